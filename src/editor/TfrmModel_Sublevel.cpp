@@ -67,15 +67,21 @@ QString TfrmModel::FSublevelModelCreate(comTObj* pObject, int pModelType)
         const QString user = services->UserName;
         const QString machine = services->MachineName;
         bool linkFailed = false;
+        QString group;
         const bool written = kfgRunInTransaction(query, [&] {
-            if (!kfgInsertModel(query, modelID, GroupID, pObject->cModelID, name, pModelType, ModelLevel + 1, QString(),
+            // The sub-level lives in the group of the open model, which another user may have
+            // moved since the window read it: read under its row's lock, beside the insert.
+            group = kfgGetModelGroupIDForWrite(query, ModelID);
+            if (group.isEmpty())
+                return false;
+            if (!kfgInsertModel(query, modelID, group, pObject->cModelID, name, pModelType, ModelLevel + 1, QString(),
                                 user, machine))
                 return false;
             QString templateID;
             const bool useTemplate = (!OnUseTemplates || OnUseTemplates())
                                      && kfgFindModelByTypeInGroup(query, DatabaseID, QStringLiteral("_Templates"),
                                                                   pModelType, templateID)
-                                     && !kfgIsGroupName(query, GroupID, QStringLiteral("_Templates"));
+                                     && !kfgIsGroupName(query, group, QStringLiteral("_Templates"));
             if (!useTemplate) {
                 if (withOccurrence) {
                     const QPoint size = methodology.cObjDataDefaultSize(objectType);
@@ -112,6 +118,7 @@ QString TfrmModel::FSublevelModelCreate(comTObj* pObject, int pModelType)
             kfgMessageError(kSublevelFailed + name);
             return none;
         }
+        GroupID = group;
 
         // Every occurrence of the object in the window shows the new model.
         const QString objectID = pObject->cObjectID;

@@ -6,6 +6,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
+#include "repository/kfgRecords.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
 
@@ -99,10 +100,15 @@ int kClassSmartModel::FMoveSelectedModels(AdoQuery* pQuery, TfrmModel* pWindow, 
                                                  "ModelLevel = :Level WHERE ModelID = :ModelID");
         int changed = 0;
         AdoTransaction transaction(FConnectionOf(pQuery));
+        // The models go into the group of the open model as it stands, which another user may
+        // have moved since the window read it.
+        const QString group = kfgGetModelGroupIDForWrite(pQuery, pWindow->ModelID);
+        if (group.isEmpty())
+            throw AdoError(QStringLiteral("the open model is gone"));
         for (const QString& id : modelIds)
             changed += FStatementExec(pQuery, sql,
                                       {{QStringLiteral("Parent"), pWindow->ModelID},
-                                       {QStringLiteral("GroupID"), pWindow->GroupID},
+                                       {QStringLiteral("GroupID"), group},
                                        {QStringLiteral("Level"), pWindow->ModelLevel + 1},
                                        {QStringLiteral("ModelID"), id}});
         transaction.cCommit();

@@ -20,11 +20,6 @@ const QString kNameUniqueAsk = QString::fromUtf8(
     " CONFIRMACIÓN DEL SISTEMA \r\n \r\n Sistema ha detectado que ya existe \r\n \r\n objeto utilizando el nombre "
     "digitado. \r\n \r\n Crear nueva ocurrencia del objeto existente ? ");
 
-QString nameUniqueSuffixed(const QString& pBase, int pCounter)
-{
-    return pBase + QStringLiteral(" #") + (pCounter < 10 ? QStringLiteral("0") : QString()) + QString::number(pCounter);
-}
-
 // The project of the group; empty when the group is unknown or the lookup fails.
 QString nameUniqueProjectOf(AdoQuery* pQuery, const QString& pGroupID)
 {
@@ -67,42 +62,25 @@ bool nameUniqueCheck(QString& pName, comTObj* pObject, bool pInteractive,
     if (methodology == nullptr || !methodology->cObjDataNameUniqueness(qint32(pObject->cObjectType())))
         return true;
     try {
-        QString base = kfgNameBase(pName, pInteractive);
+        const QString base = kfgNameBase(pName, pInteractive);
         const kClassNameKeys* rows = pRows();
         if (rows == nullptr)
             return false;
-        QString candidate = base;
-        QString key = kfgGetTextKey(candidate);
-        bool firstMatch = true;
-        int counter = 0;
-        bool ask = pInteractive;
-        // Each new candidate is compared against all the rows again.
-        for (const kClassNameKeys::Row* row = rows->cFirst(key); row != nullptr; row = rows->cFirst(key)) {
-            if (ask) {
-                if (kfgIsNullID(pObject->cChildModelID)) {
-                    const int answer = kfgConfirmYesNoCancel(kNameUniqueAsk, 0);
-                    if (answer == 0) {
-                        pName = row->Name;
-                        pObject->cObjectID = row->ID;
-                        return true;
-                    }
-                    if (answer == 2) {
-                        pName = pObject->cDefaultName();
-                        return false;
-                    }
-                }
-                ask = false;
+        // The question comes at the first clash only.
+        if (const kClassNameKeys::Row* row = rows->cFirst(kfgGetTextKey(base));
+            row != nullptr && pInteractive && kfgIsNullID(pObject->cChildModelID)) {
+            const int answer = kfgConfirmYesNoCancel(kNameUniqueAsk, 0);
+            if (answer == 0) {
+                pName = row->Name;
+                pObject->cObjectID = row->ID;
+                return true;
             }
-            if (firstMatch) {
-                // The stored form wins over the typed one.
-                base = row->Name;
-                firstMatch = false;
+            if (answer == 2) {
+                pName = pObject->cDefaultName();
+                return false;
             }
-            ++counter;
-            candidate = nameUniqueSuffixed(base, counter);
-            key = kfgGetTextKey(candidate);
         }
-        pName = candidate;
+        pName = rows->cFreeName(base);
         return true;
     } catch (...) {
         kfgLogError(QStringLiteral("Unexpected error on FNameUniquenessCheck"));

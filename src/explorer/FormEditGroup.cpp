@@ -25,6 +25,14 @@ QTreeWidgetItem* kfgEditAddChildNode(QTreeWidgetItem* pParent, const QString& pN
     return node;
 }
 
+namespace {
+
+const QString kEditGroupProjectGone = QStringLiteral(
+    " GERENCIAMENTO DEL GRUPO \r\n \r\n El proyecto ya no existe: \r\n \r\n otro usuario lo borró \r\n \r\n Nada fue"
+    " grabado ");
+
+}  // namespace
+
 TfrmEditGroup::TfrmEditGroup(QWidget* pParent)
     : TfrmEditProperties(QStringLiteral("frmEditGroup"), 151, pParent)
 {
@@ -76,11 +84,31 @@ bool TfrmEditGroup::FRecordInsert()
         edtName->setFocus();
         return false;
     }
-    StoredName = kfgGetUniqueName(Query, QStringLiteral("SELECT Name FROM dbGroup WHERE DatabaseID = :DatabaseID"),
-                                  StoredName, {{QStringLiteral("DatabaseID"), DatabaseID}});
-    if (!kfgInsertGroup(Query, GroupID, StoredName, DatabaseID, StoredDescription, UserName, MachineName)) {
+    // The explorer's project may have been deleted by another user since it was shown: its
+    // deletion holds the project's import lock until it has committed, and the row is read again
+    // under that lock, beside the insert.
+    const QString typed = StoredName;
+    bool gone = false;
+    const bool written = kfgRunSerialised(Query, kfgProjectImportWriters(DatabaseID), QStringLiteral("dbObject"), [&] {
+        if (!kfgRecordExists(Query, QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID = :DatabaseID"),
+                             {{QStringLiteral("DatabaseID"), DatabaseID}})) {
+            gone = true;
+            return false;
+        }
+        StoredName = kfgGetUniqueName(Query, QStringLiteral("SELECT Name FROM dbGroup WHERE DatabaseID = :DatabaseID"),
+                                      typed, {{QStringLiteral("DatabaseID"), DatabaseID}});
+        return kfgInsertGroup(Query, GroupID, StoredName, DatabaseID, StoredDescription, UserName, MachineName);
+    });
+    if (!written) {
         // A group that was not written is not reported as saved: the dialog stays open.
-        FWriteFailedDuringSave();
+        StoredName = typed;
+        if (gone) {
+            QApplication::restoreOverrideCursor();
+            kfgMessageInfo(kEditGroupProjectGone);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        } else {
+            FWriteFailedDuringSave();
+        }
         return false;
     }
     kfgEditAddChildNode(pNode, StoredName, GroupID);

@@ -23,6 +23,9 @@ const QString kEditModelShortName = QStringLiteral(
     " GERENCIAMENTO DEL MODELO \r\n \r\n Nombre del Modelo \r\n \r\n debe temer al menos \r\n \r\n dos caracteres ");
 const QString kEditModelNoType =
     QStringLiteral(" GERENCIAMENTO DEL MODELO \r\n \r\n Favor selecionar o tipo del modelo a ser criado ");
+const QString kEditModelGroupGone = QStringLiteral(
+    " GERENCIAMENTO DEL MODELO \r\n \r\n El grupo ya no existe: \r\n \r\n otro usuario lo borró \r\n \r\n Nada fue"
+    " grabado ");
 
 void editModelInfo(const QString& pText)
 {
@@ -138,28 +141,54 @@ bool TfrmEditModel::FRecordInsert()
         return false;
     }
     ModelType = ModelTypeCodes[static_cast<size_t>(index)];
-    StoredName = kfgGetUniqueName(Query,
-                                  QStringLiteral("SELECT Name FROM dbModel WHERE GroupID IN (SELECT GroupID FROM dbGroup"
-                                                 " WHERE DatabaseID = :DatabaseID) AND ModelType = :ModelType"),
-                                  StoredName,
-                                  {{QStringLiteral("DatabaseID"), DatabaseID}, {QStringLiteral("ModelType"), ModelType}});
-    if (kfgInsertModel(Query, ModelID, GroupID, QString(), StoredName, ModelType, 1, StoredDescription, UserName,
-                       MachineName)) {
-        if (UseTemplates && UseTemplates() && CopyTemplate) {
-            QString templateId;
-            if (kfgFindModelByTypeInGroup(Query, DatabaseID, QStringLiteral("_Templates"), ModelType, templateId)
-                && !kfgIsGroupName(Query, GroupID, QStringLiteral("_Templates")))
-                CopyTemplate(DatabaseID, templateId, ModelID);
-        }
-        kfgEditAddChildNode(pNode, StoredName, ModelID, ModelType);
-        if (SelectNodeByID)
-            SelectNodeByID(ModelID, false);
-    } else {
-        // A model that was not written is not reported as saved: the dialog stays open.
+    // The explorer's group may have been deleted by another user since it was shown. A group
+    // never changes its project, so its project is read before the transaction; the deletion
+    // of the group or of its project holds the project's import lock until it has committed,
+    // and the row is read again under that lock, beside the insert and the template's copy.
+    const QString project = kfgSelectString(Query, QStringLiteral("DatabaseID"), QStringLiteral("dbGroup"),
+                                            QStringLiteral("GroupID = :GroupID"), {{QStringLiteral("GroupID"), GroupID}});
+    bool gone = project.isEmpty();
+    const QString typed = StoredName;
+    const bool written
+        = !gone
+          && kfgRunSerialised(Query, kfgProjectImportWriters(project), QStringLiteral("dbObject"), [&] {
+                 if (!kfgRecordExists(Query, QStringLiteral("dbGroup"), QStringLiteral("GroupID = :GroupID"),
+                                      {{QStringLiteral("GroupID"), GroupID}})) {
+                     gone = true;
+                     return false;
+                 }
+                 DatabaseID = project;
+                 StoredName = kfgGetUniqueName(Query,
+                                               QStringLiteral("SELECT Name FROM dbModel WHERE GroupID IN (SELECT GroupID"
+                                                              " FROM dbGroup WHERE DatabaseID = :DatabaseID) AND"
+                                                              " ModelType = :ModelType"),
+                                               typed,
+                                               {{QStringLiteral("DatabaseID"), DatabaseID},
+                                                {QStringLiteral("ModelType"), ModelType}});
+                 if (!kfgInsertModel(Query, ModelID, GroupID, QString(), StoredName, ModelType, 1, StoredDescription,
+                                     UserName, MachineName))
+                     return false;
+                 if (UseTemplates && UseTemplates() && CopyTemplate) {
+                     QString templateId;
+                     if (kfgFindModelByTypeInGroup(Query, DatabaseID, QStringLiteral("_Templates"), ModelType, templateId)
+                         && !kfgIsGroupName(Query, GroupID, QStringLiteral("_Templates")))
+                         CopyTemplate(DatabaseID, templateId, ModelID);
+                 }
+                 return true;
+             });
+    if (!written) {
+        // A model that was not written is not reported as saved, nor opened: the dialog stays.
         ModelID = QStringLiteral("0");
-        FWriteFailedDuringSave();
+        StoredName = typed;
+        if (gone)
+            editModelInfo(kEditModelGroupGone);
+        else
+            FWriteFailedDuringSave();
         return false;
     }
+    kfgEditAddChildNode(pNode, StoredName, ModelID, ModelType);
+    if (SelectNodeByID)
+        SelectNodeByID(ModelID, false);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "repository/kfgRecords.h"
+#include "util/kClassNameKeys.h"
 #include "util/kSkinColors.h"
 
 #include <QDialog>
@@ -10,6 +11,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
+#include <utility>
 
 class AdoQuery;
 class QFrame;
@@ -191,6 +194,11 @@ private:
     // Definitions of the deleted groups with an occurrence on a model that stays move to the
     // objects-repository group of that model's project.
     void FMoveKeptDefinitions();
+    // A name-unique definition moved into another project whose objects of its type hold its
+    // name gets the silent name check's suffix; pNames keeps each project's names of a type as
+    // the run gives them.
+    void FNameKeptDefinition(const QString& pObjectID, const QString& pName, int pObjectType, const QString& pDatabaseID,
+                             std::map<std::pair<QString, int>, kClassNameKeys>& pNames);
     QString FRepositoryGroupOf(const QString& pDatabaseID);
     // Finds the run's project and the other projects the user may not change.
     void FFindProtectedProjects();

@@ -12,13 +12,17 @@
 #include "platform/AdoQuery.h"
 #include "repository/kModelLock.h"
 #include "repository/kfgBatch.h"
+#include "util/kClassNameKeys.h"
 #include "util/kfgMessages.h"
+#include "util/kfgText.h"
 
 #include <QHash>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <map>
 
 namespace {
 
@@ -490,18 +494,21 @@ void TfrmDelete::FMoveKeptDefinitions()
     } kinds[] = {{"dbObject", "ObjectID", "dbObjectOcc"}, {"dbConnector", "ConnectorID", "dbConnectorOcc"}};
     for (const auto& kind : kinds) {
         const QString id = QLatin1String(kind.IdColumn);
+        const bool objects = QLatin1String(kind.Table) == QLatin1String("dbObject");
         FOpen(FirstQuery,
-              QStringLiteral("SELECT d.%1, dg.DatabaseID, g.DatabaseID FROM %2 d"
+              QStringLiteral("SELECT d.%1, dg.DatabaseID, g.DatabaseID, %4 FROM %2 d"
                              " INNER JOIN dbGroup dg ON dg.GroupID=d.GroupID"
                              " INNER JOIN %3 o ON o.%1=d.%1"
                              " INNER JOIN dbModel m ON m.ModelID=o.ModelID"
                              " INNER JOIN dbGroup g ON g.GroupID=m.GroupID"
                              " WHERE dg.CreationGUID=:MarkGUID AND (m.CreationGUID IS NULL OR m.CreationGUID<>:MarkGUID)"
                              " ORDER BY d.%1, g.DatabaseID")
-                  .arg(id, QLatin1String(kind.Table), QLatin1String(kind.OccTable)),
+                  .arg(id, QLatin1String(kind.Table), QLatin1String(kind.OccTable),
+                       objects ? QStringLiteral("d.Name, d.ObjectType") : QStringLiteral("NULL, 0")),
               FMarkParams());
         QStringList order;
         QHash<QString, QString> own;
+        QHash<QString, QPair<QString, int>> named;
         QHash<QString, QStringList> shownIn;
         for (FirstQuery->First(); !FirstQuery->Eof(); FirstQuery->Next()) {
             const QString definition = FirstQuery->Fields(0)->AsString();
@@ -509,6 +516,7 @@ void TfrmDelete::FMoveKeptDefinitions()
             if (!own.contains(definition)) {
                 order << definition;
                 own.insert(definition, FirstQuery->Fields(1)->AsString());
+                named.insert(definition, {FirstQuery->Fields(3)->AsString(), FirstQuery->Fields(4)->AsInteger()});
             }
             QStringList& projects = shownIn[definition];
             if (!projects.contains(project))
@@ -519,6 +527,7 @@ void TfrmDelete::FMoveKeptDefinitions()
         // the targets are found in the list's order, so a refusal names the same project.
         QStringList groups;
         QHash<QString, QVariantList> moving;
+        std::map<std::pair<QString, int>, kClassNameKeys> freeNames;
         for (const QString& definition : order) {
             // Its own project when a remaining model of it shows the definition, else the first
             // other that the user may change; only projects he may not change: nothing moves.
@@ -535,6 +544,16 @@ void TfrmDelete::FMoveKeptDefinitions()
             if (!moving.contains(group))
                 groups << group;
             moving[group] << definition;
+            if (target != own.value(definition)) {
+                // Another project's import, copy or naming finds its objects by name under the
+                // project's import lock: the move and the names it is checked against wait for it.
+                if (FOnServer())
+                    FirstQuery->Connection()->cSerialiseWriters(kfgProjectImportWriters(target), QStringLiteral("dbObject"),
+                                                                AdoConnection::WriterWork::Deleting);
+                if (objects)
+                    FNameKeptDefinition(definition, named.value(definition).first, named.value(definition).second, target,
+                                        freeNames);
+            }
         }
         const QString moveSql = QStringLiteral("UPDATE ") + FIndexed(QLatin1String(kind.Table), id)
                                 + QStringLiteral(" SET GroupID=:TargetGroup WHERE ") + id + QStringLiteral(" IN ({IN})");
@@ -543,6 +562,38 @@ void TfrmDelete::FMoveKeptDefinitions()
                 return kfgBatchExecIn(FirstQuery, moveSql, moving.value(group), {{QStringLiteral("TargetGroup"), group}});
             });
     }
+}
+
+void TfrmDelete::FNameKeptDefinition(const QString& pObjectID, const QString& pName, int pObjectType,
+                                     const QString& pDatabaseID, std::map<std::pair<QString, int>, kClassNameKeys>& pNames)
+{
+    const kClassMainServices* services = kfgMainServices();
+    if (!services || !services->Methodology.cObjDataNameUniqueness(pObjectType))
+        return;
+    // A merge with the project's own object of the name would lose the moved one's data: it is
+    // told apart with the suffix the silent name check gives.
+    const auto key = std::make_pair(pDatabaseID, pObjectType);
+    auto names = pNames.find(key);
+    if (names == pNames.end()) {
+        names = pNames.emplace(key, kClassNameKeys()).first;
+        FOpen(SecondQuery,
+              QStringLiteral("SELECT Name FROM dbObject WHERE ObjectType=:ObjectType"
+                             " AND GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID=:DatabaseID)"),
+              {{QStringLiteral("ObjectType"), pObjectType}, {QStringLiteral("DatabaseID"), pDatabaseID}});
+        for (SecondQuery->First(); !SecondQuery->Eof(); SecondQuery->Next())
+            names->second.cAdd(SecondQuery->Fields(0)->AsString(), QString());
+        SecondQuery->Close();
+    }
+    const QString stored = pName.trimmed();
+    QString name = stored;
+    if (names->second.cFirst(kfgGetTextKey(stored))) {
+        // The silent check's base: the text before the first " #".
+        const qsizetype mark = stored.indexOf(QStringLiteral(" #"));
+        name = names->second.cFreeName(mark < 0 ? stored : stored.left(mark));
+        FRun(FirstQuery, QStringLiteral("UPDATE dbObject SET Name=:Name WHERE ObjectID=:ObjectID"),
+             {{QStringLiteral("Name"), name}, {QStringLiteral("ObjectID"), pObjectID}});
+    }
+    names->second.cAdd(name, pObjectID);
 }
 
 QString TfrmDelete::FRepositoryGroupOf(const QString& pDatabaseID)

@@ -149,6 +149,11 @@ bool kfgGetModelFlagOpen(AdoQuery* pQuery, const QString& pModelId);
 // True when at least one model has the id.
 bool kfgModelExists(AdoQuery* pQuery, const QString& pModelId);
 QString kfgGetModelGroupID(AdoQuery* pQuery, const QString& pModelId);
+// The model's group as it stands, for a write into it inside the caller's transaction: read with
+// a locking read of the model's row on a server, so that a move of the model by another user
+// either commits first and is read, or waits for the caller's commit. Empty when the model is gone
+// or the read fails.
+QString kfgGetModelGroupIDForWrite(AdoQuery* pQuery, const QString& pModelId);
 QString kfgGetModelIDParent(AdoQuery* pQuery, const QString& pModelId);
 // Appends the models below the start model (breadth of each level first) and their groups to
 // the lists, never twice; a model already listed is not descended into.

@@ -1,5 +1,6 @@
 #include "repository/kfgRecords.h"
 
+#include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "repository/kRecordsShared.h"
 
@@ -82,6 +83,16 @@ bool kfgModelExists(AdoQuery* pQuery, const QString& pModelId)
 QString kfgGetModelGroupID(AdoQuery* pQuery, const QString& pModelId)
 {
     return modelText(pQuery, QStringLiteral("SELECT GroupID FROM dbModel WHERE ModelID=:ModelID"), pModelId);
+}
+
+QString kfgGetModelGroupIDForWrite(AdoQuery* pQuery, const QString& pModelId)
+{
+    // SQLite has one writer at a time already.
+    const bool server = pQuery && pQuery->Connection() && pQuery->Connection()->Driver() == AdoDriver::MariaDB;
+    return modelText(pQuery,
+                     server ? QStringLiteral("SELECT GroupID FROM dbModel WHERE ModelID=:ModelID FOR UPDATE")
+                            : QStringLiteral("SELECT GroupID FROM dbModel WHERE ModelID=:ModelID"),
+                     pModelId);
 }
 
 QString kfgGetModelIDParent(AdoQuery* pQuery, const QString& pModelId)

@@ -48,3 +48,22 @@ const kClassNameKeys::Row* kClassNameKeys::cFirst(const QString& pKey) const
     const auto found = FFirst.constFind(pKey);
     return found == FFirst.constEnd() ? nullptr : &FRows[*found];
 }
+
+QString kClassNameKeys::cFreeName(const QString& pBase) const
+{
+    QString base = pBase;
+    QString candidate = pBase;
+    bool firstMatch = true;
+    int counter = 0;
+    // Each new candidate is compared against all the rows again.
+    for (const Row* row = cFirst(kfgGetTextKey(candidate)); row != nullptr; row = cFirst(kfgGetTextKey(candidate))) {
+        if (firstMatch) {
+            // The stored form wins over the typed one.
+            base = row->Name;
+            firstMatch = false;
+        }
+        ++counter;
+        candidate = base + QStringLiteral(" #") + (counter < 10 ? QStringLiteral("0") : QString()) + QString::number(counter);
+    }
+    return candidate;
+}

@@ -29,6 +29,9 @@ public:
     bool cRename(const QString& pID, const QString& pName);
     // The first row of the key; null when there is none.
     const Row* cFirst(const QString& pKey) const;
+    // pBase when no row has its key; otherwise the stored form of the first clash with " #01",
+    // " #02", ... (plain from 10 on), the first whose key no row has.
+    QString cFreeName(const QString& pBase) const;
 
 private:
     std::vector<Row> FRows;

@@ -6,16 +6,25 @@
 // gone and says so in Spanish, writing nothing, or runs first and the deletion takes what it
 // wrote. A deletion refused because the other user holds a model writes nothing either.
 #include "app/FormMDI.h"
+#include "ModelOpenWorld.h"
+#include "explorer/FormEditGroup.h"
+#include "explorer/FormEditModel.h"
 #include "explorer/FormMerge.h"
 #include "imports/ImportWorld.h"
 #include "maintenance/FormDelete.h"
 #include "support/ProjectWorld.h"
 #include "support/TeamCheck.h"
+#include "support/ModalSupport.h"
 #include "support/TeamWindow.h"
+#include "util/kfgControls.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QRegularExpression>
 
 namespace teamdeletetest {
@@ -36,7 +45,7 @@ struct DeletionTeamIds
 // that Gamma holds under the same name) and a relationship. Gamma, which the deletions take: a
 // group with a model that shows a definition of Alfa's, an empty BPMN model to import into and
 // an empty group to move into. Beta, which nobody touches, holds the same names.
-DeletionTeamIds buildDeletionWorld(ProjectWorld& w)
+DeletionTeamIds buildDeletionWorld(ProjectWorld& w, int pArchiveModels = 0)
 {
     DeletionTeamIds ids;
     w.bulk([&] {
@@ -67,6 +76,12 @@ DeletionTeamIds buildDeletionWorld(ProjectWorld& w)
         ids.GammaImported = w.model(ids.GammaGroup, QString(), 1, QStringLiteral("Importado"));
         w.exec(QStringLiteral("UPDATE dbModel SET ModelType = 150 WHERE ModelID = ?"), {ids.GammaImported});
         ids.GammaArchive = w.group(ids.Gamma, QStringLiteral("Archivo"));
+        // Kept models, so that a deletion of the archive runs long after it read what it takes.
+        for (int m = 0; m < pArchiveModels; ++m) {
+            const QString kept = w.model(ids.GammaArchive, QString(), 1, QStringLiteral("Archivado %1").arg(m + 1));
+            for (int o = 0; o < 40; ++o)
+                w.occurrence(w.object(ids.GammaArchive, QStringLiteral("Paso %1-%2").arg(m + 1).arg(o + 1)), kept);
+        }
 
         ids.Beta = w.project(QStringLiteral("Beta"));
         const QString betaGroup = w.group(ids.Beta, QStringLiteral("Procesos"));
@@ -100,13 +115,38 @@ const DeletionMix kDeletionMixes[] = {
      {&DeletionTeamIds::Alfa, &DeletionTeamIds::Beta}},
 };
 
-TEST(TeamDeletionAtOnce, ADeletionAndAWriteIntoWhatItDeletesExcludeEachOther)
+// A model or a group made from an explorer that still shows the group or project being deleted.
+const DeletionMix kCreationMixes[] = {
+    {"a new model in the group", "group", &DeletionTeamIds::GammaArchive, "new-model",
+     {&DeletionTeamIds::Gamma, &DeletionTeamIds::GammaArchive}, {&DeletionTeamIds::Alfa, &DeletionTeamIds::Beta}},
+    {"a new group in the project", "project", &DeletionTeamIds::Gamma, "new-group", {&DeletionTeamIds::Gamma},
+     {&DeletionTeamIds::Alfa, &DeletionTeamIds::Beta}},
+};
+
+// Rows of a group or project no longer there, which no explorer shows.
+QString deletionOrphans(const QString& pDatabase)
 {
-    for (const DeletionMix& mix : kDeletionMixes) {
+    vimotest::TeamServer server(pDatabase);
+    QStringList found;
+    const QStringList groups
+        = server.column(QStringLiteral("SELECT GroupID FROM dbGroup WHERE DatabaseID NOT IN (SELECT DatabaseID FROM dbDatabase)"));
+    if (!groups.isEmpty())
+        found << QStringLiteral("groups of no project: ") + groups.join(u' ');
+    const QStringList models
+        = server.column(QStringLiteral("SELECT ModelID FROM dbModel WHERE GroupID NOT IN (SELECT GroupID FROM dbGroup)"));
+    if (!models.isEmpty())
+        found << QStringLiteral("models of no group: ") + models.join(u' ');
+    return (found + QStringList(server.problem())).join(u'\n').trimmed();
+}
+
+template <size_t N>
+void expectDeletionMixesSerialisable(const DeletionMix (&pMixes)[N], int pArchiveModels = 0)
+{
+    for (const DeletionMix& mix : pMixes) {
         SCOPED_TRACE(mix.Name);
         ProjectWorld world(vimotest::DbBackend::MariaDB);
         ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
-        const DeletionTeamIds ids = buildDeletionWorld(world);
+        const DeletionTeamIds ids = buildDeletionWorld(world, pArchiveModels);
         QStringList writerArguments;
         for (QString DeletionTeamIds::*argument : mix.WriterArguments)
             writerArguments << ids.*argument;
@@ -116,10 +156,21 @@ TEST(TeamDeletionAtOnce, ADeletionAndAWriteIntoWhatItDeletesExcludeEachOther)
              vimotest::TeamMember{QStringLiteral("bea"), QLatin1String(mix.Writer), writerArguments}},
             QStringLiteral("done"));
         check.Refusals = {QStringLiteral("refused")};
+        check.Holds = deletionOrphans;
         for (QString DeletionTeamIds::*project : mix.Untouched)
             check.UntouchedProjects << ids.*project;
         vimotest::expectTeamSerialisable(check);
     }
+}
+
+TEST(TeamDeletionAtOnce, ADeletionAndAWriteIntoWhatItDeletesExcludeEachOther)
+{
+    expectDeletionMixesSerialisable(kDeletionMixes);
+}
+
+TEST(TeamDeletionAtOnce, ADeletionAndAModelOrGroupMadeInWhatItDeletesExcludeEachOther)
+{
+    expectDeletionMixesSerialisable(kCreationMixes, 25);
 }
 
 // ---- one member's command ---------------------------------------------------------------------
@@ -227,6 +278,80 @@ void runImport(const vimotest::TeamTask& pTask)
                                      team.Messages.shown()));
 }
 
+// A model or a group made from the explorer, whose project and group it still shows: the node
+// clicked, the command chosen, the name typed and the dialog's save clicked; a new model opens
+// and is closed again. What the save showed is the outcome; what the open showed is not, since
+// the deletion may take the model between its insert and its open.
+void runCreation(const vimotest::TeamTask& pTask)
+{
+    const bool model = pTask.Member.Command == QLatin1String("new-model");
+    const QString project = pTask.Member.Arguments.value(0);
+    const QString group = pTask.Member.Arguments.value(1);
+    vimotest::TeamMessages messages;
+    TfrmMDI window;
+    const QString problem = vimotest::teamConnect(window.Services, pTask.Database, pTask.Member.User);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    QTreeWidgetItem* node = kfgTreeAddNodeID(window.treProcessExplorer, nullptr, QStringLiteral("Gamma"), project);
+    if (model)
+        kfgTreeAddNodeID(window.treProcessExplorer, node, QStringLiteral("Archivo"), group);
+    window.ExplorerServices.ProcessExplorer.ProjectID = project;
+    window.LoadedProjects << project;
+    window.show();
+    window.FUpdateActions();
+    const QString target = model ? group : project;
+    ASSERT_TRUE(modelopentest::clickExplorerNode(window, target));
+    QDeadlineTimer settle(10000);
+    while (!(window.FlagExplorerReady && !window.FlagTreeSelecting && !window.SelectingNode) && !settle.hasExpired())
+        QTest::qWait(5);
+    QAction* command = window.cAction(model ? QStringLiteral("actModelOneCreate") : QStringLiteral("actGroupCreate"));
+    ASSERT_TRUE(command && command->isEnabled()) << "the explorer does not offer the command";
+    bool saved = false;
+    qsizetype beforeOpen = -1;
+    const auto fill = [&](TfrmEditProperties* pDialog, QComboBox* pType) {
+        vimotest::activate(pDialog);
+        pDialog->edtName->setFocus();
+        QTest::keyClicks(pDialog->edtName, model ? QStringLiteral("Nuevo modelo") : QStringLiteral("Nuevo grupo"));
+        if (pType)
+            pType->setCurrentIndex(0);
+        // The save comes while the other's deletion runs, when it runs at once: a person who
+        // clicks a moment after the deletion began.
+        vimotest::TeamServer server(pTask.Database);
+        for (QDeadlineTimer wait(3000); !wait.hasExpired(); QTest::qWait(5))
+            if (!server.column(QStringLiteral("SELECT IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', 'deletion')))"))
+                     .value(0)
+                     .isEmpty()) {
+                QTest::qWait(300);
+                break;
+            }
+        QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+        saved = !pDialog->isVisible();
+        if (!saved)
+            pDialog->reject();
+    };
+    if (model)
+        vimotest::onModal<TfrmEditModel>(&window, [&](TfrmEditModel* pDialog) {
+            const auto open = pDialog->ModelOpen;
+            pDialog->ModelOpen = [&, open](const QString& pModel, bool pKeep) {
+                beforeOpen = messages.shown().size();
+                return open && open(pModel, pKeep);
+            };
+            fill(pDialog, pDialog->cboType);
+        });
+    else
+        vimotest::onModal<TfrmEditGroup>(&window, [&](TfrmEditGroup* pDialog) { fill(pDialog, nullptr); });
+    vimotest::teamStart();
+    command->trigger();
+    QApplication::processEvents();
+    QStringList shown = messages.shown();
+    if (beforeOpen >= 0)
+        shown = shown.mid(0, beforeOpen);
+    for (int attempt = 0; attempt < 5 && window.FModelWindow(); ++attempt)
+        window.FModelSaveClose(window.FModelWindow(), true);
+    const QString gone = model ? QStringLiteral("El grupo ya no existe") : QStringLiteral("El proyecto ya no existe");
+    vimotest::teamReport(teamOutcome(saved, !saved && shown.join(u'|').contains(gone),
+                                     saved ? QStringLiteral("saved") : QStringLiteral("not saved"), shown));
+}
+
 // One user's command, as the explorer or its dialog runs it; its outcome as teamOutcome tells it.
 TEST(TeamDeletionAtOnce, DISABLED_Member)
 {
@@ -238,6 +363,8 @@ TEST(TeamDeletionAtOnce, DISABLED_Member)
         runDeletion(task);
     else if (command == QLatin1String("import"))
         runImport(task);
+    else if (command == QLatin1String("new-model") || command == QLatin1String("new-group"))
+        runCreation(task);
     else
         runMerge(task);
 }

@@ -82,6 +82,28 @@ TEST(SmartModelMoves, AllocatedModelsOfTheSelectionBecomeSubModels)
     EXPECT_EQ(f.modelField(QStringLiteral("ModelType"), QStringLiteral("M0")), QStringLiteral("20"));
 }
 
+// The window's copy of its group is stale (another user moved the open model from G1 to G2 after
+// the window read it): the moved models go where the open model stands.
+TEST(SmartModelMoves, TheModelsGoIntoTheGroupTheOpenModelStandsIn)
+{
+    for (const bool allocated : {true, false}) {
+        SCOPED_TRACE(allocated ? "FAD" : "assignment");
+        SmartRepoWindow f;
+        f.window.GroupID = QStringLiteral("G1");
+        f.repo.model(QStringLiteral("SUB1"), allocated ? 21 : 20, 1);
+        f.repo.object(QStringLiteral("O1"), 11, QStringLiteral("A"));
+        f.repo.exec(QStringLiteral("UPDATE dbObject SET %1 = 'SUB1' WHERE ObjectID = 'O1'")
+                        .arg(allocated ? QStringLiteral("ModelIDAlloc") : QStringLiteral("ModelIDChild")));
+        f.selected(QStringLiteral("O1"));
+        kClassSmartModel smart;
+        EXPECT_EQ(allocated ? smart.cMoveFadsSelected(&f.repo.query, &f.window)
+                            : smart.cMoveAssignmentsSelected(&f.repo.query, &f.window),
+                  1);
+        EXPECT_EQ(f.modelField(QStringLiteral("GroupID"), QStringLiteral("SUB1")), QStringLiteral("G2"));
+        EXPECT_EQ(f.modelField(QStringLiteral("ModelIDParent"), QStringLiteral("SUB1")), QStringLiteral("M0"));
+    }
+}
+
 TEST(SmartModelMoves, ChildModelsKeepTheirType)
 {
     SmartRepoWindow f;

@@ -215,7 +215,8 @@ TEST_P(SublevelCreate, TemplatesAreLeftAsideWhenTheyMayNotBeUsed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         Window->OnUseTemplates = [&c] { return c.option; };
-        Window->GroupID = c.group;
+        // Where the open model stands, not the window's copy of its group, says what it is.
+        ASSERT_TRUE(exec(QStringLiteral("UPDATE dbModel SET GroupID='%1' WHERE ModelID='M1'").arg(c.group)));
         for (comTObj* o : {Parent, Other})
             o->cAllocModelID = QStringLiteral("xxVIMOxx");
         const QString id = Window->FSublevelModelCreate(Parent, 21);
@@ -223,6 +224,26 @@ TEST_P(SublevelCreate, TemplatesAreLeftAsideWhenTheyMayNotBeUsed)
         EXPECT_EQ(rows(QStringLiteral("dbObjectOcc"), QStringLiteral("ModelID='%1'").arg(id)), 1);
         EXPECT_EQ(value(QStringLiteral("SELECT ObjectID FROM dbObjectOcc WHERE ModelID='%1'").arg(id)), Parent->cObjectID);
     }
+}
+
+// Another user moved the open model to another group after the window read it: the sub-level
+// lives in the group of the open model as it stands, and the window learns it; the sub-level
+// of a model gone meanwhile writes nothing.
+TEST_P(SublevelCreate, TheSublevelGoesIntoTheGroupTheOpenModelStandsIn)
+{
+    Window->OnUseTemplates = [] { return false; };
+    ASSERT_TRUE(kfgInsertGroup(Query, QStringLiteral("G2"), QStringLiteral("Otro"), QStringLiteral("D1"), QString(),
+                               QStringLiteral("tester"), QStringLiteral("bench")));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE dbModel SET GroupID='G2' WHERE ModelID='M1'")));
+    const QString id = Window->FSublevelModelCreate(Parent, 150);
+    ASSERT_NE(id, QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT GroupID FROM dbModel WHERE ModelID='%1'").arg(id)), QStringLiteral("G2"));
+    EXPECT_EQ(Window->GroupID, QStringLiteral("G2"));
+
+    const int models = rows(QStringLiteral("dbModel"), QStringLiteral("1=1"));
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE dbModel SET ModelID='M1-gone' WHERE ModelID='M1'")));
+    EXPECT_EQ(Window->FSublevelModelCreate(Other, 21), QStringLiteral("0"));
+    EXPECT_EQ(rows(QStringLiteral("dbModel"), QStringLiteral("1=1")), models);
 }
 
 TEST_P(SublevelCreate, LargeTemplatesAreCopiedWhole)

@@ -209,6 +209,55 @@ TEST_P(DeletionModes, AProjectWithoutOneObjectsRepositoryRefusesTheRun)
     EXPECT_TRUE(world.runProject(QStringLiteral("DA")));
 }
 
+// Alfa's OA3, which Beta's model shows, moves into Beta's objects repository when its group goes:
+// beside a Beta object of its name-unique type and name it takes the suffix the silent name check
+// gives, never Beta's object's place; of another name or type it keeps its name.
+TEST_P(DeletionModes, AMovedNameUniqueDefinitionBesideOneOfItsNameTakesTheNextSuffix)
+{
+    const struct
+    {
+        const char* Name;
+        int Type;
+        const char* Stored;
+        std::vector<const char*> BetaNames;
+        const char* Moved;
+    } cases[] = {
+        {"a clash", 21, "Vendedor", {"VENDEDOR"}, "VENDEDOR #01"},
+        {"a clash with the first suffix taken", 21, "Vendedor", {"Vendedor", "Vendedor #01"}, "Vendedor #02"},
+        {"a clash of a suffixed name", 21, "Vendedor #07", {"Vendedor", "Vendedor #07"}, "Vendedor #01"},
+        {"a suffixed name without a clash", 21, "Vendedor #07", {"Vendedor"}, "Vendedor #07"},
+        {"no clash", 21, "Vendedor", {"Comprador"}, "Vendedor"},
+        {"a type without uniqueness", 190, "Vendedor", {"Vendedor"}, "Vendedor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DeleteWorld world(GetParam());
+        ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+        world.buildTwoProjects();
+        ASSERT_TRUE(world.services().Methodology.cLoadObjectTypes(&world.services().qryMethod));
+        ASSERT_EQ(world.services().Methodology.cObjDataNameUniqueness(c.Type), c.Type == 21);
+        const QString moved = QLatin1String(c.Stored);
+        ASSERT_TRUE(world.exec(QStringLiteral("UPDATE dbObject SET ObjectType=%1, Name='%2' WHERE ObjectID='OA3'")
+                                   .arg(c.Type)
+                                   .arg(moved)));
+        QStringList beta;
+        for (size_t i = 0; i < c.BetaNames.size(); ++i) {
+            const QString id = QStringLiteral("OBN%1").arg(i);
+            beta << id;
+            ASSERT_TRUE(kfgInsertObject(&world.services().qryMain, id, QStringLiteral("GBR"), QLatin1String(c.BetaNames[i]),
+                                        c.Type, QString(), QString(), QStringLiteral("ana"), QStringLiteral("pc-ana"), 0));
+        }
+        EXPECT_TRUE(world.runGroup(QStringLiteral("GA1")));
+        EXPECT_FALSE(world.dialog().FRolledBack);
+        EXPECT_EQ(world.value(QStringLiteral("SELECT GroupID FROM dbObject WHERE ObjectID='OA3'")), QStringLiteral("GBR"));
+        EXPECT_EQ(world.value(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID='OA3'")), QLatin1String(c.Moved));
+        for (size_t i = 0; i < c.BetaNames.size(); ++i)
+            EXPECT_EQ(world.value(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID='%1'").arg(beta[int(i)])),
+                      QLatin1String(c.BetaNames[i]));
+        EXPECT_EQ(world.integrityProblems(), QStringList());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DeletionModes, ::testing::Values(Backend::SQLite, Backend::MariaDB),
                          backendParamName);
 

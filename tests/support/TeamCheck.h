@@ -46,6 +46,9 @@ struct TeamCheck
     // counts as done for any member but the first; a run at once in which members refused is
     // also compared with the others' commands one after another without them.
     QStringList Refusals;
+    // What every run leaves, at once or one after another, on its database: empty when it holds,
+    // otherwise what does not (rows a command must never leave, whatever order it ran in).
+    std::function<QString(const QString& pDatabase)> Holds;
 };
 void expectTeamSerialisable(const TeamCheck& pCheck);
 
