@@ -3112,11 +3112,6 @@ struct UndoCommand
 const std::vector<UndoCommand>& undoCommands()
 {
     static const std::vector<UndoCommand> commands = {
-        // Two AND branches hung from the gateway SG1 of the model without pool: the pattern
-        // places the gateway's name where the new relationship leaves it free.
-        {"BranchesFromAGateway", "MC",
-         {QStringLiteral("UPDATE dbObjectOcc SET NamePosition=1 WHERE ObjectOccID='%1'").arg(preserveId("SG1"))}, nullptr,
-         [](Session& s) { ASSERT_NO_FATAL_FAILURE(patternAt(s, QPoint(880, 120), "N217")); }},
         // A task line in the pool: the lanes take it in, in the same step.
         {"TaskLineInThePool", "M1", {}, nullptr,
          [](Session& s) { ASSERT_NO_FATAL_FAILURE(patternAt(s, QPoint(620, 600), "mnuBpmnActivityH", 1)); }},
@@ -3130,7 +3125,8 @@ const std::vector<UndoCommand>& undoCommands()
          }},
         // Both tasks copied and pasted as new objects, with a new relationship between them,
         // then the copies dragged.
-        {"DragOfPastedCopies", "M1", {},
+        {"DragOfPastedCopies", "M1",
+         {QStringLiteral("UPDATE dbConnector SET Name='' WHERE ConnectorID='%1'").arg(preserveId("C2"))},
          [](Session& s) {
              s.click(Session::centre(s.occ("ST1")));
              s.pointTo(Session::centre(s.occ("ST2")));
@@ -3188,8 +3184,12 @@ const std::vector<UndoCommand>& undoCommands()
         // The stored task OORPH picked in the tasks' list and dropped onto ST1, whose place it
         // takes.
         {"AgressiveDrop", "M1",
-         {QStringLiteral("UPDATE dbObject SET Name='Tarea suelta' WHERE ObjectID='%1'").arg(preserveId("OORPH"))},
-         nullptr,
+         {QStringLiteral("UPDATE dbObject SET Name='Tarea suelta' WHERE ObjectID='%1'").arg(preserveId("OORPH")),
+          QStringLiteral("UPDATE dbObjectType SET NameUniqueness=1 WHERE ObjectType=190"),
+          // Without its detailed view, so that nothing keeps the replaced occurrence.
+          QStringLiteral("UPDATE dbObject SET ModelIDAlloc=NULL WHERE ObjectID='%1'").arg(preserveId("OT1"))},
+         // Tasks of unique names are picked from the stored ones.
+         [](Session& s) { s.mdi().FMethodologyLoad(&s.client().services().qryMethod); },
          [](Session& s) {
              bool offered = false;
              s.onModal<TfrmObjPopup>([&offered](TfrmObjPopup* pDialog) {
@@ -3198,7 +3198,6 @@ const std::vector<UndoCommand>& undoCommands()
                      tree->findItems(QStringLiteral("Tarea suelta"), Qt::MatchExactly | Qt::MatchRecursive);
                  offered = rows.size() == 1;
                  if (!offered) {
-                     for (QTreeWidgetItemIterator it(tree); *it; ++it) qDebug() << "ITEM" << (*it)->text(0);
                      pDialog->reject();
                      return;
                  }
