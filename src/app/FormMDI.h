@@ -1024,7 +1024,8 @@ public:
     void actFormatHorzLanesExecute(QObject* pSender);
     void actFormatVertLanesExecute(QObject* pSender);
     // Re-runs the lane format the open model's lanes call for (none with both kinds or none).
-    void FLanesReformat();
+    // True when a lane arrangement ran (it takes the undo history's closing snapshot).
+    bool FLanesReformat();
     // After an import: the horizontal lane format when it is offered, otherwise the vertical one,
     // never both.
     void FImportLanesFormat();

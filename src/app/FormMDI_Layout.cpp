@@ -339,9 +339,12 @@ void layoutInsertSpace(TfrmMDI& pMain, bool pVertical)
         ++moved;
     }
     if (moved > 0) {
-        pMain.FLanesReformat();
+        // The lanes' arrangement closes the step: a second closing snapshot would make the
+        // command two steps, the first undo of which changes nothing.
+        const bool arranged = pMain.FLanesReformat();
         layoutForgetHeader(window);
-        pMain.EditorServices.UndoStack.cPushLast(window);
+        if (!arranged)
+            pMain.EditorServices.UndoStack.cPushLast(window);
         window->Changed = true;
         window->cInvalidate();
     }
@@ -445,12 +448,18 @@ void TfrmMDI::actFormatVertLanesExecute(QObject*)
     layoutFormatLanes(*this, false);
 }
 
-void TfrmMDI::FLanesReformat()
+bool TfrmMDI::FLanesReformat()
 {
-    if (cAction(QStringLiteral("actFormatHorzLanes"))->isEnabled())
+    bool arranged = false;
+    if (cAction(QStringLiteral("actFormatHorzLanes"))->isEnabled()) {
         actFormatHorzLanesExecute(cAction(QStringLiteral("actFormatHorzLanes")));
-    if (cAction(QStringLiteral("actFormatVertLanes"))->isEnabled())
+        arranged = true;
+    }
+    if (cAction(QStringLiteral("actFormatVertLanes"))->isEnabled()) {
         actFormatVertLanesExecute(cAction(QStringLiteral("actFormatVertLanes")));
+        arranged = true;
+    }
+    return arranged;
 }
 
 void TfrmMDI::FImportLanesFormat()

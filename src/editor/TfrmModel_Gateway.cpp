@@ -171,6 +171,7 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
     build.Sy = pWindow.FGetSpacingY();
     build.M = gatewayRound(pWindow.Zoom * 35.0 / 100.0);
     const std::unordered_set<const void*> before = kfgPatternControls(pWindow);
+    bool arranged = false;
 
     comTObj* anchor = pWindow.FTemplateAnchorFind(pWindow.PopupPoint, pGatewayType, pVertical);
     comTObj* gateway = nullptr;
@@ -214,14 +215,15 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
             // A branch centred on a narrower gateway, or a gateway on a narrower anchor, stays
             // inside the work area, as a move does: the load would show it elsewhere.
             pWindow.FKeepMadeInsideStart(before);
-            if (services->OnLanesArrange)
-                services->OnLanesArrange();
+            // The lanes' arrangement takes the closing snapshot: one command, one step.
+            arranged = services->OnLanesArrange && services->OnLanesArrange();
         }
     }
     // The closing snapshot is taken also when the gateway could not be made, so that the history
     // keeps its pairs.
     pWindow.cInvalidate();
-    editor->UndoStack.cPushLast(&pWindow);
+    if (!arranged)
+        editor->UndoStack.cPushLast(&pWindow);
     if (pWindow.OnUpdateActions)
         pWindow.OnUpdateActions();
     return gateway != nullptr && !build.Broken;

@@ -132,9 +132,10 @@ public:
         // parent, a line's next object centred on a narrower one) stays inside it, as a move
         // does: the load would show it elsewhere than the window did.
         Window.FKeepMadeInsideStart(Before);
-        if (Services.OnLanesArrange)
-            Services.OnLanesArrange();
-        close();
+        // The lanes' arrangement closes the step itself: a second closing snapshot would make
+        // the build two steps, the first undo of which changes nothing.
+        const bool arranged = Services.OnLanesArrange && Services.OnLanesArrange();
+        close(!arranged);
     }
 
     // The snapshot taken at the start is closed also when the build is taken back.
@@ -146,10 +147,11 @@ public:
     }
 
 private:
-    void close()
+    void close(bool pPush = true)
     {
         Window.cInvalidate();
-        Editor.UndoStack.cPushLast(&Window);
+        if (pPush)
+            Editor.UndoStack.cPushLast(&Window);
         if (Window.OnUpdateActions)
             Window.OnUpdateActions();
     }

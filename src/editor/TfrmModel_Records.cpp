@@ -529,7 +529,10 @@ bool TfrmModel::FCxnWriteToDB(TfrmModel* pWindow, comTCxn* pConnector)
         const int rows = kfgSQLUpdate(
             query, QStringLiteral("dbConnector"),
             QStringLiteral("ConnectorType=:ConnectorType, ObjectIDOrigin=:ObjectIDOrigin, "
-                           "ObjectIDDestiny=:ObjectIDDestiny, Name=:Name, Description=:Description, "
+                           "ObjectIDDestiny=:ObjectIDDestiny, "
+                           // An empty name stays as the row holds it: a pasted relationship's
+                           // empty text is not turned into NULL by an undo that writes it again.
+                           "Name=COALESCE(:Name, CASE WHEN Name = '' THEN Name END), Description=:Description, "
                            "FreeValue01=:FreeValue01, FreeValue02=:FreeValue02, FreeValue03=:FreeValue03"),
             QStringLiteral("ConnectorID=:ConnectorID"),
             {{QStringLiteral("ConnectorType"), int(pConnector->cConnectorType())},

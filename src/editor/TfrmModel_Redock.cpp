@@ -5,7 +5,10 @@
 #include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
+#include "editor/kClassEditorServices.h"
 #include "editor/kClassSmartModel.h"
+#include "editor/kClassUndoRestore.h"
+#include "editor/kClassUndoStack.h"
 #include "methodology/kClassMethodology.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
@@ -183,6 +186,11 @@ bool TfrmModel::FObjOccReplace(comTObj* pOld, comTObj* pDropped)
         // occurrence stays.
         AdoQuery* query = cQuery();
         std::vector<RedockEnds> moved;
+        // The replaced occurrence's row is kept whole, as a deletion keeps it, so that an undo
+        // writes it back as it was and not anew.
+        kClassEditorServices* editor = kfgEditorServices();
+        kClassUndoRows* history = !UndoRestore && editor ? &editor->UndoStack.Rows : nullptr;
+        QStringList kept;
         const bool replaced = kfgRunInTransaction(query, [&] {
             for (comTCxn* connector : cConnectors()) {
                 const bool fromOld = connector->cOrigin() == pOld;
@@ -196,6 +204,10 @@ bool TfrmModel::FObjOccReplace(comTObj* pOld, comTObj* pDropped)
                 if (toOld && !FCxnRedock(connector, eCxnDestiny, pDropped, connector->cDestinyDock, false))
                     return false;
             }
+            if (UndoRestore)
+                UndoRestore->cKeep(query, UndoTable::ObjectOcc, {pOld->cObjectOccID});
+            else if (history)
+                kept = history->cKeep(query, UndoTable::ObjectOcc, {pOld->cObjectOccID});
             return kfgSQLDelete(query, QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID=:ObjectOccID"),
                                 {{QStringLiteral("ObjectOccID"), pOld->cObjectOccID}})
                    == 1;
@@ -206,6 +218,8 @@ bool TfrmModel::FObjOccReplace(comTObj* pOld, comTObj* pDropped)
             cInvalidate();
             return false;
         }
+        if (history)
+            history->cNote(UndoTable::ObjectOcc, kept, true, false);
         FObjControlRemove(pOld);
         CurrentObject = pDropped;
         kClassSmartModel order;

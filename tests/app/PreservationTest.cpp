@@ -17,6 +17,7 @@
 #include "explorer/FormEditGroup.h"
 #include "explorer/FormEditModel.h"
 #include "explorer/FormMerge.h"
+#include "explorer/FormObjPopup.h"
 #include "explorer/FormReorganize.h"
 #include "explorer/FormTemplateGroups.h"
 #include "files/kClassFile.h"
@@ -67,6 +68,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -3015,6 +3018,259 @@ TEST_P(UndoRows, ADeletedDefinitionComesBackWholeAndTheRedoTakesItAgain)
 
 INSTANTIATE_TEST_SUITE_P(Backends, UndoRows, ::testing::Values(Backend::SQLite, Backend::MariaDB),
                          [](const ::testing::TestParamInfo<Backend>& pInfo) { return std::string(backendName(pInfo.param)); });
+
+// ---------------------------------------------------------------------------------------------
+// One command of the user's, undone by Ctrl+Z and done again by Ctrl+X, a save after each: the
+// undo leaves every row as it stood before the command, the redo as the command left it.
+
+// The census without the columns every save writes (its stamps, the z-orders the load
+// renumbers, the open marks): what a save after an undo may write anew.
+Census unstamped(const Census& pCensus)
+{
+    static const QStringList written = kStamp + QStringList{QStringLiteral("ZOrder"), QStringLiteral("FlagOpen")};
+    Census kept;
+    for (const auto& [table, rows] : pCensus) {
+        CensusTable& into = kept[table];
+        for (const auto& [id, row] : rows) {
+            CensusRow copy;
+            for (const auto& [column, value] : row)
+                copy.add(column, written.contains(column) ? QString() : value);
+            into.emplace(id, std::move(copy));
+        }
+    }
+    return kept;
+}
+
+void saveIfChanged(Session& pSession)
+{
+    if (pSession.model()->Changed)
+        pSession.trigger("actModelSave");
+    ASSERT_FALSE(pSession.model()->Changed);
+}
+
+// The right button on the empty canvas, then the pattern menu's entry (the n-th of its submenu).
+void patternAt(Session& pSession, const QPoint& pAt, const char* pEntry, int pCount = 0)
+{
+    pSession.click(pAt, Qt::RightButton);
+    QMenu* menu = pSession.model()->popBPMN;
+    ASSERT_NE(menu, nullptr);
+    QAction* entry = menu->findChild<QAction*>(QLatin1String(pEntry));
+    ASSERT_NE(entry, nullptr) << pEntry;
+    if (pCount > 0) {
+        ASSERT_NE(entry->menu(), nullptr);
+        const QList<QAction*> counts = entry->menu()->actions();
+        ASSERT_GE(counts.size(), pCount);
+        entry = counts[pCount - 1];
+    }
+    const size_t objects = pSession.model()->cObjects().size();
+    entry->trigger();
+    menu->hide();
+    QApplication::processEvents();
+    ASSERT_GT(pSession.model()->cObjects().size(), objects) << "the pattern built objects";
+}
+
+// A point on the relationship's first segment.
+QPoint onFirstSegment(const comTCxn* pConnector)
+{
+    const auto& points = pConnector->cDrawPoints();
+    const QPoint a = points[0], b = points[1];
+    return a + (b - a) / 2;
+}
+
+comTCxn* connectorOf(Session& pSession, const char* pAlias)
+{
+    for (comTCxn* connector : pSession.model()->cConnectors())
+        if (connector->cConnectorOccID == preserveId(pAlias))
+            return connector;
+    return nullptr;
+}
+
+struct UndoCommandCase
+{
+    Backend Db;
+    size_t Command;
+};
+
+void PrintTo(const UndoCommandCase& pCase, std::ostream* pOut);
+
+inline Backend preserveBackendOf(const UndoCommandCase& pCase)
+{
+    return pCase.Db;
+}
+
+struct UndoCommand
+{
+    const char* Name;
+    const char* Model;
+    // Rows set before the model opens.
+    QStringList Sql;
+    // Steps before the command, saved with it before the rows are counted.
+    std::function<void(Session&)> Prepare;
+    std::function<void(Session&)> Command;
+};
+
+const std::vector<UndoCommand>& undoCommands()
+{
+    static const std::vector<UndoCommand> commands = {
+        // A task line in the pool: the lanes take it in, in the same step.
+        {"TaskLineInThePool", "M1", {}, nullptr,
+         [](Session& s) { ASSERT_NO_FATAL_FAILURE(patternAt(s, QPoint(620, 600), "mnuBpmnActivityH", 1)); }},
+        // Space opened with the pointer between the two tasks of the pool's model.
+        {"InsertSpace", "M1", {}, nullptr,
+         [](Session& s) {
+             const int left = s.occ("ST2")->Left;
+             s.pointTo(QPoint(440, 120));
+             s.trigger("actInsertSpaceHorizontal");
+             ASSERT_GT(s.occ("ST2")->Left, left) << "the space was opened";
+         }},
+        // Both tasks copied and pasted as new objects, with a new relationship between them,
+        // then the copies dragged.
+        {"DragOfPastedCopies", "M1",
+         {QStringLiteral("UPDATE dbConnector SET Name='' WHERE ConnectorID='%1'").arg(preserveId("C2"))},
+         [](Session& s) {
+             s.click(Session::centre(s.occ("ST1")));
+             s.pointTo(Session::centre(s.occ("ST2")));
+             QTest::mouseClick(s.canvas(), Qt::LeftButton, Qt::ControlModifier, Session::centre(s.occ("ST2")));
+             QApplication::processEvents();
+             ASSERT_TRUE(s.occ("ST1")->cSelected() && s.occ("ST2")->cSelected());
+             s.trigger("actEditCopy");
+             const size_t connectors = s.model()->cConnectors().size();
+             s.pointTo(QPoint(300, 330));
+             s.trigger("actEditPasteDefinition");
+             ASSERT_EQ(s.model()->cConnectors().size(), connectors + 1) << "the relationship was pasted";
+         },
+         [](Session& s) {
+             comTObj* copy = nullptr;
+             for (comTObj* object : s.model()->cObjects())
+                 if (object->cSelected() && object->cObjectOccID != preserveId("ST1")
+                     && object->cObjectOccID != preserveId("ST2"))
+                     copy = object;
+             ASSERT_NE(copy, nullptr) << "the copies are selected";
+             const QPoint from = Session::centre(copy), by(48, 24), before(copy->Left, copy->Top);
+             s.pointTo(from);
+             QTest::mousePress(s.canvas(), Qt::LeftButton, Qt::NoModifier, from);
+             for (int step = 1; step <= 4; ++step)
+                 s.client().pointTo(from + by * step / 4, Qt::LeftButton);
+             QTest::mouseRelease(s.canvas(), Qt::LeftButton, Qt::NoModifier, from + by);
+             QApplication::processEvents();
+             ASSERT_NE(QPoint(copy->Left, copy->Top), before) << "the drag moved the copies";
+         }},
+        // The end event below the second task, so that X3 turns at a hot spot stored at 0; its
+        // hot spot dragged as the first command after the open.
+        {"HotSpotStoredAtZero", "M1",
+         {QStringLiteral("UPDATE dbObjectOcc SET PositionY=330 WHERE ObjectOccID='%1'").arg(preserveId("SE")),
+          QStringLiteral("UPDATE dbConnectorOcc SET BreakX=0 WHERE ConnectorOccID='%1'").arg(preserveId("X3"))},
+         nullptr,
+         [](Session& s) {
+             comTCxn* route = connectorOf(s, "X3");
+             ASSERT_NE(route, nullptr);
+             ASSERT_TRUE(route->cHotSpotExists);
+             s.click(onFirstSegment(route));
+             QApplication::processEvents();
+             ASSERT_TRUE(route->cSelected());
+             ASSERT_TRUE(route->cHotSpotVisible);
+             const int spot = route->cHotSpotPercent();
+             const QPoint from(route->cHotSpotPointX, route->cHotSpotPointY);
+             const QPoint by = route->cHotSpotVertical ? QPoint(0, 30) : QPoint(30, 0);
+             s.pointTo(from);
+             QTest::mousePress(s.canvas(), Qt::LeftButton, Qt::NoModifier, from);
+             ASSERT_EQ(s.model()->EditMode, 10) << "the hot spot is being dragged";
+             for (int step = 1; step <= 3; ++step)
+                 s.client().pointTo(from + by * step / 3, Qt::LeftButton);
+             QTest::mouseRelease(s.canvas(), Qt::LeftButton, Qt::NoModifier, from + by);
+             QApplication::processEvents();
+             ASSERT_NE(route->cHotSpotPercent(), spot) << "the hot spot moved";
+         }},
+        // The stored task OORPH picked in the tasks' list and dropped onto ST1, whose place it
+        // takes.
+        {"AgressiveDrop", "M1",
+         {QStringLiteral("UPDATE dbObject SET Name='Tarea suelta' WHERE ObjectID='%1'").arg(preserveId("OORPH")),
+          QStringLiteral("UPDATE dbObjectType SET NameUniqueness=1 WHERE ObjectType=190"),
+          // Without its detailed view, so that nothing keeps the replaced occurrence.
+          QStringLiteral("UPDATE dbObject SET ModelIDAlloc=NULL WHERE ObjectID='%1'").arg(preserveId("OT1"))},
+         // Tasks of unique names are picked from the stored ones.
+         [](Session& s) { s.mdi().FMethodologyLoad(&s.client().services().qryMethod); },
+         [](Session& s) {
+             bool offered = false;
+             s.onModal<TfrmObjPopup>([&offered](TfrmObjPopup* pDialog) {
+                 QTreeWidget* tree = pDialog->treObjDefNames;
+                 const QList<QTreeWidgetItem*> rows =
+                     tree->findItems(QStringLiteral("Tarea suelta"), Qt::MatchExactly | Qt::MatchRecursive);
+                 offered = rows.size() == 1;
+                 if (!offered) {
+                     pDialog->reject();
+                     return;
+                 }
+                 tree->scrollToItem(rows.front());
+                 QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(rows.front()).center());
+                 QTest::mouseClick(pDialog->btnCreateObjOcc, Qt::LeftButton);
+             });
+             vimotest::CanvasHand::clickButton(s.mdi().SidebarButtons.value(QStringLiteral("btnSidebarTasks")),
+                                               Qt::RightButton);
+             ASSERT_TRUE(offered) << "the list offered the task";
+             ASSERT_EQ(s.client().services().EditMode, 3);
+             s.click(Session::centre(s.occ("ST1")));
+             ASSERT_EQ(s.occ("ST1"), nullptr) << "the dropped task took the place of ST1";
+         }},
+    };
+    return commands;
+}
+
+class UndoCommands : public PreservedWorld<UndoCommandCase>
+{
+};
+
+TEST_P(UndoCommands, CtrlZGivesBackEveryRowTheCommandChangedAndTheRedoDoesItAgain)
+{
+    const UndoCommand& command = undoCommands()[GetParam().Command];
+    for (const QString& sql : command.Sql)
+        ASSERT_TRUE(Env.exec(sql));
+    Session session(Env);
+    ASSERT_NO_FATAL_FAILURE(session.open(command.Model));
+    if (command.Prepare)
+        ASSERT_NO_FATAL_FAILURE(command.Prepare(session));
+    ASSERT_NO_FATAL_FAILURE(saveIfChanged(session));
+    QSqlDatabase& database = Env.first().services().pConnection->database();
+    const Census before = unstamped(preserveCensus(database));
+
+    ASSERT_NO_FATAL_FAILURE(command.Command(session));
+    ASSERT_NO_FATAL_FAILURE(saveIfChanged(session));
+    const Census done = unstamped(preserveCensus(database));
+    ASSERT_NE(censusDifference(before, done), "") << "the command changed no row";
+
+    const auto key = [&](Qt::Key pKey) {
+        QTest::keyClick(session.canvas(), pKey, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(saveIfChanged(session));
+    };
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Z));
+    EXPECT_EQ(censusDifference(before, unstamped(preserveCensus(database))), "") << "after the undo";
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_X));
+    EXPECT_EQ(censusDifference(done, unstamped(preserveCensus(database))), "") << "after the redo";
+    ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Z));
+    EXPECT_EQ(censusDifference(before, unstamped(preserveCensus(database))), "") << "after the second undo";
+    EXPECT_TRUE(Env.Messages.isEmpty()) << Env.Messages.join(u'\n').toStdString();
+}
+
+void PrintTo(const UndoCommandCase& pCase, std::ostream* pOut)
+{
+    *pOut << backendName(pCase.Db) << " " << undoCommands()[pCase.Command].Name;
+}
+
+std::vector<UndoCommandCase> undoCommandCases()
+{
+    std::vector<UndoCommandCase> cases;
+    for (Backend db : {Backend::SQLite, Backend::MariaDB})
+        for (size_t command = 0; command < undoCommands().size(); ++command)
+            cases.push_back({db, command});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, UndoCommands, ::testing::ValuesIn(undoCommandCases()),
+                         [](const ::testing::TestParamInfo<UndoCommandCase>& pInfo) {
+                             return std::string(backendName(pInfo.param.Db)) + "_"
+                                    + undoCommands()[pInfo.param.Command].Name;
+                         });
 
 }  // namespace
 }  // namespace modelopentest
