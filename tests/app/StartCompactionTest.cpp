@@ -89,8 +89,9 @@ protected:
     }
     qint64 pragma(const char* pName) { return first(QByteArray("PRAGMA ") + pName).toLongLong(); }
 
-    // Every table's definition and rows, each value with its storage class, in rowid order, and
-    // the header values a copy must carry over.
+    // Every table's definition and rows, each value with its storage class, in the tables' own
+    // order (a compaction may renumber rowids, never reorder them), and the header values a copy
+    // must carry over.
     QStringList contents()
     {
         sqlite3* db = nullptr;
@@ -114,7 +115,7 @@ protected:
                 tables << fields[1];
         });
         for (const QString& table : tables)
-            each("SELECT rowid, * FROM \"" + table.toUtf8() + "\" ORDER BY rowid", [&](sqlite3_stmt* pRow) {
+            each("SELECT * FROM \"" + table.toUtf8() + "\" ORDER BY rowid", [&](sqlite3_stmt* pRow) {
                 QString line = table;
                 for (int i = 0; i < sqlite3_column_count(pRow); ++i)
                     line += QStringLiteral("|%1:").arg(sqlite3_column_type(pRow, i)) +
