@@ -231,4 +231,26 @@ TEST_F(StartCompaction, AFileWithoutFreePagesIsNotRewritten)
     EXPECT_TRUE(Shown.isEmpty()) << "nothing to wait for";
 }
 
+TEST_F(StartCompaction, ACopyThatCannotBeMadeLeavesTheFileAsItWas)
+{
+    freePages();
+    const qint64 freeBefore = pragma("freelist_count");
+    ASSERT_GT(freeBefore, 0);
+    const QByteArray hash = fileHash();
+    // Where the copy would go stands a folder with a file in it, which is not removed.
+    ASSERT_TRUE(QDir().mkpath(File + QStringLiteral(".tmp")));
+    QFile inside(File + QStringLiteral(".tmp/keep"));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.close();
+
+    ASSERT_TRUE(kfgWriteRegistry(scCounterKey, scCounterName, QStringLiteral("30")));
+    TfrmMDI window;
+    EXPECT_FALSE(window.FStartCounterCompact());
+    EXPECT_EQ(counter(), QStringLiteral("0")) << "the counter began again all the same";
+    EXPECT_EQ(fileHash(), hash);
+    EXPECT_EQ(pragma("freelist_count"), freeBefore);
+    EXPECT_TRUE(QFile::exists(File + QStringLiteral(".tmp/keep")));
+    EXPECT_FALSE(frmExecuting->isVisible());
+}
+
 }  // namespace
