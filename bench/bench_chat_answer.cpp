@@ -1,6 +1,8 @@
 // A chat-completion answer of 5,000 items (about 1.5 MB) read as the AI model creation reads it:
 // status, envelope, data array and item listing, then its items written into the answer grid
 // with measured column widths. Aim: under 300 ms in a Release build.
+// BM_ChatAnswerRead: the read alone (the parses and the listing) of 1,000, 10,000 and 50,000
+// items, which must grow with the answer's size, not with its square.
 #include "BenchMain.h"
 
 #include "ai/kClassChatGpt.h"
@@ -15,10 +17,10 @@
 
 namespace {
 
-QString benchAnswer()
+QString benchAnswer(int pItems)
 {
     QJsonArray items;
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < pItems; ++i)
         items.append(QJsonObject{
             {QStringLiteral("task"), QStringLiteral("Verify supplier contract clauses for purchase order %1").arg(i)},
             {QStringLiteral("description"),
@@ -44,7 +46,7 @@ void BM_ChatAnswerToGrid(benchmark::State& state)
     kClassChatGpt gpt;
     gpt.cSetRestObjects(&client, &request, &response, QStringLiteral("bench-key"), QStringLiteral("http://127.0.0.1:9"));
     response.StatusCode = 200;
-    response.Content = benchAnswer();
+    response.Content = benchAnswer(5000);
     state.counters["bytes"] = double(response.Content.toUtf8().size());
     QTableWidget grid;
     grid.resize(1000, 600);
@@ -57,6 +59,27 @@ void BM_ChatAnswerToGrid(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ChatAnswerToGrid)->Unit(benchmark::kMillisecond);
+
+void BM_ChatAnswerRead(benchmark::State& state)
+{
+    const int items = int(state.range(0));
+    kRestClient client;
+    kRestRequest request;
+    kRestResponse response;
+    kClassChatGpt gpt;
+    gpt.cSetRestObjects(&client, &request, &response, QStringLiteral("bench-key"), QStringLiteral("http://127.0.0.1:9"));
+    response.StatusCode = 200;
+    response.Content = benchAnswer(items);
+    state.counters["bytes"] = double(response.Content.toUtf8().size());
+    for (auto _ : state) {
+        gpt.cQuestionLoad(QString(), QStringLiteral("Question"), QString(), kChatSettings(), QStringLiteral("subtasks_array"));
+        gpt.FFieldNames = {QStringLiteral("task"), QStringLiteral("description")};
+        gpt.FFieldCount = 2;
+        if (!gpt.cResponseRead())
+            vimoBenchFail(state, "answer not read");
+    }
+}
+BENCHMARK(BM_ChatAnswerRead)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -25,26 +25,43 @@ const QString chatDefaultModel = QStringLiteral("gpt-4o-mini");
 // document nested deeper than this is refused as invalid JSON before anything touches it.
 constexpr int chatJsonMaxDepth = 256;
 
-struct chatJsonTooDeep
+// True when no container of the text lies deeper than the limit. A scan of its own, not the
+// parser's callback: the callback parser looks back over the enclosing array at the end of every
+// object, so an answer of many items took time with the square of their number. Brackets count
+// only outside strings, where in well-formed JSON each one starts or ends a container; what a
+// malformed text counts does not matter, as the parser refuses it anyway.
+bool chatJsonDepthWithin(const QByteArray& pUtf8)
 {
-};
+    int depth = 0;
+    bool inString = false;
+    for (const char* at = pUtf8.constData(), *end = at + pUtf8.size(); at != end; ++at) {
+        const char c = *at;
+        if (inString) {
+            if (c == '\\') {
+                // Whatever follows the backslash is part of the string, a quote included.
+                if (++at == end)
+                    break;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > chatJsonMaxDepth)
+                return false;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
 
 ordered_json parseChatJson(const QString& pText)
 {
     const QByteArray utf8 = pText.toUtf8();
-    // The parser itself keeps its own stack; its depth counts the containers around the one
-    // starting, so the outermost starts at 0.
-    const auto depthCheck = [](int pDepth, ordered_json::parse_event_t pEvent, ordered_json&) {
-        if (pDepth >= chatJsonMaxDepth &&
-            (pEvent == ordered_json::parse_event_t::object_start || pEvent == ordered_json::parse_event_t::array_start))
-            throw chatJsonTooDeep();
-        return true;
-    };
-    try {
-        return ordered_json::parse(utf8.constData(), utf8.constData() + utf8.size(), depthCheck, false);
-    } catch (const chatJsonTooDeep&) {
+    if (!chatJsonDepthWithin(utf8))
         return ordered_json(ordered_json::value_t::discarded);
-    }
+    return ordered_json::parse(utf8.constData(), utf8.constData() + utf8.size(), nullptr, false);
 }
 
 // A message box shows no more of an answer than a person can read: a bad answer may be

@@ -3,6 +3,7 @@
 // explorer the first time its node is selected.
 #include "app/FormMDI.h"
 #include "app/kfgAppSkin.h"
+#include "core/FormExecuting.h"
 #include "core/FormWelcome.h"
 
 #include "account/FormCertifyUser.h"
@@ -15,6 +16,7 @@
 #include "repository/kBuiltInSecrets.h"
 #include "repository/kClassAdoNative.h"
 #include "repository/kRepositoryFactory.h"
+#include "repository/kfgSqliteCompact.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
 #include "util/kfgCursors.h"
@@ -600,19 +602,33 @@ bool TfrmMDI::FStartCounterCompact()
     try {
         if (!FStartCounterDue(QStringLiteral("Counter Zurizaru")))
             return false;
-        // The local repository file is compacted in place; a missing file is no failure.
+        // The local repository file is compacted before the repository is connected, so this is
+        // the file's only connection; a missing file is no failure. A file of several gigabytes
+        // takes seconds: the please-wait window shows how far the copy has come.
         const QString file = kfgPathInExeFolder(kStartupRepositoryFile);
         if (!QFile::exists(file))
             return false;
-        AdoConnection connection;
-        connection.cSetDriver(AdoDriver::SQLite);
-        connection.cSetServer(file);
-        if (!connection.cOpen())
+        bool shown = false;
+        const auto progress = [&shown](int pPermille) {
+            if (!frmExecuting)
+                return;
+            if (!shown) {
+                shown = true;
+                frmExecuting->cStart(1000, QString());
+                frmExecuting->show();
+                frmExecuting->cRefresh();
+            }
+            frmExecuting->cSetPosition(pPermille);
+        };
+        QString error;
+        const kSqliteCompactResult result = kfgCompactSqliteFile(file, progress, &error);
+        if (shown && frmExecuting)
+            frmExecuting->close();
+        if (result == kSqliteCompactResult::Failed) {
+            kfgLogError(error);
             return false;
-        AdoQuery vacuum(&connection);
-        vacuum.SetSQL(QStringLiteral("VACUUM"));
-        vacuum.ExecSQL();
-        connection.cClose();
+        }
+        // A file without free pages is left untouched: it is as compact as a copy would be.
         kfgLogInfo(QStringLiteral("MS-Access: Zurizaru database compacted"));
         return true;
     } catch (const std::exception& error) {

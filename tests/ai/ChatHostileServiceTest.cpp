@@ -147,6 +147,13 @@ TEST(ChatHostileService, DeepOrMalformedJsonIsRefusedAsInvalid)
     const QString levels257 = QStringLiteral("{\"hald_data_array\":") + QString::fromUtf8(nested(256)) + QLatin1Char('}');
     const QString deepContent = QStringLiteral("{\"hald_data_array\":") + QString::fromUtf8(deep) + QLatin1Char('}');
     const QString longBad = QStringLiteral("{\"hald_data_array\": ") + QString(100000, u'x') + QLatin1Char('}');
+    // Brackets inside strings, escaped quotes among them, are no levels; a string ending in an
+    // escaped backslash ends at the quote after it, so the brackets after that count.
+    const QString inStrings = QStringLiteral("{\"t\":\"\\\"") + QString(300, u'[') + QStringLiteral("\\\"{\",\"hald_data_array\":") +
+                              QString::fromUtf8(nested(255, "\"[\\\"[{\"")) + QLatin1Char('}');
+    const QString afterBackslash =
+        QStringLiteral("{\"t\":\"x\\\\\",\"hald_data_array\":") + QString::fromUtf8(nested(256)) + QLatin1Char('}');
+    const QString openString = QStringLiteral("{\"hald_data_array\":[\"[[[\\\"}");
     const struct
     {
         const char* name;
@@ -163,6 +170,9 @@ TEST(ChatHostileService, DeepOrMalformedJsonIsRefusedAsInvalid)
         {"100,000 levels as the content", ChatTestServer::answer(QString::fromUtf8(deep), QStringLiteral("stop"), true, true),
          false, QStringLiteral("Error reading response:\r\nInvalid JSON format")},
         {"long malformed content", ChatTestServer::answer(longBad), false, parsePrefix + longBad.left(4000) + QChar(0x2026)},
+        {"brackets and escaped quotes in strings", ChatTestServer::answer(inStrings), true, QString()},
+        {"257 levels after an escaped backslash", ChatTestServer::answer(afterBackslash), false, parsePrefix + afterBackslash},
+        {"unterminated string", ChatTestServer::answer(openString), false, parsePrefix + openString},
         {"short malformed content", ChatTestServer::answer(QStringLiteral("{\"hald_data_array\":[}")), false,
          parsePrefix + QStringLiteral("{\"hald_data_array\":[}")},
     };
