@@ -64,7 +64,9 @@ void onModalReady(QObject* pOwner, std::function<bool(Dialog*)> pReady, std::fun
 }
 
 // Runs the steps on every modal dialog of the class that shows while pOwner lives, or until the
-// returned timer is stopped.
+// returned timer is stopped. The window of a wait for another user's command is left alone: it is
+// no dialog a person opened, and closing it gives the command up (a test that means to give it up
+// clicks its Cancelar).
 template <typename Dialog>
 QTimer* onEveryModal(QObject* pOwner, std::function<void(Dialog*)> pSteps)
 {
@@ -72,7 +74,7 @@ QTimer* onEveryModal(QObject* pOwner, std::function<void(Dialog*)> pSteps)
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, timer, [pSteps] {
         if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
-            if (dialog->isVisible())
+            if (dialog->isVisible() && dialog->objectName() != QLatin1String("frmWriterWait"))
                 pSteps(dialog);
     });
     timer->start();
