@@ -31,7 +31,7 @@ namespace {
 
 using vimotest::ProjectWorld;
 
-constexpr int kTeamBackupTasks = 400;
+constexpr int kTeamBackupTasks = 500;
 constexpr int kTeamBackupRounds = 4;
 
 // The blocks of a backup file: per marker, the rows as column name -> value without quotes.
@@ -148,7 +148,8 @@ TEST(TeamBackup, ABackupMadeWhileAnotherUserSavesHoldsOneStateAndRestores)
         for (const vimotest::TeamOutcome& outcome : outcomes)
             ASSERT_TRUE(outcome.Reported) << outcome.Output.toStdString();
         EXPECT_TRUE(vimotest::teamOverlapped(outcomes));
-        EXPECT_TRUE(outcomes[0].Text.startsWith(QStringLiteral("commits "))) << outcomes[0].Text.toStdString();
+        EXPECT_TRUE(outcomes[0].Text.startsWith(QStringLiteral("commits ")) && outcomes[0].Text.endsWith(QStringLiteral("to the end")))
+            << outcomes[0].Text.toStdString();
         const QStringList boxes = outcomes[1].Text.split(u'|');
         for (int round = 1; round <= kTeamBackupRounds; ++round) {
             SCOPED_TRACE(round);
@@ -222,13 +223,18 @@ TEST(TeamBackup, DISABLED_Member)
                     return false;
                 if (placed.size() > 3) {
                     const QStringList oldest = placed.first().split(u'|');
-                    const kSqlParams ids{{QStringLiteral("O"), oldest.value(0)}, {QStringLiteral("S"), oldest.value(1)}};
-                    for (const QString& sql :
-                         {QStringLiteral("DELETE FROM dbConnectorOcc WHERE ObjectOccIDOrigin = :S OR ObjectOccIDDestiny = :S"),
-                          QStringLiteral("DELETE FROM dbConnector WHERE ObjectIDOrigin = :O OR ObjectIDDestiny = :O"),
-                          QStringLiteral("DELETE FROM dbObjectOcc WHERE ObjectOccID = :S"),
-                          QStringLiteral("DELETE FROM dbObject WHERE ObjectID = :O")})
-                        if (kfgQueryExec(query, sql, ids) < 0)
+                    const QString oldObject = oldest.value(0);
+                    const QString oldOcc = oldest.value(1);
+                    const std::pair<QString, kSqlParams> steps[] = {
+                        {QStringLiteral("DELETE FROM dbConnectorOcc WHERE ObjectOccIDOrigin = :S1 OR ObjectOccIDDestiny = :S2"),
+                         {{QStringLiteral("S1"), oldOcc}, {QStringLiteral("S2"), oldOcc}}},
+                        {QStringLiteral("DELETE FROM dbConnector WHERE ObjectIDOrigin = :O1 OR ObjectIDDestiny = :O2"),
+                         {{QStringLiteral("O1"), oldObject}, {QStringLiteral("O2"), oldObject}}},
+                        {QStringLiteral("DELETE FROM dbObjectOcc WHERE ObjectOccID = :S"), {{QStringLiteral("S"), oldOcc}}},
+                        {QStringLiteral("DELETE FROM dbObject WHERE ObjectID = :O"), {{QStringLiteral("O"), oldObject}}},
+                    };
+                    for (const auto& [sql, params] : steps)
+                        if (kfgQueryExec(query, sql, params) < 1)
                             return false;
                 }
                 return true;
@@ -244,7 +250,7 @@ TEST(TeamBackup, DISABLED_Member)
             last = object;
             lastOcc = occurrence;
         }
-        vimotest::teamReport(QStringLiteral("commits %1").arg(commits));
+        vimotest::teamReport(QStringLiteral("commits %1, %2").arg(commits).arg(QFile::exists(over) ? "to the end" : "stopped"));
         return;
     }
     const QString backups = vimotest::newTempDir() + u'/';
