@@ -65,7 +65,11 @@ TEST(BackupSnapshot, RowsAnotherUserCommitsBetweenTheBlocksStayOutOfTheFile)
         QProgressBar bar;
         bar.setRange(0, 1000);
         QStringList late;
+        bool tickWaited = false;
         QObject::connect(&bar, &QProgressBar::valueChanged, [&](int pValue) {
+            // The main connection holds no transaction while the blocks are read: the tick that
+            // keeps the user's model lock and presence row fresh runs now instead of waiting.
+            tickWaited = tickWaited || repo.connection().cDeferWhileInTransaction(&bar, [] {});
             if (late.isEmpty() && pValue >= c.Step)
                 late = c.Write(&otherQuery, ids);
         });
@@ -75,6 +79,7 @@ TEST(BackupSnapshot, RowsAnotherUserCommitsBetweenTheBlocksStayOutOfTheFile)
                                              nullptr, ids.Project, name))
             << file.LastProblem.toStdString();
         ASSERT_EQ(late.size(), 2);
+        EXPECT_FALSE(tickWaited);
         const QByteArray bytes = readBytes(name);
         for (const QString& id : late)
             EXPECT_FALSE(bytes.contains(id.toUtf8())) << id.toStdString();

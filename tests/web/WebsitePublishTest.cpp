@@ -994,7 +994,10 @@ TEST(WebsitePublishMariaDb, AModelAnotherUserDeletesDuringThePublicationIsPublis
     vimotest::TeamServer other(s.w.World.connection().DatabaseName());
     const QString lastModel = QStringLiteral(" 6 / 6");
     QString deleted;
+    bool tickWaited = false;
     webtest::PaintWatch watch(s.w.Site.Message, [&] {
+        // The main connection holds no transaction meanwhile: the lock's tick runs at once.
+        tickWaited = tickWaited || s.w.World.connection().cDeferWhileInTransaction(s.w.Site.Message, [] {});
         if (!deleted.isEmpty() || !s.w.Site.Message->text().endsWith(lastModel))
             return;
         // A model whose page is written already.
@@ -1011,6 +1014,7 @@ TEST(WebsitePublishMariaDb, AModelAnotherUserDeletesDuringThePublicationIsPublis
     });
     ASSERT_TRUE(s.publish(1));
     ASSERT_FALSE(deleted.isEmpty());
+    EXPECT_FALSE(tickWaited);
     EXPECT_TRUE(s.Boxes.Shown.isEmpty()) << s.Boxes.Shown.value(0).Text.toStdString();
     EXPECT_EQ(s.w.Site.Message->text(), publishDone);
     expectSound(target,
