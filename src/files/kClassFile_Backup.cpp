@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
-
 #include <QSet>
 
 #include <cstdio>
@@ -119,13 +118,14 @@ constexpr int kListedOrphans = 10;
 
 QString FOrphansText(const QStringList& pLines)
 {
-    QString text = QStringLiteral("No se creó el backup: estas filas del repositorio no tienen su objeto en el archivo, "
-                                  "que no podría restaurarse:");
+    QString text = QStringLiteral("No se creó el backup: estas filas del repositorio no tienen su objeto o su relación en "
+                                  "el archivo, que no podría restaurarse:");
     for (qsizetype i = 0; i < pLines.size() && i < kListedOrphans; ++i)
         text += QStringLiteral("\r\n   ") + pLines[i];
     if (pLines.size() > kListedOrphans)
         text += QStringLiteral("\r\n   ... y %1 más").arg(pLines.size() - kListedOrphans);
-    return text + QStringLiteral("\r\n\r\nOtro usuario cambió el proyecto mientras se leía: genere el backup de nuevo.");
+    return text + QStringLiteral("\r\n\r\nGenere el backup de nuevo; si vuelve a ocurrir, esas filas del proyecto están "
+                                         "dañadas.");
 }
 
 // Replaces the target by the finished temporary file in one step, so a reader never sees a
