@@ -26,6 +26,12 @@ constexpr int kTeamSiteModels = 4;
 constexpr int kTeamSiteTasks = 40;
 constexpr int kTeamSiteRounds = 3;
 
+// The models' names sort as they were made: the oldest is deleted first.
+QString teamSiteModelName(int pNumber)
+{
+    return QStringLiteral("Proceso %1").arg(pNumber, 5, 10, QLatin1Char('0'));
+}
+
 // A level-one model of the group with its tasks, each with a description (so a page of its own)
 // and shown only there; in one transaction of the query's connection.
 bool teamSiteModel(AdoQuery* pQuery, const QString& pGroup, const QString& pName, const QString& pUser)
@@ -71,7 +77,7 @@ TEST(TeamWebsite, ASitePublishedWhileAnotherUserDeletesModelsHasEveryPageItLinks
     const QString project = world.project(QStringLiteral("Ventas"));
     const QString group = world.group(project, QStringLiteral("Procesos"));
     for (int i = 0; i < kTeamSiteModels; ++i)
-        ASSERT_TRUE(teamSiteModel(&world.Services.qryMain, group, QStringLiteral("Proceso %1").arg(i), QStringLiteral("mvimo")));
+        ASSERT_TRUE(teamSiteModel(&world.Services.qryMain, group, teamSiteModelName(i), QStringLiteral("mvimo")));
     const QString shared = vimotest::newTempDir();
     const QList<vimotest::TeamOutcome> outcomes =
         vimotest::runTeam(QStringLiteral("TeamWebsite.DISABLED_Member"), world.connection().DatabaseName(),
@@ -91,7 +97,7 @@ TEST(TeamWebsite, ASitePublishedWhileAnotherUserDeletesModelsHasEveryPageItLinks
             continue;
         const webtest::Walk walk = webtest::walkSite(QDir(shared).filePath(QStringLiteral("site%1/").arg(round)));
         EXPECT_GT(walk.Pages, kTeamSiteTasks);
-        EXPECT_EQ(walk.Missing.join(u'\n').toStdString(), "");
+        EXPECT_EQ(walk.Missing.size(), 0) << walk.Missing.mid(0, 5).join(u'\n').toStdString();
     }
 }
 
@@ -121,8 +127,7 @@ TEST(TeamWebsite, DISABLED_Member)
                                                    QStringLiteral("GroupID = :GroupID ORDER BY Name"),
                                                    {{QStringLiteral("GroupID"), group}});
             failed = oldest.isEmpty() || !teamSiteDelete(query, oldest)
-                     || !teamSiteModel(query, group, QStringLiteral("Proceso %1").arg(kTeamSiteModels + commits, 4, 10, QLatin1Char('0')),
-                                       task.Member.User);
+                     || !teamSiteModel(query, group, teamSiteModelName(kTeamSiteModels + commits), task.Member.User);
             commits += failed ? 0 : 1;
         }
         vimotest::teamReport(QStringLiteral("commits %1, %2").arg(commits).arg(failed ? "stopped" : "to the end"));
