@@ -71,6 +71,9 @@ public:
     // apostrophes, numbers bare in the C locale, binary values as upper-case hexadecimal.
     static QString cValueText(const QVariant& pValue, int pColumnKind);
 
+    // Why the last backup writer above refused, in the user's words; empty when it did not say.
+    QString LastProblem;
+
     bool IsOpen;
     bool IsWriting;
     int Encoding;   // -1 undetermined, 0 ANSI, 1 UTF-8, 2 UTF-16

@@ -2,7 +2,9 @@
 #include "files/kClassFile.h"
 #include "files/kBackupBlocks.h"
 
+#include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoReadSnapshot.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgExactProduct.h"
 #include "util/kfgMessages.h"
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSet>
 
 #include <cstdio>
 
@@ -22,6 +25,7 @@ using kBackupBlocks::S;
 namespace {
 
 const QString kLfLine = QStringLiteral("\n");
+const QString kSnapshotRefused = QStringLiteral("No se creó el backup: el repositorio no pudo leerse en un solo estado.\r\n\r\n");
 const QString kEndLine = QStringLiteral("<<END_OF_FILE>>\n<<END_OF_FILE>>\n<<END_OF_FILE>>\n");
 
 struct BlockDef
@@ -82,6 +86,48 @@ QString FFullBlockSql(int pBlock)
     }
 }
 
+// The ids of one column of a block's rows, read again from the buffered result.
+QSet<QString> FBlockIds(AdoQuery* pDataset, const QString& pColumn)
+{
+    QSet<QString> ids;
+    const int count = pDataset->RecordCount();
+    ids.reserve(count);
+    pDataset->First();
+    for (int row = 0; row < count; ++row, pDataset->Next())
+        ids.insert(pDataset->FieldByName(pColumn)->AsString());
+    return ids;
+}
+
+// The occurrences of a block whose definition (pDefinitionColumn) is not among pDefinitions: a
+// restore refuses such a file. One line each, in the user's words.
+void FOrphanOccurrences(AdoQuery* pDataset, const QString& pIdColumn, const QString& pDefinitionColumn,
+                        const QSet<QString>& pDefinitions, const QString& pWords, const QString& pDefinitionWord,
+                        QStringList& pLines)
+{
+    const int count = pDataset->RecordCount();
+    pDataset->First();
+    for (int row = 0; row < count; ++row, pDataset->Next()) {
+        const QString definition = pDataset->FieldByName(pDefinitionColumn)->AsString();
+        if (!pDefinitions.contains(definition))
+            pLines << QStringLiteral("%1 %2 (%3 %4)").arg(pWords, pDataset->FieldByName(pIdColumn)->AsString(),
+                                                           pDefinitionWord, definition);
+    }
+}
+
+constexpr int kListedOrphans = 10;
+
+QString FOrphansText(const QStringList& pLines)
+{
+    QString text = QStringLiteral("No se creó el backup: estas filas del repositorio no tienen su objeto o su relación en "
+                                  "el archivo, que no podría restaurarse:");
+    for (qsizetype i = 0; i < pLines.size() && i < kListedOrphans; ++i)
+        text += QStringLiteral("\r\n   ") + pLines[i];
+    if (pLines.size() > kListedOrphans)
+        text += QStringLiteral("\r\n   ... y %1 más").arg(pLines.size() - kListedOrphans);
+    return text + QStringLiteral("\r\n\r\nGenere el backup de nuevo; si vuelve a ocurrir, esas filas del proyecto están "
+                                         "dañadas.");
+}
+
 // Replaces the target by the finished temporary file in one step, so a reader never sees a
 // half-written backup and a failed run leaves the earlier one.
 bool FReplaceFile(const QString& pTemporary, const QString& pTarget)
@@ -107,6 +153,13 @@ bool kClassFile::FWriteBlocks(AdoQuery* pDataset, QProgressBar* pProgressBar, bo
     const int blockCount = pFull ? 8 : 7;
     int expected[8] = {};
     int written[8] = {};
+    // The blocks are compared with each other too: an occurrence whose definition the file
+    // lacks is refused by the restore. A relationship occurrence is checked in a whole project's
+    // file only, where nothing but a read across another's commit can part it from its
+    // relationship; a selection carries the occurrences its caller chose.
+    QSet<QString> objects;
+    QSet<QString> connectors;
+    QStringList orphans;
     for (int block = 0; block < blockCount; ++block) {
         FSetProgress(pProgressBar, kBlocks[block].Progress);
         if (block == 4 && !cWriteLine(kLfLine))
@@ -137,13 +190,24 @@ bool kClassFile::FWriteBlocks(AdoQuery* pDataset, QProgressBar* pProgressBar, bo
                       .arg(S(kBlocks[block].Table), condition, S(kBlocks[block].Order));
         }
         if (!kfgQueryOpen(pDataset, sql, params)) {
-            pProblem = QStringLiteral("Error on reading ") + S(kBlocks[block].Table);
+            pProblem = QStringLiteral("No se creó el backup: la tabla %1 no pudo leerse del repositorio.")
+                           .arg(S(kBlocks[block].Table));
             return false;
         }
         expected[block] = pDataset->RecordCount();
         QLabel* label = block == 0 ? nullptr : pLabels.value(block - 1);
         const int offset = (block == 1 && label != nullptr) ? -1 : 0;
         written[block] = cWrite_Query(pDataset, label, offset, S(kBlocks[block].Table));
+        if (block == 3)
+            objects = FBlockIds(pDataset, QStringLiteral("ObjectID"));
+        else if (block == 5)
+            connectors = FBlockIds(pDataset, QStringLiteral("ConnectorID"));
+        else if (block == 4)
+            FOrphanOccurrences(pDataset, QStringLiteral("ObjectOccID"), QStringLiteral("ObjectID"), objects,
+                               QStringLiteral("ocurrencia de objeto"), QStringLiteral("objeto"), orphans);
+        else if (block == 6 && pFull)
+            FOrphanOccurrences(pDataset, QStringLiteral("ConnectorOccID"), QStringLiteral("ConnectorID"), connectors,
+                               QStringLiteral("ocurrencia de relación"), QStringLiteral("relación"), orphans);
         QCoreApplication::processEvents();
     }
     if (pFull && !cWriteLine(kLfLine))
@@ -168,6 +232,11 @@ bool kClassFile::FWriteBlocks(AdoQuery* pDataset, QProgressBar* pProgressBar, bo
         if (block < blockCount && expected[block] != written[block])
             complete = false;
     }
+    if (!orphans.isEmpty()) {
+        pProblem = FOrphansText(orphans);
+        kfgLogWarning(pProblem);
+        complete = false;
+    }
     return complete;
 }
 
@@ -177,6 +246,7 @@ bool kClassFile::cExport_ProjectData(AdoQuery* pDataset, QProgressBar* pProgress
                                      const QString& pDatabaseId, const QString& pFileName)
 {
     const QString temporary = FTemporaryName(pFileName);
+    LastProblem.clear();
     try {
         if (QFile::exists(temporary))
             QFile::remove(temporary);
@@ -185,10 +255,20 @@ bool kClassFile::cExport_ProjectData(AdoQuery* pDataset, QProgressBar* pProgress
         bool ok = cWriteLine(QStringLiteral("<<BACKUP FILE FOR VIMO VERSION ") + kfgGetVersion(0)
                              + QStringLiteral(">>\r\n"));
         QString problem;
-        ok = ok && FWriteBlocks(pDataset, pProgressBar, true, pDatabaseId,
-                                {pGroupLabel, pModelLabel, pObjectLabel, pObjectOccLabel, pConnectorLabel,
-                                 pConnectorOccLabel, pProjectLabel},
-                                {}, problem);
+        {
+            // Every block from one state of the repository, however others write meanwhile.
+            AdoReadSnapshot snapshot(pDataset->Connection());
+            if (ok && !snapshot.cBegin(&problem)) {
+                problem = kSnapshotRefused + problem;
+                ok = false;
+            }
+            AdoQuery reader(snapshot.Connection());
+            ok = ok && FWriteBlocks(&reader, pProgressBar, true, pDatabaseId,
+                                    {pGroupLabel, pModelLabel, pObjectLabel, pObjectOccLabel, pConnectorLabel,
+                                     pConnectorOccLabel, pProjectLabel},
+                                    {}, problem);
+        }
+        LastProblem = problem;
         cClose();
         if (ok && !FReplaceFile(temporary, pFileName)) {
             kfgLogWarning(QStringLiteral("Error on try to rename temp file at cExport_ProjectData"));
@@ -211,15 +291,29 @@ bool kClassFile::cBackupSelection(AdoQuery* pDataset, QProgressBar* pProgressBar
                                   const QStringList& pGroupIds, const QString& pDatabaseId, const QString& pFileName)
 {
     const QString temporary = FTemporaryName(pFileName);
+    LastProblem.clear();
     try {
         if (QFile::exists(temporary))
             QFile::remove(temporary);
         if (pDataset == nullptr || !cOpenWrite(temporary, 1))
             return false;
         QString problem;
-        bool ok = FWriteBlocks(pDataset, pProgressBar, false, pDatabaseId, {},
-                               {&pGroupIds, &pModelIds, &pObjectIds, &pObjectOccIds, &pConnectorIds, &pConnectorOccIds},
-                               problem);
+        bool ok = true;
+        {
+            // The caller that read the lists holds its snapshot on pDataset's connection: the
+            // blocks are read in it.
+            AdoReadSnapshot snapshot(pDataset->Connection());
+            if (!snapshot.cBegin(&problem)) {
+                problem = kSnapshotRefused + problem;
+                ok = false;
+            }
+            AdoQuery reader(snapshot.Connection());
+            ok = ok && FWriteBlocks(&reader, pProgressBar, false, pDatabaseId, {},
+                                    {&pGroupIds, &pModelIds, &pObjectIds, &pObjectOccIds, &pConnectorIds,
+                                     &pConnectorOccIds},
+                                    problem);
+        }
+        LastProblem = problem;
         cClose();
         ok = ok && FReplaceFile(temporary, pFileName);
         if (!ok && QFile::exists(temporary))

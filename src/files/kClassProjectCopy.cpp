@@ -5,6 +5,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoReadSnapshot.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
@@ -80,15 +81,30 @@ bool kClassProjectCopy::FExecute(int pMode, const QString& pSourceId, const QStr
     restorer.cSetQueries(Query, QueryAux, Methodology);
     bool ok = false;
     try {
-        kClassFile writer;
         bool written = false;
-        if (pMode == 11)
-            written = writer.cExport_ProjectData(QueryAux, barSource, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                 nullptr, pSourceId, fileName);
-        else if (pMode == 12)
-            written = FBackupGroup(pSourceId, fileName);
-        else if (pMode == 13)
-            written = FBackupModel(pSourceId, fileName);
+        {
+            // The lists of ids and the rows they select are read from one state of the
+            // repository: a model another user saves or deletes meanwhile is copied as it stood.
+            AdoReadSnapshot snapshot(QueryAux->Connection());
+            QString problem;
+            if (!snapshot.cBegin(&problem)) {
+                LastErrorText = QStringLiteral("el repositorio no pudo leerse en un solo estado: ") + problem;
+            } else {
+                AdoQuery reader(snapshot.Connection());
+                Reader = &reader;
+                kClassFile writer;
+                if (pMode == 11)
+                    written = writer.cExport_ProjectData(Reader, barSource, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                         nullptr, nullptr, pSourceId, fileName);
+                else if (pMode == 12)
+                    written = FBackupGroup(pSourceId, fileName);
+                else if (pMode == 13)
+                    written = FBackupModel(pSourceId, fileName);
+                Reader = nullptr;
+                if (!written && LastErrorText.isEmpty() && !writer.LastProblem.isEmpty())
+                    LastErrorText = writer.LastProblem;
+            }
+        }
         if (!written) {
             if (LastErrorText.isEmpty())
                 LastErrorText = QStringLiteral("la selección no pudo escribirse en el backup temporal");
@@ -110,6 +126,7 @@ bool kClassProjectCopy::FExecute(int pMode, const QString& pSourceId, const QStr
         kfgLogError(QStringLiteral("Unexpected error on kClassProjectCopy::FExecute: ") + QString::fromUtf8(error.what()));
         LastErrorText = kfgAdoUserReason(error);
     } catch (...) {
+        Reader = nullptr;
         ok = false;
         kfgLogError(QStringLiteral("Unexpected error on kClassProjectCopy::FExecute"));
         LastErrorText = QStringLiteral("error inesperado");
@@ -122,48 +139,54 @@ bool kClassProjectCopy::FExecute(int pMode, const QString& pSourceId, const QStr
 
 bool kClassProjectCopy::FBackupGroup(const QString& pGroupId, const QString& pFileName)
 {
-    const QString projectId = kfgSelectString(QueryAux, QStringLiteral("DatabaseID"), QStringLiteral("dbGroup"),
+    const QString projectId = kfgSelectString(Reader, QStringLiteral("DatabaseID"), QStringLiteral("dbGroup"),
                                               QStringLiteral("GroupID = :GroupID"), {{QStringLiteral("GroupID"), pGroupId}});
     if (projectId.isEmpty())
         return false;
     GroupIds.append(pGroupId);
-    if (!kfgQueryOpen(QueryAux, QStringLiteral("SELECT ModelID FROM dbModel WHERE GroupID = :GroupID AND ModelIDParent IS NULL"),
+    if (!kfgQueryOpen(Reader, QStringLiteral("SELECT ModelID FROM dbModel WHERE GroupID = :GroupID AND ModelIDParent IS NULL"),
                       {{QStringLiteral("GroupID"), pGroupId}}))
         return false;
     QStringList firstLevel;
-    QueryAux->First();
-    for (int i = 0; i < QueryAux->RecordCount(); ++i, QueryAux->Next())
-        firstLevel.append(QueryAux->Fields(0)->AsString());
+    Reader->First();
+    for (int i = 0; i < Reader->RecordCount(); ++i, Reader->Next())
+        firstLevel.append(Reader->Fields(0)->AsString());
     for (const QString& model : firstLevel) {
         FAppendUnique(ModelIds, model);
-        kfgGetSubModels(QueryAux, model, &GroupIds, &ModelIds);
+        kfgGetSubModels(Reader, model, &GroupIds, &ModelIds);
     }
     for (const QString& model : QStringList(ModelIds))
         if (!FCollectModelContent(model))
             return FSelectionUnread();
     kClassFile writer;
-    return writer.cBackupSelection(QueryAux, barSource, ConnectorOccIds, ConnectorIds, ObjectOccIds, ObjectIds, ModelIds,
-                                   GroupIds, projectId, pFileName);
+    const bool written = writer.cBackupSelection(Reader, barSource, ConnectorOccIds, ConnectorIds, ObjectOccIds, ObjectIds,
+                                                 ModelIds, GroupIds, projectId, pFileName);
+    if (!written && !writer.LastProblem.isEmpty())
+        LastErrorText = writer.LastProblem;
+    return written;
 }
 
 bool kClassProjectCopy::FBackupModel(const QString& pModelId, const QString& pFileName)
 {
-    const QString projectId = kfgGetDatabaseID(QueryAux, pModelId);
+    const QString projectId = kfgGetDatabaseID(Reader, pModelId);
     if (projectId.isEmpty() || projectId == QLatin1String("0"))
         return false;
-    FAppendUnique(GroupIds, kfgGetModelGroupID(QueryAux, pModelId));
+    FAppendUnique(GroupIds, kfgGetModelGroupID(Reader, pModelId));
     ModelIds.append(pModelId);
     if (!FAddAllocatedModel(pModelId))
         return FSelectionUnread();
-    kfgGetSubModels(QueryAux, pModelId, &GroupIds, &ModelIds);
+    kfgGetSubModels(Reader, pModelId, &GroupIds, &ModelIds);
     if (!FAddParentChain(pModelId))
         return FSelectionUnread();
     for (const QString& model : QStringList(ModelIds))
         if (!FCollectModelContent(model))
             return FSelectionUnread();
     kClassFile writer;
-    return writer.cBackupSelection(QueryAux, barSource, ConnectorOccIds, ConnectorIds, ObjectOccIds, ObjectIds, ModelIds,
-                                   GroupIds, projectId, pFileName);
+    const bool written = writer.cBackupSelection(Reader, barSource, ConnectorOccIds, ConnectorIds, ObjectOccIds, ObjectIds,
+                                                 ModelIds, GroupIds, projectId, pFileName);
+    if (!written && !writer.LastProblem.isEmpty())
+        LastErrorText = writer.LastProblem;
+    return written;
 }
 
 bool kClassProjectCopy::FSelectionUnread()
@@ -174,12 +197,12 @@ bool kClassProjectCopy::FSelectionUnread()
 
 bool kClassProjectCopy::FAddAllocatedModel(const QString& pModelId)
 {
-    if (!kfgQueryOpen(QueryAux, QStringLiteral("SELECT ModelIDAlloc FROM dbObject WHERE ModelIDChild = :ModelID"),
+    if (!kfgQueryOpen(Reader, QStringLiteral("SELECT ModelIDAlloc FROM dbObject WHERE ModelIDChild = :ModelID"),
                       {{QStringLiteral("ModelID"), pModelId}}))
         return false;
-    if (QueryAux->RecordCount() > 0) {
-        QueryAux->First();
-        FAppendUnique(ModelIds, QueryAux->Fields(0)->AsString());
+    if (Reader->RecordCount() > 0) {
+        Reader->First();
+        FAppendUnique(ModelIds, Reader->Fields(0)->AsString());
     }
     return true;
 }
@@ -189,14 +212,14 @@ bool kClassProjectCopy::FAddParentChain(const QString& pModelId)
     QString model = pModelId;
     // Upward, each ancestor once; a damaged tree that loops ends when a model repeats.
     for (;;) {
-        if (!kfgQueryOpen(QueryAux, QStringLiteral("SELECT GroupID, ModelIDParent FROM dbModel WHERE ModelID = :ModelID"),
+        if (!kfgQueryOpen(Reader, QStringLiteral("SELECT GroupID, ModelIDParent FROM dbModel WHERE ModelID = :ModelID"),
                           {{QStringLiteral("ModelID"), model}}))
             return false;
-        if (QueryAux->RecordCount() == 0)
+        if (Reader->RecordCount() == 0)
             return true;
-        QueryAux->First();
-        const QString group = QueryAux->Fields(0)->AsString();
-        const QString parent = QueryAux->Fields(1)->AsString();
+        Reader->First();
+        const QString group = Reader->Fields(0)->AsString();
+        const QString parent = Reader->Fields(1)->AsString();
         if (parent.isEmpty())
             return true;
         FAppendUnique(GroupIds, group);
@@ -211,26 +234,26 @@ bool kClassProjectCopy::FAddParentChain(const QString& pModelId)
 
 bool kClassProjectCopy::FCollectModelContent(const QString& pModelId)
 {
-    if (!kfgQueryOpen(QueryAux,
+    if (!kfgQueryOpen(Reader,
                       QStringLiteral("SELECT dbObject.ObjectID, dbObjectOcc.ObjectOccID FROM dbObject, dbObjectOcc WHERE "
                                      "dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID"),
                       {{QStringLiteral("ModelID"), pModelId}}))
         return false;
-    QueryAux->First();
-    for (int i = 0; i < QueryAux->RecordCount(); ++i, QueryAux->Next()) {
-        FAppendUnique(ObjectIds, QueryAux->Fields(0)->AsString());
-        FAppendUnique(ObjectOccIds, QueryAux->Fields(1)->AsString());
+    Reader->First();
+    for (int i = 0; i < Reader->RecordCount(); ++i, Reader->Next()) {
+        FAppendUnique(ObjectIds, Reader->Fields(0)->AsString());
+        FAppendUnique(ObjectOccIds, Reader->Fields(1)->AsString());
     }
-    if (!kfgQueryOpen(QueryAux,
+    if (!kfgQueryOpen(Reader,
                       QStringLiteral("SELECT dbConnector.ConnectorID, dbConnectorOcc.ConnectorOccID FROM dbConnector, "
                                      "dbConnectorOcc WHERE dbConnectorOcc.ModelID = :ModelID AND "
                                      "dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"),
                       {{QStringLiteral("ModelID"), pModelId}}))
         return false;
-    QueryAux->First();
-    for (int i = 0; i < QueryAux->RecordCount(); ++i, QueryAux->Next()) {
-        FAppendUnique(ConnectorIds, QueryAux->Fields(0)->AsString());
-        FAppendUnique(ConnectorOccIds, QueryAux->Fields(1)->AsString());
+    Reader->First();
+    for (int i = 0; i < Reader->RecordCount(); ++i, Reader->Next()) {
+        FAppendUnique(ConnectorIds, Reader->Fields(0)->AsString());
+        FAppendUnique(ConnectorOccIds, Reader->Fields(1)->AsString());
     }
     return true;
 }

@@ -56,5 +56,7 @@ private:
 
     AdoQuery* Query;
     AdoQuery* QueryAux;
+    // While the temporary backup is read: the query on the copy's snapshot.
+    AdoQuery* Reader = nullptr;
     const kClassMethodology* Methodology;
 };

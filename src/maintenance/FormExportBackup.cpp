@@ -627,7 +627,8 @@ void TfrmExportBackup::actSaveExecute()
             kfgMessageInfo(MsgDone + QStringLiteral("\r\n\r\n") + FDatabaseName);
     } else {
         kfgMessageError(MsgImportant);
-        kfgMessageError(MsgLowIntegrity);
+        // A file refused before it was whole is not there at all: the box says why instead.
+        kfgMessageError(written || file.LastProblem.isEmpty() ? MsgLowIntegrity : file.LastProblem);
     }
     FSetActionsEnabled(true);
 }

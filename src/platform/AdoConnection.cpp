@@ -582,6 +582,42 @@ void AdoConnection::BeginTrans()
     mEnded = false;
 }
 
+void AdoConnection::BeginReadSnapshot()
+{
+    FRequireOpen("BeginReadSnapshot");
+    if (mInTransaction)
+        throw AdoError(QStringLiteral("BeginReadSnapshot: a transaction is already open"));
+    if (mDriver != AdoDriver::MariaDB && !mSqlite) {
+        BeginTrans();
+        return;
+    }
+    QSqlQuery query(mDatabase);
+    const auto refused = [&](const char* pStep) {
+        const QSqlError failure = query.lastError();
+        return AdoError(QStringLiteral("BeginReadSnapshot (%1): %2").arg(QLatin1String(pStep), kfgAdoErrorText(failure)),
+                        failure.nativeErrorCode().toInt(), mSqlite != nullptr);
+    };
+    if (mDriver == AdoDriver::MariaDB) {
+        // The level is set for the next transaction only: the session keeps its own.
+        if (!query.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")))
+            throw refused("isolation");
+        if (!query.exec(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY")))
+            throw refused("start");
+        mInTransaction = true;
+        mEnded = false;
+        return;
+    }
+    BeginTrans();
+    // A deferred transaction takes its read lock at its first read: the state is this one.
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next()) {
+        const AdoError error = refused("first read");
+        query.finish();
+        RollbackTrans();
+        throw error;
+    }
+    query.finish();
+}
+
 void AdoConnection::CommitTrans()
 {
     FRequireOpen("CommitTrans");

@@ -120,6 +120,12 @@ public:
     // Transactions. Each throws AdoError when the database refuses or the connection is closed;
     // one transaction at a time (a second BeginTrans throws).
     void BeginTrans();
+    // A read transaction whose statements all see the one state the database had when it began,
+    // for a command that writes a file of many reads (AdoReadSnapshot): MariaDB and MySQL start
+    // a read-only transaction at REPEATABLE READ with a consistent snapshot taken at once; SQLite
+    // begins a transaction and reads at once, so that its read lock (and with it the state) is
+    // held from here. Ends with RollbackTrans or CommitTrans; throws as BeginTrans.
+    void BeginReadSnapshot();
     // Also refused when the database ended the transaction itself (cTransactionStands): nothing
     // of it stays, and it ends here too.
     void CommitTrans();

@@ -1,6 +1,8 @@
 // The engine object, the services it borrows, its set-up and the queries on a published site.
 #include "web/kClassWebsite.h"
 
+#include "platform/AdoReadSnapshot.h"
+
 #include "export/kClassModelExpoAgent.h"
 #include "repository/kClassAdoParam.h"
 #include "util/kfgFolders.h"
@@ -59,6 +61,8 @@ void kClassWebsite::cSetServices(ConnectionSource pConnectionSource, const kClas
 
 AdoConnection* kClassWebsite::FConnection() const
 {
+    if (PublishSnapshot)
+        return PublishSnapshot->Connection();
     return pConnection ? pConnection() : nullptr;
 }
 

@@ -18,6 +18,7 @@
 #include <set>
 
 class AdoConnection;
+class AdoReadSnapshot;
 class AdoQuery;
 class QCheckBox;
 class QLabel;
@@ -59,7 +60,7 @@ public:
     using ConnectionSource = std::function<AdoConnection*()>;
     void cSetServices(ConnectionSource pConnection, const kClassMethodology* pMethodology,
                       const QList<QImage>* pImageListIcon, const QList<QImage>* pImageListStatus);
-    // The current connection, or null.
+    // The current connection, or null; during a publication the one its snapshot reads on.
     AdoConnection* FConnection() const;
 
     // Milliseconds of a steady clock, and a blocking wait; tests replace both.
@@ -338,6 +339,8 @@ public:
     std::map<QString, QString> ModelTypeTextMap;
 
     bool FlagPublishing = false;
+    // While a publication runs: the one state of the repository every page is read from.
+    AdoReadSnapshot* PublishSnapshot = nullptr;
     QString LastError;
     QString KeepAliveError;
     uint64_t LastKeepAliveTick = 0;
@@ -404,7 +407,7 @@ public:
     QString ThemeColorScript;
 
     QString TextPublishStart, TextCleanupProgress, TextCleanupFailed, TextReconnecting, TextWritingModel,
-        TextWritingObject, TextPublishDone;
+        TextWritingObject, TextPublishDone, TextSnapshotFailed;
     QString TextFoldersFailed, TextKeepAliveFailed;
     QString TextEnableJavaScript;
     QString TextButtonBack, TextButtonLevelUp, TextButtonReport, TextButtonPrint, TextButtonZoom;

@@ -7,6 +7,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoReadSnapshot.h"
 #include "web/kfgWebsiteFiles.h"
 
 #include <QCoreApplication>
@@ -82,6 +83,10 @@ bool kClassWebsite::FDatabase_Reconnect()
                 WebClock.Sleep(250 << (attempt - 1));
             QString error;
             if (!connection->cOpen(&error))
+                throw AdoError(error);
+            // The snapshot went with the session: the pages from here on read a later state,
+            // and the object pages' check tells a site whose links no longer hold.
+            if (PublishSnapshot && !PublishSnapshot->cRenew(&error))
                 throw AdoError(error);
             FDatasets_Rebind();
             pQueryKeepAlive->SetSQL(keepAliveProbe);

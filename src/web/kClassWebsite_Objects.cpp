@@ -26,6 +26,8 @@ bool kClassWebsite::FWrite_ObjectPages()
     const QString styleSheet = objectsStylePath(FileStyleReport);
     const QString iconLink = FormatHTML.cLink_Icon(objectsStylePath(FileStyleIcon));
 
+    // The objects the model pages gave areas: each must get its page here.
+    const std::set<QString> linked = std::move(ObjectSet);
     ObjectList.clear();
     ObjectSet.clear();
     QStringList names;
@@ -46,6 +48,9 @@ bool kClassWebsite::FWrite_ObjectPages()
         }
         pQueryModel->Next();
     }
+    for (const QString& key : linked)
+        if (ObjectSet.count(key) == 0)
+            FFile_Failed(TargetDataDir + kfgGuidNoBraces(key) + QStringLiteral(".HTML"));
     const int count = int(ObjectList.size());
     if (count == 0)
         return true;

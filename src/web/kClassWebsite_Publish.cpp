@@ -3,6 +3,7 @@
 #include "web/kClassWebsite.h"
 
 #include "export/kClassModelExpoAgent.h"
+#include "platform/AdoReadSnapshot.h"
 #include "platform/kColor.h"
 #include "util/kfgFolders.h"
 #include "util/kfgMessages.h"
@@ -100,6 +101,27 @@ bool kClassWebsite::cPublish(bool pLogin, const QString& pUserName, const QStrin
             kfgMessageError(FKeepAlive_Text());
             return false;
         }
+        // Every page from one state of the repository: a model another user deletes meanwhile
+        // is published whole or not at all, and no page links to one never written.
+        AdoReadSnapshot snapshot(FConnection());
+        QString snapshotError;
+        if (!snapshot.cBegin(&snapshotError)) {
+            kfgMessageError(TextSnapshotFailed + QStringLiteral("\r\n\r\n") + snapshotError);
+            return false;
+        }
+        // The queries go back to the main connection before the snapshot's own one closes.
+        struct SnapshotReading
+        {
+            kClassWebsite& Engine;
+            ~SnapshotReading()
+            {
+                Engine.PublishSnapshot = nullptr;
+                Engine.FDatasets_Rebind();
+            }
+        };
+        PublishSnapshot = &snapshot;
+        const SnapshotReading reading{*this};
+        FDatasets_Rebind();
 
         FlagLogin = pLogin && !pUserName.isEmpty() && !pPassword.isEmpty();
         LoginScriptFile = FlagLogin ? TargetDataDir + publishLoginScript : QString();

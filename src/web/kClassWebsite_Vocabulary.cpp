@@ -64,6 +64,7 @@ void kClassWebsite::FTexts_Init()
     TextWritingModel = QStringLiteral("Escribiendo modelo");
     TextWritingObject = QStringLiteral("Publicando propiedades del objeto");
     TextPublishDone = QStringLiteral("Publicación del website completada");
+    TextSnapshotFailed = QStringLiteral("El website no se publicó: el repositorio no pudo leerse en un solo estado.");
 
     TextFoldersFailed = QStringLiteral("El sistema no pudo crear subdirectorios para el website");
     const QString imagesFolder = QStringLiteral("./") + WebsiteFolder + QLatin1Char('/') + ImagesFolder;

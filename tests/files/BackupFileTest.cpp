@@ -381,3 +381,44 @@ TEST_F(BackupFile, RepairsAfterMerge)
 }
 
 }  // namespace
+
+// A selection whose blocks disagree (an occurrence chosen without its object) would be refused
+// by the restore: it is no backup, nothing is left in the folder, and the reason names the rows.
+TEST_F(BackupFile, AnOccurrenceWithoutItsObjectInTheFileIsNoBackup)
+{
+    struct Case
+    {
+        const char* Name;
+        QStringList ObjectOccs, Objects;
+        QStringList Orphans;  // occurrence ids the reason must name, with their objects
+        QStringList OrphanObjects;
+    };
+    const std::vector<Case> cases = {
+        {"one occurrence's object missing", {Ids.TaskOcc, Ids.RoleOcc}, {Ids.Role}, {Ids.TaskOcc}, {Ids.Task}},
+        {"no object at all", {Ids.TaskOcc, Ids.EventOcc}, {}, {Ids.TaskOcc, Ids.EventOcc}, {Ids.Task, Ids.Event}},
+        {"every object there", {Ids.TaskOcc, Ids.RoleOcc}, {Ids.Task, Ids.Role}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString name = QDir(Folder).filePath(QStringLiteral("part.vbk"));
+        QFile::remove(name);
+        kClassFile file;
+        const bool written = file.cBackupSelection(Repo->Query.get(), nullptr, {}, {}, c.ObjectOccs, c.Objects,
+                                                   {Ids.Main}, {Ids.Group}, Ids.Project, name);
+        if (c.Orphans.isEmpty()) {
+            EXPECT_TRUE(written) << file.LastProblem.toStdString();
+            EXPECT_TRUE(file.LastProblem.isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(QFile::exists(name));
+        EXPECT_FALSE(QFile::exists(QDir(Folder).filePath(QStringLiteral("part.tmp"))));
+        EXPECT_TRUE(file.LastProblem.contains(QStringLiteral("no tienen su objeto"))) << file.LastProblem.toStdString();
+        for (const QString& id : c.Orphans + c.OrphanObjects)
+            EXPECT_TRUE(file.LastProblem.contains(id)) << id.toStdString() << " in " << file.LastProblem.toStdString();
+        // Rows whose object is in the file are not named.
+        for (const QString& id : c.ObjectOccs)
+            if (!c.Orphans.contains(id))
+                EXPECT_FALSE(file.LastProblem.contains(id)) << id.toStdString();
+    }
+}

@@ -5,6 +5,7 @@
 #include "util/kfgConvert.h"
 
 #include <QFileInfo>
+#include <QProgressBar>
 
 #include <functional>
 
@@ -285,5 +286,56 @@ TEST_P(ProjectCopy, AnUnreadableSelectionIsNoCopy)
 }
 
 FILES_INSTANTIATE(ProjectCopy);
+
+}  // namespace
+
+namespace {
+
+// Another user deletes a task of the group (its occurrence and its relationship go with it) once
+// the copy has read the objects: the copy brings the group as it stood when it began, each object
+// with its occurrence, each relationship with its occurrence.
+TEST(ProjectCopySnapshot, ATaskDeletedWhileTheCopyReadsIsCopiedAsItStood)
+{
+    FilesRepository repo(DbBackend::MariaDB);
+    ASSERT_TRUE(repo.problem().isEmpty()) << repo.problem().toStdString();
+    const SampleIds ids = makeSampleProject(repo, QStringLiteral("Alpha"));
+    const QString target = QStringLiteral("D") + kfgNewGUID();
+    ASSERT_TRUE(kfgInsertDatabase(repo.Query.get(), target, QStringLiteral("Beta"), QString(), QStringLiteral("u"),
+                                  QStringLiteral("m")));
+    AdoConnection other;
+    other.cCopySettings(repo.connection());
+    QString error;
+    ASSERT_TRUE(other.cOpen(&error)) << error.toStdString();
+    AdoQuery otherQuery(&other);
+
+    QProgressBar bar;
+    bar.setRange(0, 1000);
+    bool deleted = false;
+    QObject::connect(&bar, &QProgressBar::valueChanged, [&](int pValue) {
+        // 450: the occurrences' block, after the objects were read.
+        if (deleted || pValue < 450)
+            return;
+        deleted = true;
+        for (const auto& [sql, id] : {std::pair{QStringLiteral("DELETE FROM dbConnectorOcc WHERE ConnectorOccID = :ID"), ids.LinkOcc},
+                                      std::pair{QStringLiteral("DELETE FROM dbConnector WHERE ConnectorID = :ID"), ids.Link},
+                                      std::pair{QStringLiteral("DELETE FROM dbObjectOcc WHERE ObjectOccID = :ID"), ids.EventOcc},
+                                      std::pair{QStringLiteral("DELETE FROM dbObject WHERE ObjectID = :ID"), ids.Event}})
+            EXPECT_EQ(kfgQueryExec(&otherQuery, sql, {{QStringLiteral("ID"), id}}), 1) << sql.toStdString();
+    });
+    kClassProjectCopy copy(repo.Query.get(), repo.QueryAux.get(), &repo.Methodology);
+    copy.barSource = &bar;
+    ASSERT_TRUE(copy.cCopyGroup(ids.Group, target, false)) << copy.LastErrorText.toStdString();
+    ASSERT_TRUE(deleted);
+    const QString groups = QStringLiteral("(SELECT GroupID FROM dbGroup WHERE DatabaseID = ?)");
+    EXPECT_EQ(repo.count(QStringLiteral("dbObject"), QStringLiteral("GroupID IN %1").arg(groups), {target}), 3);
+    EXPECT_EQ(repo.count(QStringLiteral("dbObjectOcc"),
+                         QStringLiteral("ObjectID IN (SELECT ObjectID FROM dbObject WHERE GroupID IN %1)").arg(groups), {target}),
+              3);
+    EXPECT_EQ(repo.count(QStringLiteral("dbConnector"), QStringLiteral("GroupID IN %1").arg(groups), {target}), 2);
+    EXPECT_EQ(repo.count(QStringLiteral("dbConnectorOcc"),
+                         QStringLiteral("ConnectorID IN (SELECT ConnectorID FROM dbConnector WHERE GroupID IN %1)").arg(groups),
+                         {target}),
+              2);
+}
 
 }  // namespace

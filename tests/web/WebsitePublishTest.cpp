@@ -10,6 +10,7 @@
 #include "export/kClassModelExpoAgent.h"
 #include "platform/AdoConnection.h"
 #include "support/MariaDbSessions.h"
+#include "support/TeamCommandRun.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
@@ -953,20 +954,20 @@ TEST(WebsitePublishMariaDb, AConnectionLostBeforeTheModelPagesGivesTheReconnecti
     PublishSite s(DbBackend::MariaDB);
     ASSERT_TRUE(s.w.problem().isEmpty()) << s.w.problem().toStdString();
     const QString target = s.newTarget(QStringLiteral("site"));
-    AdoConnection& connection = s.w.World.connection();
-    const int port = connection.Port();
-    // The server goes away once the navigation pages are being written.
+    // The server goes away once the navigation pages are being written: the session the
+    // publication reads its snapshot on.
     bool lost = false;
     webtest::PaintWatch watch(s.w.Site.Message, [&] {
         if (!lost && s.engine().ModelExpoAgent
             && s.w.Site.Message->text() == QStringLiteral("    Iniciando publicación del website")) {
             lost = true;
-            vimotest::killMariaDbSession(vimotest::mariaDbSessionOf(connection));
-            connection.cSetPort(webtest::closedPort());
+            AdoConnection& reading = *s.engine().FConnection();
+            EXPECT_NE(&reading, &s.w.World.connection());
+            vimotest::killMariaDbSession(vimotest::mariaDbSessionOf(reading));
+            reading.cSetPort(webtest::closedPort());
         }
     });
     EXPECT_FALSE(s.publish(1));
-    connection.cSetPort(port);
     ASSERT_TRUE(lost);
     const kClassWebsite& e = s.engine();
     ASSERT_FALSE(e.KeepAliveError.isEmpty());
@@ -979,3 +980,46 @@ TEST(WebsitePublishMariaDb, AConnectionLostBeforeTheModelPagesGivesTheReconnecti
     EXPECT_FALSE(e.FlagPublishing);
     EXPECT_FALSE(s.w.Site.Bar->isVisible());
 }
+
+namespace {
+
+// Another user deletes a published model, with the task shown only there, once the model pages
+// but the last are written: the site is the one state the repository had when the publication
+// began, every page its pages map or link to written.
+TEST(WebsitePublishMariaDb, AModelAnotherUserDeletesDuringThePublicationIsPublishedAsItStood)
+{
+    PublishSite s(DbBackend::MariaDB);
+    ASSERT_TRUE(s.w.problem().isEmpty()) << s.w.problem().toStdString();
+    const QString target = s.newTarget(QStringLiteral("site"));
+    vimotest::TeamServer other(s.w.World.connection().DatabaseName());
+    const QString lastModel = QStringLiteral(" 6 / 6");
+    QString deleted;
+    bool tickWaited = false;
+    webtest::PaintWatch watch(s.w.Site.Message, [&] {
+        // The main connection holds no transaction meanwhile: the lock's tick runs at once.
+        tickWaited = tickWaited || s.w.World.connection().cDeferWhileInTransaction(s.w.Site.Message, [] {});
+        if (!deleted.isEmpty() || !s.w.Site.Message->text().endsWith(lastModel))
+            return;
+        // A model whose page is written already.
+        for (const QString& model : {s.M2a, s.M1a1})
+            if (deleted.isEmpty() && QFileInfo::exists(s.w.pagePath(model)))
+                deleted = model;
+        ASSERT_FALSE(deleted.isEmpty());
+        for (const QString& sql : {QStringLiteral("DELETE FROM dbObject WHERE ObjectID IN (SELECT ObjectID FROM dbObjectOcc"
+                                                  " WHERE ModelID = '%1') AND ObjectID NOT IN (SELECT ObjectID FROM"
+                                                  " dbObjectOcc WHERE ModelID <> '%1')"),
+                                   QStringLiteral("DELETE FROM dbObjectOcc WHERE ModelID = '%1'"),
+                                   QStringLiteral("DELETE FROM dbModel WHERE ModelID = '%1'")})
+            EXPECT_TRUE(other.exec(sql.arg(deleted))) << other.problem().toStdString();
+    });
+    ASSERT_TRUE(s.publish(1));
+    ASSERT_FALSE(deleted.isEmpty());
+    EXPECT_FALSE(tickWaited);
+    EXPECT_TRUE(s.Boxes.Shown.isEmpty()) << s.Boxes.Shown.value(0).Text.toStdString();
+    EXPECT_EQ(s.w.Site.Message->text(), publishDone);
+    expectSound(target,
+                s.expected({s.M1, s.M1a, s.M1a1, s.M1b, s.M2, s.M2a}, {s.T1, s.T2, s.T3, s.T4, s.T5, s.L1, s.L2, s.S2}),
+                "a model deleted meanwhile");
+}
+
+}  // namespace

@@ -1,0 +1,290 @@
+// A project's backup made by one user, by the dialog's button, while another places, moves,
+// links and deletes tasks in its model and commits each change: every file told success holds
+// one state the repository had, so it restores, each occurrence with its object and each
+// relationship with its one occurrence.
+#include "MaintenanceWorld.h"
+
+#include "files/kClassFileImport.h"
+#include "maintenance/FormExportBackup.h"
+#include "repository/kfgRecords.h"
+#include "support/ProjectWorld.h"
+#include "support/TeamCommandRun.h"
+#include "support/TestEnv.h"
+#include "util/kfgControls.h"
+#include "util/kfgConvert.h"
+#include "util/kfgSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <map>
+
+namespace mainttest {
+namespace {
+
+using vimotest::ProjectWorld;
+
+constexpr int kTeamBackupTasks = 500;
+constexpr int kTeamBackupRounds = 4;
+
+// The blocks of a backup file: per marker, the rows as column name -> value without quotes.
+using BackupRows = std::map<QString, std::vector<std::map<QString, QString>>>;
+
+BackupRows readBackupRows(const QString& pFile)
+{
+    QFile file(pFile);
+    BackupRows blocks;
+    if (!file.open(QIODevice::ReadOnly))
+        return blocks;
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QString block;
+    QStringList columns;
+    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(QStringLiteral("<<HEADER_"))) {
+            block = line;
+            columns.clear();
+            continue;
+        }
+        if (block.isEmpty() || line.trimmed().isEmpty()) {
+            if (!columns.isEmpty())
+                block.clear();
+            continue;
+        }
+        const QStringList cells = line.split(QChar(0x00A4));
+        if (columns.isEmpty()) {
+            columns = cells;
+            blocks[block];
+            continue;
+        }
+        std::map<QString, QString> row;
+        for (qsizetype i = 0; i < columns.size() && i < cells.size(); ++i) {
+            QString value = cells[i];
+            if (value.size() >= 2 && value.startsWith(u'\'') && value.endsWith(u'\''))
+                value = value.mid(1, value.size() - 2);
+            row[columns[i]] = value;
+        }
+        blocks[block].push_back(row);
+    }
+    return blocks;
+}
+
+QSet<QString> idsOf(const BackupRows& pRows, const QString& pBlock, const QString& pColumn)
+{
+    QSet<QString> ids;
+    const auto found = pRows.find(pBlock);
+    if (found != pRows.end())
+        for (const auto& row : found->second)
+            ids.insert(row.count(pColumn) ? row.at(pColumn) : QString());
+    return ids;
+}
+
+// What a state of the world always holds: each occurrence's object, each relationship occurrence's
+// relationship and ends, and one occurrence for each relationship. Empty when it holds.
+QString backupDisagreement(const BackupRows& pRows)
+{
+    const QSet<QString> objects = idsOf(pRows, QStringLiteral("<<HEADER_OBJECT>>"), QStringLiteral("ObjectID"));
+    const QSet<QString> occurrences = idsOf(pRows, QStringLiteral("<<HEADER_OBJECTOCC>>"), QStringLiteral("ObjectOccID"));
+    const QSet<QString> connectors = idsOf(pRows, QStringLiteral("<<HEADER_CONNECTOR>>"), QStringLiteral("ConnectorID"));
+    QStringList faults;
+    for (const auto& row : pRows.at(QStringLiteral("<<HEADER_OBJECTOCC>>")))
+        if (!objects.contains(row.at(QStringLiteral("ObjectID"))))
+            faults << QStringLiteral("occurrence %1 without object").arg(row.at(QStringLiteral("ObjectOccID")));
+    QSet<QString> linked;
+    for (const auto& row : pRows.at(QStringLiteral("<<HEADER_CONNECTOROCC>>"))) {
+        const QString id = row.at(QStringLiteral("ConnectorOccID"));
+        linked.insert(row.at(QStringLiteral("ConnectorID")));
+        if (!connectors.contains(row.at(QStringLiteral("ConnectorID"))))
+            faults << QStringLiteral("relationship occurrence %1 without relationship").arg(id);
+        if (!occurrences.contains(row.at(QStringLiteral("ObjectOccIDOrigin")))
+            || !occurrences.contains(row.at(QStringLiteral("ObjectOccIDDestiny"))))
+            faults << QStringLiteral("relationship occurrence %1 without an end").arg(id);
+    }
+    if (linked.size() != connectors.size() || pRows.at(QStringLiteral("<<HEADER_CONNECTOROCC>>")).size() != size_t(connectors.size()))
+        faults << QStringLiteral("%1 relationships, %2 relationship occurrences")
+                      .arg(connectors.size())
+                      .arg(pRows.at(QStringLiteral("<<HEADER_CONNECTOROCC>>")).size());
+    return faults.mid(0, 5).join(QStringLiteral("; "));
+}
+
+TEST(TeamBackup, ABackupMadeWhileAnotherUserSavesHoldsOneStateAndRestores)
+{
+    ProjectWorld world(vimotest::DbBackend::MariaDB);
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    QString project, group, model;
+    world.bulk([&] {
+        project = world.project(QStringLiteral("Ventas"));
+        group = world.group(project, QStringLiteral("Procesos"));
+        model = world.model(group, QString(), 1, QStringLiteral("Pedidos"));
+        QString previous, previousOcc;
+        for (int i = 0; i < kTeamBackupTasks; ++i) {
+            const QString task = world.object(group, QStringLiteral("Tarea %1").arg(i));
+            const QString occurrence = world.occurrence(task, model);
+            if (!previous.isEmpty())
+                world.connectorOcc(world.connector(group, previous, task), model, previousOcc, occurrence);
+            previous = task;
+            previousOcc = occurrence;
+        }
+    });
+    const QString shared = vimotest::newTempDir();
+    const QString database = world.connection().DatabaseName();
+    for (int run = 0; run < vimotest::teamRepeats(1); ++run) {
+        SCOPED_TRACE(run);
+        const QString folder = QDir(shared).filePath(QString::number(run));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QList<vimotest::TeamOutcome> outcomes =
+            vimotest::runTeam(QStringLiteral("TeamBackup.DISABLED_Member"), database,
+                              {{QStringLiteral("ana"), QStringLiteral("work"), {project, group, model, folder}},
+                               {QStringLiteral("bea"), QStringLiteral("backup"), {project, group, model, folder}}});
+        ASSERT_EQ(outcomes.size(), 2);
+        for (const vimotest::TeamOutcome& outcome : outcomes)
+            ASSERT_TRUE(outcome.Reported) << outcome.Output.toStdString();
+        EXPECT_TRUE(vimotest::teamOverlapped(outcomes));
+        EXPECT_TRUE(outcomes[0].Text.startsWith(QStringLiteral("commits ")) && outcomes[0].Text.endsWith(QStringLiteral("to the end")))
+            << outcomes[0].Text.toStdString();
+        const QStringList boxes = outcomes[1].Text.split(u'|');
+        for (int round = 1; round <= kTeamBackupRounds; ++round) {
+            SCOPED_TRACE(round);
+            const QString file = QDir(folder).filePath(QStringLiteral("round%1.vbk").arg(round));
+            if (!QFile::exists(file)) {
+                // A backup that is not told success leaves no file; none may be told success.
+                EXPECT_FALSE(boxes.value(round - 1).contains(QStringLiteral("creado con éxito")))
+                    << outcomes[1].Text.toStdString();
+                continue;
+            }
+            EXPECT_TRUE(boxes.value(round - 1).contains(QStringLiteral("Backup del proyecto creado con éxito")))
+                << outcomes[1].Text.toStdString();
+            const BackupRows rows = readBackupRows(file);
+            ASSERT_TRUE(rows.count(QStringLiteral("<<HEADER_OBJECTOCC>>")) && rows.count(QStringLiteral("<<HEADER_CONNECTOROCC>>")));
+            EXPECT_EQ(backupDisagreement(rows).toStdString(), "");
+            kClassFileImport import;
+            import.cSetQueries(&world.Services.qryMain, &world.Services.qryAux1, &world.Services.Methodology);
+            EXPECT_TRUE(import.cFile_Open(file) && import.cImport_ProjectData(1, QStringLiteral("0")))
+                << import.LastErrorText.toStdString();
+        }
+    }
+}
+
+// ana works in the model until bea's last backup is over (a mark in the shared folder): each
+// commit places a task linked to the last one, moves the first task and deletes the oldest she
+// placed with its relationships. bea backs the project up by the dialog's button, round after
+// round, keeping each file told success in the shared folder.
+TEST(TeamBackup, DISABLED_Member)
+{
+    const vimotest::TeamTask task = vimotest::teamTask();
+    if (!task.Valid)
+        return;
+    vimotest::TeamSession session(task.Database, task.Member.User);
+    ASSERT_TRUE(session.problem().isEmpty()) << session.problem().toStdString();
+    const QString project = task.Member.Arguments.value(0);
+    const QString group = task.Member.Arguments.value(1);
+    const QString model = task.Member.Arguments.value(2);
+    const QString folder = task.Member.Arguments.value(3);
+    const QString over = QDir(folder).filePath(QStringLiteral("over"));
+    AdoQuery* query = &session.Services.qryMain;
+    if (task.Member.Command == QStringLiteral("work")) {
+        const QString user = task.Member.User;
+        // A task of the world, moved at every commit and never deleted; the chain of new tasks
+        // starts from it.
+        const QString first = kfgSelectString(query, QStringLiteral("ObjectOccID"), QStringLiteral("dbObjectOcc"),
+                                              QStringLiteral("ModelID = :ModelID"), {{QStringLiteral("ModelID"), model}});
+        QStringList placed;  // "object|occurrence"
+        QString last = kfgSelectString(query, QStringLiteral("ObjectID"), QStringLiteral("dbObjectOcc"),
+                                       QStringLiteral("ObjectOccID = :ID"), {{QStringLiteral("ID"), first}});
+        QString lastOcc = first;
+        int commits = 0;
+        vimotest::teamStart();
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFile::exists(over) && clock.elapsed() < 120000) {
+            const QString object = QStringLiteral("O") + kfgNewGUID();
+            const QString occurrence = QStringLiteral("S") + kfgNewGUID();
+            const bool done = kfgRunInTransaction(query, [&] {
+                if (!kfgInsertObject(query, object, group, QStringLiteral("Nueva"), 1, QString(), QString(), user, user, 0)
+                    || !kfgInsertObjOcc(query, occurrence, 1, object, model, 10, 10, 100, 60, 0, 0, 0, 0, user, user, 0, 0)
+                    || !kfgInsertConnector(query, QStringLiteral("C") + kfgNewGUID(), group, QString(), 1, last, object,
+                                           user, user))
+                    return false;
+                const QString connector = kfgSelectString(query, QStringLiteral("ConnectorID"), QStringLiteral("dbConnector"),
+                                                          QStringLiteral("ObjectIDDestiny = :ID"), {{QStringLiteral("ID"), object}});
+                if (!kfgInsertCxnOcc(query, QStringLiteral("D") + kfgNewGUID(), connector, model, lastOcc, occurrence, 0, 0, 0))
+                    return false;
+                if (kfgQueryExec(query, QStringLiteral("UPDATE dbObjectOcc SET PositionX = PositionX + 1 WHERE ObjectOccID = :ID"),
+                                 {{QStringLiteral("ID"), first}})
+                    != 1)
+                    return false;
+                if (placed.size() > 3) {
+                    const QStringList oldest = placed.first().split(u'|');
+                    const QString oldObject = oldest.value(0);
+                    const QString oldOcc = oldest.value(1);
+                    const std::pair<QString, kSqlParams> steps[] = {
+                        {QStringLiteral("DELETE FROM dbConnectorOcc WHERE ObjectOccIDOrigin = :S1 OR ObjectOccIDDestiny = :S2"),
+                         {{QStringLiteral("S1"), oldOcc}, {QStringLiteral("S2"), oldOcc}}},
+                        {QStringLiteral("DELETE FROM dbConnector WHERE ObjectIDOrigin = :O1 OR ObjectIDDestiny = :O2"),
+                         {{QStringLiteral("O1"), oldObject}, {QStringLiteral("O2"), oldObject}}},
+                        {QStringLiteral("DELETE FROM dbObjectOcc WHERE ObjectOccID = :S"), {{QStringLiteral("S"), oldOcc}}},
+                        {QStringLiteral("DELETE FROM dbObject WHERE ObjectID = :O"), {{QStringLiteral("O"), oldObject}}},
+                    };
+                    for (const auto& [sql, params] : steps)
+                        if (kfgQueryExec(query, sql, params) < 1)
+                            return false;
+                }
+                return true;
+            });
+            if (!done)
+                break;
+            ++commits;
+            if (placed.size() > 3)
+                placed.removeFirst();
+            placed << object + u'|' + occurrence;
+            // Each link joins the newest two tasks, so the oldest one's links go with it and no
+            // relationship is left without an end.
+            last = object;
+            lastOcc = occurrence;
+        }
+        vimotest::teamReport(QStringLiteral("commits %1, %2").arg(commits).arg(QFile::exists(over) ? "to the end" : "stopped"));
+        return;
+    }
+    const QString backups = vimotest::newTempDir() + u'/';
+    kfgSetLastPath(QStringLiteral("Project.Backup"), backups);
+    TfrmExportBackup dialog;
+    dialog.cSetSource(project, QStringLiteral("mvimo"), true);
+    QStringList said;
+    vimotest::onModal<TfrmExportBackup>(&dialog, [&](TfrmExportBackup* pDialog) {
+        vimotest::teamStart();
+        for (int round = 1; round <= kTeamBackupRounds; ++round) {
+            QTreeWidgetItem* row = nullptr;
+            for (int i = 0; i < pDialog->treDatabase->topLevelItemCount(); ++i)
+                if (kfgTreeNodeID(pDialog->treDatabase->topLevelItem(i)) == project)
+                    row = pDialog->treDatabase->topLevelItem(i);
+            if (row) {
+                QTest::mouseClick(pDialog->treDatabase->viewport(), Qt::LeftButton, {},
+                                  pDialog->treDatabase->visualItemRect(row).center());
+                const int before = int(session.Messages.shown().size());
+                QTest::mouseClick(pDialog->btnBigSave, Qt::LeftButton);
+                const QStringList shown = session.Messages.shown().mid(before);
+                said << shown.join(QStringLiteral(" / "));
+                if (pDialog->LastBackupOK)
+                    QFile::copy(pDialog->FSaveFileName, QDir(folder).filePath(QStringLiteral("round%1.vbk").arg(round)));
+            } else {
+                said << QStringLiteral("no row for the project");
+            }
+        }
+        QFile mark(over);
+        mark.open(QIODevice::WriteOnly);
+        QTest::keyClick(pDialog->treDatabase, Qt::Key_Escape);
+    });
+    dialog.exec();
+    vimotest::teamReport(said.join(u'|'));
+}
+
+}  // namespace
+}  // namespace mainttest
