@@ -183,6 +183,34 @@ void kClassUndoHistory::cForgetSteps()
     }
 }
 
+void kClassUndoHistory::cDropNewest(int pCount)
+{
+    if (pCount < 2)
+        return;
+    // The step turns the newest snapshot into the one before it: applied to the newest, it is
+    // that one again, entries and totals.
+    Step& step = FSteps[size_t(pCount - 2)];
+    for (auto& [key, entry] : step.Objects) {
+        if (entry)
+            FPutObject(key, std::move(entry), nullptr);
+        else
+            FDropObject(key, nullptr);
+    }
+    for (auto& [key, entry] : step.Connectors) {
+        if (entry)
+            FPutConnector(key, std::move(entry), nullptr);
+        else
+            FDropConnector(key, nullptr);
+    }
+    step.Objects.clear();
+    step.Connectors.clear();
+    // The controls' links to entries may name entries that went.
+    FWindow = nullptr;
+    FOrder.clear();
+    FAbsent.clear();
+    FSkipped.clear();
+}
+
 void kClassUndoHistory::FPrefetch(const TfrmModel* pWindow, size_t pIndex, size_t pCursor) const
 {
     const std::vector<TfrmModel::Control>& controls = pWindow->cControlList();

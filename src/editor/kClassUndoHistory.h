@@ -87,6 +87,10 @@ public:
     // repository. False with nothing changed for a window of another model; false with pFailed
     // when the repository refused a change (window and rows then stand as before).
     bool cRestore(TfrmModel* pWindow, int pIndex, int pCount, const UndoHeader& pHeader, bool& pFailed);
+    // The newest of pCount snapshots, appended last, goes again: the one before it is the newest.
+    // The window's controls and change log stood for the one that went, so the next capture or
+    // restore looks at every control once.
+    void cDropNewest(int pCount);
     // Forgets every snapshot.
     void cClear();
     // The snapshots 0 .. pCount - 1 written out whole, for a history that goes on with whole

@@ -20,6 +20,7 @@ kClassUndoStack::kClassUndoStack() : Snapshots(size_t(kSnapshotSlots)), FHeaders
 
 void kClassUndoStack::cClear()
 {
+    FPushed = Pushed();
     Count = 0;
     Position = -1;
     FHistory.cClear();
@@ -152,27 +153,57 @@ void kClassUndoStack::cPrepare(TfrmModel* pWindow)
 
 void kClassUndoStack::cPush(TfrmModel* pWindow, const QString& pDescription)
 {
+    FPushed = Pushed();
     if (Count > 298)
         return;
+    Pushed pushed;
+    pushed.Valid = true;
+    pushed.Count = Count;
+    pushed.Position = Position;
     if (Count == 0) {
+        pushed.Index = 0;
+        pushed.Description = Snapshots[0].Description;
         if (FTake(pWindow, 0, QStringLiteral("Original model"))) {
             Count = 1;
             Position = 0;
             Rows.cTaken(0, 0);
+            FPushed = pushed;
         }
         return;
     }
     // After an undo the present state goes behind all snapshots: nothing is cut away.
     const int count = Position != Count - 1 ? Count + 1 : Count;
+    pushed.Index = count - 1;
+    pushed.Description = Snapshots[size_t(count - 1)].Description;
     if (FTake(pWindow, count - 1, pDescription)) {
         Rows.cTaken(count - 1, Count);
         Count = count;
         Position = count - 1;
+        pushed.InHistory = !FWholeSnapshots();
+        FPushed = pushed;
     }
+}
+
+void kClassUndoStack::cPushWithdraw()
+{
+    if (!FPushed.Valid)
+        return;
+    const Pushed pushed = FPushed;
+    FPushed = Pushed();
+    // An appended snapshot goes; a first one leaves the history's picture of the window, which
+    // the change log goes on from; a retaken newest one keeps what it took (the window showed
+    // it when the command began) under its old label.
+    if (Count > pushed.Count && pushed.Count > 0 && pushed.InHistory)
+        FHistory.cDropNewest(Count);
+    Snapshots[size_t(pushed.Index)].Description = pushed.Description;
+    Rows.cTakenBack();
+    Count = pushed.Count;
+    Position = pushed.Position;
 }
 
 void kClassUndoStack::cPushLast(TfrmModel* pWindow, bool pOnlyFreed)
 {
+    FPushed = Pushed();
     if (Count > 298) {
         // Emptied; the history's picture of the window stays, so that the push that starts it
         // again looks only at what changed.
@@ -195,6 +226,7 @@ void kClassUndoStack::cPushLast(TfrmModel* pWindow, bool pOnlyFreed)
 
 void kClassUndoStack::FMoveAndRestore(TfrmModel* pWindow, int pPosition)
 {
+    FPushed = Pushed();
     const int previous = Position;
     Position = pPosition;
     // The rows go with the snapshot: what a command deleted or made between the two is written

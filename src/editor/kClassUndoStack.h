@@ -54,6 +54,10 @@ public:
     // The same for a move of the objects (the whole selection): a push, which looks only at what
     // changed since the last one.
     void cPushMoved(TfrmModel* pWindow, const QString& pDescription, const std::vector<comTObj*>& pObjects);
+    // Takes back the push just made, for a command that changed nothing after all (a paste the
+    // repository refused): the history stands as before that push, its snapshots, position and
+    // rows. Does nothing when another operation of the history came between.
+    void cPushWithdraw();
     // The state after a change, labelled "Last model". pOnlyFreed is no longer needed (every
     // capture looks only at what changed) and kept for the callers.
     void cPushLast(TfrmModel* pWindow, bool pOnlyFreed = false);
@@ -73,6 +77,19 @@ private:
     bool FWholeSnapshots() const { return WholeSnapshots || FWhole; }
     void FLabel(int pIndex, const UndoHeader& pHeader, const QString& pDescription);
     void FVerify(TfrmModel* pWindow, const UndoHeader& pHeader, const QString& pDescription);
+
+    // What the last cPush changed, for cPushWithdraw.
+    struct Pushed
+    {
+        bool Valid = false;
+        int Count = 0, Position = -1;
+        // The slot taken, and its label before.
+        int Index = -1;
+        QString Description;
+        // Taken into the history's steps (not as a whole snapshot).
+        bool InHistory = false;
+    };
+    Pushed FPushed;
 
     kClassUndo FScratch;
     kClassUndoHistory FHistory;
