@@ -8,6 +8,7 @@
 #include "diagram/comTCxn.h"
 #include "editor/kClassEditorServices.h"
 #include "editor/kClassUndoStack.h"
+#include "support/ServerEnds.h"
 #include "support/SqlRows.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -560,16 +562,31 @@ TEST(UndoHistory, ASeededMixOfEditsUndosAndRedos)
 // ---- a paste the repository refuses -------------------------------------------------------
 
 // The repository ends the paste's transaction at its first relationship, once the objects are
-// in, as a full disk does: the paste is refused whole. The user pastes the copy as occurrences
+// in: on SQLite a statement rolls it back (as a full disk does), on MariaDB the server takes it
+// as a deadlock's victim. The paste is refused whole. The user pastes the copy as occurrences
 // with Ctrl+O where the pointer stands.
-Step refusedPasteAt(const QPoint& pAt)
+Step refusedPasteAt(const QPoint& pAt, Backend pBackend)
 {
     return {QStringLiteral("refused paste at %1,%2").arg(pAt.x()).arg(pAt.y()), [=](InputWorld& w) {
-                ASSERT_TRUE(w.Env.exec(QStringLiteral("CREATE TRIGGER refuse_paste BEFORE INSERT ON dbConnectorOcc "
-                                                      "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END")));
+                const bool mariaDb = pBackend == Backend::MariaDB;
+                ASSERT_TRUE(w.Env.exec(
+                    mariaDb ? QStringLiteral("CREATE TRIGGER refuse_paste BEFORE INSERT ON dbConnectorOcc FOR EACH ROW "
+                                             "BEGIN %1; END")
+                                  .arg(vimotest::MariaDbDeadlock::victimSteps())
+                            : QStringLiteral("CREATE TRIGGER refuse_paste BEFORE INSERT ON dbConnectorOcc "
+                                             "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END")));
+                std::unique_ptr<vimotest::MariaDbDeadlock> deadlock;
+                if (mariaDb) {
+                    deadlock = std::make_unique<vimotest::MariaDbDeadlock>(w.Env.DatabaseName);
+                    ASSERT_TRUE(deadlock->problem().isEmpty()) << deadlock->problem().toStdString();
+                    deadlock->arm();
+                }
                 w.Env.Messages.clear();
                 w.pointTo(pAt);
                 w.key(Qt::Key_O, Qt::ControlModifier);
+                if (deadlock) {
+                    EXPECT_TRUE(deadlock->sprung()) << deadlock->problem().toStdString();
+                }
                 EXPECT_TRUE(w.Env.exec(QStringLiteral("DROP TRIGGER refuse_paste")));
                 ASSERT_EQ(w.Env.Messages.size(), 1) << w.Env.Messages.join(u'|').toStdString();
                 EXPECT_TRUE(w.Env.Messages.front().contains(QStringLiteral("los objetos pegados")))
@@ -611,15 +628,15 @@ QStringList refusedPasteLogFaults(const TfrmModel* pModel)
 // A paste refused right after one or two Ctrl+Z leaves the history as it stood: Ctrl+X gives
 // back what was undone, and the next command goes behind every snapshot, so that Ctrl+Z then
 // walks back through the undone states too.
-TEST(UndoHistory, ARefusedPasteAfterUndosLeavesTheHistoryAsItWas)
+void refusedPasteAfterUndos(Backend pBackend)
 {
     for (const int undos : {1, 2}) {
         SCOPED_TRACE(undos);
-        InputWorld w;
+        InputWorld w(nullptr, pBackend);
         ASSERT_TRUE(w.Problem.isEmpty()) << w.Problem.toStdString();
         addUndoFixture(w);
         // A column no relationship made anew writes: the rows an undo takes back come back whole.
-        ASSERT_TRUE(w.Env.exec(QStringLiteral("UPDATE dbConnector SET FreeText05 = 'kept ' || ConnectorID")));
+        ASSERT_TRUE(w.Env.exec(QStringLiteral("UPDATE dbConnector SET FreeText05 = 'kept'")));
         ASSERT_TRUE(w.open());
         w.main().cAction(QStringLiteral("actOptionsSuggestCxn"))->setChecked(false);
         kClassUndoStack& undo = w.main().EditorServices.UndoStack;
@@ -661,7 +678,7 @@ TEST(UndoHistory, ARefusedPasteAfterUndosLeavesTheHistoryAsItWas)
             return l;
         }();
 
-        run(refusedPasteAt({700, 600}));
+        run(refusedPasteAt({700, 600}, pBackend));
         expectState(states[size_t(2 - undos)], "after the refused paste");
         EXPECT_EQ(undo.cGetCount(), count);
         EXPECT_EQ(undo.Position, position);
@@ -694,6 +711,17 @@ TEST(UndoHistory, ARefusedPasteAfterUndosLeavesTheHistoryAsItWas)
         EXPECT_FALSE(undo.cCanRedo());
         w.model = nullptr;
     }
+}
+
+TEST(UndoHistory, ARefusedPasteAfterUndosLeavesTheHistoryAsItWas)
+{
+    refusedPasteAfterUndos(Backend::SQLite);
+}
+
+// Needs the MariaDB test server (scripts/test starts it); fails without it.
+TEST(UndoHistory, ARefusedPasteAfterUndosLeavesTheHistoryAsItWasOnMariaDb)
+{
+    refusedPasteAfterUndos(Backend::MariaDB);
 }
 
 }  // namespace modelinputtest
