@@ -99,6 +99,16 @@ public:
     // The newest snapshot written out whole.
     void cWriteNewest(const UndoHeader& pHeader, kClassUndo& pSnapshot) const;
 
+    // For the tests. The first control of the window that differs from the newest snapshot's
+    // entry for it, or entry no control stands for, that the change log does not name (so that a
+    // capture from the log would miss it); empty when the log names them all or is not read.
+    QString cChangesFault(const TfrmModel* pWindow) const;
+    // For the tests. The first difference between the snapshots 0 .. pCount - 1 as the history
+    // keeps them and pWhole, the same snapshots taken by a look at every control where pKnown
+    // says so; empty for none.
+    QString cStepsFault(int pCount, const std::vector<UndoHeader>& pHeaders, const std::vector<kClassUndo>& pWhole,
+                        const std::vector<char>& pKnown) const;
+
 private:
     // The snapshot of the entries given (put in their order here), as a whole snapshot keeps it.
     static void FWriteSnapshot(std::vector<const UndoObjEntry*>& pObjects, std::vector<const UndoCxnEntry*>& pConnectors,

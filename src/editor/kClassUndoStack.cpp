@@ -58,7 +58,7 @@ bool kClassUndoStack::FTake(TfrmModel* pWindow, int pIndex, const QString& pDesc
         if (taken == kClassUndoHistory::Capture::Taken) {
             FLabel(pIndex, header, pDescription);
             if (VerifyChanges)
-                FVerify(pWindow, header, pDescription);
+                FVerify(pWindow, pIndex, header, pDescription);
             return true;
         }
         // Only whole snapshots keep two controls of one id apart: the history is written out
@@ -77,7 +77,20 @@ bool kClassUndoStack::FTake(TfrmModel* pWindow, int pIndex, const QString& pDesc
     return true;
 }
 
-void kClassUndoStack::FVerify(TfrmModel* pWindow, const UndoHeader& pHeader, const QString& pDescription)
+void kClassUndoStack::FVerifyAfter(TfrmModel* pWindow, const QString& pWhat, bool pRestored)
+{
+    if (!VerifyChanges || !VerifySteps || FWholeSnapshots())
+        return;
+    // After a capture the look at every control has checked the log already.
+    if (pRestored)
+        if (const QString fault = FHistory.cChangesFault(pWindow); !fault.isEmpty())
+            ChangesFaults << QStringLiteral("after %1: %2").arg(pWhat, fault);
+    if (Count > 0)
+        if (const QString fault = FHistory.cStepsFault(Count, FHeaders, FSeen, FSeenKnown); !fault.isEmpty())
+            ChangesFaults << QStringLiteral("after %1 the history's %2").arg(pWhat, fault);
+}
+
+void kClassUndoStack::FVerify(TfrmModel* pWindow, int pIndex, const UndoHeader& pHeader, const QString& pDescription)
 {
     kClassUndo whole, kept;
     whole.cCapture(pWindow, pDescription);
@@ -116,6 +129,14 @@ void kClassUndoStack::FVerify(TfrmModel* pWindow, const UndoHeader& pHeader, con
         ChangesFaults << QStringLiteral("the snapshot \"%1\" kept from the change log differs from a look at every "
                                         "control: %2")
                              .arg(pDescription, fault);
+    if (VerifySteps) {
+        if (FSeen.empty()) {
+            FSeen.resize(size_t(kSnapshotSlots));
+            FSeenKnown.assign(size_t(kSnapshotSlots), 0);
+        }
+        FSeen[size_t(pIndex)] = std::move(whole);
+        FSeenKnown[size_t(pIndex)] = 1;
+    }
 }
 
 void kClassUndoStack::FLabel(int pIndex, const UndoHeader& pHeader, const QString& pDescription)
@@ -181,6 +202,8 @@ void kClassUndoStack::cPush(TfrmModel* pWindow, const QString& pDescription)
         Position = count - 1;
         pushed.InHistory = !FWholeSnapshots();
         FPushed = pushed;
+        if (VerifySteps)
+            FVerifyAfter(pWindow, QStringLiteral("the capture \"%1\"").arg(pDescription));
     }
 }
 
@@ -199,6 +222,8 @@ void kClassUndoStack::cPushWithdraw()
     Rows.cTakenBack();
     Count = pushed.Count;
     Position = pushed.Position;
+    if (VerifySteps)
+        FVerifyAfter(nullptr, QStringLiteral("a push taken back"));
 }
 
 void kClassUndoStack::cPushLast(TfrmModel* pWindow, bool pOnlyFreed)
@@ -221,6 +246,8 @@ void kClassUndoStack::cPushLast(TfrmModel* pWindow, bool pOnlyFreed)
         Rows.cTaken(Count, Count);
         Position = Count;
         ++Count;
+        if (VerifySteps)
+            FVerifyAfter(pWindow, QStringLiteral("the capture \"Last model\""));
     }
 }
 
@@ -253,6 +280,9 @@ void kClassUndoStack::FMoveAndRestore(TfrmModel* pWindow, int pPosition)
     // A refused restore left every row as it was.
     if (!failed)
         Rows.cRestored(rows.cPlan(), rows.cTakeDone());
+    if (VerifySteps)
+        FVerifyAfter(pWindow, (pPosition < previous ? QStringLiteral("an undo to %1") : QStringLiteral("a redo to %1")).arg(pPosition),
+                     true);
 }
 
 void kClassUndoStack::cUndo(TfrmModel* pWindow)

@@ -44,6 +44,10 @@ public:
     // snapshots differ the difference is noted in ChangesFaults.
     static inline bool VerifyChanges = false;
     static inline QStringList ChangesFaults;
+    // For the long tests, with VerifyChanges: after every undo and redo the change log is checked
+    // against a look at every control, and after every capture, undo and redo each snapshot the
+    // history keeps is compared with the one that look took with it.
+    static inline bool VerifySteps = false;
 
     void cClear();
     int cGetCount() const;
@@ -76,7 +80,8 @@ private:
 
     bool FWholeSnapshots() const { return WholeSnapshots || FWhole; }
     void FLabel(int pIndex, const UndoHeader& pHeader, const QString& pDescription);
-    void FVerify(TfrmModel* pWindow, const UndoHeader& pHeader, const QString& pDescription);
+    void FVerify(TfrmModel* pWindow, int pIndex, const UndoHeader& pHeader, const QString& pDescription);
+    void FVerifyAfter(TfrmModel* pWindow, const QString& pWhat, bool pRestored = false);
 
     // What the last cPush changed, for cPushWithdraw.
     struct Pushed
@@ -96,4 +101,7 @@ private:
     std::vector<UndoHeader> FHeaders;
     // Two controls of one occurrence id were met: the history goes on with whole snapshots.
     bool FWhole = false;
+    // With VerifySteps: each snapshot as the look at every control took it, where one was taken.
+    std::vector<kClassUndo> FSeen;
+    std::vector<char> FSeenKnown;
 };
