@@ -33,6 +33,7 @@ struct Options
 bool parse(const QStringList& pArguments, Options& pOptions)
 {
     pOptions.Config.Objects = 2000;
+    pOptions.Config.VerifySteps = true;
     for (qsizetype i = 1; i < pArguments.size(); ++i) {
         const QString& arg = pArguments[i];
         if (arg.startsWith(QLatin1String("--gtest")))

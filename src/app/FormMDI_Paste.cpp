@@ -135,7 +135,6 @@ bool TfrmMDI::FPasteBuffer(int pMode)
     const int mode = pMode == 4 ? 3 : pMode;
     const bool withUndo = pMode != 4;
     kClassUndoStack& undo = EditorServices.UndoStack;
-    const int undoCount = undo.Count, undoPosition = undo.Position;
     if (withUndo)
         undo.cPush(window, QStringLiteral("Paste"));
     window->FDeselectAll();
@@ -223,16 +222,11 @@ bool TfrmMDI::FPasteBuffer(int pMode)
         pasteCmdScrollTo(window, scrollX, scrollY);
     }
     if (!written) {
-        // The repository kept nothing and the window shows what it showed: no step to undo (the
-        // push took the state the history already ends with) and no change to save.
-        if (withUndo) {
-            if (undoCount == 0) {
-                undo.cClear();
-            } else {
-                undo.Count = undoCount;
-                undo.Position = undoPosition;
-            }
-        }
+        // The repository kept nothing and the window shows what it showed: no step to undo and no
+        // change to save. The push is taken back whole: after an undo it appended the present
+        // state, which must not stand as the newest snapshot in place of the undone ones.
+        if (withUndo)
+            undo.cPushWithdraw();
         window->cInvalidate();
         return false;
     }

@@ -312,12 +312,23 @@ bool TfrmModel::cPasteEnd()
     if (!written) {
         // Nothing of the paste is stored: the window shows again what it showed before it.
         const size_t keep = std::min(run->ControlsBefore, FControls.size());
-        for (size_t i = keep; i < FControls.size(); ++i)
+        std::vector<Control> pasted;
+        pasted.reserve(FControls.size() - keep);
+        for (size_t i = keep; i < FControls.size(); ++i) {
             FControlForget(FControls[i].address());
-        for (size_t i = keep; i < FControls.size(); ++i)
-            FControls[i].connector.reset();
+            pasted.push_back(std::move(FControls[i]));
+        }
         FControls.erase(FControls.begin() + std::ptrdiff_t(keep), FControls.end());
+        // The change log named them as they came: it learns that they went, and they stay alive
+        // while it runs, so that no address it names holds another control meanwhile.
+        for (const Control& control : pasted)
+            FChangedGone(control);
         FControlsRearranged(true);
+        // Connectors point at objects: they go first.
+        for (const bool connectors : {true, false})
+            for (Control& control : pasted)
+                if (connectors ? bool(control.connector) : bool(control.object))
+                    FControlRelease(std::move(control));
         Changed = run->ChangedBefore;
         cInvalidate();
     } else {

@@ -183,6 +183,34 @@ void kClassUndoHistory::cForgetSteps()
     }
 }
 
+void kClassUndoHistory::cDropNewest(int pCount)
+{
+    if (pCount < 2)
+        return;
+    // The step turns the newest snapshot into the one before it: applied to the newest, it is
+    // that one again, entries and totals.
+    Step& step = FSteps[size_t(pCount - 2)];
+    for (auto& [key, entry] : step.Objects) {
+        if (entry)
+            FPutObject(key, std::move(entry), nullptr);
+        else
+            FDropObject(key, nullptr);
+    }
+    for (auto& [key, entry] : step.Connectors) {
+        if (entry)
+            FPutConnector(key, std::move(entry), nullptr);
+        else
+            FDropConnector(key, nullptr);
+    }
+    step.Objects.clear();
+    step.Connectors.clear();
+    // The controls' links to entries may name entries that went.
+    FWindow = nullptr;
+    FOrder.clear();
+    FAbsent.clear();
+    FSkipped.clear();
+}
+
 void kClassUndoHistory::FPrefetch(const TfrmModel* pWindow, size_t pIndex, size_t pCursor) const
 {
     const std::vector<TfrmModel::Control>& controls = pWindow->cControlList();
@@ -1184,4 +1212,123 @@ void kClassUndoHistory::FWriteSnapshot(std::vector<const UndoObjEntry*>& pObject
     for (const UndoCxnEntry* e : pConnectors)
         pSnapshot.Cxns.push_back(e->Record);
     pSnapshot.Complete = true;
+}
+
+QString kClassUndoHistory::cChangesFault(const TfrmModel* pWindow) const
+{
+    if (!pWindow || !FInSync(pWindow))
+        return QString();
+    const TfrmModel::ChangeLog& log = pWindow->cChanges();
+    const std::unordered_set<const void*> logged = [&] {
+        std::unordered_set<const void*> controls(log.Objects.begin(), log.Objects.end());
+        controls.insert(log.Connectors.begin(), log.Connectors.end());
+        return controls;
+    }();
+    std::unordered_set<QString> freedObjects, freedConnectors;
+    for (const TfrmModel::ChangeLog::Gone& gone : log.Freed)
+        (gone.Connector ? freedConnectors : freedObjects).insert(gone.Key);
+    // Entries a logged control held under the id it bore before.
+    std::unordered_set<const void*> ownEntries;
+    for (const comTObj* o : log.Objects)
+        if (pWindow->cHolds(o) && o->cUndoEntry)
+            ownEntries.insert(o->cUndoEntry);
+    for (const comTCxn* c : log.Connectors)
+        if (pWindow->cHolds(c) && c->cUndoEntry)
+            ownEntries.insert(c->cUndoEntry);
+    const UndoView view = undoViewOf(pWindow);
+    std::unordered_set<QString> objectIds, connectorIds;
+    for (const TfrmModel::Control& control : pWindow->cControlList()) {
+        if (const comTObj* o = control.object.get()) {
+            // Two controls of one id: the capture takes whole snapshots from then on.
+            if (!objectIds.insert(o->cObjectOccID).second)
+                return QString();
+            const auto it = FObjects.find(o->cObjectOccID);
+            const bool recorded = it != FObjects.end() && it->second->Order == o->cOrderKey
+                                  && undoObjectRecorded(it->second->Record, *o, view, true);
+            if (!recorded && !logged.count(o))
+                return QStringLiteral("object %1 differs from the newest snapshot, unnamed by the change log")
+                    .arg(o->cObjectOccID);
+        } else if (const comTCxn* c = control.connector.get()) {
+            if (!connectorIds.insert(c->cConnectorOccID).second)
+                return QString();
+            const auto it = FConnectors.find(c->cConnectorOccID);
+            const bool recorded = it != FConnectors.end() && it->second->Order == c->cOrderKey
+                                  && undoConnectorRecorded(it->second->Record, *c);
+            if (!recorded && !logged.count(c))
+                return QStringLiteral("relationship %1 differs from the newest snapshot, unnamed by the change log")
+                    .arg(c->cConnectorOccID);
+        }
+    }
+    for (const auto& [key, entry] : FObjects)
+        if (!objectIds.count(key) && !freedObjects.count(key) && !ownEntries.count(entry.get()))
+            return QStringLiteral("object %1 of the newest snapshot went, unnamed by the change log").arg(key);
+    for (const auto& [key, entry] : FConnectors)
+        if (!connectorIds.count(key) && !freedConnectors.count(key) && !ownEntries.count(entry.get()))
+            return QStringLiteral("relationship %1 of the newest snapshot went, unnamed by the change log").arg(key);
+    return QString();
+}
+
+QString kClassUndoHistory::cStepsFault(int pCount, const std::vector<UndoHeader>& pHeaders,
+                                       const std::vector<kClassUndo>& pWhole, const std::vector<char>& pKnown) const
+{
+    std::unordered_map<QString, const UndoObjEntry*> objects;
+    std::unordered_map<QString, const UndoCxnEntry*> connectors;
+    for (const auto& [key, entry] : FObjects)
+        objects.emplace(key, entry.get());
+    for (const auto& [key, entry] : FConnectors)
+        connectors.emplace(key, entry.get());
+    for (int i = pCount - 1; i >= 0; --i) {
+        if (i < pCount - 1) {
+            for (const auto& [key, entry] : FSteps[size_t(i)].Objects)
+                if (entry)
+                    objects[key] = entry.get();
+                else
+                    objects.erase(key);
+            for (const auto& [key, entry] : FSteps[size_t(i)].Connectors)
+                if (entry)
+                    connectors[key] = entry.get();
+                else
+                    connectors.erase(key);
+        }
+        if (size_t(i) >= pKnown.size() || !pKnown[size_t(i)])
+            continue;
+        const kClassUndo& whole = pWhole[size_t(i)];
+        const UndoHeader& header = pHeaders[size_t(i)];
+        const QString at = QStringLiteral("snapshot %1 of %2: ").arg(i).arg(pCount);
+        if (whole.ObjCount != int(objects.size()) || whole.CxnCount != int(connectors.size()))
+            return at + QStringLiteral("%1 objects and %2 relationships kept, %3 and %4 seen")
+                            .arg(objects.size())
+                            .arg(connectors.size())
+                            .arg(whole.ObjCount)
+                            .arg(whole.CxnCount);
+        if (header.Zoom != whole.Zoom || header.ScrollX != whole.ScrollX || header.ScrollY != whole.ScrollY)
+            return at + QStringLiteral("the view kept differs from the one seen");
+        qint64 order = std::numeric_limits<qint64>::min();
+        for (int k = 0; k < whole.ObjCount; ++k) {
+            const UndoObjRecord& seen = whole.Objects[size_t(k)];
+            const auto it = objects.find(seen.cObjectOccID);
+            if (it == objects.end())
+                return at + QStringLiteral("object %1 is not kept").arg(seen.cObjectOccID);
+            UndoObjRecord kept = it->second->Record;
+            kept.Left -= header.ScrollX;
+            kept.Top -= header.ScrollY;
+            if (!undoSameObjectRecord(kept, seen))
+                return at + QStringLiteral("object %1 is kept otherwise").arg(seen.cObjectOccID);
+            if (k > 0 && it->second->Order <= order)
+                return at + QStringLiteral("object %1 is kept out of order").arg(seen.cObjectOccID);
+            order = it->second->Order;
+        }
+        for (int k = 0; k < whole.CxnCount; ++k) {
+            const UndoCxnRecord& seen = whole.Cxns[size_t(k)];
+            const auto it = connectors.find(seen.cConnectorOccID);
+            if (it == connectors.end())
+                return at + QStringLiteral("relationship %1 is not kept").arg(seen.cConnectorOccID);
+            if (!undoSameConnectorRecord(it->second->Record, seen))
+                return at + QStringLiteral("relationship %1 is kept otherwise").arg(seen.cConnectorOccID);
+            if (k > 0 && it->second->Order <= order)
+                return at + QStringLiteral("relationship %1 is kept out of order").arg(seen.cConnectorOccID);
+            order = it->second->Order;
+        }
+    }
+    return QString();
 }

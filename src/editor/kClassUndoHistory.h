@@ -87,6 +87,10 @@ public:
     // repository. False with nothing changed for a window of another model; false with pFailed
     // when the repository refused a change (window and rows then stand as before).
     bool cRestore(TfrmModel* pWindow, int pIndex, int pCount, const UndoHeader& pHeader, bool& pFailed);
+    // The newest of pCount snapshots, appended last, goes again: the one before it is the newest.
+    // The window's controls and change log stood for the one that went, so the next capture or
+    // restore looks at every control once.
+    void cDropNewest(int pCount);
     // Forgets every snapshot.
     void cClear();
     // The snapshots 0 .. pCount - 1 written out whole, for a history that goes on with whole
@@ -94,6 +98,16 @@ public:
     void cWriteWhole(int pCount, const std::vector<UndoHeader>& pHeaders, std::vector<kClassUndo>& pSnapshots) const;
     // The newest snapshot written out whole.
     void cWriteNewest(const UndoHeader& pHeader, kClassUndo& pSnapshot) const;
+
+    // For the tests. The first control of the window that differs from the newest snapshot's
+    // entry for it, or entry no control stands for, that the change log does not name (so that a
+    // capture from the log would miss it); empty when the log names them all or is not read.
+    QString cChangesFault(const TfrmModel* pWindow) const;
+    // For the tests. The first difference between the snapshots 0 .. pCount - 1 as the history
+    // keeps them and pWhole, the same snapshots taken by a look at every control where pKnown
+    // says so; empty for none.
+    QString cStepsFault(int pCount, const std::vector<UndoHeader>& pHeaders, const std::vector<kClassUndo>& pWhole,
+                        const std::vector<char>& pKnown) const;
 
 private:
     // The snapshot of the entries given (put in their order here), as a whole snapshot keeps it.

@@ -198,13 +198,45 @@ void kClassUndoRows::cNote(const UndoRowChanges& pChanges)
 
 void kClassUndoRows::cTaken(int pIndex, int pCount)
 {
-    if (pIndex > 0 && pIndex == pCount)
+    // Kept by moving, and a step copied only where rows change into it: a capture costs no more.
+    TakenBefore before;
+    before.Valid = true;
+    before.SincePosition = std::move(FSincePosition);
+    before.PositionIsNewest = FPositionIsNewest;
+    if (pIndex > 0 && pIndex == pCount) {
+        before.Step = pIndex - 1;
+        before.Moved = true;
         FSteps[size_t(pIndex - 1)] = std::move(FSinceNewest);
-    else if (pIndex > 0 && pIndex == pCount - 1)
+    } else if (pIndex > 0 && pIndex == pCount - 1 && !undoRowsEmpty(FSinceNewest)) {
+        before.Step = pIndex - 1;
+        before.OldStep = FSteps[size_t(pIndex - 1)];
         undoRowsCompose(FSteps[size_t(pIndex - 1)], FSinceNewest);
+        before.SinceNewest = std::move(FSinceNewest);
+    } else {
+        before.SinceNewest = std::move(FSinceNewest);
+    }
+    FTakenBefore = std::move(before);
     FSinceNewest = UndoRowChanges();
     FSincePosition = UndoRowChanges();
     FPositionIsNewest = true;
+}
+
+void kClassUndoRows::cTakenBack()
+{
+    if (!FTakenBefore.Valid)
+        return;
+    TakenBefore before = std::move(FTakenBefore);
+    FTakenBefore = TakenBefore();
+    if (before.Moved) {
+        FSinceNewest = std::move(FSteps[size_t(before.Step)]);
+        FSteps[size_t(before.Step)] = UndoRowChanges();
+    } else {
+        if (before.Step >= 0)
+            FSteps[size_t(before.Step)] = std::move(before.OldStep);
+        FSinceNewest = std::move(before.SinceNewest);
+    }
+    FSincePosition = std::move(before.SincePosition);
+    FPositionIsNewest = before.PositionIsNewest;
 }
 
 void kClassUndoRows::cClear()
@@ -216,6 +248,7 @@ void kClassUndoRows::cClear()
     FSinceNewest = UndoRowChanges();
     FSincePosition = UndoRowChanges();
     FPositionIsNewest = true;
+    FTakenBefore = TakenBefore();
 }
 
 UndoRowChanges kClassUndoRows::cPlan(int pPosition, int pTarget) const
@@ -236,6 +269,7 @@ UndoRowChanges kClassUndoRows::cPlan(int pPosition, int pTarget) const
 
 void kClassUndoRows::cRestored(const UndoRowChanges& pPlan, UndoRowChanges pDone)
 {
+    FTakenBefore = TakenBefore();
     // The rows of the plan the restore could not bring where the step has them set the window
     // apart from its snapshot.
     FSincePosition = UndoRowChanges();

@@ -79,6 +79,9 @@ public:
     // The history took snapshot pIndex while it held pCount snapshots (pIndex == pCount appends,
     // pCount - 1 takes the newest again, 0 of 0 starts it).
     void cTaken(int pIndex, int pCount);
+    // The history took back the snapshot it took last (cTaken): the rows side stands as before
+    // it. What was noted since is dropped: the command that took it back left no row.
+    void cTakenBack();
     // The history forgot every snapshot.
     void cClear();
 
@@ -98,5 +101,16 @@ private:
     // undo came between (FSincePosition is then left empty).
     UndoRowChanges FSinceNewest, FSincePosition;
     bool FPositionIsNewest = true;
+    // What the last cTaken replaced, for cTakenBack.
+    struct TakenBefore
+    {
+        bool Valid = false;
+        // The step the snapshot was taken into (-1: none), and whether it was moved there whole.
+        int Step = -1;
+        bool Moved = false;
+        UndoRowChanges OldStep, SinceNewest, SincePosition;
+        bool PositionIsNewest = true;
+    };
+    TakenBefore FTakenBefore;
     const UndoRowChanges& FSincePositionNow() const { return FPositionIsNewest ? FSinceNewest : FSincePosition; }
 };

@@ -20,6 +20,7 @@ kClassUndoStack::kClassUndoStack() : Snapshots(size_t(kSnapshotSlots)), FHeaders
 
 void kClassUndoStack::cClear()
 {
+    FPushed = Pushed();
     Count = 0;
     Position = -1;
     FHistory.cClear();
@@ -57,7 +58,7 @@ bool kClassUndoStack::FTake(TfrmModel* pWindow, int pIndex, const QString& pDesc
         if (taken == kClassUndoHistory::Capture::Taken) {
             FLabel(pIndex, header, pDescription);
             if (VerifyChanges)
-                FVerify(pWindow, header, pDescription);
+                FVerify(pWindow, pIndex, header, pDescription);
             return true;
         }
         // Only whole snapshots keep two controls of one id apart: the history is written out
@@ -76,7 +77,20 @@ bool kClassUndoStack::FTake(TfrmModel* pWindow, int pIndex, const QString& pDesc
     return true;
 }
 
-void kClassUndoStack::FVerify(TfrmModel* pWindow, const UndoHeader& pHeader, const QString& pDescription)
+void kClassUndoStack::FVerifyAfter(TfrmModel* pWindow, const QString& pWhat, bool pRestored)
+{
+    if (!VerifyChanges || !VerifySteps || FWholeSnapshots())
+        return;
+    // After a capture the look at every control has checked the log already.
+    if (pRestored)
+        if (const QString fault = FHistory.cChangesFault(pWindow); !fault.isEmpty())
+            ChangesFaults << QStringLiteral("after %1: %2").arg(pWhat, fault);
+    if (Count > 0)
+        if (const QString fault = FHistory.cStepsFault(Count, FHeaders, FSeen, FSeenKnown); !fault.isEmpty())
+            ChangesFaults << QStringLiteral("after %1 the history's %2").arg(pWhat, fault);
+}
+
+void kClassUndoStack::FVerify(TfrmModel* pWindow, int pIndex, const UndoHeader& pHeader, const QString& pDescription)
 {
     kClassUndo whole, kept;
     whole.cCapture(pWindow, pDescription);
@@ -115,6 +129,14 @@ void kClassUndoStack::FVerify(TfrmModel* pWindow, const UndoHeader& pHeader, con
         ChangesFaults << QStringLiteral("the snapshot \"%1\" kept from the change log differs from a look at every "
                                         "control: %2")
                              .arg(pDescription, fault);
+    if (VerifySteps) {
+        if (FSeen.empty()) {
+            FSeen.resize(size_t(kSnapshotSlots));
+            FSeenKnown.assign(size_t(kSnapshotSlots), 0);
+        }
+        FSeen[size_t(pIndex)] = std::move(whole);
+        FSeenKnown[size_t(pIndex)] = 1;
+    }
 }
 
 void kClassUndoStack::FLabel(int pIndex, const UndoHeader& pHeader, const QString& pDescription)
@@ -152,27 +174,61 @@ void kClassUndoStack::cPrepare(TfrmModel* pWindow)
 
 void kClassUndoStack::cPush(TfrmModel* pWindow, const QString& pDescription)
 {
+    FPushed = Pushed();
     if (Count > 298)
         return;
+    Pushed pushed;
+    pushed.Valid = true;
+    pushed.Count = Count;
+    pushed.Position = Position;
     if (Count == 0) {
+        pushed.Index = 0;
+        pushed.Description = Snapshots[0].Description;
         if (FTake(pWindow, 0, QStringLiteral("Original model"))) {
             Count = 1;
             Position = 0;
             Rows.cTaken(0, 0);
+            FPushed = pushed;
         }
         return;
     }
     // After an undo the present state goes behind all snapshots: nothing is cut away.
     const int count = Position != Count - 1 ? Count + 1 : Count;
+    pushed.Index = count - 1;
+    pushed.Description = Snapshots[size_t(count - 1)].Description;
     if (FTake(pWindow, count - 1, pDescription)) {
         Rows.cTaken(count - 1, Count);
         Count = count;
         Position = count - 1;
+        pushed.InHistory = !FWholeSnapshots();
+        FPushed = pushed;
+        if (VerifySteps)
+            FVerifyAfter(pWindow, QStringLiteral("the capture \"%1\"").arg(pDescription));
     }
+}
+
+void kClassUndoStack::cPushWithdraw()
+{
+    if (!FPushed.Valid)
+        return;
+    const Pushed pushed = FPushed;
+    FPushed = Pushed();
+    // An appended snapshot goes; a first one leaves the history's picture of the window, which
+    // the change log goes on from; a retaken newest one keeps what it took (the window showed
+    // it when the command began) under its old label.
+    if (Count > pushed.Count && pushed.Count > 0 && pushed.InHistory)
+        FHistory.cDropNewest(Count);
+    Snapshots[size_t(pushed.Index)].Description = pushed.Description;
+    Rows.cTakenBack();
+    Count = pushed.Count;
+    Position = pushed.Position;
+    if (VerifySteps)
+        FVerifyAfter(nullptr, QStringLiteral("a push taken back"));
 }
 
 void kClassUndoStack::cPushLast(TfrmModel* pWindow, bool pOnlyFreed)
 {
+    FPushed = Pushed();
     if (Count > 298) {
         // Emptied; the history's picture of the window stays, so that the push that starts it
         // again looks only at what changed.
@@ -190,11 +246,14 @@ void kClassUndoStack::cPushLast(TfrmModel* pWindow, bool pOnlyFreed)
         Rows.cTaken(Count, Count);
         Position = Count;
         ++Count;
+        if (VerifySteps)
+            FVerifyAfter(pWindow, QStringLiteral("the capture \"Last model\""));
     }
 }
 
 void kClassUndoStack::FMoveAndRestore(TfrmModel* pWindow, int pPosition)
 {
+    FPushed = Pushed();
     const int previous = Position;
     Position = pPosition;
     // The rows go with the snapshot: what a command deleted or made between the two is written
@@ -221,6 +280,9 @@ void kClassUndoStack::FMoveAndRestore(TfrmModel* pWindow, int pPosition)
     // A refused restore left every row as it was.
     if (!failed)
         Rows.cRestored(rows.cPlan(), rows.cTakeDone());
+    if (VerifySteps)
+        FVerifyAfter(pWindow, (pPosition < previous ? QStringLiteral("an undo to %1") : QStringLiteral("a redo to %1")).arg(pPosition),
+                     true);
 }
 
 void kClassUndoStack::cUndo(TfrmModel* pWindow)

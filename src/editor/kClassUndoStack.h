@@ -44,6 +44,10 @@ public:
     // snapshots differ the difference is noted in ChangesFaults.
     static inline bool VerifyChanges = false;
     static inline QStringList ChangesFaults;
+    // For the long tests, with VerifyChanges: after every undo and redo the change log is checked
+    // against a look at every control, and after every capture, undo and redo each snapshot the
+    // history keeps is compared with the one that look took with it.
+    static inline bool VerifySteps = false;
 
     void cClear();
     int cGetCount() const;
@@ -54,6 +58,10 @@ public:
     // The same for a move of the objects (the whole selection): a push, which looks only at what
     // changed since the last one.
     void cPushMoved(TfrmModel* pWindow, const QString& pDescription, const std::vector<comTObj*>& pObjects);
+    // Takes back the push just made, for a command that changed nothing after all (a paste the
+    // repository refused): the history stands as before that push, its snapshots, position and
+    // rows. Does nothing when another operation of the history came between.
+    void cPushWithdraw();
     // The state after a change, labelled "Last model". pOnlyFreed is no longer needed (every
     // capture looks only at what changed) and kept for the callers.
     void cPushLast(TfrmModel* pWindow, bool pOnlyFreed = false);
@@ -72,11 +80,28 @@ private:
 
     bool FWholeSnapshots() const { return WholeSnapshots || FWhole; }
     void FLabel(int pIndex, const UndoHeader& pHeader, const QString& pDescription);
-    void FVerify(TfrmModel* pWindow, const UndoHeader& pHeader, const QString& pDescription);
+    void FVerify(TfrmModel* pWindow, int pIndex, const UndoHeader& pHeader, const QString& pDescription);
+    void FVerifyAfter(TfrmModel* pWindow, const QString& pWhat, bool pRestored = false);
+
+    // What the last cPush changed, for cPushWithdraw.
+    struct Pushed
+    {
+        bool Valid = false;
+        int Count = 0, Position = -1;
+        // The slot taken, and its label before.
+        int Index = -1;
+        QString Description;
+        // Taken into the history's steps (not as a whole snapshot).
+        bool InHistory = false;
+    };
+    Pushed FPushed;
 
     kClassUndo FScratch;
     kClassUndoHistory FHistory;
     std::vector<UndoHeader> FHeaders;
     // Two controls of one occurrence id were met: the history goes on with whole snapshots.
     bool FWhole = false;
+    // With VerifySteps: each snapshot as the look at every control took it, where one was taken.
+    std::vector<kClassUndo> FSeen;
+    std::vector<char> FSeenKnown;
 };

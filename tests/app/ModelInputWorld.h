@@ -39,8 +39,10 @@ struct InputWorld : vimotest::CanvasHand
 {
     // The repository and the first main window; rows a test needs go in before open().
     InputWorld() : InputWorld(nullptr) {}
-    // The same with the repository's content written by pContent in place of the two models.
-    explicit InputWorld(std::function<void(modelopentest::World&)> pContent)
+    // The same with the repository's content written by pContent in place of the two models,
+    // on the backend given.
+    explicit InputWorld(std::function<void(modelopentest::World&)> pContent, Backend pBackend = Backend::SQLite)
+        : Env(pBackend)
     {
         Env.Content = std::move(pContent);
         Problem = Env.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));

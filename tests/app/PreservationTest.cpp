@@ -2428,19 +2428,58 @@ void pasteThenUndo(Session& pSession)
     ASSERT_EQ(pSession.client().object(occurrence), nullptr) << "the undo took the copy away";
 }
 
-// The copy taken back by Ctrl+Z and done again by Ctrl+X, then saved: it comes back whole, and
-// every other row keeps what it held.
+bool preserveAllowed(const std::vector<MayDiffer>& pAllowed, const QString& pTable, const QString& pId,
+                     const CensusRow& pRow, const QString& pColumn);
+
+// The first difference between two censuses but in the cells allowed; empty for none.
+std::string censusDifferenceBut(const Census& pWas, const Census& pNow, const std::vector<MayDiffer>& pAllowed)
+{
+    for (const auto& [table, rows] : pWas) {
+        const CensusTable& now = pNow.at(table);
+        for (const auto& [id, row] : rows) {
+            const auto found = now.find(id);
+            if (found == now.end())
+                return table.toStdString() + " " + id.toStdString() + " is missing";
+            for (const auto& [column, value] : row) {
+                const QString& current = found->second.at(column);
+                if (current != value && !preserveAllowed(pAllowed, table, id, row, column))
+                    return table.toStdString() + " " + id.toStdString() + " " + column.toStdString() + ": was ["
+                           + value.toStdString() + "], now [" + current.toStdString() + "]";
+            }
+        }
+        for (const auto& [id, row] : now)
+            if (!rows.count(id))
+                return table.toStdString() + " " + id.toStdString() + " is new";
+    }
+    return {};
+}
+
+// The copy taken back by Ctrl+Z and done again by Ctrl+X, then saved: it comes back whole (every
+// row as the paste wrote it, but what the save writes), and every other row keeps what it held.
 void pasteUndoRedoThenSave(Session& pSession)
 {
     comTObj* copy = pasteCopyOfTask(pSession);
     ASSERT_NE(copy, nullptr) << "the copy was pasted";
     const QString occurrence = copy->cObjectOccID;
+    QSqlDatabase& database = pSession.client().services().pConnection->database();
+    const Census pasted = preserveCensus(database);
     undoKey(pSession);
     ASSERT_EQ(pSession.client().object(occurrence), nullptr);
     undoKey(pSession, true);
     ASSERT_NE(pSession.client().object(occurrence), nullptr) << "the redo put the copy back";
     pSession.trigger("actModelSave");
     ASSERT_FALSE(pSession.model()->Changed);
+    // The save writes the copy's format as the window shows it, where the paste left some of it
+    // empty; its place and size are the paste's.
+    std::vector<MayDiffer> saved = saveOf("M1");
+    saved.push_back({QStringLiteral("dbObjectOcc"), [occurrence](const QString& pId, const CensusRow&) { return pId == occurrence; },
+                     {QStringLiteral("SizeLane"), QStringLiteral("Color"), QStringLiteral("ColorLaneHead"),
+                      QStringLiteral("BorderLine"), QStringLiteral("BorderSize"), QStringLiteral("BorderColor"),
+                      QStringLiteral("BorderStyle"), QStringLiteral("FontName"), QStringLiteral("FontSize"),
+                      QStringLiteral("FontColor"), QStringLiteral("FontStyle"), QStringLiteral("FlagHideName"),
+                      QStringLiteral("NamePosition")}});
+    EXPECT_EQ(censusDifferenceBut(pasted, preserveCensus(database), saved), "")
+        << "the rows after the redo and the save against those after the paste";
 }
 
 // A task placed from the sidebar at a free point and taken back by Ctrl+Z.

@@ -8,6 +8,7 @@
 #include "diagram/comTCxn.h"
 #include "editor/kClassEditorServices.h"
 #include "editor/kClassUndoStack.h"
+#include "support/ServerEnds.h"
 #include "support/SqlRows.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -555,6 +557,171 @@ TEST(UndoHistory, ASeededMixOfEditsUndosAndRedos)
             },
             60);
     }
+}
+
+// ---- a paste the repository refuses -------------------------------------------------------
+
+// The repository ends the paste's transaction at its first relationship, once the objects are
+// in: on SQLite a statement rolls it back (as a full disk does), on MariaDB the server takes it
+// as a deadlock's victim. The paste is refused whole. The user pastes the copy as occurrences
+// with Ctrl+O where the pointer stands.
+Step refusedPasteAt(const QPoint& pAt, Backend pBackend)
+{
+    return {QStringLiteral("refused paste at %1,%2").arg(pAt.x()).arg(pAt.y()), [=](InputWorld& w) {
+                const bool mariaDb = pBackend == Backend::MariaDB;
+                ASSERT_TRUE(w.Env.exec(
+                    mariaDb ? QStringLiteral("CREATE TRIGGER refuse_paste BEFORE INSERT ON dbConnectorOcc FOR EACH ROW "
+                                             "BEGIN %1; END")
+                                  .arg(vimotest::MariaDbDeadlock::victimSteps())
+                            : QStringLiteral("CREATE TRIGGER refuse_paste BEFORE INSERT ON dbConnectorOcc "
+                                             "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END")));
+                std::unique_ptr<vimotest::MariaDbDeadlock> deadlock;
+                if (mariaDb) {
+                    deadlock = std::make_unique<vimotest::MariaDbDeadlock>(w.Env.DatabaseName);
+                    ASSERT_TRUE(deadlock->problem().isEmpty()) << deadlock->problem().toStdString();
+                    deadlock->arm();
+                }
+                w.Env.Messages.clear();
+                w.pointTo(pAt);
+                w.key(Qt::Key_O, Qt::ControlModifier);
+                if (deadlock) {
+                    EXPECT_TRUE(deadlock->sprung()) << deadlock->problem().toStdString();
+                }
+                EXPECT_TRUE(w.Env.exec(QStringLiteral("DROP TRIGGER refuse_paste")));
+                ASSERT_EQ(w.Env.Messages.size(), 1) << w.Env.Messages.join(u'|').toStdString();
+                EXPECT_TRUE(w.Env.Messages.front().contains(QStringLiteral("los objetos pegados")))
+                    << w.Env.Messages.front().toStdString();
+            }};
+}
+
+// What a history step gives back: every control with its id, definition, place and size, its
+// relationships with their ends, and the model's rows. Not the selection, which a restore sets
+// by its own rule, nor the control order, in which a restore puts what it makes again behind.
+QStringList refusedPasteState(InputWorld& w, IdNames& pIds)
+{
+    QStringList lines;
+    for (const QString& line : windowState(w, pIds))
+        if (line.startsWith(QLatin1String("obj ")) || line.startsWith(QLatin1String("cxn ")))
+            lines << line.section(QStringLiteral(" font="), 0, 0).section(QStringLiteral(" sel="), 0, 0);
+    lines.sort();
+    return lines + rowsState(w, pIds);
+}
+
+// Every control the window's change log names is one the window holds, or one it lists as gone
+// (and keeps alive while the log runs): no address it names can hold another control.
+QStringList refusedPasteLogFaults(const TfrmModel* pModel)
+{
+    const TfrmModel::ChangeLog& log = pModel->cChanges();
+    QSet<const void*> gone;
+    for (const TfrmModel::ChangeLog::Gone& g : log.Freed)
+        gone.insert(g.Control);
+    QStringList faults;
+    for (const comTObj* o : log.Objects)
+        if (!pModel->cHolds(o) && !gone.contains(o))
+            faults << QStringLiteral("object %1").arg(quintptr(o), 0, 16);
+    for (const comTCxn* c : log.Connectors)
+        if (!pModel->cHolds(c) && !gone.contains(c))
+            faults << QStringLiteral("relationship %1").arg(quintptr(c), 0, 16);
+    return faults;
+}
+
+// A paste refused right after one or two Ctrl+Z leaves the history as it stood: Ctrl+X gives
+// back what was undone, and the next command goes behind every snapshot, so that Ctrl+Z then
+// walks back through the undone states too.
+void refusedPasteAfterUndos(Backend pBackend)
+{
+    for (const int undos : {1, 2}) {
+        SCOPED_TRACE(undos);
+        InputWorld w(nullptr, pBackend);
+        ASSERT_TRUE(w.Problem.isEmpty()) << w.Problem.toStdString();
+        addUndoFixture(w);
+        // A column no relationship made anew writes: the rows an undo takes back come back whole.
+        ASSERT_TRUE(w.Env.exec(QStringLiteral("UPDATE dbConnector SET FreeText05 = 'kept'")));
+        ASSERT_TRUE(w.open());
+        w.main().cAction(QStringLiteral("actOptionsSuggestCxn"))->setChecked(false);
+        kClassUndoStack& undo = w.main().EditorServices.UndoStack;
+        IdNames ids;
+        const auto state = [&] { return refusedPasteState(w, ids); };
+        const auto run = [&](const Step& pStep) {
+            SCOPED_TRACE(pStep.first.toStdString());
+            pStep.second(w);
+        };
+        const auto expectState = [&](const QStringList& pExpected, const char* pWhat) {
+            const QStringList now = state();
+            for (qsizetype line = 0; line < std::max(now.size(), pExpected.size()); ++line)
+                ASSERT_EQ((line < now.size() ? now[line] : QStringLiteral("<none>")).toStdString(),
+                          (line < pExpected.size() ? pExpected[line] : QStringLiteral("<none>")).toStdString())
+                    << pWhat << ", line " << line;
+        };
+
+        // The copy of two joined tasks, then two commands: a move and a delete of a task with its
+        // relationships.
+        run(clickOn("STASK1"));
+        run(clickOn("STASK2", Qt::ControlModifier));
+        run(typed(Qt::Key_C, Qt::ControlModifier, "Ctrl+C"));
+        std::vector<QStringList> states{state()};
+        run(typed(Qt::Key_Right, {}, "Right"));
+        states.push_back(state());
+        run(clickOn("STASK2"));
+        run(deleteKey());
+        states.push_back(state());
+        ASSERT_NE(states[1], states[0]);
+        ASSERT_NE(states[2], states[1]);
+        for (int i = 0; i < undos; ++i)
+            run(undoKey());
+        expectState(states[size_t(2 - undos)], "after the undos");
+        const int count = undo.cGetCount(), position = undo.Position;
+        const QStringList labels = [&] {
+            QStringList l;
+            for (int i = 0; i < count; ++i)
+                l << undo.Snapshots[size_t(i)].Description;
+            return l;
+        }();
+
+        run(refusedPasteAt({700, 600}, pBackend));
+        expectState(states[size_t(2 - undos)], "after the refused paste");
+        EXPECT_EQ(undo.cGetCount(), count);
+        EXPECT_EQ(undo.Position, position);
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(undo.Snapshots[size_t(i)].Description, labels[i]) << "snapshot " << i;
+        const QStringList faults = refusedPasteLogFaults(w.model);
+        EXPECT_TRUE(faults.isEmpty()) << "the change log names freed controls: " << faults.join(u' ').toStdString();
+
+        run(redoKey());
+        expectState(states[size_t(3 - undos)], "Ctrl+X after the refused paste");
+        // A new command, then back through the whole history, which kept every snapshot.
+        run(clickOn("SEND"));
+        run(typed(Qt::Key_Down, {}, "Down"));
+        const QStringList last = state();
+        ASSERT_NE(last, states[size_t(3 - undos)]);
+        // The snapshots from the newest back: one undo leaves the model as the new command
+        // found it; after two undos the appended step first gives back the undone state.
+        const std::vector<int> back = undos == 1 ? std::vector<int>{2, 1, 0} : std::vector<int>{1, 2, 1, 0};
+        for (size_t i = 0; i < back.size(); ++i) {
+            run(undoKey());
+            expectState(states[size_t(back[i])], ("Ctrl+Z " + std::to_string(i + 1) + " after the new command").c_str());
+        }
+        EXPECT_FALSE(undo.cCanUndo());
+        for (size_t i = back.size() - 1; i-- > 0;) {
+            run(redoKey());
+            expectState(states[size_t(back[i])], "Ctrl+X back up");
+        }
+        run(redoKey());
+        expectState(last, "Ctrl+X to the new command");
+        EXPECT_FALSE(undo.cCanRedo());
+        w.model = nullptr;
+    }
+}
+
+TEST(UndoHistory, ARefusedPasteAfterUndosLeavesTheHistoryAsItWas)
+{
+    refusedPasteAfterUndos(Backend::SQLite);
+}
+
+// Needs the MariaDB test server (scripts/test starts it); fails without it.
+TEST(UndoHistory, ARefusedPasteAfterUndosLeavesTheHistoryAsItWasOnMariaDb)
+{
+    refusedPasteAfterUndos(Backend::MariaDB);
 }
 
 }  // namespace modelinputtest

@@ -613,6 +613,9 @@ struct Config
     bool WholeSnapshots = false;
     // At the end the whole history is walked back and forward again.
     bool FinalWalk = true;
+    // After every capture, undo and redo each snapshot the history keeps is compared with the one
+    // a look at every control took with it (the long mode).
+    bool VerifySteps = false;
     // Each state is written to this file, for a comparison of two runs.
     QString DumpFile;
     // A step that runs longer ends the run (a dialog nobody answers). Under the sanitizers on a
@@ -658,6 +661,7 @@ public:
         main.tmrAutosave->stop();
 #ifndef VIMO_RANDOM_EDIT_BEFORE_HISTORY
         main.EditorServices.UndoStack.WholeSnapshots = FConfig.WholeSnapshots;
+        kClassUndoStack::VerifySteps = FConfig.VerifySteps;
 #endif
         // Every relationship dialog takes its first type; the rename dialog is the rename step's;
         // the explorer's rebuild after a reload closes its own window when done; any other
@@ -1430,7 +1434,8 @@ inline QString writeSequence(const QString& pPath, const Config& pConfig, const 
         return QStringLiteral("cannot write ") + pPath;
     QTextStream out(&file);
     out << "objects " << pConfig.Objects << '\n' << "pictures " << int(pConfig.Pictures) << '\n'
-        << "whole " << int(pConfig.WholeSnapshots) << '\n' << "walk " << int(pConfig.FinalWalk) << '\n';
+        << "whole " << int(pConfig.WholeSnapshots) << '\n' << "walk " << int(pConfig.FinalWalk) << '\n'
+        << "verifysteps " << int(pConfig.VerifySteps) << '\n';
     if (!pConfig.DumpFile.isEmpty())
         out << "dump " << pConfig.DumpFile << '\n';
     for (const Step& step : pSteps)
@@ -1461,6 +1466,8 @@ inline bool readSequence(const QString& pPath, Config& pConfig, Sequence& pSteps
             pConfig.WholeSnapshots = step->Args[0] != 0;
         else if (step->Kind == QLatin1String("walk"))
             pConfig.FinalWalk = step->Args[0] != 0;
+        else if (step->Kind == QLatin1String("verifysteps"))
+            pConfig.VerifySteps = step->Args[0] != 0;
         else
             pSteps.push_back(*step);
     }
