@@ -241,6 +241,8 @@ public:
     // where they differ).
     static bool FCxnSaveToDB(TfrmModel* pWindow, comTCxn* pConnector);
     static bool FCxnWriteToDB(TfrmModel* pWindow, comTCxn* pConnector);
+    // Its occurrence's row alone (ends, docks, break), for a definition that is not the caller's.
+    static bool FCxnOccWriteToDB(TfrmModel* pWindow, comTCxn* pConnector);
     // The rows of the undo or redo that is running; null otherwise.
     kClassUndoRestore* UndoRestore = nullptr;
     // Writes every marked occurrence and connector in one transaction and clears the marks and

@@ -153,8 +153,13 @@ QStringList TfrmModel::FObjectsRefreshFromDB(const std::vector<std::pair<QString
 
 void TfrmModel::FPasteReadRefresh(const QStringList& pObjectIDs)
 {
+    // On MariaDB a locking read inside the paste's transaction, so that the definition stands
+    // until the paste's occurrences of it are committed.
+    const AdoConnection* connection = cQuery() ? cQuery()->Connection() : nullptr;
+    const bool locking = connection && connection->Driver() == AdoDriver::MariaDB && connection->InTransaction();
     FPasteRead(PasteSet::Refresh, pObjectIDs,
-               QStringLiteral("SELECT ObjectID, ") + kRefreshColumns + QStringLiteral(" FROM dbObject WHERE ObjectID IN ({IN})"),
+               QStringLiteral("SELECT ObjectID, ") + kRefreshColumns + QStringLiteral(" FROM dbObject WHERE ObjectID IN ({IN})")
+                   + (locking ? QStringLiteral(" LOCK IN SHARE MODE") : QString()),
                refreshValues);
 }
 

@@ -142,11 +142,13 @@ void kClassUndoRestore::cBegin(AdoQuery* pQuery, const QString& pModelID)
     }
 }
 
-QStringList kClassUndoRestore::cKeep(AdoQuery* pQuery, UndoTable pTable, const QStringList& pIds)
+QStringList kClassUndoRestore::cKeep(AdoQuery* pQuery, UndoTable pTable, const QStringList& pIds,
+                                     const QSet<QString>* pGoing)
 {
     const QStringList read = FRows.cKeep(pQuery, pTable, pIds);
     for (const QString& id : read)
-        FNoteDone(pTable, id, true, false);
+        if (!pGoing || pGoing->contains(restoreKey(pQuery, id)))
+            FNoteDone(pTable, id, true, false);
     return read;
 }
 
@@ -179,6 +181,14 @@ void kClassUndoRestore::cMadeConnector(comTCxn* pConnector)
 bool kClassUndoRestore::cIsMade(const comTCxn* pConnector) const
 {
     return FMadeConnectorSet.count(pConnector) > 0;
+}
+
+void kClassUndoRestore::cTookOccurrenceOf(const QString& pObjectID)
+{
+    if (!FTookDefinitionSet.contains(pObjectID)) {
+        FTookDefinitionSet.insert(pObjectID);
+        FTookDefinitions << pObjectID;
+    }
 }
 
 void kClassUndoRestore::cQueueImage(UndoTable pTable, const QString& pId, const QVariantMap& pSet)
@@ -277,7 +287,11 @@ void kClassUndoRestore::FConnectors(TfrmModel* pWindow, AdoQuery* pQuery)
         if (cWritten(UndoTable::Connector, id))
             continue;
         const QString key = restoreKey(pQuery, id);
-        if (standing.contains(key) || written.contains(key))
+        if (standing.contains(key)) {
+            FStandingConnectors.insert(key);
+            continue;
+        }
+        if (written.contains(key))
             continue;
         written.insert(key);
         FNoteDone(UndoTable::Connector, id, false, true);
@@ -339,7 +353,12 @@ void kClassUndoRestore::FSaveConnectors(TfrmModel* pWindow)
                    && restoreText(occurrence->cAt(occurrenceAt[0])) == origin->cObjectOccID
                    && restoreText(occurrence->cAt(occurrenceAt[1])) == destiny->cObjectOccID;
         }
-        if (!same && !TfrmModel::FCxnWriteToDB(pWindow, connector))
+        if (same)
+            continue;
+        // A definition that stood is left as it stands: another model may show it, and its
+        // user may have renamed it since.
+        const bool standing = FStandingConnectors.contains(restoreKey(pWindow->cQuery(), connector->cConnectorID));
+        if (!(standing ? TfrmModel::FCxnOccWriteToDB(pWindow, connector) : TfrmModel::FCxnWriteToDB(pWindow, connector)))
             throw UndoRestoreFailure();
     }
 }
@@ -353,6 +372,15 @@ void kClassUndoRestore::FGone(AdoQuery* pQuery)
         for (const auto& [id, change] : plan)
             if (!change.After)
                 unwanted << id;
+        // The default-named definitions whose occurrences the restore took and the plan does not
+        // name: they go with their last occurrence, counted now.
+        QSet<QString> took;
+        if (table == UndoTable::Object)
+            for (const QString& id : FTookDefinitions)
+                if (plan.find(id) == plan.end()) {
+                    unwanted << id;
+                    took.insert(id);
+                }
         if (unwanted.isEmpty())
             continue;
         QStringList standing = FRows.cKeep(pQuery, table, unwanted);
@@ -362,8 +390,9 @@ void kClassUndoRestore::FGone(AdoQuery* pQuery)
         // A definition goes only with its last occurrence: one shown since in another model stays.
         if (table == UndoTable::Connector || table == UndoTable::Object) {
             QHash<QString, int> counts;
-            const bool counted = table == UndoTable::Connector ? kfgCountCxnOccOf(pQuery, standing, counts)
-                                                                : kfgCountObjOccOf(pQuery, standing, counts);
+            // A locking read: an occurrence another user committed meanwhile keeps its definition.
+            const bool counted = table == UndoTable::Connector ? kfgCountCxnOccOf(pQuery, standing, counts, true)
+                                                                : kfgCountObjOccOf(pQuery, standing, counts, true);
             if (!counted)
                 throw UndoRestoreFailure();
             go.clear();
@@ -378,8 +407,12 @@ void kClassUndoRestore::FGone(AdoQuery* pQuery)
                            kfgBatchValues(go));
         const QSet<QString> stays(standing.begin(), standing.end());
         const QSet<QString> went(go.begin(), go.end());
-        for (const QString& id : unwanted)
-            FNoteDone(table, id, plan.at(id).Before, stays.contains(id) && !went.contains(id));
+        for (const QString& id : unwanted) {
+            if (!took.contains(id))
+                FNoteDone(table, id, plan.at(id).Before, stays.contains(id) && !went.contains(id));
+            else if (went.contains(id))
+                FNoteDone(table, id, true, false);
+        }
     }
 }
 
