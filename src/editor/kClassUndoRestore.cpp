@@ -26,6 +26,17 @@ QString restoreKey(AdoQuery* pQuery, const QString& pId)
     return pQuery && pQuery->Connection() ? pQuery->Connection()->Collation().cKey(pId) : pId;
 }
 
+// On MariaDB the tail of a locking read. A restore runs in REPEATABLE READ: a plain read sees the
+// rows as they stood at the transaction's first read, so a definition another user's redo took
+// since would be taken for standing, and the occurrence written on it would be left without it.
+// The locking read sees what is committed now and keeps it standing until the restore ends.
+QString restoreLocking(AdoQuery* pQuery)
+{
+    return pQuery && pQuery->Connection() && pQuery->Connection()->Driver() == AdoDriver::MariaDB
+               ? QStringLiteral(" LOCK IN SHARE MODE")
+               : QString();
+}
+
 // A text cell as the load reads it: NULL as empty.
 QString restoreText(const QVariant& pValue)
 {
@@ -119,10 +130,11 @@ void kClassUndoRestore::cBegin(AdoQuery* pQuery, const QString& pModelID)
         // Which of the rows stand, each by its own id: a row of another model whose id the
         // server's collation takes for this one is another row, and does not stand for it.
         QSet<QString> standing;
+        const bool definitions = table == UndoTable::Object || table == UndoTable::Connector;
         kfgBatchReadIn(pQuery,
                        QStringLiteral("SELECT ") + kClassUndoRows::cKeyName(table) + QStringLiteral(" FROM ")
                            + kClassUndoRows::cTableName(table) + QStringLiteral(" WHERE ") + kClassUndoRows::cKeyName(table)
-                           + QStringLiteral(" IN ({IN})"),
+                           + QStringLiteral(" IN ({IN})") + (definitions ? restoreLocking(pQuery) : QString()),
                        kfgBatchValues(wanted), [&](AdoQuery& pRecord) { standing.insert(pRecord.Fields(0)->AsString()); });
         QStringList write;
         for (const QString& id : wanted) {
@@ -222,7 +234,7 @@ void kClassUndoRestore::FObjects(TfrmModel* pWindow, AdoQuery* pQuery)
         undoKeepObject(looks, made.Object);
     }
     // The stored definitions win over the snapshot's name and type, as when each is read alone.
-    const QStringList missing = pWindow->FObjectsRefreshFromDB(asked);
+    const QStringList missing = pWindow->FObjectsRefreshFromDB(asked, true);
     if (missing.isEmpty()) {
         undoPutBackObjects(looks);
         return;
@@ -277,7 +289,7 @@ void kClassUndoRestore::FConnectors(TfrmModel* pWindow, AdoQuery* pQuery)
     }
     QSet<QString> standing;
     if (!asked.isEmpty())
-        kfgBatchReadIn(pQuery, QStringLiteral("SELECT ConnectorID FROM dbConnector WHERE ConnectorID IN ({IN})"),
+        kfgBatchReadIn(pQuery, QStringLiteral("SELECT ConnectorID FROM dbConnector WHERE ConnectorID IN ({IN})") + restoreLocking(pQuery),
                        kfgBatchValues(asked),
                        [&](AdoQuery& pRecord) { standing.insert(restoreKey(pQuery, pRecord.Fields(0)->AsString())); });
     QSet<QString> written;
