@@ -241,6 +241,8 @@ public:
     // where they differ).
     static bool FCxnSaveToDB(TfrmModel* pWindow, comTCxn* pConnector);
     static bool FCxnWriteToDB(TfrmModel* pWindow, comTCxn* pConnector);
+    // Its occurrence's row alone (ends, docks, break), for a definition that is not the caller's.
+    static bool FCxnOccWriteToDB(TfrmModel* pWindow, comTCxn* pConnector);
     // The rows of the undo or redo that is running; null otherwise.
     kClassUndoRestore* UndoRestore = nullptr;
     // Writes every marked occurrence and connector in one transaction and clears the marks and
@@ -993,7 +995,9 @@ public:
     // The same for many occurrences at once, their objects' rows read a set a statement (as the
     // database compares ids, each taking the first row of its id); the ids, as given, that have
     // no row (their occurrences are left as they are). Raises AdoError when a read fails.
-    QStringList FObjectsRefreshFromDB(const std::vector<std::pair<QString, comTObj*>>& pObjects);
+    // pLocking: on MariaDB inside a transaction a locking read, which sees a deletion another
+    // user committed since the transaction's first read and keeps the rows found until it ends.
+    QStringList FObjectsRefreshFromDB(const std::vector<std::pair<QString, comTObj*>>& pObjects, bool pLocking = false);
     // The other occurrences of the object in the window take its definition; how many.
     int FOccurrencesRefresh(comTObj* pObject);
     // Status picture of the index (1.. in the status list); false (picture cleared, index -1)

@@ -30,6 +30,11 @@ struct DeletionPlan
     // The ids in cxnIDs and objectIDs, to see whether an id is there without a walk of the list.
     QSet<QString> cxnIDSet;
     QSet<QString> objectIDSet;
+    // The definitions whose occurrences go while they stay: their images are kept as well, so that
+    // an undo that finds one gone meanwhile (another model took its last occurrence) writes it
+    // back whole.
+    QStringList cxnIDsStaying;
+    QStringList objectIDsStaying;
 };
 
 // The occurrences of the connectors' definitions, read in one set look-up; a definition whose
@@ -68,6 +73,7 @@ void deletionAddConnectors(AdoQuery* pQuery, const QHash<QString, int>& pCounts,
     QHash<QString, int> taken;
     for (const comTCxn* connector : pConnectors)
         ++taken[deletionKey(pQuery, connector->cConnectorID)];
+    QSet<QString> staying;
     for (comTCxn* connector : pConnectors) {
         pPlan.connectors.push_back(connector);
         pPlan.cxnOccIDs << connector->cConnectorOccID;
@@ -77,6 +83,11 @@ void deletionAddConnectors(AdoQuery* pQuery, const QHash<QString, int>& pCounts,
             pPlan.cxnIDSet.insert(connector->cConnectorID);
         }
     }
+    for (const comTCxn* connector : pConnectors)
+        if (!pPlan.cxnIDSet.contains(connector->cConnectorID) && !staying.contains(connector->cConnectorID)) {
+            staying.insert(connector->cConnectorID);
+            pPlan.cxnIDsStaying << connector->cConnectorID;
+        }
 }
 
 // Who keeps the rows a deletion takes as images, so that an undo writes them back whole: the
@@ -91,15 +102,33 @@ struct DeletionKeeper
 
 void deletionKeep(AdoQuery* pQuery, const DeletionPlan& pPlan, DeletionKeeper& pKeeper)
 {
-    const std::pair<UndoTable, const QStringList*> lists[] = {{UndoTable::ConnectorOcc, &pPlan.cxnOccIDs},
-                                                               {UndoTable::Connector, &pPlan.cxnIDs},
-                                                               {UndoTable::ObjectOcc, &pPlan.objOccIDs},
-                                                               {UndoTable::Object, &pPlan.objectIDs}};
-    for (const auto& [table, ids] : lists) {
+    const struct
+    {
+        UndoTable table;
+        const QStringList* going;
+        const QStringList* staying;
+    } lists[] = {{UndoTable::ConnectorOcc, &pPlan.cxnOccIDs, nullptr},
+                 {UndoTable::Connector, &pPlan.cxnIDs, &pPlan.cxnIDsStaying},
+                 {UndoTable::ObjectOcc, &pPlan.objOccIDs, nullptr},
+                 {UndoTable::Object, &pPlan.objectIDs, &pPlan.objectIDsStaying}};
+    for (const auto& list : lists) {
+        // The definitions that stay are read in the same pass as those that go; only these went.
+        QStringList ids = *list.going;
+        QSet<QString> goingKeys;
+        if (list.staying && !list.staying->isEmpty()) {
+            for (const QString& id : *list.going)
+                goingKeys.insert(deletionKey(pQuery, id));
+            ids << *list.staying;
+        }
+        const bool mixed = ids.size() != list.going->size();
         if (pKeeper.Restore)
-            pKeeper.Restore->cKeep(pQuery, table, *ids);
-        else if (pKeeper.History)
-            pKeeper.Read[size_t(table)] = pKeeper.History->cKeep(pQuery, table, *ids);
+            pKeeper.Restore->cKeep(pQuery, list.table, ids, mixed ? &goingKeys : nullptr);
+        else if (pKeeper.History) {
+            QStringList read = pKeeper.History->cKeep(pQuery, list.table, ids);
+            if (mixed)
+                read.removeIf([&](const QString& pId) { return !goingKeys.contains(deletionKey(pQuery, pId)); });
+            pKeeper.Read[size_t(list.table)] = read;
+        }
     }
 }
 
@@ -188,6 +217,12 @@ bool TfrmModel::FSelectionDelete()
                 && deletionCount(occurrenceCounts, object->cObjectID) == goingOf.value(deletionKey(query, object->cObjectID))) {
                 plan.objectIDs << object->cObjectID;
                 plan.objectIDSet.insert(object->cObjectID);
+            }
+        QSet<QString> staying;
+        for (const comTObj* object : plan.objects)
+            if (!plan.objectIDSet.contains(object->cObjectID) && !staying.contains(object->cObjectID)) {
+                staying.insert(object->cObjectID);
+                plan.objectIDsStaying << object->cObjectID;
             }
         std::vector<comTCxn*> connectors;
         for (const Control& control : FControls) {

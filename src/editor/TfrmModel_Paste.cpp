@@ -273,7 +273,6 @@ void TfrmModel::FPasteBeginRun(PasteRun& pRun, const std::vector<int>& pModes)
         connectors << buffer->CxnDataBuffer[size_t(i)].ConnectorID;
     // The source rows in sets; a set that cannot be read is read row by row as before.
     try {
-        FPasteReadRefresh(refreshed);
         FPasteReadCopies(copied, copiedOccurrences);
         FPasteReadConnectors(connectors);
     } catch (...) {
@@ -286,6 +285,13 @@ void TfrmModel::FPasteBeginRun(PasteRun& pRun, const std::vector<int>& pModes)
         } catch (const AdoError& error) {
             kfgLogWarning(QStringLiteral("A paste writes its rows one by one: ") + error.message());
         }
+    }
+    // The definitions that new occurrences are pasted on, read in the paste's transaction: an
+    // undo elsewhere that takes one with its last occurrence then waits for the paste, or the
+    // paste sees it gone.
+    try {
+        FPasteReadRefresh(refreshed);
+    } catch (...) {
     }
 }
 

@@ -355,6 +355,9 @@ bool TfrmModel::FDeleteObjOcc(TfrmModel* pWindow, comTObj* pObject)
         const bool ownJournal = !pWindow->cJournalOpen();
         if (ownJournal)
             pWindow->cJournalBegin();
+        // Its definition is judged at the restore's end, as a deletion judges it.
+        const QString objectID = pObject->cObjectID;
+        const bool defaultNamed = pObject->cName == pObject->cDefaultName();
         const bool deleted = kfgRunInTransaction(query, [&] {
             // In an undo or redo the rows that go are kept first; on MariaDB the statement also
             // takes a row of another model whose id differs only in case, which the step's
@@ -377,6 +380,8 @@ bool TfrmModel::FDeleteObjOcc(TfrmModel* pWindow, comTObj* pObject)
             else
                 pWindow->cJournalRollback();
         }
+        if (deleted && defaultNamed && pWindow->UndoRestore)
+            pWindow->UndoRestore->cTookOccurrenceOf(objectID);
         return deleted;
     } catch (...) {
         return false;
@@ -452,6 +457,10 @@ bool TfrmModel::FDeleteObjOccs(TfrmModel* pWindow, const std::vector<comTObj*>& 
         });
         if (!deleted)
             return false;
+        if (pWindow->UndoRestore)
+            for (const comTObj* object : pObjects)
+                if (object->cName == object->cDefaultName())
+                    pWindow->UndoRestore->cTookOccurrenceOf(object->cObjectID);
         pWindow->cFreeControls(going);
         pWindow->CurrentObject = nullptr;
         pWindow->Changed = true;
@@ -488,7 +497,7 @@ bool TfrmModel::FDeleteCxnOccs(TfrmModel* pWindow, const std::vector<comTCxn*>& 
                 < 0)
                 return false;
             QHash<QString, int> left;
-            if (!kfgCountCxnOccOf(query, definitions, left))
+            if (!kfgCountCxnOccOf(query, definitions, left, restore != nullptr))
                 return false;
             QStringList gone;
             for (auto it = left.cbegin(); it != left.cend(); ++it)
@@ -544,8 +553,18 @@ bool TfrmModel::FCxnWriteToDB(TfrmModel* pWindow, comTCxn* pConnector)
              {QStringLiteral("FreeValue02"), recordsValue(pConnector->cValueFTE)},
              {QStringLiteral("FreeValue03"), recordsValue(pConnector->cValueProbability)},
              {QStringLiteral("ConnectorID"), pConnector->cConnectorID}});
-        if (rows != 1)
-            return false;
+        return rows == 1 && FCxnOccWriteToDB(pWindow, pConnector);
+    });
+}
+
+bool TfrmModel::FCxnOccWriteToDB(TfrmModel* pWindow, comTCxn* pConnector)
+{
+    if (!pWindow || !pConnector || !pConnector->cOrigin() || !pConnector->cDestiny())
+        return false;
+    AdoQuery* query = pWindow->cQuery();
+    const comTObj* origin = pConnector->cOrigin();
+    const comTObj* destiny = pConnector->cDestiny();
+    return kfgRunInTransaction(query, [&] {
         return kfgSQLUpdate(query, QStringLiteral("dbConnectorOcc"),
                             QStringLiteral("ObjectOccIDOrigin=:ObjectOccIDOrigin, ObjectOccIDDestiny=:ObjectOccIDDestiny, "
                                            "DockOrigin=:DockOrigin, DockDestiny=:DockDestiny, BreakX=:BreakX"),

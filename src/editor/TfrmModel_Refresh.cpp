@@ -113,7 +113,7 @@ bool TfrmModel::FObjectRefreshFromDB(const QString& pObjectID, comTObj* pObject)
     return false;
 }
 
-QStringList TfrmModel::FObjectsRefreshFromDB(const std::vector<std::pair<QString, comTObj*>>& pObjects)
+QStringList TfrmModel::FObjectsRefreshFromDB(const std::vector<std::pair<QString, comTObj*>>& pObjects, bool pLocking)
 {
     QStringList missing;
     if (pObjects.empty())
@@ -131,8 +131,11 @@ QStringList TfrmModel::FObjectsRefreshFromDB(const std::vector<std::pair<QString
             ids << id;
         }
     QHash<QString, QVariantList> values;
+    const bool locking = pLocking && query->Connection() && query->Connection()->Driver() == AdoDriver::MariaDB
+                         && query->Connection()->InTransaction();
     kfgBatchReadIn(query,
-                   QStringLiteral("SELECT ObjectID, ") + kRefreshColumns + QStringLiteral(" FROM dbObject WHERE ObjectID IN ({IN})"),
+                   QStringLiteral("SELECT ObjectID, ") + kRefreshColumns + QStringLiteral(" FROM dbObject WHERE ObjectID IN ({IN})")
+                       + (locking ? QStringLiteral(" LOCK IN SHARE MODE") : QString()),
                    kfgBatchValues(ids), [&](AdoQuery& pRecord) {
                        const QString found = key(pRecord.Fields(0)->AsString());
                        if (!values.contains(found))
@@ -153,8 +156,13 @@ QStringList TfrmModel::FObjectsRefreshFromDB(const std::vector<std::pair<QString
 
 void TfrmModel::FPasteReadRefresh(const QStringList& pObjectIDs)
 {
+    // On MariaDB a locking read inside the paste's transaction, so that the definition stands
+    // until the paste's occurrences of it are committed.
+    const AdoConnection* connection = cQuery() ? cQuery()->Connection() : nullptr;
+    const bool locking = connection && connection->Driver() == AdoDriver::MariaDB && connection->InTransaction();
     FPasteRead(PasteSet::Refresh, pObjectIDs,
-               QStringLiteral("SELECT ObjectID, ") + kRefreshColumns + QStringLiteral(" FROM dbObject WHERE ObjectID IN ({IN})"),
+               QStringLiteral("SELECT ObjectID, ") + kRefreshColumns + QStringLiteral(" FROM dbObject WHERE ObjectID IN ({IN})")
+                   + (locking ? QStringLiteral(" LOCK IN SHARE MODE") : QString()),
                refreshValues);
 }
 

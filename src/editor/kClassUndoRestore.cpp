@@ -26,6 +26,17 @@ QString restoreKey(AdoQuery* pQuery, const QString& pId)
     return pQuery && pQuery->Connection() ? pQuery->Connection()->Collation().cKey(pId) : pId;
 }
 
+// On MariaDB the tail of a locking read. A restore runs in REPEATABLE READ: a plain read sees the
+// rows as they stood at the transaction's first read, so a definition another user's redo took
+// since would be taken for standing, and the occurrence written on it would be left without it.
+// The locking read sees what is committed now and keeps it standing until the restore ends.
+QString restoreLocking(AdoQuery* pQuery)
+{
+    return pQuery && pQuery->Connection() && pQuery->Connection()->Driver() == AdoDriver::MariaDB
+               ? QStringLiteral(" LOCK IN SHARE MODE")
+               : QString();
+}
+
 // A text cell as the load reads it: NULL as empty.
 QString restoreText(const QVariant& pValue)
 {
@@ -119,10 +130,11 @@ void kClassUndoRestore::cBegin(AdoQuery* pQuery, const QString& pModelID)
         // Which of the rows stand, each by its own id: a row of another model whose id the
         // server's collation takes for this one is another row, and does not stand for it.
         QSet<QString> standing;
+        const bool definitions = table == UndoTable::Object || table == UndoTable::Connector;
         kfgBatchReadIn(pQuery,
                        QStringLiteral("SELECT ") + kClassUndoRows::cKeyName(table) + QStringLiteral(" FROM ")
                            + kClassUndoRows::cTableName(table) + QStringLiteral(" WHERE ") + kClassUndoRows::cKeyName(table)
-                           + QStringLiteral(" IN ({IN})"),
+                           + QStringLiteral(" IN ({IN})") + (definitions ? restoreLocking(pQuery) : QString()),
                        kfgBatchValues(wanted), [&](AdoQuery& pRecord) { standing.insert(pRecord.Fields(0)->AsString()); });
         QStringList write;
         for (const QString& id : wanted) {
@@ -142,11 +154,13 @@ void kClassUndoRestore::cBegin(AdoQuery* pQuery, const QString& pModelID)
     }
 }
 
-QStringList kClassUndoRestore::cKeep(AdoQuery* pQuery, UndoTable pTable, const QStringList& pIds)
+QStringList kClassUndoRestore::cKeep(AdoQuery* pQuery, UndoTable pTable, const QStringList& pIds,
+                                     const QSet<QString>* pGoing)
 {
     const QStringList read = FRows.cKeep(pQuery, pTable, pIds);
     for (const QString& id : read)
-        FNoteDone(pTable, id, true, false);
+        if (!pGoing || pGoing->contains(restoreKey(pQuery, id)))
+            FNoteDone(pTable, id, true, false);
     return read;
 }
 
@@ -181,6 +195,14 @@ bool kClassUndoRestore::cIsMade(const comTCxn* pConnector) const
     return FMadeConnectorSet.count(pConnector) > 0;
 }
 
+void kClassUndoRestore::cTookOccurrenceOf(const QString& pObjectID)
+{
+    if (!FTookDefinitionSet.contains(pObjectID)) {
+        FTookDefinitionSet.insert(pObjectID);
+        FTookDefinitions << pObjectID;
+    }
+}
+
 void kClassUndoRestore::cQueueImage(UndoTable pTable, const QString& pId, const QVariantMap& pSet)
 {
     FQueued[size_t(pTable)].emplace_back(pId, pSet);
@@ -212,7 +234,7 @@ void kClassUndoRestore::FObjects(TfrmModel* pWindow, AdoQuery* pQuery)
         undoKeepObject(looks, made.Object);
     }
     // The stored definitions win over the snapshot's name and type, as when each is read alone.
-    const QStringList missing = pWindow->FObjectsRefreshFromDB(asked);
+    const QStringList missing = pWindow->FObjectsRefreshFromDB(asked, true);
     if (missing.isEmpty()) {
         undoPutBackObjects(looks);
         return;
@@ -267,7 +289,7 @@ void kClassUndoRestore::FConnectors(TfrmModel* pWindow, AdoQuery* pQuery)
     }
     QSet<QString> standing;
     if (!asked.isEmpty())
-        kfgBatchReadIn(pQuery, QStringLiteral("SELECT ConnectorID FROM dbConnector WHERE ConnectorID IN ({IN})"),
+        kfgBatchReadIn(pQuery, QStringLiteral("SELECT ConnectorID FROM dbConnector WHERE ConnectorID IN ({IN})") + restoreLocking(pQuery),
                        kfgBatchValues(asked),
                        [&](AdoQuery& pRecord) { standing.insert(restoreKey(pQuery, pRecord.Fields(0)->AsString())); });
     QSet<QString> written;
@@ -277,7 +299,11 @@ void kClassUndoRestore::FConnectors(TfrmModel* pWindow, AdoQuery* pQuery)
         if (cWritten(UndoTable::Connector, id))
             continue;
         const QString key = restoreKey(pQuery, id);
-        if (standing.contains(key) || written.contains(key))
+        if (standing.contains(key)) {
+            FStandingConnectors.insert(key);
+            continue;
+        }
+        if (written.contains(key))
             continue;
         written.insert(key);
         FNoteDone(UndoTable::Connector, id, false, true);
@@ -339,7 +365,12 @@ void kClassUndoRestore::FSaveConnectors(TfrmModel* pWindow)
                    && restoreText(occurrence->cAt(occurrenceAt[0])) == origin->cObjectOccID
                    && restoreText(occurrence->cAt(occurrenceAt[1])) == destiny->cObjectOccID;
         }
-        if (!same && !TfrmModel::FCxnWriteToDB(pWindow, connector))
+        if (same)
+            continue;
+        // A definition that stood is left as it stands: another model may show it, and its
+        // user may have renamed it since.
+        const bool standing = FStandingConnectors.contains(restoreKey(pWindow->cQuery(), connector->cConnectorID));
+        if (!(standing ? TfrmModel::FCxnOccWriteToDB(pWindow, connector) : TfrmModel::FCxnWriteToDB(pWindow, connector)))
             throw UndoRestoreFailure();
     }
 }
@@ -353,6 +384,15 @@ void kClassUndoRestore::FGone(AdoQuery* pQuery)
         for (const auto& [id, change] : plan)
             if (!change.After)
                 unwanted << id;
+        // The default-named definitions whose occurrences the restore took and the plan does not
+        // name: they go with their last occurrence, counted now.
+        QSet<QString> took;
+        if (table == UndoTable::Object)
+            for (const QString& id : FTookDefinitions)
+                if (plan.find(id) == plan.end()) {
+                    unwanted << id;
+                    took.insert(id);
+                }
         if (unwanted.isEmpty())
             continue;
         QStringList standing = FRows.cKeep(pQuery, table, unwanted);
@@ -362,8 +402,9 @@ void kClassUndoRestore::FGone(AdoQuery* pQuery)
         // A definition goes only with its last occurrence: one shown since in another model stays.
         if (table == UndoTable::Connector || table == UndoTable::Object) {
             QHash<QString, int> counts;
-            const bool counted = table == UndoTable::Connector ? kfgCountCxnOccOf(pQuery, standing, counts)
-                                                                : kfgCountObjOccOf(pQuery, standing, counts);
+            // A locking read: an occurrence another user committed meanwhile keeps its definition.
+            const bool counted = table == UndoTable::Connector ? kfgCountCxnOccOf(pQuery, standing, counts, true)
+                                                                : kfgCountObjOccOf(pQuery, standing, counts, true);
             if (!counted)
                 throw UndoRestoreFailure();
             go.clear();
@@ -378,8 +419,12 @@ void kClassUndoRestore::FGone(AdoQuery* pQuery)
                            kfgBatchValues(go));
         const QSet<QString> stays(standing.begin(), standing.end());
         const QSet<QString> went(go.begin(), go.end());
-        for (const QString& id : unwanted)
-            FNoteDone(table, id, plan.at(id).Before, stays.contains(id) && !went.contains(id));
+        for (const QString& id : unwanted) {
+            if (!took.contains(id))
+                FNoteDone(table, id, plan.at(id).Before, stays.contains(id) && !went.contains(id));
+            else if (went.contains(id))
+                FNoteDone(table, id, true, false);
+        }
     }
 }
 

@@ -39,8 +39,9 @@ public:
 
     // A restore step is about to delete these rows: their images are kept, and the history learns
     // that they went. The ids of the rows read, as stored (on MariaDB also of rows whose ids
-    // differ only in case).
-    QStringList cKeep(AdoQuery* pQuery, UndoTable pTable, const QStringList& pIds);
+    // differ only in case). With pGoing, only the rows whose key (AdoCollation) it holds go; the
+    // others' images are kept for a later restore that finds them gone.
+    QStringList cKeep(AdoQuery* pQuery, UndoTable pTable, const QStringList& pIds, const QSet<QString>* pGoing = nullptr);
     // A restore step wrote (or queued) the row of the id.
     void cMadeRow(UndoTable pTable, const QString& pId);
     // The restore writes the row with exactly that id from its image (the plan's rows, and those
@@ -54,6 +55,9 @@ public:
     // A relationship control made again: its definition is looked for (or written) at the end.
     void cMadeConnector(comTCxn* pConnector);
     bool cIsMade(const comTCxn* pConnector) const;
+    // The restore took an occurrence of the default-named object: its definition goes at the end
+    // when no occurrence of it is left, as a deletion's does.
+    void cTookOccurrenceOf(const QString& pObjectID);
     // The row of the id is written at the end from its image, with the columns given set.
     void cQueueImage(UndoTable pTable, const QString& pId, const QVariantMap& pSet);
 
@@ -87,5 +91,10 @@ private:
     std::vector<MadeObject> FMadeObjects;
     std::vector<comTCxn*> FMadeConnectors;
     std::unordered_set<const comTCxn*> FMadeConnectorSet;
+    // The relationships made again whose definition stood (by key): their definition is not this
+    // restore's to write, another model may show it.
+    QSet<QString> FStandingConnectors;
+    QStringList FTookDefinitions;
+    QSet<QString> FTookDefinitionSet;
     std::array<std::vector<std::pair<QString, QVariantMap>>, kUndoTables> FQueued;
 };

@@ -524,8 +524,8 @@ bool undoRunRestore(TfrmModel* pWindow, const UndoWindowState& pBefore, const st
         pWindow->cInvalidate();
         kfgLogError(QStringLiteral("Undo restore refused by the repository; the model was left as it was")
                     + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
-        kfgMessageError(QStringLiteral("The model could not be put back to that step: the repository refused a "
-                                       "change. Nothing was changed."));
+        kfgMessageError(QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó el cambio: \r\n \r\n "
+                                       "el modelo quedó como estaba. "));
         return false;
     }
     pWindow->cJournalCommit();

@@ -265,8 +265,11 @@ bool kfgInsertProject(AdoQuery* pQuery, const QString& pProjectId, const QString
 
 // The occurrences of each object (as kfgCountObjOcc counts them) / of each connector (as
 // kfgCountCxnOcc), by the ids given. False when a statement fails: pCounts is then empty.
-bool kfgCountObjOccOf(AdoQuery* pQuery, const QStringList& pObjectIds, QHash<QString, int>& pCounts);
-bool kfgCountCxnOccOf(AdoQuery* pQuery, const QStringList& pConnectorIds, QHash<QString, int>& pCounts);
+// pLocking: on MariaDB a locking read, for a transaction that deletes what counts 0.
+bool kfgCountObjOccOf(AdoQuery* pQuery, const QStringList& pObjectIds, QHash<QString, int>& pCounts,
+                      bool pLocking = false);
+bool kfgCountCxnOccOf(AdoQuery* pQuery, const QStringList& pConnectorIds, QHash<QString, int>& pCounts,
+                      bool pLocking = false);
 
 // What kfgCanDeleteObjOcc reads, for many occurrences of one model at once.
 struct kObjOccDeleteFacts

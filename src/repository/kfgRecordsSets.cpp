@@ -69,16 +69,32 @@ bool setsCountBy(AdoQuery* pQuery, const QString& pSql, const QStringList& pIds,
 
 }  // namespace
 
-bool kfgCountObjOccOf(AdoQuery* pQuery, const QStringList& pObjectIds, QHash<QString, int>& pCounts)
+namespace {
+
+// On MariaDB the count of a locking read: it sees the occurrences other users committed since the
+// transaction began, and holds them (and the room for new ones) until it ends.
+QString setsLocking(AdoQuery* pQuery, bool pLocking)
 {
-    return setsCountBy(pQuery, QStringLiteral("SELECT ObjectID, COUNT(*) FROM dbObjectOcc WHERE ObjectID IN ({IN}) GROUP BY ObjectID"),
+    return pLocking && pQuery && pQuery->Connection() && pQuery->Connection()->Driver() == AdoDriver::MariaDB
+               ? QStringLiteral(" LOCK IN SHARE MODE")
+               : QString();
+}
+
+}  // namespace
+
+bool kfgCountObjOccOf(AdoQuery* pQuery, const QStringList& pObjectIds, QHash<QString, int>& pCounts, bool pLocking)
+{
+    return setsCountBy(pQuery,
+                       QStringLiteral("SELECT ObjectID, COUNT(*) FROM dbObjectOcc WHERE ObjectID IN ({IN}) GROUP BY ObjectID")
+                           + setsLocking(pQuery, pLocking),
                        pObjectIds, {}, pCounts);
 }
 
-bool kfgCountCxnOccOf(AdoQuery* pQuery, const QStringList& pConnectorIds, QHash<QString, int>& pCounts)
+bool kfgCountCxnOccOf(AdoQuery* pQuery, const QStringList& pConnectorIds, QHash<QString, int>& pCounts, bool pLocking)
 {
     return setsCountBy(pQuery,
-                       QStringLiteral("SELECT ConnectorID, COUNT(*) FROM dbConnectorOcc WHERE ConnectorID IN ({IN}) GROUP BY ConnectorID"),
+                       QStringLiteral("SELECT ConnectorID, COUNT(*) FROM dbConnectorOcc WHERE ConnectorID IN ({IN}) GROUP BY ConnectorID")
+                           + setsLocking(pQuery, pLocking),
                        pConnectorIds, {}, pCounts);
 }
 

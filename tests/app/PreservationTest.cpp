@@ -2400,6 +2400,42 @@ void deleteThenUndo(Session& pSession)
     ASSERT_NE(pSession.occ("SE"), nullptr) << "the undo put the end event back";
 }
 
+// In the second model, the second task clicked and deleted by the Delete key: its object and the
+// relationship from the first task stay, the first model shows them.
+void deleteSharedTask(Session& pSession)
+{
+    pSession.open("M2");
+    pSession.click(Session::centre(pSession.occ("ST2B")));
+    ASSERT_TRUE(pSession.occ("ST2B")->cSelected());
+    QTest::keyClick(pSession.canvas(), Qt::Key_Delete);
+    QApplication::processEvents();
+    ASSERT_EQ(pSession.occ("ST2B"), nullptr);
+}
+
+// ... and put back by Ctrl+Z: the relationship, which stood all along, gets only its occurrence
+// written; its definition is the first model's too.
+void deleteSharedTaskThenUndo(Session& pSession)
+{
+    deleteSharedTask(pSession);
+    undoKey(pSession);
+    ASSERT_NE(pSession.occ("ST2B"), nullptr) << "the undo put the task back";
+}
+
+// ... while another user deletes the task's object from the repository with its occurrence in the
+// first model (rows written here as his command leaves them); then Ctrl+Z: the object the
+// deletion left standing is written back whole from what the deletion kept of it.
+void deleteSharedTaskOtherTakesItThenUndo(Session& pSession)
+{
+    deleteSharedTask(pSession);
+    for (const QString& gone :
+         {QStringLiteral("DELETE FROM dbConnectorOcc WHERE ConnectorOccID IN ('%1', '%2')").arg(preserveId("X2"), preserveId("X3")),
+          QStringLiteral("DELETE FROM dbObjectOcc WHERE ObjectOccID = '%1'").arg(preserveId("ST2")),
+          QStringLiteral("DELETE FROM dbObject WHERE ObjectID = '%1'").arg(preserveId("OT2"))})
+        ASSERT_TRUE(pSession.Env.exec(gone)) << gone.toStdString();
+    undoKey(pSession);
+    ASSERT_NE(pSession.occ("ST2B"), nullptr) << "the undo put the task back";
+}
+
 // The first task clicked and copied, pasted as a new object at a free point of the drawing; the
 // new occurrence, if there is one.
 comTObj* pasteCopyOfTask(Session& pSession)
@@ -2632,6 +2668,11 @@ const std::vector<PreservePath>& preservePaths()
         // Undos and redos write back, and take again, the rows of the step they go to.
         {"DeleteThenUndo", deleteThenUndo, lockOf("M1"), {}, {}, {}},
         {"PasteThenUndo", pasteThenUndo, lockOf("M1"), {}, {}, {}},
+        {"DeleteSharedTaskThenUndo", deleteSharedTaskThenUndo, lockOf("M2"), {},
+         {}, {}},
+        {"DeleteSharedTaskOtherTakesItThenUndo", deleteSharedTaskOtherTakesItThenUndo,
+         lockOf("M2"), {}, {},
+         {{"dbObjectOcc", "ST2"}, {"dbConnectorOcc", "X2"}, {"dbConnectorOcc", "X3"}}},
         {"PasteUndoRedoThenSave", pasteUndoRedoThenSave, saveOf("M1"), {},
          {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc")}, {}},
         {"NewTaskThenUndo", newTaskThenUndo, lockOf("M1"), {}, {}, {}},

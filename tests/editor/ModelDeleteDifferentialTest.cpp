@@ -482,7 +482,7 @@ TEST_P(DeleteDifferential, TheDeleteKeyDoesWhatTheReferenceDid)
     EXPECT_EQ(deleteDiffFirstDifference(program.Deleted.WholeRows, program.Redone.WholeRows), "") << "rows after the redo";
     EXPECT_NE(reference.Before, reference.Deleted.Rows) << "the delete took nothing";
     EXPECT_EQ(reference.Messages, program.Messages);
-    EXPECT_FALSE(program.Messages.join(u'\n').contains(QStringLiteral("could not be put back")))
+    EXPECT_FALSE(program.Messages.join(u'\n').contains(QStringLiteral("El repositorio no aceptó el cambio")))
         << program.Messages.join(u'\n').toStdString();
     EXPECT_TRUE(reference.Picture == program.Picture) << "the pictures after the delete differ";
 }
