@@ -823,8 +823,10 @@ public:
     void mObjectMouseMove(comTObj* pSender, Qt::MouseButtons pButtons, Qt::KeyboardModifiers pShift, int pX, int pY);
     void mObjectMouseUp(comTObj* pSender, Qt::MouseButton pButton, Qt::KeyboardModifiers pShift, int pX, int pY);
     // Moves the selected objects by the client-pixel delta under one undo step; objects moved.
+    // Each moves by one step in model units, pModelStep or else the delta turned to model units
+    // (never 0 where the delta is not), and stands where that place falls at the zoom.
     // Without pUpdateActions the caller brings the main window's actions up to date itself.
-    int FMoveSelected(int pDx, int pDy, bool pUpdateActions = true);
+    int FMoveSelected(int pDx, int pDy, bool pUpdateActions = true, const QPoint* pModelStep = nullptr);
     void FRubberBandUpdate();
     bool FEdgeScrollCompute(const QRect& pDragged, const QPoint& pGrab);
     void FGhostFollow(int pX, int pY);

@@ -125,7 +125,13 @@ bool TfrmModel::FSelectionBounds()
             if (const comTObj* object = cObjectAt(i))
                 if (object->cSelected()) {
                     selected.insert(object);
-                    merge(object->Left, object->Top, object->Left + object->Width, object->Top + object->Height);
+                    // An object's start is the place a save writes: its pixels turned back may
+                    // lie a unit beside it, and let a move carry it past the margin.
+                    const QPoint place = object->cLogicalPositionAt(sx, sy, Zoom);
+                    bounds[0] = std::min(bounds[0], place.x());
+                    bounds[1] = std::min(bounds[1], place.y());
+                    bounds[2] = std::max(bounds[2], hitTestRound((object->Left + object->Width + sx) * scale));
+                    bounds[3] = std::max(bounds[3], hitTestRound((object->Top + object->Height + sy) * scale));
                 }
         for (int i = 0; !selected.empty() && i < cControlCount(); ++i) {
             if (comTCxn* connector = cConnector(i)) {
