@@ -100,11 +100,7 @@ bool TfrmModel::FSelectionGhostBounds()
                                   QPoint(object->cGhostDeltaX() + object->Width,
                                          object->cGhostDeltaY() + object->Height));
                 const QRect model = FClientToLogicalRect(ghost);
-                // Its start as the drop will place it: the place a save writes, moved by the
-                // pointer's way so far in model units.
-                const QPoint start =
-                    object->cLogicalPositionAt(sx, sy, Zoom) + (MouseLogicalPrevPos - DragBoundsStart);
-                merge(start.x(), start.y(), model.right(), model.bottom());
+                merge(model.left(), model.top(), model.right(), model.bottom());
             } else if (const comTCxn* connector = cConnectorAt(i)) {
                 const comTObj* origin = connector->cOrigin();
                 const comTObj* destiny = connector->cDestiny();

@@ -957,10 +957,13 @@ private:
             const auto now = after.find(occ);
             if (now == after.end())
                 continue;
-            const QPoint expected = then.first + (then.second ? pStep : QPoint());
+            // Selected as the move left it: a press on an object outside the selection takes it
+            // alone.
+            const bool selected = now->second.second;
+            const QPoint expected = then.first + (selected ? pStep : QPoint());
             if (now->second.first != expected)
                 found << QStringLiteral("%1%2 at %3,%4 went to %5,%6")
-                             .arg(occ, then.second ? QStringLiteral(" (selected)") : QString())
+                             .arg(occ, selected ? QStringLiteral(" (selected)") : QString())
                              .arg(then.first.x())
                              .arg(then.first.y())
                              .arg(now->second.first.x())
