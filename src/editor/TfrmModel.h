@@ -614,6 +614,10 @@ public:
     // The selection may move by the delta (model units) without coming nearer than 35 to an
     // edge of the work area; moving away from an edge is always allowed.
     bool FCanMoveSelection(const QPoint& pDelta) const;
+    // The same for a drag's step, judged by the bounds the press took moved by the pointer's
+    // whole way (model units): the places the drop will write, which the ghosts' pixels turned
+    // back may miss by a unit or more away from natural size.
+    bool FCanDropSelection(const QPoint& pStep) const;
     // The first client pixel along the axis, at the present zoom and scroll, whose place in model
     // units is 35 or more: an object left or above it would be moved by the load.
     int FWorkAreaStart(bool pVertical) const;
@@ -694,6 +698,8 @@ public:
     // Both corners are the pointer (model units) at an object press; the second follows the drag.
     QPoint DragBoundsStart;
     QPoint DragBoundsEnd;
+    // The selection's bounds (model units, objects by their stored places) at that press.
+    int DragPressBounds[4] = {50000, 50000, 0, 0};
     // The selection is being dragged and painted as drag ghosts.
     bool GhostVisible = false;
     // Edge auto-scroll: the new scroll positions, where the screen pointer goes and how far the

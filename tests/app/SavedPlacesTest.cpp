@@ -1012,21 +1012,25 @@ TEST(SavedPlaces, AMoveAtAnotherZoomMovesEveryObjectByOneStepInModelUnits)
 // stored at x 42, whose pixels turn back to 43, does not move left by 8 units, which would store
 // it at 34; one at 43 moves to 35; at 12.5 % one at 99 moves by 64 to 35. Before, the margin was
 // judged by the pixels turned back: the first went ahead and was stored 7 units further left,
-// the last stayed.
+// the last stayed. A drag to the left stops at its last step that keeps the stored place at 35 or
+// more: judged by the ghosts' pixels, the drags of the table stored the object at 34.
 TEST(SavedPlaces, AMoveAtAnotherZoomStopsAtTheMarginByTheStoredPlace)
 {
     const struct
     {
         double Zoom;
         int X;  // stored x of SDATA1, far from every other object
-        int Key;
+        int Key;  // 0: a drag of SDATA1 to the left by Drag pixels
         Qt::KeyboardModifiers With;
-        int Stored;  // x after the key and the save
+        int Stored;  // x after the key or the drag and the save
+        int Drag = 0;
     } cases[] = {{75, 42, Qt::Key_Left, Qt::NoModifier, 42},   {75, 98, Qt::Key_Left, Qt::ShiftModifier, 98},
                  {75, 43, Qt::Key_Left, Qt::NoModifier, 35},   {87.5, 44, Qt::Key_Left, Qt::NoModifier, 36},
-                 {12.5, 99, Qt::Key_Left, Qt::ShiftModifier, 35}, {12.5, 100, Qt::Key_Left, Qt::ShiftModifier, 36}};
+                 {12.5, 99, Qt::Key_Left, Qt::ShiftModifier, 35}, {12.5, 100, Qt::Key_Left, Qt::ShiftModifier, 36},
+                 {75, 42, 0, {}, 36, 8},   {75, 50, 0, {}, 39, 16},  {87.5, 44, 0, {}, 37, 8},
+                 {87.5, 52, 0, {}, 40, 20}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(QStringLiteral("at %1 % from %2").arg(c.Zoom).arg(c.X).toStdString());
+        SCOPED_TRACE(QStringLiteral("at %1 % from %2, drag %3").arg(c.Zoom).arg(c.X).arg(c.Drag).toStdString());
         PlacesWorld places(c.Zoom, 0, 0);
         InputWorld& w = places.world();
         w.Env.exec(QStringLiteral("UPDATE dbObjectOcc SET PositionX=%1, PositionY=540 WHERE ObjectOccID='SDATA1'").arg(c.X));
@@ -1035,7 +1039,12 @@ TEST(SavedPlaces, AMoveAtAnotherZoomStopsAtTheMarginByTheStoredPlace)
         ASSERT_TRUE(data);
         w.click(InputWorld::centre(data));
         ASSERT_TRUE(data->cSelected());
-        w.key(c.Key, c.With);
+        if (c.Key != 0) {
+            w.key(c.Key, c.With);
+        } else {
+            const QPoint from = InputWorld::centre(data);
+            w.drag(from, from - QPoint(c.Drag, 0));
+        }
         w.key(Qt::Key_Escape);
         if (w.model->Changed)
             ASSERT_TRUE(places.save());
