@@ -1055,3 +1055,49 @@ TEST(SavedPlaces, AMoveAtAnotherZoomStopsAtTheMarginByTheStoredPlace)
 }
 
 }  // namespace modelinputtest
+
+namespace modelinputtest {
+
+// An object stored at the margin of the work area stands, after the zoom changes to a small
+// one, where the model opened again at that zoom shows it: at 12.5 % a place of 35 falls on
+// pixel 4, whose place is 32, before the work area starts, and the load puts it on pixel 5.
+// The same after a redo at 12.5 % of a move to the margin made at 100 %. Before, the zoom and
+// the redo left the object on pixel 4.
+TEST(SavedPlaces, AnObjectAtTheMarginStandsAfterAZoomWhereTheReopenedModelShowsIt)
+{
+    const struct
+    {
+        int X, Y;
+        int Clicks;  // on the ribbon's zoom out from 100 %
+        int Key = 0;  // pressed at 100 % on SDATA1 before the zoom, then undone and redone
+    } cases[] = {{35, 600, 7}, {600, 35, 7}, {35, 35, 7}, {36, 35, 5}, {35, 600, 2},
+                 {43, 600, 7, Qt::Key_Left}, {600, 43, 7, Qt::Key_Up}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1,%2 after %3 zoom outs, key %4").arg(c.X).arg(c.Y).arg(c.Clicks).arg(c.Key, 0, 16).toStdString());
+        PlacesWorld places(100, 0, 0);
+        InputWorld& w = places.world();
+        w.Env.exec(QStringLiteral("UPDATE dbObjectOcc SET PositionX=%1, PositionY=%2 WHERE ObjectOccID='SDATA1'")
+                       .arg(c.X)
+                       .arg(c.Y));
+        ASSERT_TRUE(places.open()) << w.Problem.toStdString();
+        QPoint stored(c.X, c.Y);
+        if (c.Key != 0) {
+            comTObj* data = w.occurrence(QStringLiteral("SDATA1"));
+            ASSERT_TRUE(data);
+            w.click(InputWorld::centre(data));
+            w.key(c.Key);
+            stored -= c.Key == Qt::Key_Left ? QPoint(8, 0) : QPoint(0, 8);
+        }
+        zoomClicks(w, -c.Clicks);
+        ASSERT_EQ(w.model->Zoom, 100 - 12.5 * c.Clicks);
+        if (c.Key != 0) {
+            w.key(Qt::Key_Z, Qt::ControlModifier);
+            w.key(Qt::Key_X, Qt::ControlModifier);
+        }
+        const QString differences = places.saveAndReopen();
+        EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
+        EXPECT_EQ(storedPlaces(w).at(QStringLiteral("SDATA1")), stored);
+    }
+}
+
+}  // namespace modelinputtest
