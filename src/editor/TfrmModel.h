@@ -616,6 +616,10 @@ public:
     // The selection may move by the delta (model units) without coming nearer than 35 to an
     // edge of the work area; moving away from an edge is always allowed.
     bool FCanMoveSelection(const QPoint& pDelta) const;
+    // The same for a drag's step, judged by the bounds the press took moved by the pointer's
+    // whole way (model units): the places the drop will write, which the ghosts' pixels turned
+    // back may miss by a unit or more away from natural size.
+    bool FCanDropSelection(const QPoint& pStep) const;
     // The first client pixel along the axis, at the present zoom and scroll, whose place in model
     // units is 35 or more: an object left or above it would be moved by the load.
     int FWorkAreaStart(bool pVertical) const;
@@ -696,6 +700,8 @@ public:
     // Both corners are the pointer (model units) at an object press; the second follows the drag.
     QPoint DragBoundsStart;
     QPoint DragBoundsEnd;
+    // The selection's bounds (model units, objects by their stored places) at that press.
+    int DragPressBounds[4] = {50000, 50000, 0, 0};
     // The selection is being dragged and painted as drag ghosts.
     bool GhostVisible = false;
     // Edge auto-scroll: the new scroll positions, where the screen pointer goes and how far the
@@ -825,8 +831,10 @@ public:
     void mObjectMouseMove(comTObj* pSender, Qt::MouseButtons pButtons, Qt::KeyboardModifiers pShift, int pX, int pY);
     void mObjectMouseUp(comTObj* pSender, Qt::MouseButton pButton, Qt::KeyboardModifiers pShift, int pX, int pY);
     // Moves the selected objects by the client-pixel delta under one undo step; objects moved.
+    // Each moves by one step in model units, pModelStep or else the delta turned to model units
+    // (never 0 where the delta is not), and stands where that place falls at the zoom.
     // Without pUpdateActions the caller brings the main window's actions up to date itself.
-    int FMoveSelected(int pDx, int pDy, bool pUpdateActions = true);
+    int FMoveSelected(int pDx, int pDy, bool pUpdateActions = true, const QPoint* pModelStep = nullptr);
     void FRubberBandUpdate();
     bool FEdgeScrollCompute(const QRect& pDragged, const QPoint& pGrab);
     void FGhostFollow(int pX, int pY);

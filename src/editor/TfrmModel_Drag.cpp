@@ -482,7 +482,9 @@ void TfrmModel::mObjectMouseUp(comTObj* pSender, Qt::MouseButton pButton, Qt::Ke
                 // Across a drag needs more than 4 units, up or down more than 3.
                 if (std::abs(dx) > 4 || std::abs(dy) > 3) {
                     kfgGuarded("TfrmModel::FHideFloatingPalette", [&] { FHideFloatingPalette(this); });
-                    FMoveSelected(dragRound(Zoom * dx / 100.0), dragRound(Zoom * dy / 100.0));
+                    // The pointer's way in model units is the step every object moves.
+                    const QPoint step(dx, dy);
+                    FMoveSelected(dragRound(Zoom * dx / 100.0), dragRound(Zoom * dy / 100.0), true, &step);
                     Changed = true;
                 }
             }
@@ -532,7 +534,7 @@ void TfrmModel::mObjectMouseUp(comTObj* pSender, Qt::MouseButton pButton, Qt::Ke
     });
 }
 
-int TfrmModel::FMoveSelected(int pDx, int pDy, bool pUpdateActions)
+int TfrmModel::FMoveSelected(int pDx, int pDy, bool pUpdateActions, const QPoint* pModelStep)
 {
     return kfgGuarded("TfrmModel::FMoveSelected", 0, [&] {
         std::vector<comTObj*> selected;
@@ -545,10 +547,32 @@ int TfrmModel::FMoveSelected(int pDx, int pDy, bool pUpdateActions)
         kClassEditorServices* editor = kfgEditorServices();
         if (editor)
             editor->UndoStack.cPushMoved(this, QStringLiteral("Move objects"), selected);
+        // Away from natural size a pixel is not a model unit: turned back from the moved pixels,
+        // each object would move by its own rounding, on both axes. Every object moves by one
+        // step in model units on the axis that moves, and stands where its place falls at the
+        // zoom, as a reopened model shows it.
+        const auto toModel = [this](int pPixels) {
+            const int units = Zoom > 0 ? dragRound(100.0 * pPixels / Zoom) : pPixels;
+            return units == 0 ? pPixels : units;
+        };
+        const QPoint step = pModelStep ? *pModelStep : QPoint(toModel(pDx), toModel(pDy));
+        const int scrollX = HorzScrollBar->value();
+        const int scrollY = VertScrollBar->value();
         int count = 0;
         for (comTObj* object : selected) {
-            object->Left += pDx;
-            object->Top += pDy;
+            const QPoint place = object->cLogicalPositionAt(scrollX, scrollY, Zoom) + step;
+            if (Zoom > 0) {
+                // Where a load puts that place: at the least zooms a pixel near the start of the
+                // work area turns back to less than the margin, and the load sets it further in.
+                QPoint corner(dragRound(Zoom * place.x() / 100.0) - scrollX, dragRound(Zoom * place.y() / 100.0) - scrollY);
+                const QPoint shown = FPositionClamp(object, corner);
+                object->Left = shown.x();
+                object->Top = shown.y();
+            } else {
+                object->Left += pDx;
+                object->Top += pDy;
+            }
+            object->cSetLogicalPosition(place.x(), place.y(), scrollX + object->Left, scrollY + object->Top);
             ++count;
         }
         FMarkObjectsMoved(selected);

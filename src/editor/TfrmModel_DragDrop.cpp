@@ -153,7 +153,8 @@ bool TfrmModel::FDragGhostStep()
 {
     return kfgGuarded("TfrmModel::FDragGhostStep", false, [&] {
         FSelectionGhostBounds();
-        if (!FCanMoveSelection(MouseLogicalPos - MouseLogicalPrevPos))
+        const QPoint step = MouseLogicalPos - MouseLogicalPrevPos;
+        if (!FCanMoveSelection(step) || !FCanDropSelection(step))
             return false;
         if (const comTObj* current = CurrentObject) {
             const QRect bounds(current->Left, current->Top, current->Width, current->Height);

@@ -42,6 +42,14 @@ bool hitTestPrefer(const comTObj* pCandidate, const comTObj* pFound)
 
 enum class HitTestKind { Flow, FlowOrContainer, AnyButHeader };
 
+// The bounds (model units) moved by pWay stay 35 units inside the work area on each side the
+// step goes toward; a step away from an edge is always allowed.
+bool hitTestKeepsWorkArea(const int* pBounds, const QPoint& pStep, const QPoint& pWay)
+{
+    return !((pStep.x() < 0 && pBounds[0] + pWay.x() <= 34) || (pStep.x() > 0 && pBounds[2] + pWay.x() >= 31966)
+             || (pStep.y() < 0 && pBounds[1] + pWay.y() <= 34) || (pStep.y() > 0 && pBounds[3] + pWay.y() >= 31966));
+}
+
 comTObj* hitTestObject(const TfrmModel* pWindow, const QPoint& pPoint, const comTObj* pExcluded, HitTestKind pKind)
 {
     comTObj* found = nullptr;
@@ -125,7 +133,13 @@ bool TfrmModel::FSelectionBounds()
             if (const comTObj* object = cObjectAt(i))
                 if (object->cSelected()) {
                     selected.insert(object);
-                    merge(object->Left, object->Top, object->Left + object->Width, object->Top + object->Height);
+                    // An object's start is the place a save writes: its pixels turned back may
+                    // lie a unit beside it, and let a move carry it past the margin.
+                    const QPoint place = object->cLogicalPositionAt(sx, sy, Zoom);
+                    bounds[0] = std::min(bounds[0], place.x());
+                    bounds[1] = std::min(bounds[1], place.y());
+                    bounds[2] = std::max(bounds[2], hitTestRound((object->Left + object->Width + sx) * scale));
+                    bounds[3] = std::max(bounds[3], hitTestRound((object->Top + object->Height + sy) * scale));
                 }
         for (int i = 0; !selected.empty() && i < cControlCount(); ++i) {
             if (comTCxn* connector = cConnector(i)) {
@@ -154,10 +168,12 @@ bool TfrmModel::FSelectionBounds()
 
 bool TfrmModel::FCanMoveSelection(const QPoint& pDelta) const
 {
-    const int dx = pDelta.x();
-    const int dy = pDelta.y();
-    return !((dx < 0 && SelectionBounds[0] + dx <= 34) || (dx > 0 && SelectionBounds[2] + dx >= 31966)
-             || (dy < 0 && SelectionBounds[1] + dy <= 34) || (dy > 0 && SelectionBounds[3] + dy >= 31966));
+    return hitTestKeepsWorkArea(SelectionBounds, pDelta, pDelta);
+}
+
+bool TfrmModel::FCanDropSelection(const QPoint& pStep) const
+{
+    return hitTestKeepsWorkArea(DragPressBounds, pStep, MouseLogicalPos - DragBoundsStart);
 }
 
 int TfrmModel::FWorkAreaStart(bool pVertical) const

@@ -211,7 +211,8 @@ void TfrmModel::FormKeyDown(int& pKey, Qt::KeyboardModifiers pShift)
                     // per repeated key would soon push the real history off the stack).
                     // The actions are brought up to date once, at the end of the key, after the
                     // move has marked the model changed: a pass over a large model each.
-                    const int moved = KeyMoveActive ? FMoveSelected(dx, dy, false) : 0;
+                    const QPoint step(mx, my);
+                    const int moved = KeyMoveActive ? FMoveSelected(dx, dy, false, &step) : 0;
                     const int hpos = HorzScrollBar->value();
                     const int vpos = VertScrollBar->value();
                     if (moved <= 0) {

@@ -23,6 +23,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 bool pressContains(const comTObj* pObject, const QPoint& pPoint)
@@ -434,6 +437,7 @@ void TfrmModel::mObjectMouseDown(comTObj* pSender, Qt::MouseButton pButton, Qt::
             FShowFloatingPalette(this, obj);
         }
         FSelectionBounds();
+        std::copy(std::begin(SelectionBounds), std::end(SelectionBounds), std::begin(DragPressBounds));
         MoveFirstStep = true;
         ObjectPressPos = QPoint(pX, pY);
         DragBoundsStart = DragBoundsEnd = MouseLogicalPos;

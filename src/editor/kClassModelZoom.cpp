@@ -118,8 +118,19 @@ void kClassModelZoom::actViewZoomComboExecute(TfrmModel* pWindow)
         pWindow->setUpdatesEnabled(false);
         suspended = true;
         pWindow->SetZoom(newZoom);
-        for (comTObj* object : pWindow->cObjects())
+        // At the least zooms a place at the margin rounds to a pixel before the work area's first
+        // one; it stands on that first pixel, where the model opened at this zoom shows it, and
+        // keeps its place.
+        const int startX = pWindow->FWorkAreaStart(false), startY = pWindow->FWorkAreaStart(true);
+        for (comTObj* object : pWindow->cObjects()) {
             object->cApplyZoomGeometry(scrollX, scrollY, oldZoom, newZoom);
+            if (object->Left < startX || object->Top < startY) {
+                const QPoint place = object->cLogicalPositionAt(scrollX, scrollY, newZoom);
+                object->Left = std::max(int(object->Left), startX);
+                object->Top = std::max(int(object->Top), startY);
+                object->cSetLogicalPosition(place.x(), place.y(), scrollX + object->Left, scrollY + object->Top);
+            }
+        }
         // The drawing's size follows the zoom; the scroll positions may be clamped to it.
         TfrmModel::FResizeWorkArea(pWindow);
 

@@ -17,6 +17,7 @@
 #include <QRect>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -201,7 +202,9 @@ UndoPlace undoPlaceOf(const TfrmModel* pWindow, const UndoObjRecord& pRecord, in
     // Turned from the recorded pixels, the place would be rounded twice and could land a unit
     // off: it comes from the model place, rounded once as the load rounds it.
     const auto shown = [windowZoom](int pModel) { return int(std::lround(windowZoom * pModel / 100.0)); };
-    place.Client = QPoint(shown(place.Model.x()) - scrollX, shown(place.Model.y()) - scrollY);
+    // Never before the work area's first pixel, where the load would set it.
+    place.Client = QPoint(std::max(shown(place.Model.x()) - scrollX, pWindow->FWorkAreaStart(false)),
+                          std::max(shown(place.Model.y()) - scrollY, pWindow->FWorkAreaStart(true)));
     return place;
 }
 

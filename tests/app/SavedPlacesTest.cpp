@@ -865,4 +865,239 @@ TEST(SavedPlaces, AnUndoAtAnotherZoomGivesBackThePlacesInModelUnits)
     }
 }
 
+
+namespace {
+
+// The stored places of the model's occurrences, by occurrence.
+std::map<QString, QPoint> storedPlaces(InputWorld& pWorld)
+{
+    std::map<QString, QPoint> places;
+    for (const QString& row : pWorld.Env.table(
+             QStringLiteral("SELECT ObjectOccID, PositionX, PositionY FROM dbObjectOcc WHERE ModelID='M3'"))) {
+        const QStringList f = row.split(u'|');
+        places[f[0]] = QPoint(f[1].toInt(), f[2].toInt());
+    }
+    return places;
+}
+
+// Where the stored places differ from those given, each moved by pStep; empty when nowhere.
+QString storedMovedBy(const std::map<QString, QPoint>& pBefore, const std::map<QString, QPoint>& pAfter,
+                      const QPoint& pStep)
+{
+    QStringList found;
+    for (const auto& [occ, then] : pBefore) {
+        const auto now = pAfter.find(occ);
+        if (now == pAfter.end())
+            found << occ + QStringLiteral(" gone");
+        else if (now->second != then + pStep)
+            found << QStringLiteral("%1 stored at %2,%3 went to %4,%5, moved by %6,%7")
+                         .arg(occ)
+                         .arg(then.x())
+                         .arg(then.y())
+                         .arg(now->second.x())
+                         .arg(now->second.y())
+                         .arg(now->second.x() - then.x())
+                         .arg(now->second.y() - then.y());
+    }
+    return found.join(u'\n');
+}
+
+// Clicks on the ribbon's zoom in (out, below 0) with the pointer in the drawing area.
+void zoomClicks(InputWorld& pWorld, int pClicks)
+{
+    for (int i = 0; i < std::abs(pClicks); ++i) {
+        pWorld.pointTo(QPoint(300, 200));
+        QToolButton* zoom = pWorld.ribbon(pClicks > 0 ? "actViewZoomIn" : "actViewZoomOut");
+        ASSERT_TRUE(zoom && zoom->isEnabled());
+        InputWorld::clickButton(zoom);
+    }
+}
+
+}  // namespace
+
+// A move at another zoom than natural size, by the arrow keys or by a drag of the selection,
+// moves every object by one step in model units on the axis it moves and leaves the other as
+// it was: at 12.5 %, Ctrl+A, Shift+Right, back to 100 % and the ribbon's save store the objects
+// at x 112, 435 and 844 at 176, 499 and 908, their y as it was; Ctrl+Z and a save give the stored
+// places back, and the model reopened shows them as the window did. Before, the place was turned
+// back from each object's moved pixels: 176, 496 and 912, and y 435 went to 432.
+TEST(SavedPlaces, AMoveAtAnotherZoomMovesEveryObjectByOneStepInModelUnits)
+{
+    const struct
+    {
+        double Zoom;
+        int Key;  // 0: a drag of SSTORE by Drag pixels
+        Qt::KeyboardModifiers With;
+        QPoint Drag;
+        QPoint Step;  // model units; for a drag, the pointer's way in model units
+    } cases[] = {{12.5, Qt::Key_Right, Qt::ShiftModifier, {}, {64, 0}},
+                 {12.5, Qt::Key_Down, Qt::ControlModifier, {}, {0, 8}},
+                 {75, Qt::Key_Right, Qt::ShiftModifier, {}, {64, 0}},
+                 {75, Qt::Key_Down, Qt::ControlModifier, {}, {0, 1}},
+                 {87.5, Qt::Key_Right, Qt::NoModifier, {}, {8, 0}},
+                 {87.5, Qt::Key_Down, Qt::ShiftModifier, {}, {0, 64}},
+                 {87.5, Qt::Key_Right, Qt::ControlModifier, {}, {1, 0}},
+                 {12.5, 0, {}, {3, 0}, {}},
+                 {75, 0, {}, {0, 23}, {}},
+                 {87.5, 0, {}, {37, 0}, {}},
+                 {75, 0, {}, {29, 17}, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("at %1 % key %2 with %3 drag %4,%5")
+                         .arg(c.Zoom)
+                         .arg(c.Key, 0, 16)
+                         .arg(int(c.With), 0, 16)
+                         .arg(c.Drag.x())
+                         .arg(c.Drag.y())
+                         .toStdString());
+        PlacesWorld places(c.Zoom, 0, 0);
+        InputWorld& w = places.world();
+        // Places whose pixels at these zooms turn back to other units, both ways.
+        w.Env.exec(QStringLiteral("UPDATE dbObjectOcc SET PositionX=112, PositionY=435 WHERE ObjectOccID='SDATA1'"));
+        // The data store large enough to be grabbed away from its border at 12.5 %.
+        w.Env.exec(QStringLiteral("UPDATE dbObjectOcc SET PositionX=435, PositionY=459, SizeX=320, SizeY=224 WHERE "
+                                  "ObjectOccID='SSTORE'"));
+        w.Env.exec(QStringLiteral("UPDATE dbObjectOcc SET PositionX=844, PositionY=347 WHERE ObjectOccID='SMSG'"));
+        const std::map<QString, QPoint> stored = storedPlaces(w);
+        ASSERT_TRUE(places.open()) << w.Problem.toStdString();
+        w.click(QPoint(w.model->ClientWidth() - 40, w.model->ClientHeight() - 40));
+        w.key(Qt::Key_A, Qt::ControlModifier);
+        int selected = 0;
+        for (const comTObj* o : w.model->cObjects())
+            selected += o->cSelected() ? 1 : 0;
+        ASSERT_EQ(size_t(selected), stored.size()) << "Ctrl+A selected every object";
+        // The key, or the drag of the data store; the step in model units it moves by.
+        const auto move = [&]() -> QPoint {
+            if (c.Key != 0) {
+                w.key(c.Key, c.With);
+                return c.Step;
+            }
+            comTObj* store = w.occurrence(QStringLiteral("SSTORE"));
+            if (!store)
+                return {};
+            const QPoint from = InputWorld::centre(store), to = from + c.Drag;
+            // The pointer's places in the model, as the window reads them.
+            const auto logical = [&](const QPoint& pAt) {
+                return QPoint(int(std::lround(100.0 * (pAt.x() + w.model->HorzScrollBar->value()) / w.model->Zoom)),
+                              int(std::lround(100.0 * (pAt.y() + w.model->VertScrollBar->value()) / w.model->Zoom)));
+            };
+            w.drag(from, to);
+            return logical(to) - logical(from);
+        };
+        const QPoint step = move();
+        ASSERT_TRUE(w.model->Changed) << "the selection moved";
+        w.key(Qt::Key_Escape);
+        zoomClicks(w, int(std::lround((100 - c.Zoom) / 12.5)));
+        ASSERT_EQ(w.model->Zoom, 100.0);
+        ASSERT_TRUE(places.save());
+        const QString moved = storedMovedBy(stored, storedPlaces(w), step);
+        EXPECT_TRUE(moved.isEmpty()) << "moved by " << step.x() << ',' << step.y() << ":\n" << moved.toStdString();
+        const QString differences = places.saveAndReopen();
+        EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
+        // Back at the zoom, moved again and undone: the undo gives back the stored places.
+        zoomClicks(w, -int(std::lround((100 - c.Zoom) / 12.5)));
+        ASSERT_EQ(w.model->Zoom, c.Zoom);
+        w.click(QPoint(w.model->ClientWidth() - 40, w.model->ClientHeight() - 40));
+        w.key(Qt::Key_A, Qt::ControlModifier);
+        const std::map<QString, QPoint> movedOnce = storedPlaces(w);
+        const QPoint again = move();
+        ASSERT_TRUE(places.save());
+        EXPECT_EQ(storedMovedBy(movedOnce, storedPlaces(w), again).toStdString(), "") << "moved again";
+        w.key(Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(places.save());
+        EXPECT_EQ(storedMovedBy(movedOnce, storedPlaces(w), QPoint()).toStdString(), "") << "undone";
+    }
+}
+
+// A move stops at the margin of the work area by the place a save writes: at 75 % an object
+// stored at x 42, whose pixels turn back to 43, does not move left by 8 units, which would store
+// it at 34; one at 43 moves to 35; at 12.5 % one at 99 moves by 64 to 35. Before, the margin was
+// judged by the pixels turned back: the first went ahead and was stored 7 units further left,
+// the last stayed. A drag to the left stops at its last step that keeps the stored place at 35 or
+// more: judged by the ghosts' pixels, the drags of the table stored the object at 34.
+TEST(SavedPlaces, AMoveAtAnotherZoomStopsAtTheMarginByTheStoredPlace)
+{
+    const struct
+    {
+        double Zoom;
+        int X;  // stored x of SDATA1, far from every other object
+        int Key;  // 0: a drag of SDATA1 to the left by Drag pixels
+        Qt::KeyboardModifiers With;
+        int Stored;  // x after the key or the drag and the save
+        int Drag = 0;
+    } cases[] = {{75, 42, Qt::Key_Left, Qt::NoModifier, 42},   {75, 98, Qt::Key_Left, Qt::ShiftModifier, 98},
+                 {75, 43, Qt::Key_Left, Qt::NoModifier, 35},   {87.5, 44, Qt::Key_Left, Qt::NoModifier, 36},
+                 {12.5, 99, Qt::Key_Left, Qt::ShiftModifier, 35}, {12.5, 100, Qt::Key_Left, Qt::ShiftModifier, 36},
+                 {75, 42, 0, {}, 36, 8},   {75, 50, 0, {}, 39, 16},  {87.5, 44, 0, {}, 37, 8},
+                 {87.5, 52, 0, {}, 40, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("at %1 % from %2, drag %3").arg(c.Zoom).arg(c.X).arg(c.Drag).toStdString());
+        PlacesWorld places(c.Zoom, 0, 0);
+        InputWorld& w = places.world();
+        w.Env.exec(QStringLiteral("UPDATE dbObjectOcc SET PositionX=%1, PositionY=540 WHERE ObjectOccID='SDATA1'").arg(c.X));
+        ASSERT_TRUE(places.open()) << w.Problem.toStdString();
+        comTObj* data = w.occurrence(QStringLiteral("SDATA1"));
+        ASSERT_TRUE(data);
+        w.click(InputWorld::centre(data));
+        ASSERT_TRUE(data->cSelected());
+        if (c.Key != 0) {
+            w.key(c.Key, c.With);
+        } else {
+            const QPoint from = InputWorld::centre(data);
+            w.drag(from, from - QPoint(c.Drag, 0));
+        }
+        w.key(Qt::Key_Escape);
+        if (w.model->Changed)
+            ASSERT_TRUE(places.save());
+        EXPECT_EQ(storedPlaces(w).at(QStringLiteral("SDATA1")), QPoint(c.Stored, 540));
+        const QString differences = places.saveAndReopen();
+        EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
+    }
+}
+
+}  // namespace modelinputtest
+
+namespace modelinputtest {
+
+// An object stored at the margin of the work area stands, after the zoom changes to a small
+// one, where the model opened again at that zoom shows it: at 12.5 % a place of 35 falls on
+// pixel 4, whose place is 32, before the work area starts, and the load puts it on pixel 5.
+// The same after a redo at 12.5 % of a move to the margin made at 100 %. Before, the zoom and
+// the redo left the object on pixel 4.
+TEST(SavedPlaces, AnObjectAtTheMarginStandsAfterAZoomWhereTheReopenedModelShowsIt)
+{
+    const struct
+    {
+        int X, Y;
+        int Clicks;  // on the ribbon's zoom out from 100 %
+        int Key = 0;  // pressed at 100 % on SDATA1 before the zoom, then undone and redone
+    } cases[] = {{35, 600, 7}, {600, 35, 7}, {35, 35, 7}, {36, 35, 5}, {35, 600, 2},
+                 {43, 600, 7, Qt::Key_Left}, {600, 43, 7, Qt::Key_Up}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1,%2 after %3 zoom outs, key %4").arg(c.X).arg(c.Y).arg(c.Clicks).arg(c.Key, 0, 16).toStdString());
+        PlacesWorld places(100, 0, 0);
+        InputWorld& w = places.world();
+        w.Env.exec(QStringLiteral("UPDATE dbObjectOcc SET PositionX=%1, PositionY=%2 WHERE ObjectOccID='SDATA1'")
+                       .arg(c.X)
+                       .arg(c.Y));
+        ASSERT_TRUE(places.open()) << w.Problem.toStdString();
+        QPoint stored(c.X, c.Y);
+        if (c.Key != 0) {
+            comTObj* data = w.occurrence(QStringLiteral("SDATA1"));
+            ASSERT_TRUE(data);
+            w.click(InputWorld::centre(data));
+            w.key(c.Key);
+            stored -= c.Key == Qt::Key_Left ? QPoint(8, 0) : QPoint(0, 8);
+        }
+        zoomClicks(w, -c.Clicks);
+        ASSERT_EQ(w.model->Zoom, 100 - 12.5 * c.Clicks);
+        if (c.Key != 0) {
+            w.key(Qt::Key_Z, Qt::ControlModifier);
+            w.key(Qt::Key_X, Qt::ControlModifier);
+        }
+        const QString differences = places.saveAndReopen();
+        EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
+        EXPECT_EQ(storedPlaces(w).at(QStringLiteral("SDATA1")), stored);
+    }
+}
+
 }  // namespace modelinputtest

@@ -153,7 +153,9 @@ TEST_F(ModelDragTest, ReleaseMovesOnlyPastTheDragThreshold)
         {100, true, 0, -4, 0, -4},
         {50, true, 100, 0, 50, 0},
         {50, true, 5, 7, 3, 4},
-        {75, true, -30, 10, -23, 8},
+        // The object stands where its place in model units, moved by the step, falls: 400 - 30
+        // is 370, at 75 % pixel 278.
+        {75, true, -30, 10, -22, 8},
     };
     comTObj* a = addObject(QStringLiteral("SA"), QStringLiteral("OA"), QStringLiteral("Alpha"), 300, 300);
     undoBase();

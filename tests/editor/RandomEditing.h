@@ -1,16 +1,18 @@
 #pragma once
 
 // Seeded random editing of the model window as a person does it: clicks, Ctrl+clicks, rubber
-// bands, the arrow keys with and without Shift, drags of objects, of resize handles and of
+// bands, the arrow keys with and without Shift or Ctrl, drags of objects, of resize handles and of
 // relationship ends, a task from the sidebar with its suggested relationship, relationships drawn
 // with the tool, Delete, copy, paste, cut, select all, F2, bring to front and send to back,
-// alignment, zoom, BPMN patterns from the canvas menu, scrolls, saves, reloads, and undo and redo
+// alignment, zoom by the ribbon and by the zoom box, BPMN patterns from the canvas menu, scrolls, saves, reloads, and undo and redo
 // one to three in a row, all sent as real input or as the main window's commands. After every
 // step the invariants a user relies on are checked: an undo or redo gives back the controls,
 // relationships, hot spots, routes, order and picture the window showed when that step of the
 // history was taken (object names, relationship descriptions and the selection aside, which no
 // undo puts back); a save writes what the window shows, and a reload (and the end of every run)
-// opens the model again showing what the window did; the history never grows past its limit. A sequence is a list of steps whose numbers are mapped onto whatever the window holds
+// opens the model again showing what the window did; a move by keys or a drag moves every
+// selected object by one step in model units at any zoom and no other; the history never grows
+// past its limit. A sequence is a list of steps whose numbers are mapped onto whatever the window holds
 // when the step runs, so that a failing sequence still runs with steps taken out of it.
 
 #include "app/ModelInputWorld.h"
@@ -24,6 +26,7 @@
 #include "explorer/FormProjectTree.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QMenu>
 #include <QProcess>
@@ -41,6 +44,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <thread>
@@ -91,7 +95,7 @@ inline const std::vector<StepKind>& stepKinds()
         {"resize", 3},     {"palette", 4},   {"tool", 3},      {"cxnpress", 4}, {"cxnend", 3}, {"rightdrag", 2},
         {"delete", 4},     {"copy", 2},      {"paste", 3},     {"cut", 2},     {"selectall", 2}, {"rename", 1},
         {"front", 2},      {"align", 2},     {"zoom", 2},      {"pattern", 2}, {"scroll", 3},  {"save", 3},
-        {"undo", 9},       {"redo", 6},      {"reload", 1},
+        {"undo", 9},       {"redo", 6},      {"reload", 1},  {"zoomto", 2}, {"nudge", 2},
     };
     return kinds;
 }
@@ -927,6 +931,57 @@ private:
         return candidates.empty() ? nullptr : candidates[size_t(pN) % candidates.size()];
     }
 
+    // The model places of the window's objects and whether each is selected.
+    std::map<QString, std::pair<QPoint, bool>> FModelPlaces()
+    {
+        TfrmModel* m = model();
+        std::map<QString, std::pair<QPoint, bool>> places;
+        const int sx = m->HorzScrollBar->value(), sy = m->VertScrollBar->value();
+        for (const comTObj* o : m->cObjects())
+            places[o->cObjectOccID] = {o->cLogicalPositionAt(sx, sy, m->Zoom), o->cSelected()};
+        return places;
+    }
+    // After a move of the selection, at any zoom: every selected object moved by the step in
+    // model units, every other object stayed; empty too when the step moved nothing (or made
+    // no move, as a drag that drew a relationship).
+    QString FMovedByOneStep(const std::map<QString, std::pair<QPoint, bool>>& pBefore, const QPoint& pStep)
+    {
+        const kClassUndoStack& undo = FWorld.main().EditorServices.UndoStack;
+        if (undo.Position < 1 || undo.Snapshots[size_t(undo.Position - 1)].Description != QLatin1String("Move objects"))
+            return QString();
+        const auto after = FModelPlaces();
+        bool moved = false;
+        for (const auto& [occ, then] : pBefore)
+            if (const auto now = after.find(occ); now != after.end() && now->second.first != then.first)
+                moved = true;
+        if (!moved)
+            return QString();
+        QStringList found;
+        for (const auto& [occ, then] : pBefore) {
+            const auto now = after.find(occ);
+            if (now == after.end())
+                continue;
+            // Selected as the move left it: a press on an object outside the selection takes it
+            // alone.
+            const bool selected = now->second.second;
+            const QPoint expected = then.first + (selected ? pStep : QPoint());
+            if (now->second.first != expected)
+                found << QStringLiteral("%1%2 at %3,%4 went to %5,%6")
+                             .arg(occ, selected ? QStringLiteral(" (selected)") : QString())
+                             .arg(then.first.x())
+                             .arg(then.first.y())
+                             .arg(now->second.first.x())
+                             .arg(now->second.first.y());
+        }
+        if (found.isEmpty())
+            return QString();
+        return QStringLiteral("a move by %1,%2 model units at %3 % drifted: ")
+                   .arg(pStep.x())
+                   .arg(pStep.y())
+                   .arg(model()->Zoom)
+               + found.mid(0, 6).join(QStringLiteral("; "));
+    }
+
     // ---- the steps ----
     // Performs the step; a text when the step itself went wrong in a way a person would see.
     QString FPerform(const Step& pStep, Outcome& pOut)
@@ -953,17 +1008,33 @@ private:
                 const QPoint to = pointOf(a[2], a[3]);
                 FWorld.drag(*from, to, a[0] % 4 == 0 ? Qt::ControlModifier : Qt::NoModifier);
             }
-        } else if (kind == QLatin1String("arrow")) {
+        } else if (kind == QLatin1String("arrow") || kind == QLatin1String("nudge")) {
             static const int keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+            static const QPoint directions[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
             const int repeat = 1 + a[2] % 3;
-            for (int r = 0; r < repeat; ++r)
-                key(keys[a[0] % 4], a[1] % 3 == 0 ? Qt::ShiftModifier : Qt::NoModifier);
+            const Qt::KeyboardModifiers with = kind == QLatin1String("nudge") ? Qt::ControlModifier
+                                               : a[1] % 3 == 0                ? Qt::ShiftModifier
+                                                                              : Qt::NoModifier;
+            // One step in model units: the screen step at the zoom, at least a pixel, turned back.
+            const int units = (with & Qt::ControlModifier) ? 1 : (with & Qt::ShiftModifier) ? 64 : 8;
+            const int pixels = std::max(1, int(std::lround(units * m->Zoom / 100.0)));
+            const int step = m->Zoom > 0 ? int(std::lround(100.0 * pixels / m->Zoom)) : pixels;
+            for (int r = 0; r < repeat; ++r) {
+                const auto before = FModelPlaces();
+                key(keys[a[0] % 4], with);
+                if (const QString drift = FMovedByOneStep(before, directions[a[0] % 4] * step); !drift.isEmpty())
+                    return drift;
+            }
         } else if (kind == QLatin1String("drag")) {
             if (comTObj* o = objectInView(a[0], a[3] % 3 != 0)) {
                 const QPoint from = InputWorld::centre(o);
                 const QPoint to = from + QPoint(a[1] % 241 - 120, a[2] % 181 - 90);
-                if (client().contains(to))
+                if (client().contains(to)) {
+                    const auto before = FModelPlaces();
                     FWorld.drag(from, to);
+                    if (const QString drift = FMovedByOneStep(before, m->DragBoundsEnd - m->DragBoundsStart); !drift.isEmpty())
+                        return drift;
+                }
             }
         } else if (kind == QLatin1String("resize")) {
             if (comTObj* o = objectInView(a[0], false, true)) {
@@ -1074,6 +1145,18 @@ private:
             const bool in = m->Zoom < 100 ? a[0] % 4 != 0 : m->Zoom > 100 ? a[0] % 4 == 0 : a[0] % 2 == 0;
             FWorld.pointTo(pointOf(a[1], a[2]));
             command(in ? "actViewZoomIn" : "actViewZoomOut");
+        } else if (kind == QLatin1String("zoomto")) {
+            // The main window's zoom box, stepped with the arrow keys from its first level, to
+            // one of the zooms whose pixels turn back to model units unevenly.
+            static const int levels[] = {0, 5, 6};
+            if (QComboBox* box = FWorld.main().cboZoom; box && box->isEnabled()) {
+                FWorld.pointTo(pointOf(a[1], a[2]));
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Home);
+                for (int i = 0; i < levels[a[0] % 3]; ++i)
+                    QTest::keyClick(box, Qt::Key_Down);
+                QApplication::processEvents();
+            }
         } else if (kind == QLatin1String("pattern")) {
             if (const auto at = emptyPoint(a[0], a[1])) {
                 static const char* const entries[] = {"mnuBpmnActivityH", "mnuBpmnActivityV", "mnuBpmnAndH",
