@@ -325,7 +325,7 @@ TEST_F(UndoRepositoryTest, ARefusedRestoreChangesNeitherRowsNorWindow)
         EXPECT_EQ(Window->CurrentObject, e);
         EXPECT_FALSE(Window->Changed);
         ASSERT_EQ(Messages.size(), 1);
-        EXPECT_TRUE(Messages[0].contains(QStringLiteral("Nothing was changed")));
+        EXPECT_TRUE(Messages[0].contains(QStringLiteral("el modelo quedó como estaba")));
 
         // Once the repository takes the changes, the same undo goes through.
         ASSERT_TRUE(exec(QStringLiteral("DROP TRIGGER refuse_delete")));
