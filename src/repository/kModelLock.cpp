@@ -61,7 +61,23 @@ bool modelLockRead(AdoQuery* pQuery, const QString& pModelID, modelLockRow& pRow
     }
 }
 
+int& modelLockStaleLimit()
+{
+    static int seconds = kModelLockStaleSeconds;
+    return seconds;
+}
+
 }  // namespace
+
+int kfgModelLockStaleSeconds()
+{
+    return modelLockStaleLimit();
+}
+
+void kfgSetModelLockStaleSeconds(int pSeconds)
+{
+    modelLockStaleLimit() = pSeconds > 0 ? pSeconds : kModelLockStaleSeconds;
+}
 
 QString kfgModelLockFreeOrMineSql()
 {
@@ -80,8 +96,8 @@ QString kfgModelLockNowSql(const AdoQuery* pQuery)
 QString kfgModelLockStaleSql(const AdoQuery* pQuery)
 {
     if (modelLockOnMariaDB(pQuery))
-        return QStringLiteral("LastChangeDate < NOW() - INTERVAL %1 SECOND").arg(kModelLockStaleSeconds);
-    return QStringLiteral("LastChangeDate < datetime('now','localtime','-%1 seconds')").arg(kModelLockStaleSeconds);
+        return QStringLiteral("LastChangeDate < NOW() - INTERVAL %1 SECOND").arg(kfgModelLockStaleSeconds());
+    return QStringLiteral("LastChangeDate < datetime('now','localtime','-%1 seconds')").arg(kfgModelLockStaleSeconds());
 }
 
 eModelLock kfgModelLockAcquire(AdoQuery* pQuery, const QString& pModelID, const QString& pUser,
