@@ -221,18 +221,16 @@ TEST(AdminWait, AnAccountsSaveGivenUpWhileAnotherAdministratorWritesSaysSo)
         ASSERT_TRUE(other.cOpen(&problem)) << problem.toStdString();
         other.BeginTrans();
         other.cSerialiseWriters(kfgUserIdWriters, QStringLiteral("dbUser"));
+        // Every wait shown is given up (a wait shows the window afresh, not yet cancelled).
         int waits = 0;
-        bool seen = false;
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             TfrmWriterWait* wait = kfgWriterWaitWindow();
-            const bool visible = wait && wait->isVisible();
-            if (visible && !seen) {
+            if (wait && wait->isVisible() && !wait->Cancelled) {
                 ++waits;
                 QTest::mouseClick(wait->btnCancel, Qt::LeftButton);
             }
-            seen = visible;
         });
         poll.start();
         TfrmEditAccount editor;
