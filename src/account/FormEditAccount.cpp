@@ -53,6 +53,9 @@ const QString kMsgInsertFailed = QStringLiteral(
 const QString kMsgUpdateFailed = QStringLiteral(
     "Update de usuario no se ha podido ejecutar.\r\n\r\nPor favor, borre las visiones del usuario antes de actualizar "
     "su nombre.");
+const QString kMsgTwoAccounts = QStringLiteral(
+    "Update de usuario no se ha podido ejecutar.\r\n\r\nEl usuario %1 tiene dos cuentas en el repositorio. "
+    "Bórrelo y vuelva a crearlo: quedará una sola cuenta, que podrá modificar.");
 // A user changes his own password in the password change, never his own account here.
 const QString kMsgEditOwnAccount = QStringLiteral(
     " CUENTA DE USUARIO \r\n \r\n Sistema no puede \r\n \r\n modificar su propia cuenta de usuario ");
@@ -235,12 +238,14 @@ void TfrmEditAccount::FFillProfiles(bool pWithMaster)
 bool TfrmEditAccount::FRecordRead()
 {
     LoadedFound = false;
+    LoadedAccounts = 0;
     AdoQuery* query = FQuery();
     if (!query || !kfgQueryOpen(query,
                                 QStringLiteral("SELECT UserPassword, FullName, Email, OptionStrongPassword, "
                                                "OptionDenyWinLogin FROM dbUser WHERE UserID=:UserID"),
                                 {{QStringLiteral("UserID"), cUserID}}))
         return false;
+    LoadedAccounts = query->RecordCount();
     if (query->RecordCount() != 1)
         return false;
     LoadedUserID = cUserID;
@@ -378,10 +383,21 @@ bool TfrmEditAccount::FUserExists(const QString& pUserID)
 {
     // Under the lock, so that an account another administrator is saving this moment counts.
     int count = -1;
-    kfgRunSerialised(FQuery(), kfgUserIdWriters, QStringLiteral("dbUser"), [&] {
-        count = FCountUsers(pUserID, QString());
-        return false;
-    });
+    QString failure;
+    bool givenUp = false;
+    kfgRunSerialised(
+        FQuery(), kfgUserIdWriters, QStringLiteral("dbUser"),
+        [&] {
+            count = FCountUsers(pUserID, QString());
+            return false;
+        },
+        &failure, AdoConnection::WriterWork::Unsaid, &givenUp);
+    // The user gave up waiting for another administrator's command: nothing is saved, and the
+    // message says so (the save would only wait again).
+    if (givenUp) {
+        kfgMessageWarning(failure);
+        return true;
+    }
     // One account of the id or more: beside two already there a third must not be made either.
     if (count < 1)
         return false;
@@ -462,6 +478,7 @@ bool TfrmEditAccount::FRecordInsert()
         // have saved it while this one answered the boxes above.
         bool taken = false;
         bool inserted = false;
+        bool givenUp = false;
         QString failure;
         kfgRunSerialised(
             query, kfgUserIdWriters, QStringLiteral("dbUser"),
@@ -485,9 +502,13 @@ bool TfrmEditAccount::FRecordInsert()
                 inserted = param.cExec() && param.cRowsAffected() == 1;
                 return inserted;
             },
-            &failure);
+            &failure, AdoConnection::WriterWork::Unsaid, &givenUp);
         if (taken) {
             FShowUserExists();
+            return false;
+        }
+        if (givenUp) {
+            kfgMessageWarning(failure);
             return false;
         }
         if (!inserted || !failure.isEmpty()) {
@@ -511,6 +532,10 @@ bool TfrmEditAccount::FRecordUpdate()
         return false;
     // The row to change must be the one read at showing: a missing account is never replaced
     // by another one's row.
+    if (LoadedAccounts > 1) {
+        kfgMessageError(kMsgTwoAccounts.arg(cUserID));
+        return false;
+    }
     if (!LoadedFound || LoadedUserID.isEmpty()) {
         kfgMessageError(kMsgUpdateFailed);
         return false;
@@ -548,6 +573,7 @@ bool TfrmEditAccount::FRecordUpdate()
     int rows = -1;
     QString error;
     QString failure;
+    bool givenUp = false;
     kfgRunSerialised(
         query, kfgUserIdWriters, QStringLiteral("dbUser"),
         [&] {
@@ -582,13 +608,23 @@ bool TfrmEditAccount::FRecordUpdate()
             rows = param.cRowsAffected();
             return rows == 1;
         },
-        &failure);
+        &failure, AdoConnection::WriterWork::Unsaid, &givenUp);
     if (taken) {
         FShowUserExists();
         return false;
     }
+    if (givenUp) {
+        kfgMessageWarning(failure);
+        return false;
+    }
     if (!error.isEmpty() || !failure.isEmpty())
         throw std::runtime_error((error.isEmpty() ? failure : error).toStdString());
+    // Two stored accounts of the id (made before ids were checked as one writer): the update
+    // matched both and was rolled back; the accounts' rows cannot be told apart here.
+    if (rows > 1) {
+        kfgMessageError(kMsgTwoAccounts.arg(LoadedUserID));
+        return false;
+    }
     if (rows != 1) {
         kfgMessageError(kMsgUpdateFailed);
         return false;

@@ -45,6 +45,9 @@ public:
     int LoadedStrong = 0;
     int LoadedDeny = 1;
     bool LoadedFound = false;
+    // The accounts stored under the id at the read (two were made before ids were checked as one
+    // writer): an id of two cannot be edited.
+    int LoadedAccounts = 0;
 
     QLabel* lblUsername = nullptr;
     QLineEdit* edtUserID = nullptr;

@@ -444,6 +444,9 @@ public:
     int AutosaveRetryWaitMs = 1000;
     // Watches the input that tells the autosave the user is working in the model window.
     void FAutosaveInstall();
+    // A tick while a command waits for another user's writers: the presence row and the open
+    // model's lock kept fresh on a connection of their own; nothing is saved.
+    void FWritersWaitPing();
     // The lost-connection sequence; false when the user chose to leave.
     bool FConnectionLost();
     // One attempt to open the repository again; true (autosave running) on success.

@@ -4,11 +4,14 @@
 #include "app/FormMDI.h"
 #include "editor/TfrmModel.h"
 #include "platform/AdoConnection.h"
+#include "platform/AdoQuery.h"
+#include "repository/kModelLock.h"
 #include "util/kfgIdentity.h"
 #include "util/kfgMessages.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
 
@@ -55,7 +58,13 @@ void TfrmMDI::FAutosaveInstall()
 
 void TfrmMDI::tmrAutosaveTimer()
 {
-    if (Services.CurrentUserID.size() < 3 || Exiting || AutosaveDeferred)
+    if (Services.CurrentUserID.size() < 3 || Exiting)
+        return;
+    if (Services.pConnection && Services.pConnection->cWaitingForWriters()) {
+        FWritersWaitPing();
+        return;
+    }
+    if (AutosaveDeferred)
         return;
     // A tick inside another command's transaction would make its writes part of that command
     // (and a rollback would undo a save the window already counted): it waits for the end.
@@ -101,6 +110,40 @@ void TfrmMDI::tmrAutosaveTimer()
     // The user paused for a whole tick, or has worked unsaved for five minutes.
     window->RecentInput = false;
     FModelSaveClose(window, false);
+}
+
+void TfrmMDI::FWritersWaitPing()
+{
+    // The one tick that writes while a transaction is open. A command waiting for another user's
+    // writers holds its transaction for as long as the other works (minutes for a restore or a
+    // deletion), and a deferred tick would let this user's model lock go stale, to be taken over
+    // by whoever opens the model, and his presence row be swept. So the wait keeps both fresh,
+    // on a connection of its own: nothing of it joins the waiting command, whose rollback keeps
+    // it and whose commit does not depend on it, and it only refreshes times this user holds;
+    // the save waits for the command's end as every tick does.
+    AdoConnection* connection = Services.pConnection;
+    if (!connection)
+        return;
+    AdoConnection side;
+    side.cCopySettings(*connection);
+    QString problem;
+    if (!side.cOpen(&problem)) {
+        kfgLogWarning(QStringLiteral("FWritersWaitPing: ") + problem);
+        return;
+    }
+    {
+        // The waiting command may hold its model's row already (a locking read before its wait):
+        // the refresh then gives up at once instead of waiting for its own user.
+        QSqlQuery(side.database()).exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+        AdoQuery query(&side);
+        Services.UserWorking.cUserWorking_Ping(&query, Services.CurrentUserID);
+        // A lost lock is told by the window's own tick after the command; the command itself
+        // checks the lock before it writes into the model.
+        auto* window = qobject_cast<TfrmModel*>(Services.pModelWindow);
+        if (window && window->LockHeld)
+            kfgModelLockKeep(&query, window->ModelID, window->LockUser, window->LockMachine);
+    }
+    side.cClose();
 }
 
 bool TfrmMDI::FConnectionLost()

@@ -87,6 +87,54 @@ int startupServerTableCount(AdoConnection& pConnection)
     }
 }
 
+// MariaDB: whether the connection's user has rights on the whole database (granted on it, or on
+// every database), so that he sees every table it holds: one granted only some tables sees only
+// those, and a database whose tables he cannot see would count as empty. -1 when not known.
+int startupServerWholeDatabase(AdoConnection& pConnection)
+{
+    try {
+        AdoQuery query(&pConnection);
+        // The grantee as information_schema writes it: 'user'@'host'. A database grant may name
+        // a pattern (`team\_%`), which the database's name is matched against.
+        query.SetSQL(QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM information_schema.USER_PRIVILEGES WHERE GRANTEE = g.Grantee "
+            "AND PRIVILEGE_TYPE <> 'USAGE') + (SELECT COUNT(*) FROM information_schema.SCHEMA_PRIVILEGES "
+            "WHERE GRANTEE = g.Grantee AND DATABASE() LIKE TABLE_SCHEMA) FROM (SELECT CONCAT('''', "
+            "SUBSTRING_INDEX(CURRENT_USER(), '@', 1), '''@''', SUBSTRING_INDEX(CURRENT_USER(), '@', -1), '''') "
+            "AS Grantee) g"));
+        query.Open();
+        const int count = query.RecordCount() == 1 ? query.Fields(0)->AsInteger() : -1;
+        query.Close();
+        return count < 0 ? -1 : (count > 0 ? 1 : 0);
+    } catch (const std::exception& error) {
+        kfgLogError(QStringLiteral("Server rights: ") + QString::fromUtf8(error.what()));
+        return -1;
+    }
+}
+
+// MariaDB: the tables of the database the user sees, when none of them is the repository's
+// (its projects' table): a database of another application. Empty otherwise.
+QStringList startupServerOtherTables(AdoConnection& pConnection)
+{
+    QStringList tables;
+    try {
+        AdoQuery query(&pConnection);
+        query.SetSQL(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                    "ORDER BY TABLE_NAME"));
+        query.Open();
+        for (query.First(); !query.Eof(); query.Next())
+            tables << query.Fields(0)->AsString();
+        query.Close();
+    } catch (const std::exception& error) {
+        kfgLogError(QStringLiteral("Server tables: ") + QString::fromUtf8(error.what()));
+        return {};
+    }
+    for (const QString& table : tables)
+        if (table.compare(QStringLiteral("dbDatabase"), Qt::CaseInsensitive) == 0)
+            return {};
+    return tables;
+}
+
 // Why a new server repository was not made, in the start-up's own words, ending with the
 // server's or the factory's own reason: no log is kept, so the message is its only trace.
 QString startupServerRepositoryFailure(const QString& pUser, const QString& pDatabase, const QString& pReason,
@@ -221,10 +269,51 @@ bool TfrmMDI::FServerRepositoryOffer()
     // Only a database with no table at all is offered the repository: one that holds anything,
     // a repository or tables of another program, is never written here (the read test below
     // refuses what is not a repository).
-    if (connection.Driver() != AdoDriver::MariaDB || startupServerTableCount(connection) != 0)
+    if (connection.Driver() != AdoDriver::MariaDB)
         return true;
     const QString database = connection.DatabaseName();
     const QString server = connection.Server();
+    const int tables = startupServerTableCount(connection);
+    if (tables > 0) {
+        // Tables, and none of them the repository's: the read below would only say that the
+        // network or the server changed.
+        const QStringList other = startupServerOtherTables(connection);
+        if (other.isEmpty())
+            return true;
+        QStringList named = other.mid(0, 5);
+        if (other.size() > named.size())
+            named << QStringLiteral("...");
+        kfgShowPlainMessage(QStringList{QStringLiteral("PROBLEMA"),
+                                        QStringLiteral("No se puede leer información de base de datos: la base de "
+                                                       "datos %1 del servidor %2 contiene tablas de otra aplicación "
+                                                       "(%3), no un repositorio de VIMO.")
+                                            .arg(database, server, named.join(QStringLiteral(", "))),
+                                        QString(), QStringLiteral("SOLUCIÓN SUGERIDA"),
+                                        QStringLiteral("Conéctese a la base de datos del repositorio de su equipo, o "
+                                                       "pida a su DBA una base de datos vacía para crearlo.")}
+                                .join(QStringLiteral("\r\n")));
+        return false;
+    }
+    if (tables != 0)
+        return true;
+    // A user granted only some of the database's tables sees none of the others: the database
+    // is offered only when his rights cover all of it.
+    if (startupServerWholeDatabase(connection) != 1) {
+        kfgShowPlainMessage(QStringList{QStringLiteral("REQUISITO DEL SISTEMA NO CUMPLIDO"), QString(),
+                                        QStringLiteral("DESCRIPCIÓN DEL PROBLEMA"),
+                                        QStringLiteral("El usuario %1 de la conexión no tiene derechos sobre toda la "
+                                                       "base de datos %2: no ve todas sus tablas, y el programa no "
+                                                       "puede saber si está vacía. No se creó nada.")
+                                            .arg(connection.UserName(), database),
+                                        QString(), QStringLiteral("SOLUCIÓN SUGERIDA"),
+                                        QStringLiteral("Solicite a su DBA los derechos SELECT, INSERT, UPDATE, DELETE, "
+                                                       "CREATE, ALTER, INDEX y DROP"),
+                                        QStringLiteral("del usuario sobre toda la base de datos (%1.*), o conéctese "
+                                                       "con un usuario que los tenga.")
+                                            .arg(database)}
+                                .join(QStringLiteral("\r\n")));
+        return false;
+    }
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const bool confirmed = kfgConfirmYesNo(
         Services.Texts.TextConfirmTitle

@@ -480,6 +480,7 @@ bool TfrmEditObjName::FSave(bool pLast)
         finalName = object->cName;
         QStringList renamedModels;
         bool taken = false;
+        const quint64 givenUp = kfgObjSaveGivenUp(DialogQuery);
         if (!FWriteName(finalName, renamedModels, taken)) {
             if (taken && !pLast) {
                 object->cName = OriginalName;
@@ -490,7 +491,7 @@ bool TfrmEditObjName::FSave(bool pLast)
             // stays open with what the user typed so that he may try again or leave.
             object->cName = OriginalName;
             object->cObjectID = ObjectID;
-            kfgMessageInfo(kfgObjSaveFailedText());
+            kfgMessageInfo(kfgObjSaveFailedText(DialogQuery, givenUp));
             return false;
         }
         written = true;

@@ -476,6 +476,7 @@ void TfrmEditObject::actSaveExecute()
         // ---- one transaction ----
         const kClassExplorerServices* explorer = kfgExplorerServices();
         bool taken = false;
+        const quint64 givenUp = kfgObjSaveGivenUp(FQuery);
         committed = kfgRunInTransaction(FQuery, [&] {
             // Checked again as one writer of the project's names: another user may have given
             // his object this name since the check read them.
@@ -505,7 +506,7 @@ void TfrmEditObject::actSaveExecute()
                 return;
             }
             QApplication::restoreOverrideCursor();
-            kfgMessageInfo(kfgObjSaveFailedText());
+            kfgMessageInfo(kfgObjSaveFailedText(FQuery, givenUp));
             QApplication::setOverrideCursor(Qt::WaitCursor);
             return;
         }

@@ -227,6 +227,12 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
     FModifyRightsCompute();
     ModelEditable = MayModifyModel && pServices.cUserHasRight(41);
     ReadOnlyReason.clear();
+    // A profile that edits models, without a view that covers this one: read-only, and the user
+    // is told, or he would take it for a fault.
+    if (!MayModifyModel && pServices.cUserHasRight(41))
+        ReadOnlyReason = QStringLiteral(" MODELO SÓLO LECTURA \r\n \r\n Su usuario no tiene una visión \r\n \r\n "
+                                        "(Seguridad, Visiones) sobre este modelo, \r\n \r\n su grupo o su proyecto "
+                                        "\r\n \r\n Se abre sólo para lectura ");
     bool lockTaken = false;
     if (ModelEditable) {
         QString holderUser, holderMachine;

@@ -3,6 +3,8 @@
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
 #include "explorer/kClassExplorerServices.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoQuery.h"
 #include "platform/kCanvas.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgConvert.h"
@@ -16,6 +18,20 @@
 QString kfgObjSaveFailedText()
 {
     return QString::fromUtf8(" GRABACIÓN DEL PROCESO \r\n \r\n Sistema no puede \r\n \r\n grabar las modificaciones ");
+}
+
+quint64 kfgObjSaveGivenUp(const AdoQuery* pQuery)
+{
+    const AdoConnection* connection = pQuery ? pQuery->Connection() : nullptr;
+    return connection ? connection->FWritersBusyCount() : 0;
+}
+
+QString kfgObjSaveFailedText(const AdoQuery* pQuery, quint64 pGivenUp)
+{
+    const AdoConnection* connection = pQuery ? pQuery->Connection() : nullptr;
+    if (connection && connection->FWritersBusyCount() != pGivenUp && !connection->FWritersBusyText().isEmpty())
+        return connection->FWritersBusyText();
+    return kfgObjSaveFailedText();
 }
 
 bool kfgObjRenameConfirm(AdoQuery* pQuery, const QString& pObjectID)

@@ -13,6 +13,12 @@ class comTObj;
 
 // " GRABACIÓN DEL PROCESO ..." : the message after a write the repository did not take.
 QString kfgObjSaveFailedText();
+// The same after a write through pQuery, with pGivenUp the connection's FWritersBusyCount()
+// before it: when the user gave up waiting for another user's command meanwhile, that is what
+// the message says (the wait's own words), not a write the repository refused.
+QString kfgObjSaveFailedText(const AdoQuery* pQuery, quint64 pGivenUp);
+// The count to hand the above, before the write.
+quint64 kfgObjSaveGivenUp(const AdoQuery* pQuery);
 
 // When the object occurs in more than one model (occurrences in its own sub-level or allocated
 // model not counted), asks whether all its occurrences may change, naming their count. True when

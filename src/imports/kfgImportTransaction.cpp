@@ -37,18 +37,39 @@ kImportOutcome importTransactionRun(AdoConnection* pConnection, QPointer<TfrmMod
                                            AdoConnection::WriterWork::ImportingIntoProject);
         // A deletion of the model or of its project holds that lock as well, and has ended by
         // now: what it deleted is not written into again.
+        // Nor is anything written into a model whose lock this user no longer holds (gone stale
+        // while he waited, and taken by another who opened the model): the row is read under
+        // its lock, so that nobody takes it over before the import commits.
         bool gone = false;
+        bool held = true;
+        QString holder;
         if (pWindow) {
             AdoQuery probe(pConnection);
-            if (!kfgQueryOpen(&probe, QStringLiteral("SELECT ModelID FROM dbModel WHERE ModelID=:ModelID"),
+            const bool server = pConnection->Driver() == AdoDriver::MariaDB;
+            if (!kfgQueryOpen(&probe,
+                              QStringLiteral("SELECT FlagOpen, LastChangeUser, LastChangeMachine FROM dbModel "
+                                             "WHERE ModelID=:ModelID")
+                                  + (server ? QStringLiteral(" FOR UPDATE") : QString()),
                               {{QStringLiteral("ModelID"), pWindow->ModelID}}))
                 throw std::runtime_error("no se pudo leer el modelo en el repositorio");
             gone = probe.RecordCount() == 0;
+            if (!gone) {
+                probe.First();
+                const QString user = probe.Fields(1)->AsString(), machine = probe.Fields(2)->AsString();
+                const bool open = !probe.Fields(0)->IsNull() && probe.Fields(0)->AsInteger() == 1;
+                held = pWindow->LockHeld && open && user == pWindow->LockUser && machine == pWindow->LockMachine;
+                if (open && !held)
+                    holder = QStringLiteral(" \r\n \r\n El modelo está siendo editado por ") + user
+                             + QStringLiteral(" (") + machine + QStringLiteral(")");
+            }
             probe.Close();
         }
         if (gone)
             outcome.Failure = QStringLiteral(" MODELO BORRADO \r\n \r\n Otro usuario borró el modelo \r\n \r\n ")
                               + pWindow->ModelName + QStringLiteral(" \r\n \r\n Nada fue importado ");
+        else if (!held)
+            outcome.Failure = QStringLiteral(" MODELO SÓLO LECTURA \r\n \r\n Ya no tiene el bloqueo del modelo \r\n \r\n ")
+                              + pWindow->ModelName + holder + QStringLiteral(" \r\n \r\n Nada fue importado ");
         else
             outcome.Failure = pSteps();
         // The repository may have ended the transaction under steps that went on.

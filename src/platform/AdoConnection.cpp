@@ -774,7 +774,11 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     int waited = hook ? 0 : bound;
     QString work;
     if (!had && hook) {
-        const auto end = [&] { hook(WriterWait{work, waited, true}); };
+        const auto end = [&] {
+            mWaitingForWriters = false;
+            hook(WriterWait{work, waited, true});
+        };
+        mWaitingForWriters = true;
         try {
             for (;;) {
                 work = FWriterHolderWork(pName);

@@ -189,6 +189,9 @@ public:
     // that shows the wait with a cancel (the layer shows nothing).
     using WriterWaitHook = std::function<bool(const WriterWait&)>;
     static void cSetWriterWaitHook(WriterWaitHook pHook);
+    // True while a command of this connection waits (through the hook) for another's writers:
+    // its transaction is open and may last as long as the other's work.
+    bool cWaitingForWriters() const { return mWaitingForWriters; }
     // Serialises, until the running transaction ends, every client of the database that asks
     // for the same pName: a number taken as "the last plus one", or a name checked against the
     // others, is read and written by one writer at a time. MariaDB: a named lock of the server
@@ -288,6 +291,7 @@ private:
     quint64 mDeadlockVictims = 0;
     quint64 mServerEnds = 0;
     quint64 mWritersBusyCount = 0;
+    bool mWaitingForWriters = false;
     QString mWritersBusyText;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> mDeferred;
     // MariaDB: the named locks cSerialiseWriters holds until the transaction ends.

@@ -61,7 +61,63 @@ bool modelLockRead(AdoQuery* pQuery, const QString& pModelID, modelLockRow& pRow
     }
 }
 
+int& modelLockStaleLimit()
+{
+    static int seconds = kModelLockStaleSeconds;
+    return seconds;
+}
+
+// The first attempt of an acquire. On a server, outside another transaction, it first reads
+// the model's project row with a share lock, in one transaction with the update: a project's
+// deletion locks that row before any of the project's models, so the acquire waits for it there
+// and never holds the model's index entry that the deletion's delete of the row needs (which
+// made the two deadlock, and the acquire the victim, about 0.8 s into every such click). Once
+// the deletion has committed, the update finds no row. The affected rows, or -1.
+int modelLockFirstAttempt(AdoQuery* pQuery, const QString& pModelID, const QString& pSql, const kSqlParams& pParams)
+{
+    AdoConnection* connection = pQuery->Connection();
+    if (!modelLockOnMariaDB(pQuery) || connection->InTransaction())
+        return kfgQueryExec(pQuery, pSql, pParams);
+    int rows = -1;
+    const bool committed = kfgRunInTransaction(pQuery, [&] {
+        // A plain read: the project of a model never changes (a move changes the group).
+        if (!kfgQueryOpen(pQuery,
+                          QStringLiteral("SELECT g.DatabaseID FROM dbModel m, dbGroup g WHERE m.ModelID=:ModelID "
+                                         "AND g.GroupID=m.GroupID"),
+                          {{QStringLiteral("ModelID"), pModelID}}))
+            return false;
+        QString project;
+        if (pQuery->RecordCount() >= 1) {
+            pQuery->First();
+            project = pQuery->Fields(0)->AsString();
+        }
+        pQuery->Close();
+        if (!project.isEmpty()) {
+            if (!kfgQueryOpen(pQuery,
+                              QStringLiteral("SELECT DatabaseID FROM dbDatabase WHERE DatabaseID=:DatabaseID "
+                                             "LOCK IN SHARE MODE"),
+                              {{QStringLiteral("DatabaseID"), project}}))
+                return false;
+            pQuery->Close();
+        }
+        rows = kfgQueryExec(pQuery, pSql, pParams);
+        return rows >= 0;
+    });
+    // A commit that failed took nothing.
+    return committed ? rows : -1;
+}
+
 }  // namespace
+
+int kfgModelLockStaleSeconds()
+{
+    return modelLockStaleLimit();
+}
+
+void kfgSetModelLockStaleSeconds(int pSeconds)
+{
+    modelLockStaleLimit() = pSeconds > 0 ? pSeconds : kModelLockStaleSeconds;
+}
 
 QString kfgModelLockFreeOrMineSql()
 {
@@ -80,8 +136,8 @@ QString kfgModelLockNowSql(const AdoQuery* pQuery)
 QString kfgModelLockStaleSql(const AdoQuery* pQuery)
 {
     if (modelLockOnMariaDB(pQuery))
-        return QStringLiteral("LastChangeDate < NOW() - INTERVAL %1 SECOND").arg(kModelLockStaleSeconds);
-    return QStringLiteral("LastChangeDate < datetime('now','localtime','-%1 seconds')").arg(kModelLockStaleSeconds);
+        return QStringLiteral("LastChangeDate < NOW() - INTERVAL %1 SECOND").arg(kfgModelLockStaleSeconds());
+    return QStringLiteral("LastChangeDate < datetime('now','localtime','-%1 seconds')").arg(kfgModelLockStaleSeconds());
 }
 
 eModelLock kfgModelLockAcquire(AdoQuery* pQuery, const QString& pModelID, const QString& pUser,
@@ -110,7 +166,7 @@ eModelLock kfgModelLockAcquire(AdoQuery* pQuery, const QString& pModelID, const 
     // is tried again.
     bool refused = false;
     for (int attempt = 0; attempt < kModelLockAcquireAttempts; ++attempt) {
-        const int rows = kfgQueryExec(pQuery, sql, params);
+        const int rows = attempt == 0 ? modelLockFirstAttempt(pQuery, pModelID, sql, params) : kfgQueryExec(pQuery, sql, params);
         if (rows == 1)
             return eModelLock::Taken;
         refused = rows < 0;

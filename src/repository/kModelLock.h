@@ -22,6 +22,10 @@ enum class eModelLock {
 
 // Seconds after the last refresh when a lock counts as abandoned and may be taken over.
 constexpr int kModelLockStaleSeconds = 120;
+// The limit in force: kModelLockStaleSeconds, unless a test set another one so that a wait can
+// outlast it within a test's time (pSeconds <= 0 gives the default back). Process-wide.
+int kfgModelLockStaleSeconds();
+void kfgSetModelLockStaleSeconds(int pSeconds);
 
 // Takes the lock when it is free, stale, or already this user's on this machine. With another
 // holder, pHolderUser and pHolderMachine name him. A holder who lets go between the attempt and

@@ -10,6 +10,7 @@
 #include "repository/kBuiltInSecrets.h"
 #include "repository/kClassVimoDatabase.h"
 #include "repository/kRepositorySchema.h"
+#include "util/kfgMessages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -222,9 +223,6 @@ bool kfgCreateRepository(AdoConnection& pConnection, QString* pError, const QStr
             throw AdoError(QStringLiteral("The colours of the standard methodology cannot be written: ")
                            + database.ColorTheme.LastError);
         pConnection.CommitTrans();
-        if (!isFile)
-            FReleaseCreationLock(database);
-        return true;
     } catch (const std::exception& error) {
         const auto* adoError = dynamic_cast<const AdoError*>(&error);
         FSetError(pError, adoError != nullptr ? adoError->message() : QString::fromUtf8(error.what()));
@@ -242,4 +240,15 @@ bool kfgCreateRepository(AdoConnection& pConnection, QString* pError, const QStr
             FRemoveFile(file);
         return false;
     }
+    // Outside the clean-up: the repository is committed, and a release that fails (the
+    // connection lost this moment) must not drop it; the lock then ends with the session.
+    if (!isFile) {
+        try {
+            FReleaseCreationLock(database);
+        } catch (const std::exception& error) {
+            kfgLogWarning(QStringLiteral("kfgCreateRepository: the creation lock was not released: ")
+                          + QString::fromUtf8(error.what()));
+        }
+    }
+    return true;
 }

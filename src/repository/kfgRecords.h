@@ -126,9 +126,12 @@ inline const QString kfgUserViewWriters = QStringLiteral("dbUserDatabase.RightID
 // committed before, and no other writer of it reads until this one has committed. Committed
 // when the steps give true, rolled back when they give false or raise. False also when the
 // lock was not had or the commit failed: pFailure then says why (empty after the steps' own
-// false). No message box may be shown in the steps: the lock waits on the user.
+// false). No message box may be shown in the steps: the lock waits on the user. pGivenUp tells
+// a wait for another's writers given up (the user's cancel, or its bound) from other failures:
+// pFailure then holds the wait's words for the user.
 bool kfgRunSerialised(AdoQuery* pQuery, const QString& pName, const QString& pTable, const std::function<bool()>& pSteps,
-                      QString* pFailure = nullptr, AdoConnection::WriterWork pWork = AdoConnection::WriterWork::Unsaid);
+                      QString* pFailure = nullptr, AdoConnection::WriterWork pWork = AdoConnection::WriterWork::Unsaid,
+                      bool* pGivenUp = nullptr);
 // A project-wide view for the user; true also for the built-in administrator, who needs none.
 bool kfgCreateDefaultUserView(AdoQuery* pQuery, const QString& pUserId, const QString& pUserProfile,
                               const QString& pDatabaseId);

@@ -6,10 +6,12 @@
 #include "platform/AdoTransaction.h"
 
 bool kfgRunSerialised(AdoQuery* pQuery, const QString& pName, const QString& pTable, const std::function<bool()>& pSteps,
-                      QString* pFailure, AdoConnection::WriterWork pWork)
+                      QString* pFailure, AdoConnection::WriterWork pWork, bool* pGivenUp)
 {
     if (pFailure)
         pFailure->clear();
+    if (pGivenUp)
+        *pGivenUp = false;
     AdoConnection* connection = pQuery ? pQuery->Connection() : nullptr;
     if (!connection) {
         if (pFailure)
@@ -27,6 +29,8 @@ bool kfgRunSerialised(AdoQuery* pQuery, const QString& pName, const QString& pTa
     } catch (const AdoError& error) {
         if (pFailure)
             *pFailure = error.message();
+        if (pGivenUp)
+            *pGivenUp = error.writersBusy();
     } catch (const std::exception& error) {
         if (pFailure)
             *pFailure = QString::fromUtf8(error.what());

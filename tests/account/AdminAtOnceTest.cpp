@@ -6,6 +6,7 @@
 #include "account/FormEditAccount.h"
 #include "account/FormEditProfile.h"
 #include "account/FormEditRole.h"
+#include "core/FormWriterWait.h"
 #include "support/OtherWriter.h"
 
 #include "AdminFixture.h"
@@ -172,6 +173,95 @@ TEST_P(AdminAtOnce, AViewTheOtherIsGivingIsRefusedAsAssigned)
               QStringLiteral("1"));
 }
 
+// An account made before ids were checked as one writer may share its id with another: the
+// editor cannot change one of the two rows, and says what mends it. Before, it asked to delete
+// the user's views before changing his name, which changes nothing.
+TEST_P(AdminAtOnce, AnIdOfTwoStoredAccountsSaysSoAndWhatMendsIt)
+{
+    Repo.exec(QStringLiteral("INSERT INTO dbUser (UserID, UserPassword, FullName, Email, OptionStrongPassword, "
+                             "OptionDenyWinLogin) SELECT UserID, UserPassword, FullName, Email, OptionStrongPassword, "
+                             "OptionDenyWinLogin FROM dbUser WHERE UserID='bruno'"));
+    TfrmEditAccount editor;
+    editor.cCreateMode = false;
+    editor.cUserID = QStringLiteral("bruno");
+    QTimer::singleShot(0, &editor, [&] {
+        editor.edtFullName->selectAll();
+        QTest::keyClicks(editor.edtFullName, QStringLiteral("Bruno Cambiado"));
+        QTest::mouseClick(editor.btnSave, Qt::LeftButton);
+        if (editor.isVisible())
+            editor.reject();
+    });
+    editor.cShowModal();
+    ASSERT_EQ(Recorder.Messages.size(), 1u) << Recorder.texts().join(u'\n').toStdString();
+    EXPECT_EQ(Recorder.Messages[0].second.toStdString(),
+              "Update de usuario no se ha podido ejecutar.\r\n\r\nEl usuario bruno tiene dos cuentas en el "
+              "repositorio. Bórrelo y vuelva a crearlo: quedará una sola cuenta, que podrá modificar.");
+    EXPECT_EQ(Repo.value(QStringLiteral("SELECT COUNT(*) FROM dbUser WHERE FullName='Bruno Cambiado'")), QStringLiteral("0"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, AdminAtOnce, testing::Values(DbBackend::SQLite, DbBackend::MariaDB), adminBackendName);
+
+// Another administrator's command holds the ids' writers, and this one gives his save's wait up
+// with Cancelar, for a new account and for a change: the editor says that he gave up waiting
+// for the other's command, once. Before, a new account's save waited twice (the check of the id,
+// then the insert) and then asked to check whether the name was already defined.
+TEST(AdminWait, AnAccountsSaveGivenUpWhileAnotherAdministratorWritesSaysSo)
+{
+    for (const bool create : {true, false}) {
+        SCOPED_TRACE(create ? "new account" : "changed account");
+        AdminRepository repo(DbBackend::MariaDB);
+        ASSERT_TRUE(repo.Problem.isEmpty()) << repo.Problem.toStdString();
+        ASSERT_TRUE(repo.login(QStringLiteral("mvimo"), QStringLiteral("Clave#Maestra1")));
+        LockWatchingRecorder recorder(*repo.Services.Connection);
+        QWidget parent;
+        kfgInstallWriterWaitWindow(&parent);
+        AdoConnection other;
+        other.cCopySettings(*repo.Services.Connection);
+        QString problem;
+        ASSERT_TRUE(other.cOpen(&problem)) << problem.toStdString();
+        other.BeginTrans();
+        other.cSerialiseWriters(kfgUserIdWriters, QStringLiteral("dbUser"));
+        // Every wait shown is given up (a wait shows the window afresh, not yet cancelled).
+        int waits = 0;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            TfrmWriterWait* wait = kfgWriterWaitWindow();
+            if (wait && wait->isVisible() && !wait->Cancelled) {
+                ++waits;
+                QTest::mouseClick(wait->btnCancel, Qt::LeftButton);
+            }
+        });
+        poll.start();
+        TfrmEditAccount editor;
+        editor.cCreateMode = create;
+        if (!create)
+            editor.cUserID = QStringLiteral("bruno");
+        QTimer::singleShot(0, &editor, [&] {
+            if (create) {
+                QTest::keyClicks(editor.edtUserID, QStringLiteral("nuevo"));
+                QTest::keyClicks(editor.edtPassword, QStringLiteral("clave-nueva"));
+                editor.cboProfile->setCurrentIndex(editor.cboProfile->findText(QStringLiteral("Analista")));
+            }
+            editor.edtFullName->selectAll();
+            QTest::keyClicks(editor.edtFullName, QStringLiteral("Nuevo nombre"));
+            QTest::mouseClick(editor.btnSave, Qt::LeftButton);
+            if (editor.isVisible())
+                editor.reject();
+        });
+        editor.cShowModal();
+        poll.stop();
+        other.RollbackTrans();
+        kfgRemoveWriterWaitWindow(&parent);
+        EXPECT_EQ(waits, 1);
+        ASSERT_EQ(recorder.Messages.size(), 1u) << recorder.texts().join(u'\n').toStdString();
+        EXPECT_EQ(recorder.Messages[0].second.toStdString(),
+                  "Otro usuario del repositorio está haciendo una operación que escribe los mismos datos.\r\n\r\n"
+                  "Esta operación no se realizó; puede intentarla de nuevo cuando él termine.");
+        EXPECT_FALSE(recorder.ShownInTransaction);
+        EXPECT_EQ(repo.value(QStringLiteral("SELECT COUNT(*) FROM dbUser WHERE FullName='Nuevo nombre'")),
+                  QStringLiteral("0"));
+    }
+}
 
 }  // namespace

@@ -624,8 +624,57 @@ TEST(TeamRepositorySetUp, DatabaseHoldingOtherTablesIsRefusedAndLeftAsItWas)
     ASSERT_EQ(person.Plain.size(), 1) << person.all().toStdString();
     EXPECT_TRUE(person.Plain.front().contains(QStringLiteral("No se puede leer información de base de datos")))
         << person.Plain.front().toStdString();
+    // What the database holds, not a change of the network or the server.
+    EXPECT_TRUE(person.Plain.front().contains(QStringLiteral("contiene tablas de otra aplicación (clientes)")))
+        << person.Plain.front().toStdString();
+    EXPECT_FALSE(person.Plain.front().contains(QStringLiteral("network"))) << person.Plain.front().toStdString();
     EXPECT_EQ(server.tables(), tablesBefore);
     EXPECT_EQ(server.column(QStringLiteral("SELECT CONCAT(id, '|', nombre) FROM clientes ORDER BY id")), rowsBefore);
+}
+
+// The connection's user was granted one table of the database only (since dropped), and sees
+// none of the tables it holds: the database is not offered the repository, and he is told that
+// his rights do not cover it. Before, it counted as empty and the offer went on to fail.
+TEST(TeamRepositorySetUp, ADatabaseTheUserSeesOnlyPartOfIsNotOffered)
+{
+    Home home;
+    ServerDatabase server;
+    ASSERT_TRUE(server.Problem.isEmpty()) << server.Problem.toStdString();
+    const QString reader = QStringLiteral("parcial_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    vimotest::TeamServer admin;
+    {
+        vimotest::TeamServer other(server.Name);
+        ASSERT_TRUE(other.exec(QStringLiteral("CREATE TABLE clientes (id INTEGER PRIMARY KEY)")));
+        ASSERT_TRUE(other.exec(QStringLiteral("CREATE TABLE suelta (id INTEGER PRIMARY KEY)")));
+    }
+    ASSERT_TRUE(admin.exec(QStringLiteral("CREATE USER '%1'@'%2' IDENTIFIED BY 'parcial-clave-1'")
+                               .arg(reader, server.Address.host)));
+    ASSERT_TRUE(admin.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, ALTER, INDEX, DROP ON `%1`.suelta "
+                                          "TO '%2'@'%3'")
+                               .arg(server.Name, reader, server.Address.host)))
+        << admin.problem().toStdString();
+    {
+        vimotest::TeamServer other(server.Name);
+        ASSERT_TRUE(other.exec(QStringLiteral("DROP TABLE suelta")));
+    }
+    const QStringList tablesBefore = server.tables();
+    serverKind();
+    Plan plan = server.plan();
+    plan.User = reader;
+    plan.Password = QStringLiteral("parcial-clave-1");
+    plan.Passwords = {{kAdministratorPassword, kAdministratorPassword}};
+    Person person(plan);
+    EXPECT_EQ(runProgram(person), 1) << "a start that failed";
+    admin.exec(QStringLiteral("DROP USER '%1'@'%2'").arg(reader, server.Address.host));
+    EXPECT_TRUE(person.Questions.isEmpty()) << "nothing offered: " << person.all().toStdString();
+    EXPECT_EQ(person.PasswordShown, 0);
+    EXPECT_EQ(person.LoginShown, 0);
+    ASSERT_EQ(person.Plain.size(), 1) << person.all().toStdString();
+    const QString told = person.Plain.front();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("REQUISITO DEL SISTEMA NO CUMPLIDO"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("no tiene derechos sobre toda la base de datos"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(reader)) << "names the connection's user";
+    EXPECT_EQ(server.tables(), tablesBefore);
 }
 
 // A person who says No to the offer, or leaves the password window, ends the start with nothing

@@ -6,6 +6,7 @@
 // definition bears the name, never two. On SQLite and on the MariaDB test server.
 #include "FactoryWorld.h"
 
+#include "core/FormWriterWait.h"
 #include "editor/FormEditObjName.h"
 #include "editor/FormEditObject.h"
 #include "methodology/kClassMethodology.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -194,6 +196,85 @@ TEST_P(NameUniqueAtOnce, TheSecondToNameIsAskedWithNoLockHeldAndOneDefinitionBea
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, NameUniqueAtOnce, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
+                         [](const ::testing::TestParamInfo<DbBackend>& pInfo) {
+                             return std::string(vimotest::dbBackendName(pInfo.param));
+                         });
+
+// While another user's import into the project holds its names' writers, this user saves a new
+// name in the rename dialog or the object dialog, and gives the wait up with its Cancelar. The
+// message says that he gave up waiting for the other's command; before, it said that the system
+// could not save the changes, as for a repository that refused the write.
+// Only a server makes a command wait for another's.
+class NameUniqueWait : public NameUniqueAtOnce
+{
+};
+
+TEST_P(NameUniqueWait, AWaitGivenUpForAnotherUsersImportSaysSo)
+{
+    kfgInstallWriterWaitWindow(Window.get());
+    AdoConnection other;
+    other.cCopySettings(*Services->Connection);
+    QString problem;
+    ASSERT_TRUE(other.cOpen(&problem)) << problem.toStdString();
+    other.BeginTrans();
+    other.cSerialiseWriters(kfgProjectImportWriters(QStringLiteral("D1")), QStringLiteral("dbObject"),
+                            AdoConnection::WriterWork::ImportingIntoProject);
+    const QString givenUp = QStringLiteral(
+        "Otro usuario del repositorio está importando modelos en este proyecto.\r\n\r\nEsta operación no se realizó; "
+        "puede intentarla de nuevo cuando él termine.");
+    int x = 150;
+    for (const bool objectDialog : {false, true}) {
+        SCOPED_TRACE(objectDialog ? "object dialog" : "rename dialog");
+        Messages.clear();
+        const QString defaultName = Services->Methodology.cObjDataDefaultName(kUniqueType, false);
+        comTObj* mine = place(defaultName, x, 200, kUniqueType);
+        x += 250;
+        ASSERT_NE(mine, nullptr);
+        bool cancelled = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            TfrmWriterWait* wait = kfgWriterWaitWindow();
+            if (!cancelled && wait && wait->isVisible()) {
+                cancelled = true;
+                QTest::mouseClick(wait->btnCancel, Qt::LeftButton);
+            }
+        });
+        poll.start();
+        Window->CurrentObject = mine;
+        if (objectDialog) {
+            TfrmEditObject dialog(Window.get());
+            ASSERT_TRUE(dialog.cPrepare(mine, true));
+            dialog.show();
+            QApplication::processEvents();
+            dialog.edtName->selectAll();
+            QTest::keyClicks(dialog.edtName, kNamingAtOnceName);
+            QTest::mouseClick(dialog.btnSave, Qt::LeftButton);
+            QApplication::processEvents();
+        } else {
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<TfrmEditObjName*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                dialog->edtName->selectAll();
+                QTest::keyClicks(dialog->edtName, kNamingAtOnceName);
+                QTest::mouseClick(dialog->btnSave, Qt::LeftButton);
+                if (dialog->isVisible())
+                    QTest::mouseClick(dialog->btnClose, Qt::LeftButton);
+            });
+            Window->actObjEditNameExecute();
+            QApplication::processEvents();
+        }
+        poll.stop();
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(Messages, QStringList{givenUp}) << Messages.join(u'|').toStdString();
+        EXPECT_EQ(value(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID='%1'").arg(mine->cObjectID)), defaultName);
+    }
+    other.RollbackTrans();
+    kfgRemoveWriterWaitWindow(Window.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, NameUniqueWait, ::testing::Values(DbBackend::MariaDB),
                          [](const ::testing::TestParamInfo<DbBackend>& pInfo) {
                              return std::string(vimotest::dbBackendName(pInfo.param));
                          });

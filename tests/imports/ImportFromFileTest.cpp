@@ -474,3 +474,41 @@ TEST(XpdlImportRoundTrip, AModelOurExportWroteComesBackWithItsTypesNamesLanesAnd
                                      "AND x.ConnectorID = c.ConnectorID AND c.ConnectorID LIKE 'C-%'")),
               0);
 }
+
+// The window's lock was taken over by another user (it went stale while this user's import
+// waited, and he opened the model): the import writes nothing into the model the other now
+// edits and says why in Spanish, on either repository. Before, it wrote its rows beside his.
+TEST(XpdlImportFromFile, AModelWhoseLockWasTakenOverGetsNothingAndTheUserIsTold)
+{
+    for (const bool mariaDb : {false, true}) {
+        SCOPED_TRACE(mariaDb ? "MariaDB" : "SQLite");
+        ImportWorld w(mariaDb);
+        TfrmModel* window = w.openEmpty("M-XPDL", 150);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->LockHeld);
+        w.exec(QStringLiteral("UPDATE dbModel SET FlagOpen=1, LastChangeUser='beatriz', LastChangeMachine='PC-BEA' "
+                              "WHERE ModelID='M-XPDL'"));
+        const QSqlDatabase& database = w.services().pConnection->database();
+        QString before;
+        QString failure;
+        bool ran = false;
+        const QString file = xpdltest::fixturePath(QStringLiteral("bizagi_colocacion.xpdl"));
+        const bool shown = w.throughRibbon<TfrmImportXPDL>("btnImportXPDL", [&](TfrmImportXPDL* d) {
+            ImportWorld::chooseFile(d, file);
+            before = vimotest::dumpRepository(database);
+            ImportWorld::runImport(d);
+            ran = true;
+            EXPECT_FALSE(d->LastRunOK);
+            failure = d->LastFailure;
+        });
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(ran);
+        EXPECT_TRUE(vimotest::dumpRepository(database) == before) << "the repository changed";
+        EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID='M-XPDL'")), 0);
+        EXPECT_TRUE(window->cObjects().empty());
+        EXPECT_TRUE(failure.contains(QStringLiteral("Ya no tiene el bloqueo del modelo"))) << failure.toStdString();
+        EXPECT_TRUE(failure.contains(QStringLiteral("editado por beatriz (PC-BEA)"))) << failure.toStdString();
+        EXPECT_TRUE(failure.contains(QStringLiteral("Nada fue importado"))) << failure.toStdString();
+        EXPECT_TRUE(w.dialogs.Messages.contains(failure)) << w.dialogs.Messages.join(u'|').toStdString();
+    }
+}

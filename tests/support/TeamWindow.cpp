@@ -8,7 +8,7 @@
 
 namespace vimotest {
 
-TeamWindow::TeamWindow(const TeamTask& pTask)
+TeamWindow::TeamWindow(const TeamTask& pTask, bool pOpen)
 {
     const QString project = pTask.Member.Arguments.value(0);
     const QString group = pTask.Member.Arguments.value(1);
@@ -25,11 +25,17 @@ TeamWindow::TeamWindow(const TeamTask& pTask)
     Window.ExplorerServices.ProcessExplorer.GroupID = group;
     Window.LoadedProjects << project;
     Window.show();
-    if (!Window.FModelOpen(model, false)) {
-        mProblem = QStringLiteral("the model could not be opened");
-        return;
-    }
+    mModel = model;
+    if (pOpen)
+        mProblem = open();
+}
+
+QString TeamWindow::open()
+{
+    if (!Window.FModelOpen(mModel, false))
+        return QStringLiteral("the model could not be opened");
     Window.FUpdateActions();
+    return QString();
 }
 
 }  // namespace vimotest

@@ -14,8 +14,12 @@ namespace vimotest {
 class TeamWindow
 {
 public:
-    // The member's first three arguments name the project, the group and the model.
-    explicit TeamWindow(const TeamTask& pTask);
+    // The member's first three arguments name the project, the group and the model; without
+    // pOpen the model is opened later, by open().
+    explicit TeamWindow(const TeamTask& pTask, bool pOpen = true);
+
+    // Opens the model as the explorer opens it; empty when it opened, otherwise why not.
+    QString open();
 
     // Empty when the model is open; otherwise why not.
     QString problem() const { return mProblem; }
@@ -24,6 +28,7 @@ public:
     TfrmMDI Window;
 
 private:
+    QString mModel;
     QString mProblem;
 };
 
