@@ -3112,6 +3112,12 @@ struct UndoCommand
 const std::vector<UndoCommand>& undoCommands()
 {
     static const std::vector<UndoCommand> commands = {
+        // Two AND branches hung from the gateway SG1 of the model without pool: the pattern
+        // places the gateway's caption, also its definition's, where the new relationships leave
+        // it free.
+        {"BranchesFromAGateway", "MC",
+         {QStringLiteral("UPDATE dbObjectOcc SET NamePosition=1 WHERE ObjectOccID='%1'").arg(preserveId("SG1"))}, nullptr,
+         [](Session& s) { ASSERT_NO_FATAL_FAILURE(patternAt(s, QPoint(880, 120), "N217")); }},
         // A task line in the pool: the lanes take it in, in the same step.
         {"TaskLineInThePool", "M1", {}, nullptr,
          [](Session& s) { ASSERT_NO_FATAL_FAILURE(patternAt(s, QPoint(620, 600), "mnuBpmnActivityH", 1)); }},
