@@ -3085,6 +3085,30 @@ comTCxn* connectorOf(Session& pSession, const char* pAlias)
     return nullptr;
 }
 
+// The relationship selected by a click on its first segment, then its hot spot dragged 30
+// pixels across its movable segment by the mouse.
+void dragHotSpot(Session& pSession, const char* pAlias)
+{
+    comTCxn* route = connectorOf(pSession, pAlias);
+    ASSERT_NE(route, nullptr);
+    ASSERT_TRUE(route->cHotSpotExists);
+    pSession.click(onFirstSegment(route));
+    QApplication::processEvents();
+    ASSERT_TRUE(route->cSelected());
+    ASSERT_TRUE(route->cHotSpotVisible);
+    const int spot = route->cHotSpotPercent();
+    const QPoint from(route->cHotSpotPointX, route->cHotSpotPointY);
+    const QPoint by = route->cHotSpotVertical ? QPoint(0, 30) : QPoint(30, 0);
+    pSession.pointTo(from);
+    QTest::mousePress(pSession.canvas(), Qt::LeftButton, Qt::NoModifier, from);
+    ASSERT_EQ(pSession.model()->EditMode, 10) << "the hot spot is being dragged";
+    for (int step = 1; step <= 3; ++step)
+        pSession.client().pointTo(from + by * step / 3, Qt::LeftButton);
+    QTest::mouseRelease(pSession.canvas(), Qt::LeftButton, Qt::NoModifier, from + by);
+    QApplication::processEvents();
+    ASSERT_NE(route->cHotSpotPercent(), spot) << "the hot spot moved";
+}
+
 struct UndoCommandCase
 {
     Backend Db;
@@ -3166,26 +3190,18 @@ const std::vector<UndoCommand>& undoCommands()
         {"HotSpotStoredAtZero", "M1",
          {QStringLiteral("UPDATE dbObjectOcc SET PositionY=330 WHERE ObjectOccID='%1'").arg(preserveId("SE")),
           QStringLiteral("UPDATE dbConnectorOcc SET BreakX=0 WHERE ConnectorOccID='%1'").arg(preserveId("X3"))},
+         nullptr, [](Session& s) { ASSERT_NO_FATAL_FAILURE(dragHotSpot(s, "X3")); }},
+        // The end event above and left of the second task, entered from its right: X3 makes a
+        // detour (hot spot up to 350), stored at 0, which the drag takes to 2.
+        {"DetourHotSpotStoredAtZero", "M1",
+         {QStringLiteral("UPDATE dbObjectOcc SET PositionX=300, PositionY=40 WHERE ObjectOccID='%1'").arg(preserveId("SE")),
+          QStringLiteral("UPDATE dbConnectorOcc SET BreakX=0, DockDestiny=13 WHERE ConnectorOccID='%1'")
+              .arg(preserveId("X3"))},
          nullptr,
          [](Session& s) {
-             comTCxn* route = connectorOf(s, "X3");
-             ASSERT_NE(route, nullptr);
-             ASSERT_TRUE(route->cHotSpotExists);
-             s.click(onFirstSegment(route));
-             QApplication::processEvents();
-             ASSERT_TRUE(route->cSelected());
-             ASSERT_TRUE(route->cHotSpotVisible);
-             const int spot = route->cHotSpotPercent();
-             const QPoint from(route->cHotSpotPointX, route->cHotSpotPointY);
-             const QPoint by = route->cHotSpotVertical ? QPoint(0, 30) : QPoint(30, 0);
-             s.pointTo(from);
-             QTest::mousePress(s.canvas(), Qt::LeftButton, Qt::NoModifier, from);
-             ASSERT_EQ(s.model()->EditMode, 10) << "the hot spot is being dragged";
-             for (int step = 1; step <= 3; ++step)
-                 s.client().pointTo(from + by * step / 3, Qt::LeftButton);
-             QTest::mouseRelease(s.canvas(), Qt::LeftButton, Qt::NoModifier, from + by);
-             QApplication::processEvents();
-             ASSERT_NE(route->cHotSpotPercent(), spot) << "the hot spot moved";
+             ASSERT_NE(connectorOf(s, "X3"), nullptr);
+             ASSERT_EQ(connectorOf(s, "X3")->cPathType, ePathTypeSpecial) << "X3 makes a detour";
+             ASSERT_NO_FATAL_FAILURE(dragHotSpot(s, "X3"));
          }},
         // The stored task OORPH picked in the tasks' list and dropped onto ST1, whose place it
         // takes.
