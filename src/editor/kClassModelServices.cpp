@@ -74,11 +74,18 @@ bool kClassModelServices::FNamePositionAuto(comTObj* pObject, bool pKeepCurrent)
         if (!query->Fields(0)->IsNull())
             before = query->Fields(0)->AsInteger();
     }
-    if (FNamePositionStore(query, pObject->cObjectID, int(candidates.front()))) {
+    const int position = int(candidates.front());
+    // A definition that holds the side already is not written again: the read stands for the
+    // write, and a pass over every event and gateway costs one statement each as before.
+    if (known && !before.isNull() && before.toInt() == position) {
+        pObject->cPositionChanged = true;
+        return true;
+    }
+    if (FNamePositionStore(query, pObject->cObjectID, position)) {
         pObject->cPositionChanged = true;
         if (known)
             editor->UndoStack.Rows.cNoteCell(UndoTable::Object, pObject->cObjectID, QStringLiteral("NamePosition"),
-                                             before, int(candidates.front()));
+                                             before, position);
     }
     return true;
 }
