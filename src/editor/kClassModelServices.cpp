@@ -6,7 +6,10 @@
 #include "diagram/kfgDocks.h"
 #include "editor/TfrmModel.h"
 #include "editor/kClassEditorServices.h"
+#include "editor/kClassUndoStack.h"
 #include "explorer/kClassExplorerServices.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
 #include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
@@ -57,8 +60,33 @@ bool kClassModelServices::FNamePositionAuto(comTObj* pObject, bool pKeepCurrent)
     if (pKeepCurrent && std::find(candidates.begin(), candidates.end(), pObject->cNamePosition()) != candidates.end())
         return true;
     pObject->SetcNamePosition(candidates.front());
-    if (FNamePositionStore(&FServices.qryExclusive, pObject->cObjectID, int(candidates.front())))
+    // The definition's caption side is set beside the occurrence, which a snapshot keeps: the
+    // history learns the old value, so that an undo of the command writes it back.
+    AdoQuery* query = &FServices.qryExclusive;
+    QVariant before;
+    bool known = false;
+    kClassEditorServices* editor = kfgEditorServices();
+    if (editor && !window->UndoRestore
+        && kfgQueryOpen(query, QStringLiteral("SELECT NamePosition FROM dbObject WHERE ObjectID = :ObjectID"),
+                        {{QStringLiteral("ObjectID"), pObject->cObjectID}})
+        && !query->Eof()) {
+        known = true;
+        if (!query->Fields(0)->IsNull())
+            before = query->Fields(0)->AsInteger();
+    }
+    const int position = int(candidates.front());
+    // A definition that holds the side already is not written again: the read stands for the
+    // write, and a pass over every event and gateway costs one statement each as before.
+    if (known && !before.isNull() && before.toInt() == position) {
         pObject->cPositionChanged = true;
+        return true;
+    }
+    if (FNamePositionStore(query, pObject->cObjectID, position)) {
+        pObject->cPositionChanged = true;
+        if (known)
+            editor->UndoStack.Rows.cNoteCell(UndoTable::Object, pObject->cObjectID, QStringLiteral("NamePosition"),
+                                             before, position);
+    }
     return true;
 }
 

@@ -375,6 +375,22 @@ void kClassUndoRestore::FSaveConnectors(TfrmModel* pWindow)
     }
 }
 
+void kClassUndoRestore::FCells(AdoQuery* pQuery)
+{
+    // A row that no longer stands keeps no cell to write: its image holds what it had.
+    for (const auto& [key, change] : FPlan.Cells) {
+        if (!kfgIsValidIdentifier(key.Column))
+            throw UndoRestoreFailure();
+        const int rows = kfgSQLUpdate(pQuery, kClassUndoRows::cTableName(key.Table), key.Column + QStringLiteral("=:Value"),
+                                      kClassUndoRows::cKeyName(key.Table) + QStringLiteral("=:ID"),
+                                      {{QStringLiteral("Value"), change.After}, {QStringLiteral("ID"), key.Id}});
+        if (rows < 0)
+            throw UndoRestoreFailure();
+        if (rows > 0)
+            FDone.Cells.insert_or_assign(key, change);
+    }
+}
+
 void kClassUndoRestore::FGone(AdoQuery* pQuery)
 {
     // Relationships before objects, occurrences before definitions, as a deletion takes them.
@@ -436,5 +452,6 @@ void kClassUndoRestore::cFinish(TfrmModel* pWindow)
     FConnectors(pWindow, query);
     FWriteQueued(query, UndoTable::ConnectorOcc);
     FSaveConnectors(pWindow);
+    FCells(query);
     FGone(query);
 }

@@ -4,9 +4,9 @@
 // put the window's controls back as the snapshot has them; around them this writes the rows:
 // first the rows the step wants standing that a command took away, whole from their images;
 // then, instead of a few statements for every object and relationship made again, their rows a
-// batch at a time, from the images of the rows that went where there are some; last the rows
-// the step wants gone. Every row a step deletes is kept as an image first, so that the next
-// undo or redo can write it back whole.
+// batch at a time, from the images of the rows that went where there are some; then the cells
+// the step set in rows that stand; last the rows the step wants gone. Every row a step deletes
+// is kept as an image first, so that the next undo or redo can write it back whole.
 
 #include "editor/kClassUndoRows.h"
 
@@ -72,6 +72,7 @@ private:
     void FConnectors(TfrmModel* pWindow, AdoQuery* pQuery);
     void FWriteQueued(AdoQuery* pQuery, UndoTable pTable);
     void FSaveConnectors(TfrmModel* pWindow);
+    void FCells(AdoQuery* pQuery);
     void FGone(AdoQuery* pQuery);
     // An occurrence row of the window's own model (the controls' to bring back or take away).
     bool FOwnOccurrence(UndoTable pTable, const QString& pId) const;

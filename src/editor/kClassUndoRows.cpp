@@ -18,6 +18,13 @@ size_t undoRowsIndex(UndoTable pTable)
     return size_t(pTable);
 }
 
+// Two cell values as the database holds them: NULL apart, compared as text.
+bool undoRowsSameCell(const QVariant& pOne, const QVariant& pOther)
+{
+    const bool oneNull = pOne.isNull() || !pOne.isValid(), otherNull = pOther.isNull() || !pOther.isValid();
+    return oneNull || otherNull ? oneNull == otherNull : pOne.toString() == pOther.toString();
+}
+
 }  // namespace
 
 QVariant UndoRowImage::cValue(const QString& pColumn) const
@@ -58,6 +65,17 @@ void undoRowsCompose(UndoRowChanges& pInto, const UndoRowChanges& pThen)
                 into.erase(it);
         }
     }
+    for (const auto& [key, change] : pThen.Cells) {
+        const auto it = pInto.Cells.find(key);
+        if (it == pInto.Cells.end()) {
+            if (!undoRowsSameCell(change.Before, change.After))
+                pInto.Cells.emplace(key, change);
+            continue;
+        }
+        it->second.After = change.After;
+        if (undoRowsSameCell(it->second.Before, it->second.After))
+            pInto.Cells.erase(it);
+    }
 }
 
 UndoRowChanges undoRowsInverse(const UndoRowChanges& pChanges)
@@ -66,6 +84,8 @@ UndoRowChanges undoRowsInverse(const UndoRowChanges& pChanges)
     for (auto& table : inverse)
         for (auto& [id, change] : table)
             std::swap(change.Before, change.After);
+    for (auto& [key, change] : inverse.Cells)
+        std::swap(change.Before, change.After);
     return inverse;
 }
 
@@ -74,7 +94,7 @@ bool undoRowsEmpty(const UndoRowChanges& pChanges)
     for (const auto& table : pChanges)
         if (!table.empty())
             return false;
-    return true;
+    return pChanges.Cells.empty();
 }
 
 kClassUndoRows::kClassUndoRows() : FSteps(300)
@@ -196,6 +216,14 @@ void kClassUndoRows::cNote(const UndoRowChanges& pChanges)
         undoRowsCompose(FSincePosition, pChanges);
 }
 
+void kClassUndoRows::cNoteCell(UndoTable pTable, const QString& pId, const QString& pColumn, const QVariant& pBefore,
+                               const QVariant& pAfter)
+{
+    UndoRowChanges changes;
+    changes.Cells.emplace(UndoCellKey{pTable, pId, pColumn}, UndoCellChange{pBefore, pAfter});
+    cNote(changes);
+}
+
 void kClassUndoRows::cTaken(int pIndex, int pCount)
 {
     // Kept by moving, and a step copied only where rows change into it: a capture costs no more.
@@ -280,11 +308,14 @@ void kClassUndoRows::cRestored(const UndoRowChanges& pPlan, UndoRowChanges pDone
             if (now != change.After)
                 FSincePosition[t].emplace(id, UndoRowChange{change.After, now});
         }
+    // The cells the plan names were written (a row that no longer stands has none to follow).
     FPositionIsNewest = false;
     if (undoRowsEmpty(FSinceNewest)) {
         for (auto& table : pDone)
             for (auto it = table.begin(); it != table.end();)
                 it = it->second.Before == it->second.After ? table.erase(it) : std::next(it);
+        for (auto it = pDone.Cells.begin(); it != pDone.Cells.end();)
+            it = undoRowsSameCell(it->second.Before, it->second.After) ? pDone.Cells.erase(it) : std::next(it);
         FSinceNewest = std::move(pDone);
     } else {
         undoRowsCompose(FSinceNewest, pDone);

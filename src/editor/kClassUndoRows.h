@@ -6,13 +6,17 @@
 // - the whole rows that commands and undos took away (their newest image by id), so that a row
 //   that comes back comes back as it was: ids, creation stamps, points and every other column;
 // - for each step of the history, the rows a command deleted and the object definitions it made,
-//   so that an undo or redo to a step leaves the rows that step had.
+//   so that an undo or redo to a step leaves the rows that step had;
+// - for each step, the cells of standing rows that a command set beside the controls (a pattern's
+//   caption side of the definition it hangs from), before and after, so that an undo writes the
+//   old value back and a redo the new one.
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -43,9 +47,37 @@ struct UndoRowChange
     bool Before = false;
     bool After = false;
 };
-using UndoRowChanges = std::array<std::unordered_map<QString, UndoRowChange>, kUndoTables>;
+// A cell of a row by its table, the row's id and the column (a name from the code).
+struct UndoCellKey
+{
+    UndoTable Table;
+    QString Id;
+    QString Column;
 
-// pInto followed by pThen; a row that ends as it began drops out.
+    bool operator<(const UndoCellKey& pOther) const
+    {
+        if (Table != pOther.Table)
+            return Table < pOther.Table;
+        if (Id != pOther.Id)
+            return Id < pOther.Id;
+        return Column < pOther.Column;
+    }
+};
+
+// A cell's value before and after a change; an invalid value for NULL.
+struct UndoCellChange
+{
+    QVariant Before;
+    QVariant After;
+};
+
+// What a change did to the rows (by table) and, beside them, to cells of rows that stood.
+struct UndoRowChanges : std::array<std::unordered_map<QString, UndoRowChange>, kUndoTables>
+{
+    std::map<UndoCellKey, UndoCellChange> Cells;
+};
+
+// pInto followed by pThen; a row or cell that ends as it began drops out.
 void undoRowsCompose(UndoRowChanges& pInto, const UndoRowChanges& pThen);
 // The changes taken back.
 UndoRowChanges undoRowsInverse(const UndoRowChanges& pChanges);
@@ -75,6 +107,9 @@ public:
     // history's newest snapshot.
     void cNote(UndoTable pTable, const QStringList& pIds, bool pBefore, bool pAfter);
     void cNote(const UndoRowChanges& pChanges);
+    // A command set the column of the standing row from pBefore to pAfter outside the controls.
+    void cNoteCell(UndoTable pTable, const QString& pId, const QString& pColumn, const QVariant& pBefore,
+                   const QVariant& pAfter);
 
     // The history took snapshot pIndex while it held pCount snapshots (pIndex == pCount appends,
     // pCount - 1 takes the newest again, 0 of 0 starts it).

@@ -3165,6 +3165,30 @@ comTCxn* connectorOf(Session& pSession, const char* pAlias)
     return nullptr;
 }
 
+// The relationship selected by a click on its first segment, then its hot spot dragged 30
+// pixels across its movable segment by the mouse.
+void dragHotSpot(Session& pSession, const char* pAlias)
+{
+    comTCxn* route = connectorOf(pSession, pAlias);
+    ASSERT_NE(route, nullptr);
+    ASSERT_TRUE(route->cHotSpotExists);
+    pSession.click(onFirstSegment(route));
+    QApplication::processEvents();
+    ASSERT_TRUE(route->cSelected());
+    ASSERT_TRUE(route->cHotSpotVisible);
+    const int spot = route->cHotSpotPercent();
+    const QPoint from(route->cHotSpotPointX, route->cHotSpotPointY);
+    const QPoint by = route->cHotSpotVertical ? QPoint(0, 30) : QPoint(30, 0);
+    pSession.pointTo(from);
+    QTest::mousePress(pSession.canvas(), Qt::LeftButton, Qt::NoModifier, from);
+    ASSERT_EQ(pSession.model()->EditMode, 10) << "the hot spot is being dragged";
+    for (int step = 1; step <= 3; ++step)
+        pSession.client().pointTo(from + by * step / 3, Qt::LeftButton);
+    QTest::mouseRelease(pSession.canvas(), Qt::LeftButton, Qt::NoModifier, from + by);
+    QApplication::processEvents();
+    ASSERT_NE(route->cHotSpotPercent(), spot) << "the hot spot moved";
+}
+
 struct UndoCommandCase
 {
     Backend Db;
@@ -3192,6 +3216,12 @@ struct UndoCommand
 const std::vector<UndoCommand>& undoCommands()
 {
     static const std::vector<UndoCommand> commands = {
+        // Two AND branches hung from the gateway SG1 of the model without pool: the pattern
+        // places the gateway's caption, also its definition's, where the new relationships leave
+        // it free.
+        {"BranchesFromAGateway", "MC",
+         {QStringLiteral("UPDATE dbObjectOcc SET NamePosition=1 WHERE ObjectOccID='%1'").arg(preserveId("SG1"))}, nullptr,
+         [](Session& s) { ASSERT_NO_FATAL_FAILURE(patternAt(s, QPoint(880, 120), "N217")); }},
         // A task line in the pool: the lanes take it in, in the same step.
         {"TaskLineInThePool", "M1", {}, nullptr,
          [](Session& s) { ASSERT_NO_FATAL_FAILURE(patternAt(s, QPoint(620, 600), "mnuBpmnActivityH", 1)); }},
@@ -3240,26 +3270,18 @@ const std::vector<UndoCommand>& undoCommands()
         {"HotSpotStoredAtZero", "M1",
          {QStringLiteral("UPDATE dbObjectOcc SET PositionY=330 WHERE ObjectOccID='%1'").arg(preserveId("SE")),
           QStringLiteral("UPDATE dbConnectorOcc SET BreakX=0 WHERE ConnectorOccID='%1'").arg(preserveId("X3"))},
+         nullptr, [](Session& s) { ASSERT_NO_FATAL_FAILURE(dragHotSpot(s, "X3")); }},
+        // The end event above and left of the second task, entered from its right: X3 makes a
+        // detour (hot spot up to 350), stored at 0, which the drag takes to 2.
+        {"DetourHotSpotStoredAtZero", "M1",
+         {QStringLiteral("UPDATE dbObjectOcc SET PositionX=300, PositionY=40 WHERE ObjectOccID='%1'").arg(preserveId("SE")),
+          QStringLiteral("UPDATE dbConnectorOcc SET BreakX=0, DockDestiny=13 WHERE ConnectorOccID='%1'")
+              .arg(preserveId("X3"))},
          nullptr,
          [](Session& s) {
-             comTCxn* route = connectorOf(s, "X3");
-             ASSERT_NE(route, nullptr);
-             ASSERT_TRUE(route->cHotSpotExists);
-             s.click(onFirstSegment(route));
-             QApplication::processEvents();
-             ASSERT_TRUE(route->cSelected());
-             ASSERT_TRUE(route->cHotSpotVisible);
-             const int spot = route->cHotSpotPercent();
-             const QPoint from(route->cHotSpotPointX, route->cHotSpotPointY);
-             const QPoint by = route->cHotSpotVertical ? QPoint(0, 30) : QPoint(30, 0);
-             s.pointTo(from);
-             QTest::mousePress(s.canvas(), Qt::LeftButton, Qt::NoModifier, from);
-             ASSERT_EQ(s.model()->EditMode, 10) << "the hot spot is being dragged";
-             for (int step = 1; step <= 3; ++step)
-                 s.client().pointTo(from + by * step / 3, Qt::LeftButton);
-             QTest::mouseRelease(s.canvas(), Qt::LeftButton, Qt::NoModifier, from + by);
-             QApplication::processEvents();
-             ASSERT_NE(route->cHotSpotPercent(), spot) << "the hot spot moved";
+             ASSERT_NE(connectorOf(s, "X3"), nullptr);
+             ASSERT_EQ(connectorOf(s, "X3")->cPathType, ePathTypeSpecial) << "X3 makes a detour";
+             ASSERT_NO_FATAL_FAILURE(dragHotSpot(s, "X3"));
          }},
         // The stored task OORPH picked in the tasks' list and dropped onto ST1, whose place it
         // takes.
