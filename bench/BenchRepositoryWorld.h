@@ -143,16 +143,25 @@ public:
     {
         if (mCount == 0)
             return true;
-        const QString one = QLatin1Char('(') + QStringList(qsizetype(mColumns.size()), QStringLiteral("?")).join(u',') + QLatin1Char(')');
-        QString sql = QStringLiteral("INSERT INTO ") + mTable + QStringLiteral(" (") + mColumns.join(u',') + QStringLiteral(") VALUES ");
-        sql += QStringList(qsizetype(mCount), one).join(u',');
-        QSqlQuery query(mDatabase);
-        bool done = query.prepare(sql);
-        for (const QVariant& value : std::as_const(mValues))
-            query.addBindValue(value);
-        done = done && query.exec();
+        // A full batch reuses its prepared statement; only the last one of a table is shorter.
+        QSqlQuery* query = &mFull;
+        QSqlQuery last(mDatabase);
+        if (mCount < mRows || !mPrepared) {
+            query = mCount < mRows ? &last : &mFull;
+            const QString one = QLatin1Char('(') + QStringList(qsizetype(mColumns.size()), QStringLiteral("?")).join(u',') + QLatin1Char(')');
+            const QString sql = QStringLiteral("INSERT INTO ") + mTable + QStringLiteral(" (") + mColumns.join(u',')
+                                + QStringLiteral(") VALUES ") + QStringList(qsizetype(mCount), one).join(u',');
+            if (!query->prepare(sql)) {
+                pProblem = mTable + QStringLiteral(": ") + query->lastError().text();
+                return false;
+            }
+            mPrepared = mPrepared || query == &mFull;
+        }
+        for (qsizetype i = 0; i < mValues.size(); ++i)
+            query->bindValue(int(i), mValues[i]);
+        const bool done = query->exec();
         if (!done)
-            pProblem = mTable + QStringLiteral(": ") + query.lastError().text();
+            pProblem = mTable + QStringLiteral(": ") + query->lastError().text();
         mValues.clear();
         mCount = 0;
         return done;
@@ -165,6 +174,8 @@ private:
     int mRows;
     int mCount = 0;
     QVariantList mValues;
+    QSqlQuery mFull{mDatabase};
+    bool mPrepared = false;
 };
 
 // Writes the world's rows into a new repository on pConnection.
@@ -178,8 +189,9 @@ inline bool benchWorldFill(AdoConnection& pConnection, BenchWorldSize pSize, QSt
                                QStringLiteral("CreationMachine"), QStringLiteral("LastChangeMachine"),
                                QStringLiteral("CreationDate"), QStringLiteral("LastChangeDate")};
     const auto auditOf = [&](const QString& pId) { return QVariantList{pId, user, user, machine, machine, stamp, stamp}; };
-    // SQLite binds at most 32,766 values a statement.
-    const auto rowsFor = [&](const QStringList& pColumns) { return sqlite ? 30000 / int(pColumns.size()) : 400; };
+    // SQLite looks each of a statement's values up by a list walk, and runs in the same process:
+    // one row a statement there; a batch of rows a round trip to a server.
+    const auto rowsFor = [&](const QStringList& pColumns) { return sqlite ? 1 : 8000 / int(pColumns.size()); };
     const QStringList projectColumns = QStringList{QStringLiteral("DatabaseID"), QStringLiteral("Name"), QStringLiteral("Option01"),
                                                    QStringLiteral("Option02"), QStringLiteral("Option03"), QStringLiteral("Option04"),
                                                    QStringLiteral("Option05")} + audit;
@@ -202,7 +214,7 @@ inline bool benchWorldFill(AdoConnection& pConnection, BenchWorldSize pSize, QSt
     const QStringList cxnOccColumns = {QStringLiteral("ConnectorOccID"), QStringLiteral("ConnectorID"), QStringLiteral("ModelID"),
                                        QStringLiteral("ObjectOccIDOrigin"), QStringLiteral("ObjectOccIDDestiny"),
                                        QStringLiteral("QuantPoints"), QStringLiteral("DockOrigin"), QStringLiteral("DockDestiny"),
-                                       QStringLiteral("LabelPosition"), QStringLiteral("Point1X"), QStringLiteral("Point1Y"),
+                                       QStringLiteral("BreakX"), QStringLiteral("BreakY"), QStringLiteral("Point1X"), QStringLiteral("Point1Y"),
                                        QStringLiteral("Point2X"), QStringLiteral("Point2Y"), QStringLiteral("FlagOpen")};
     BenchRowBatch projects(db, QStringLiteral("dbDatabase"), projectColumns, rowsFor(projectColumns));
     BenchRowBatch groups(db, QStringLiteral("dbGroup"), groupColumns, rowsFor(groupColumns));
@@ -286,7 +298,7 @@ inline bool benchWorldFill(AdoConnection& pConnection, BenchWorldSize pSize, QSt
                 const QString cxn = model + QStringLiteral("C%1").arg(k, 3, 10, QLatin1Char('0'));
                 const QString cxnOcc = model + QStringLiteral("X%1").arg(k, 3, 10, QLatin1Char('0'));
                 done = cxns.add(QVariantList{cxn, group, objectOf(from), objectOf(to), 1, 0} + auditOf(cxn), pProblem)
-                       && cxnOccs.add(QVariantList{cxnOcc, cxn, model, occId(from), occId(to), 2, 0, 0, 50, 1, 2, 10, 20, 0}, pProblem);
+                       && cxnOccs.add(QVariantList{cxnOcc, cxn, model, occId(from), occId(to), 2, 0, 0, 0, 0, 1, 2, 10, 20, 0}, pProblem);
             }
         }
         commitProject();
