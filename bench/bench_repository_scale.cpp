@@ -69,6 +69,12 @@ struct ScaleCopy
                                                            : QStringLiteral("vimo_bench_scale_work");
         if (!benchWorldCopy(Size, scaleDriver(Engine), copy, connection, Problem) || !connection.cOpen(&Problem))
             return false;
+        // Opened as the program's start opens a repository, which brings its schema up to date.
+        Services->VimoDatabase.cSetConnection(Services->pConnection, &Services->qryMethod);
+        if (!Services->VimoDatabase.cDatabase_Update()) {
+            Problem = QStringLiteral("the repository could not be brought up to date");
+            return false;
+        }
         Services->UserName = QStringLiteral("bench");
         Services->MachineName = QStringLiteral("bench-pc");
         kfgSetMainServices(Services.get());
