@@ -417,6 +417,11 @@ inline bool benchWorldCopy(BenchWorldSize pSize, AdoDriver pDriver, const QStrin
     while (tables.next())
         names << tables.value(0).toString();
     QSqlQuery copy(work.database());
+    // The rule tables' rows are wider than the strict mode lets a new table be declared.
+    if (!copy.exec(QStringLiteral("SET SESSION innodb_strict_mode = OFF"))) {
+        pProblem = copy.lastError().text();
+        return false;
+    }
     for (const QString& table : names)
         if (!copy.exec(QStringLiteral("CREATE TABLE %1 LIKE %2.%1").arg(table, kept))
             || !copy.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%1").arg(table, kept))) {
