@@ -275,10 +275,16 @@ qint32 TfrmDelete::FMarkCxnDefsOfMarkedOccs()
         return deleteLoggedBatch(
             markSql, [&] { return kfgBatchExecIn(FirstQuery, markSql, gone, deleteUsedParams(markSql, FMarkParams())); });
     }
+    // "No occurrence of it stays" as NOT EXISTS by the relationship's own id, through the index:
+    // a NOT IN read every relationship occurrence of the repository into a set first. The second
+    // NOT EXISTS keeps what NOT IN did over a set that holds a NULL: it matched nothing.
     return FUpdateRecordsIn(QStringLiteral("dbConnector"), FWhereMarkGUID, kMarkNotGUID + QStringLiteral(" AND "),
                             connector, connector, QStringLiteral("dbConnectorOcc WHERE ") + FWhereMarkPoints,
-                            QStringLiteral(" AND ConnectorID NOT IN (SELECT ConnectorID FROM dbConnectorOcc WHERE ")
-                                + kMarkNotPoints + QLatin1Char(')') + FNotProtected());
+                            QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM dbConnectorOcc k WHERE k.ConnectorID=dbConnector.ConnectorID"
+                                           " AND (k.QuantPoints IS NULL OR k.QuantPoints<>:MarkPoints))"
+                                           " AND NOT EXISTS (SELECT 1 FROM dbConnectorOcc k WHERE k.ConnectorID IS NULL"
+                                           " AND (k.QuantPoints IS NULL OR k.QuantPoints<>:MarkPoints))")
+                                + FNotProtected());
 }
 
 qint32 TfrmDelete::FMarkCxnOccs(bool pProjectRule)
