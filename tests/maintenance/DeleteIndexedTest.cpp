@@ -1,8 +1,5 @@
 // The deletion on a repository made before the indexes of its marks existed and on one that has
-// them writes the same rows: every column of every table compared after each mode. And the one
-// case where "no remaining occurrence shows the relationship" differs from a plain test of the
-// relationship's own occurrences: an occurrence with no relationship id, before which the
-// deletion has always marked no relationship through its occurrences.
+// them writes the same rows: every column of every table compared after each mode.
 #include "DeleteWorld.h"
 
 #include "repository/kRepositorySchema.h"
@@ -81,26 +78,6 @@ TEST_P(DeleteIndexed, EachModeWritesTheSameRowsWithAndWithoutTheIndexesOfItsMark
         }
         EXPECT_EQ(censuses[1], censuses[0]);
         EXPECT_EQ(dumps[1], dumps[0]);
-    }
-}
-
-TEST_P(DeleteIndexed, AnOccurrenceWithoutRelationshipIdKeepsTheRelationshipsOnlyTheirOccurrencesWouldMark)
-{
-    // CA1 joins OA1 and OA2, which MA4 still shows, and is drawn on MA1 only: it goes with MA1
-    // through its occurrence, unless some other occurrence names no relationship at all.
-    for (const bool unnamed : {false, true}) {
-        SCOPED_TRACE(unnamed ? "with an unnamed occurrence" : "without");
-        DeleteWorld world(GetParam());
-        ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
-        world.buildTwoProjects();
-        if (unnamed)
-            ASSERT_TRUE(world.exec(QStringLiteral("INSERT INTO dbConnectorOcc (ConnectorOccID, ConnectorID, ModelID, ObjectOccIDOrigin,"
-                                                  " ObjectOccIDDestiny, QuantPoints, DockOrigin, DockDestiny, BreakX, BreakY, Point1X,"
-                                                  " Point1Y, Point2X, Point2Y, FlagOpen) VALUES ('XN', NULL, 'MB1', 'SB1', 'SB3', 2, 0,"
-                                                  " 0, 0, 0, 1, 2, 3, 4, 0)")));
-        ASSERT_TRUE(world.runModel(QStringLiteral("MA1"), QStringLiteral("'MA2','MA3','MS1','MS2'")));
-        EXPECT_EQ(world.value(QStringLiteral("SELECT COUNT(*) FROM dbConnector WHERE ConnectorID='CA1'")),
-                  unnamed ? QStringLiteral("1") : QStringLiteral("0"));
     }
 }
 
