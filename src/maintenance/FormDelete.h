@@ -92,6 +92,9 @@ public:
     qint32 FUpdateRecordsIn(const QString& pTable, const QString& pSetClause, const QString& pBefore,
                             const QString& pColumn, const QString& pKey, const QString& pFrom,
                             const QString& pAfter = QString());
+    // MariaDB: the read of the keys FUpdateRecordsIn marks by.
+    QString FKeysToMarkSql(const QString& pTable, const QString& pBefore, const QString& pColumn, const QString& pKey,
+                           const QString& pFrom, const QString& pAfter);
     void FShowCounter(QLabel* pCounter, qint32 pCount);
 
     // ---- repairs ----
@@ -229,7 +232,12 @@ private:
     void FCheckMarksGone();
     // Runs a marking statement or a check; the rows it reports.
     qint32 FRun(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams);
+    // Opens pSql, on a server with every read of a mark ("FROM dbX WHERE CreationGUID=:MarkGUID",
+    // "... QuantPoints=:MarkPoints") made through that column's index (FByMarkIndex).
     void FOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams);
+    QString FByMarkIndex(const QString& pSql);
+    // "table alias" with the index hint of FIndexed after the alias.
+    QString FIndexedAs(const QString& pTable, const QString& pAlias, const QString& pColumn);
     // Bars advanced by a deleted batch.
     void FAdvance(QProgressBar* pBar, int pRows);
 

@@ -94,8 +94,7 @@ qint32 TfrmDelete::FUpdateRecordsIn(const QString& pTable, const QString& pSetCl
     // through the column's index: the sub-query of a writing statement locks every row it
     // reads (here whole tables), and so the run waited for every user's writes and they for
     // it, until one of them was undone. The rows the set is read from are the run's own marks.
-    const QVariantList keys =
-        FKeysOf(QStringLiteral("SELECT DISTINCT ") + pKey + QStringLiteral(" FROM ") + pFrom, FMarkParams());
+    const QVariantList keys = FKeysOf(FKeysToMarkSql(pTable, pBefore, pColumn, pKey, pFrom, pAfter), FMarkParams());
     const QString indexed = FIndexed(pTable, pColumn);
     const QString idColumn = deleteIdColumn(pTable);
     if (indexed == pTable && !idColumn.isEmpty() && FIndexed(pTable, idColumn) != pTable) {
@@ -127,6 +126,27 @@ qint32 TfrmDelete::FUpdateRecordsIn(const QString& pTable, const QString& pSetCl
     const QString sql = QStringLiteral("UPDATE ") + indexed + QStringLiteral(" SET ") + pSetClause + QStringLiteral(" WHERE ")
                         + pBefore + pColumn + QStringLiteral(" IN ({IN})") + pAfter;
     return deleteLoggedBatch(sql, [&] { return kfgBatchExecIn(FirstQuery, sql, keys, deleteUsedParams(sql, FMarkParams())); });
+}
+
+QString TfrmDelete::FKeysToMarkSql(const QString& pTable, const QString& pBefore, const QString& pColumn,
+                                   const QString& pKey, const QString& pFrom, const QString& pAfter)
+{
+    const QString plain = QStringLiteral("SELECT DISTINCT ") + pKey + QStringLiteral(" FROM ") + pFrom;
+    // Where the statement marks only rows not marked yet, only the keys of such rows are sent: a
+    // repair pass finds most of its keys' rows marked already, and sent them all, a batch a
+    // statement that changed nothing. A plain read, joined from the run's marked rows.
+    static const QRegularExpression marked(QStringLiteral("^(db[A-Za-z]+) WHERE (CreationGUID=:MarkGUID|QuantPoints=:MarkPoints)$"));
+    const QRegularExpressionMatch from = marked.match(pFrom);
+    const bool notGuid = pBefore == kMarkNotGUID + QStringLiteral(" AND ");
+    const bool notPoints = pBefore == kMarkNotPoints + QStringLiteral(" AND ");
+    if (!pAfter.isEmpty() || !from.hasMatch() || !(notGuid || notPoints))
+        return plain;
+    const QString markColumn = from.captured(2).section(QLatin1Char('='), 0, 0);
+    const QString notMarked = notGuid ? QStringLiteral("(t.CreationGUID IS NULL OR t.CreationGUID<>:MarkGUID)")
+                                      : QStringLiteral("(t.QuantPoints IS NULL OR t.QuantPoints<>:MarkPoints)");
+    return QStringLiteral("SELECT DISTINCT k.") + pKey + QStringLiteral(" FROM ") + FIndexedAs(from.captured(1), QStringLiteral("k"), markColumn)
+           + QStringLiteral(" STRAIGHT_JOIN ") + FIndexedAs(pTable, QStringLiteral("t"), pColumn) + QStringLiteral(" ON t.") + pColumn
+           + QStringLiteral("=k.") + pKey + QStringLiteral(" WHERE k.") + from.captured(2) + QStringLiteral(" AND ") + notMarked;
 }
 
 QStringList TfrmDelete::FListedModels() const
@@ -246,8 +266,15 @@ qint32 TfrmDelete::FMarkCxnDefsOfMarkedOccs()
         // The definitions of the marked occurrences less those with an occurrence that stays,
         // told apart here: as a sub-query of the marking statement that second set locked
         // every relationship occurrence of the repository.
+        // Those marked already (a repair pass comes here again) are left out of the set, and with
+        // them their statements: the marking below would change none of them.
         const QVariantList candidates =
-            FKeysOf(QStringLiteral("SELECT DISTINCT ConnectorID FROM dbConnectorOcc WHERE ") + FWhereMarkPoints, FMarkParams());
+            FKeysOf(QStringLiteral("SELECT DISTINCT o.ConnectorID FROM ") + FIndexedAs(QStringLiteral("dbConnectorOcc"), QStringLiteral("o"), QStringLiteral("QuantPoints"))
+                        + QStringLiteral(" INNER JOIN ") + FIndexedAs(QStringLiteral("dbConnector"), QStringLiteral("c"), connector)
+                        + QStringLiteral(" ON c.ConnectorID=o.ConnectorID WHERE o.QuantPoints=:MarkPoints"
+                                         " AND (c.CreationGUID IS NULL OR c.CreationGUID<>:MarkGUID)")
+                        + FNotProtected(),
+                    FMarkParams());
         if (candidates.isEmpty())
             return 0;
         // NOT IN over a set that holds a NULL matches nothing.
@@ -279,10 +306,16 @@ qint32 TfrmDelete::FMarkCxnDefsOfMarkedOccs()
         return deleteLoggedBatch(
             markSql, [&] { return kfgBatchExecIn(FirstQuery, markSql, gone, deleteUsedParams(markSql, FMarkParams())); });
     }
+    // "No occurrence of it stays" as NOT EXISTS by the relationship's own id, through the index:
+    // a NOT IN read every relationship occurrence of the repository into a set first. The second
+    // NOT EXISTS keeps what NOT IN did over a set that holds a NULL: it matched nothing.
     return FUpdateRecordsIn(QStringLiteral("dbConnector"), FWhereMarkGUID, kMarkNotGUID + QStringLiteral(" AND "),
                             connector, connector, QStringLiteral("dbConnectorOcc WHERE ") + FWhereMarkPoints,
-                            QStringLiteral(" AND ConnectorID NOT IN (SELECT ConnectorID FROM dbConnectorOcc WHERE ")
-                                + kMarkNotPoints + QLatin1Char(')') + FNotProtected());
+                            QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM dbConnectorOcc k WHERE k.ConnectorID=dbConnector.ConnectorID"
+                                           " AND (k.QuantPoints IS NULL OR k.QuantPoints<>:MarkPoints))"
+                                           " AND NOT EXISTS (SELECT 1 FROM dbConnectorOcc k WHERE k.ConnectorID IS NULL"
+                                           " AND (k.QuantPoints IS NULL OR k.QuantPoints<>:MarkPoints))")
+                                + FNotProtected());
 }
 
 qint32 TfrmDelete::FMarkCxnOccs(bool pProjectRule)
@@ -675,8 +708,8 @@ void TfrmDelete::FCheckProtectedMarks()
         return;
     for (const char* table : {"dbConnector", "dbObject"}) {
         FOpen(FirstQuery,
-              QStringLiteral("SELECT g.DatabaseID FROM ") + QLatin1String(table)
-                  + QStringLiteral(" d INNER JOIN dbGroup g ON g.GroupID=d.GroupID WHERE d.CreationGUID=:MarkGUID AND ")
+              QStringLiteral("SELECT g.DatabaseID FROM ") + FIndexedAs(QLatin1String(table), QStringLiteral("d"), QStringLiteral("CreationGUID"))
+                  + QStringLiteral(" INNER JOIN dbGroup g ON g.GroupID=d.GroupID WHERE d.CreationGUID=:MarkGUID AND ")
                   + kfgSQLInCondition(QStringLiteral("g.DatabaseID"), &FProtectedProjects, QStringLiteral("Protected"))
                   + QStringLiteral(" ORDER BY g.DatabaseID"),
               FMarkParams());

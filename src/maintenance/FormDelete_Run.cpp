@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -512,15 +513,45 @@ qint32 TfrmDelete::FRun(AdoQuery* pQuery, const QString& pSql, const kSqlParams&
     }
 }
 
+QString TfrmDelete::FByMarkIndex(const QString& pSql)
+{
+    if (!FOnServer())
+        return pSql;
+    // A read of the run's marks goes through the index of the mark's column. The optimiser reads a
+    // mark that a tenth of a table carries by a scan of the whole table (DISTINCT by another
+    // index), and a QuantPoints index whose rows all hold 2 looks useless to it: each read then
+    // cost the repository's rows, not the run's.
+    static const QRegularExpression marked(
+        QStringLiteral("\\bFROM (db[A-Za-z]+) WHERE (CreationGUID=:MarkGUID|QuantPoints=:MarkPoints)\\b"));
+    QString sql = pSql;
+    qsizetype from = 0;
+    for (QRegularExpressionMatch match = marked.match(sql, from); match.hasMatch(); match = marked.match(sql, from)) {
+        const QString table = match.captured(1);
+        const QString column = match.captured(2).section(QLatin1Char('='), 0, 0);
+        const QString replaced = QStringLiteral("FROM ") + FIndexed(table, column) + QStringLiteral(" WHERE ") + match.captured(2);
+        sql.replace(match.capturedStart(), match.capturedLength(), replaced);
+        from = match.capturedStart() + replaced.size();
+    }
+    return sql;
+}
+
+QString TfrmDelete::FIndexedAs(const QString& pTable, const QString& pAlias, const QString& pColumn)
+{
+    // The alias goes between the table and its index hint.
+    const QString indexed = FIndexed(pTable, pColumn);
+    return pTable + QLatin1Char(' ') + pAlias + indexed.mid(pTable.size());
+}
+
 void TfrmDelete::FOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
 {
     if (!pQuery)
         throw AdoError(QStringLiteral("TfrmDelete: no query"));
+    const QString sql = FByMarkIndex(pSql);
     try {
-        deleteSetStatement(pQuery, pSql, pParams);
+        deleteSetStatement(pQuery, sql, pParams);
         pQuery->Open();
     } catch (const AdoError& error) {
-        kfgLogError(QStringLiteral("Error on query ") + deleteLoggedStatement(pSql, pParams) + QStringLiteral("\r\n")
+        kfgLogError(QStringLiteral("Error on query ") + deleteLoggedStatement(sql, pParams) + QStringLiteral("\r\n")
                     + error.message());
         throw;
     }

@@ -3,10 +3,12 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoField.h"
 #include "repository/kBuiltInSecrets.h"
 #include "repository/kRepositorySchema.h"
 #include "repository/kfgRecords.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgMessages.h"
 
 namespace {
 
@@ -450,6 +452,57 @@ bool kClassVimoDatabase::cCreateAllTables()
             if (!FSQLExec(pQuery, statement, false))
                 return false;
         }
+        for (const kTableIndex& index : kfgRepositoryMoreIndexes())
+            if (name == QString::fromUtf16(index.Table) && !FIndexCreate(name, QString::fromUtf16(index.Column)))
+                return false;
     }
     return true;
+}
+
+bool kClassVimoDatabase::FIndexCreate(const QString& pTable, const QString& pColumn)
+{
+    return FSQLExec(pQuery,
+                    QStringLiteral("CREATE INDEX IX_") + pTable + QLatin1Char('_') + pColumn + QStringLiteral(" ON ") + pTable +
+                        QStringLiteral(" (") + pColumn + QStringLiteral(")"),
+                    false);
+}
+
+bool kClassVimoDatabase::cIndexes_Ensure()
+{
+    if (pQuery == nullptr || pQuery->Connection() == nullptr)
+        return false;
+    const bool sqlite = pQuery->Connection()->Driver() == AdoDriver::SQLite;
+    bool whole = true;
+    for (const kTableIndex& index : kfgRepositoryMoreIndexes()) {
+        const QString table = QString::fromUtf16(index.Table);
+        const QString column = QString::fromUtf16(index.Column);
+        bool present = false;
+        try {
+            // Any index that leads with the column serves, whatever name it was given.
+            if (sqlite) {
+                present = kfgQueryOpen(pQuery,
+                                       QStringLiteral("SELECT COUNT(*) FROM sqlite_master m, pragma_index_info(m.name) i"
+                                                      " WHERE m.type='index' AND m.tbl_name=:TableName AND i.seqno=0"
+                                                      " AND i.name=:ColumnName"),
+                                       {{QStringLiteral("TableName"), table}, {QStringLiteral("ColumnName"), column}})
+                          && pQuery->Fields(0)->AsInteger() > 0;
+            } else {
+                present = kfgQueryOpen(pQuery,
+                                       QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA=DATABASE()"
+                                                      " AND TABLE_NAME=:TableName AND COLUMN_NAME=:ColumnName AND SEQ_IN_INDEX=1"),
+                                       {{QStringLiteral("TableName"), table}, {QStringLiteral("ColumnName"), column}})
+                          && pQuery->Fields(0)->AsInteger() > 0;
+            }
+            pQuery->Close();
+        } catch (const AdoError& error) {
+            pQuery->Close();
+            LastError = error.message();
+        }
+        // Only speed hangs on it: a repository that refuses one still opens and works.
+        if (!present && !FIndexCreate(table, column)) {
+            kfgLogWarning(QStringLiteral("Index not made: ") + table + QLatin1Char('.') + column + QStringLiteral(": ") + LastError);
+            whole = false;
+        }
+    }
+    return whole;
 }

@@ -127,6 +127,10 @@ public:
     // Creates every repository table (the three keyed ones with their keys) and a non-unique index
     // on each id column that statements filter and join on. Stops at the first failure, false.
     bool cCreateAllTables();
+    // Makes the non-unique indexes of kfgRepositoryMoreIndexes that the repository lacks (one
+    // made by an older program); each is looked for first, so a second run makes none. False,
+    // logged, when one could not be made: the repository works without it, only slower.
+    bool cIndexes_Ensure();
 
     // Standard methodology content
     // Writes the standard methodology into the methodology tables (dimension, model, connector,
@@ -274,6 +278,7 @@ public:
     // current afterwards. False, after a message to the user, for an unknown or newer level and
     // for a step that failed (the repository then keeps the record of its last complete level).
     bool cDatabase_Update();
+    bool FIndexCreate(const QString& pTable, const QString& pColumn);
 
     bool FProgramVersion_Set();
     bool FDatabaseVersion_Probe();

@@ -181,8 +181,10 @@ bool kClassVimoDatabase::cDatabase_Update()
     try {
         UpdateMessage.clear();
         cDatabaseVersion_Check();
-        if (UpdateAction == eDbLevelCurrent)
+        if (UpdateAction == eDbLevelCurrent) {
+            cIndexes_Ensure();
             return true;
+        }
 
         if (UpdateAction != eDbLevel47x && UpdateAction != eDbLevel480 && UpdateAction != eDbLevel490) {
             UpdateMessage = contactText();
@@ -217,6 +219,7 @@ bool kClassVimoDatabase::cDatabase_Update()
         ProbeVersion = ProgramVersion;
         RecordVersion = ProgramVersion;
         UpdateAction = eDbLevelCurrent;
+        cIndexes_Ensure();
         return true;
     } catch (...) {
         kfgLogError(QStringLiteral("Unexpected error on kClassVimoDatabase::cDatabase_Update"));

@@ -24,6 +24,16 @@ const QStringList& kfgRepositoryIndexedIdColumns()
     return columns;
 }
 
+const std::vector<kTableIndex>& kfgRepositoryMoreIndexes()
+{
+    static const std::vector<kTableIndex> indexes = {
+        {u"dbGroup", u"CreationGUID"},       {u"dbModel", u"CreationGUID"},   {u"dbObject", u"CreationGUID"},
+        {u"dbObject", u"ModelIDAlloc"},      {u"dbObjectOcc", u"CreationGUID"}, {u"dbConnector", u"CreationGUID"},
+        {u"dbConnectorOcc", u"QuantPoints"},
+    };
+    return indexes;
+}
+
 const std::vector<kTableKey>& kfgRepositoryTableKeys()
 {
     // One presence row per user, one log entry per id, one version row per program name, and

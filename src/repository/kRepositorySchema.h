@@ -48,6 +48,16 @@ const kTableDef* kfgFindRepositoryTable(const QString& pName);
 // table that has it.
 const QStringList& kfgRepositoryIndexedIdColumns();
 
+// Further non-unique single-column indexes: the columns a deletion marks its rows with (and finds
+// them by, in tables of every project) and the sub-level column of definitions that it clears. A
+// repository made before gets them when it is opened (kClassVimoDatabase::cIndexes_Ensure).
+struct kTableIndex
+{
+    const char16_t* Table;
+    const char16_t* Column;
+};
+const std::vector<kTableIndex>& kfgRepositoryMoreIndexes();
+
 // Primary keys that a new repository declares when it creates these tables (on SQLite as unique
 // indexes, which refuse the same rows).
 struct kTableKey

@@ -249,14 +249,14 @@ TEST_P(SchemaDatabase, IndexesTheIdColumnsAndKeysTheRulePresenceLogAndVersionTab
     ASSERT_TRUE(db().cCreateAllTables()) << db().LastError.toStdString();
     const struct { const char* table; QStringList nonUnique; const char* key; } cases[] = {
         {"dbDatabase", {"DatabaseID"}, nullptr},
-        {"dbGroup", {"GroupID", "DatabaseID", "GroupIDParent"}, nullptr},
-        {"dbModel", {"ModelID", "GroupID", "ModelIDParent"}, nullptr},
+        {"dbGroup", {"GroupID", "DatabaseID", "GroupIDParent", "CreationGUID"}, nullptr},
+        {"dbModel", {"ModelID", "GroupID", "ModelIDParent", "CreationGUID"}, nullptr},
         {"dbProject", {"ProjectID", "DatabaseID"}, nullptr},
-        {"dbObject", {"ObjectID", "GroupID", "ModelIDChild"}, nullptr},
-        {"dbObjectOcc", {"ObjectOccID", "ObjectID", "ModelID"}, nullptr},
-        {"dbConnector", {"ConnectorID", "GroupID", "ObjectIDOrigin", "ObjectIDDestiny"}, nullptr},
+        {"dbObject", {"ObjectID", "GroupID", "ModelIDChild", "ModelIDAlloc", "CreationGUID"}, nullptr},
+        {"dbObjectOcc", {"ObjectOccID", "ObjectID", "ModelID", "CreationGUID"}, nullptr},
+        {"dbConnector", {"ConnectorID", "GroupID", "ObjectIDOrigin", "ObjectIDDestiny", "CreationGUID"}, nullptr},
         {"dbConnectorOcc",
-         {"ConnectorOccID", "ConnectorID", "ModelID", "ObjectOccIDOrigin", "ObjectOccIDDestiny"},
+         {"ConnectorOccID", "ConnectorID", "ModelID", "ObjectOccIDOrigin", "ObjectOccIDDestiny", "QuantPoints"},
          nullptr},
         {"dbUserDatabase", {"UserID", "DatabaseID", "GroupID", "ModelID"}, nullptr},
         {"dbUserWorking", {}, "UserID"},
@@ -278,6 +278,39 @@ TEST_P(SchemaDatabase, IndexesTheIdColumnsAndKeysTheRulePresenceLogAndVersionTab
         }
         EXPECT_EQ(indexes.size(), c.nonUnique.size() + (c.key ? 1 : 0)) << c.table;
     }
+}
+
+TEST_P(SchemaDatabase, ARepositoryMadeBeforeGetsTheIndexesOfTheDeletionMarksOnceAndKeepsItsRows)
+{
+    ASSERT_TRUE(db().cCreateAllTables()) << db().LastError.toStdString();
+    ASSERT_TRUE(repo().exec(QStringLiteral("INSERT INTO dbGroup (GroupID, DatabaseID, GroupLevel, CreationGUID) VALUES ('G1', 'D1', 1, 'x')")));
+    // As an older program made it: without them, and one under a name of its own.
+    for (const kTableIndex& index : kfgRepositoryMoreIndexes()) {
+        const QString table = QString::fromUtf16(index.Table);
+        const QString name = QStringLiteral("IX_") + table + QLatin1Char('_') + QString::fromUtf16(index.Column);
+        QString error;
+        ASSERT_TRUE(repo().exec(GetParam() == Backend::SQLite ? QStringLiteral("DROP INDEX ") + name
+                                                              : QStringLiteral("DROP INDEX ") + name + QStringLiteral(" ON ") + table,
+                                &error))
+            << error.toStdString();
+    }
+    ASSERT_TRUE(repo().exec(QStringLiteral("CREATE INDEX OldName ON dbModel (CreationGUID)")));
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_TRUE(db().cIndexes_Ensure()) << run;
+        for (const kTableIndex& index : kfgRepositoryMoreIndexes()) {
+            const QMap<QString, bool> indexes = repo().indexes(QString::fromUtf16(index.Table));
+            ASSERT_TRUE(indexes.contains(QString::fromUtf16(index.Column))) << run;
+            EXPECT_FALSE(indexes.value(QString::fromUtf16(index.Column))) << run;
+        }
+        // The index of the other name serves: no second one on the same column.
+        EXPECT_EQ(repo().indexes(QStringLiteral("dbModel")).size(), 4) << run;
+        EXPECT_EQ(repo().indexes(QStringLiteral("dbGroup")).size(), 4) << run;
+    }
+    QSqlQuery rows(repo().reader());
+    ASSERT_TRUE(rows.exec(QStringLiteral("SELECT GroupID, CreationGUID FROM dbGroup")) && rows.next());
+    EXPECT_EQ(rows.value(0).toString(), QStringLiteral("G1"));
+    EXPECT_EQ(rows.value(1).toString(), QStringLiteral("x"));
+    EXPECT_FALSE(rows.next());
 }
 
 TEST_P(SchemaDatabase, NewRepositoryRefusesASecondRuleWithTheSameKeyAndHasNoOlderPresenceTable)
