@@ -1,7 +1,10 @@
 // What one command costs on a large model, through the main window as a person gives it: a paste
-// of one task and of 100 (Paste occurrence, each with the synchronous repaint that follows it), the
-// Ctrl+Z of that paste, the Delete of one selected task, and one click on the vertical scroll
-// bar's arrow, at natural size and at 12.5 % (the whole model in view), with its repaint apart. Models of 2,000, 10,000 and 50,000 tasks with about 1.17
+// of one task and of blocks of 100 with their relationships (10 x 10 and 20 x 5, Paste occurrence,
+// each with the synchronous repaint that follows it), the Ctrl+Z of that paste, the Delete of one
+// selected task, one click on the vertical scroll bar's arrow, at natural size and at 12.5 % (the
+// whole model in view), with its repaint apart, the pattern of a gateway with three branches from
+// the canvas menu, a new task from the sidebar placed by a click, and the object's property dialog
+// (shown, then saved with a new name and what follows the save). Models of 2,000, 10,000 and 50,000 tasks with about 1.17
 // relationships each (50,000 with about 58,000), on SQLite, the window at 1600 x 1000 and natural
 // size. Each iteration opens the model anew, so that the first command after the open is measured
 // on its own (First...Ms) beside the median of the four that follow it (...Ms). A world that cannot
@@ -9,6 +12,7 @@
 #include "BenchModelWorld.h"
 #include "app/FormMDI.h"
 #include "diagram/comTObj.h"
+#include "editor/FormEditObject.h"
 #include "editor/TfrmModel.h"
 #include "explorer/FormProjectTree.h"
 #include "repository/kfgRecordRows.h"
@@ -20,6 +24,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QToolButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -182,6 +189,9 @@ struct CostWorld
         QApplication::setActiveWindow(Window.get());
         QApplication::processEvents();
         Canvas->repaint();
+        // What the window does once the model shows (the history's first picture) is done before
+        // the first command, as a person's first click comes after it.
+        QApplication::processEvents();
     }
 
     // The tasks of the block of pColumns x pRows from the second column and row on, selected as a
@@ -200,6 +210,29 @@ struct CostWorld
         if (Window->EditorServices.ObjDataCount != pColumns * pRows)
             costBroken("the copy did not take the block");
         Canvas->repaint();
+    }
+
+    // The canvas's middle, where the pointer rests, in client pixels.
+    QPoint middle() const { return QPoint(Canvas->width() / 2, Canvas->height() / 2); }
+    void pointerAtMiddle()
+    {
+        const QPoint at = Canvas->mapToGlobal(middle());
+        Model->CursorScreenPos = [at] { return at; };
+    }
+
+    // The sidebar's button of the task, pressed and released as a person clicks it: the window
+    // waits for the click that places the task.
+    void armTask()
+    {
+        QToolButton* task = nullptr;
+        for (QToolButton* button : Window->SidebarButtons)
+            if (button && button->isVisible() && button->property("Tag").toInt() == 190)
+                task = button;
+        if (!task)
+            costBroken("no task on the sidebar");
+        Window->btnModeObjectMouseDown(task, Qt::LeftButton);
+        if (Window->Services.EditMode != 3)
+            costBroken("the sidebar's task was not armed");
     }
 
     void trigger(const char* pAction)
@@ -260,14 +293,17 @@ int costRounds()
     return asked > 0 ? asked : 5;
 }
 
-// range(0): tasks; range(1): 0 paste of one task and its Ctrl+Z, 1 the same for 100 tasks, 2 the
-// Delete of one task, 3 one step of the scroll bar's arrow and its repaint, 4 the same at 12.5 %.
+// range(0): tasks; range(1): 0 paste of one task and its Ctrl+Z, 1 the same for a block of 10 x 10
+// tasks with their relationships, 5 for one of 20 x 5, 2 the Delete of one task, 3 one step of the
+// scroll bar's arrow and its repaint, 4 the same at 12.5 %, 6 the pattern of a gateway with three
+// branches with its repaint and its Ctrl+Z, 7 the same for a task from the sidebar, 8 the
+// property dialog of a task shown, and saved with a new name.
 void BM_CommandCost(benchmark::State& pState)
 {
     const int objects = int(pState.range(0));
     const int command = int(pState.range(1));
     CostWorld& world = costWorld(objects);
-    CostFigures paste, undo, undoPaint, remove, removePaint, scroll, scrollPaint;
+    CostFigures paste, undo, undoPaint, remove, removePaint, scroll, scrollPaint, made, dialogShown, dialogSaved;
     std::vector<double> openings, zooms, zoomPaints;
     for (auto _ : pState) {
         pState.PauseTiming();
@@ -284,19 +320,22 @@ void BM_CommandCost(benchmark::State& pState)
                 costBroken("zoom 12.5 not taken");
             zoomPaints.push_back(costMs([&] { world.Canvas->repaint(); }));
         }
-        if (command <= 1) {
-            world.selectAndCopy(command == 0 ? 1 : 10, command == 0 ? 1 : 10);
+        const bool pastes = command <= 1 || command == 5;
+        if (pastes) {
+            world.selectAndCopy(command == 0 ? 1 : command == 1 ? 10 : 20, command == 0 ? 1 : command == 1 ? 10 : 5);
             world.Window->FUpdateActions();
         }
         pState.ResumeTiming();
         for (int round = 0; round < costRounds(); ++round) {
-            if (command <= 1) {
+            if (pastes) {
                 const size_t before = world.Model->cObjects().size();
                 paste.add(round, costMs([&] {
                     world.trigger("actEditPasteOccurrence");
                     world.Canvas->repaint();
                 }));
                 const size_t expected = before + size_t(command == 0 ? 1 : 100);
+                if (command != 0 && world.Window->EditorServices.CopyBuffer.CopyCxnCount == 0)
+                    costBroken("the block was copied without its relationships");
                 if (world.Model->cObjects().size() != expected)
                     costBroken("the paste did not make every task");
                 world.Window->FUpdateActions();
@@ -315,6 +354,69 @@ void BM_CommandCost(benchmark::State& pState)
                 removePaint.add(round, costMs([&] { world.Canvas->repaint(); }));
                 if (world.Model->cObjects().size() != tasks.size() - 1)
                     costBroken("the delete took nothing");
+            } else if (command == 6 || command == 7) {
+                // The pattern from the canvas menu, or the task from the sidebar, where the
+                // pointer rests; its Ctrl+Z apart.
+                const size_t before = world.Model->cObjects().size();
+                world.pointerAtMiddle();
+                if (command == 6) {
+                    world.Model->FormContextPopup();
+                    QAction* pattern = world.Model->findChild<QAction*>(QStringLiteral("N318"));
+                    if (!pattern)
+                        costBroken("no pattern of three branches");
+                    made.add(round, costMs([&] {
+                        pattern->trigger();
+                        world.Canvas->repaint();
+                    }));
+                } else {
+                    world.armTask();
+                    const QPoint at = world.middle();
+                    made.add(round, costMs([&] {
+                        world.Model->FormMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+                        world.Model->FormMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+                        world.Canvas->repaint();
+                    }));
+                }
+                if (world.Model->cObjects().size() != before + (command == 6 ? 4 : 1))
+                    costBroken("the command did not make its objects");
+                world.Window->FUpdateActions();
+                undo.add(round, costMs([&] { world.trigger("actEditUndo"); }));
+                undoPaint.add(round, costMs([&] { world.Canvas->repaint(); }));
+                if (world.Model->cObjects().size() != before)
+                    costBroken("the undo did not take the objects back");
+                world.Window->FUpdateActions();
+            } else if (command == 8) {
+                // The dialog of a task in the middle: from the command to the dialog shown, then
+                // from its save with a new name to the window repainted.
+                std::vector<comTObj*> tasks = world.Model->cObjects();
+                comTObj* task = tasks[tasks.size() / 2 + size_t(round) * 7];
+                world.Model->FDeselectAll();
+                world.Model->FSelectObject(task, false);
+                world.Model->CurrentObject = task;
+                world.Window->FUpdateActions();
+                world.Canvas->repaint();
+                const QString name = task->cName + QStringLiteral(" b");
+                std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+                bool shown = false;
+                QTimer::singleShot(0, [&] {
+                    dialogShown.add(round, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now()
+                                                                                      - start)
+                                               .count());
+                    auto* dialog = qobject_cast<TfrmEditObject*>(QApplication::activeModalWidget());
+                    if (!dialog)
+                        return;
+                    shown = true;
+                    dialog->edtName->setPlainText(name);
+                    start = std::chrono::steady_clock::now();
+                    dialog->actSave->trigger();
+                });
+                world.Model->actObjEditProperties->trigger();
+                world.Canvas->repaint();
+                dialogSaved.add(round,
+                                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                if (!shown || task->cName != name)
+                    costBroken("the dialog did not save the name");
+                world.Window->FUpdateActions();
             } else {
                 QScrollBar* bar = world.Model->VertScrollBar;
                 const int before = bar->value();
@@ -326,7 +428,7 @@ void BM_CommandCost(benchmark::State& pState)
         }
     }
     pState.counters["Connectors"] = world.Connectors;
-    // The opening with its first paint, for what the history's picture of the model adds to it.
+    // The opening with its first paint and what follows it at once (the history's picture).
     pState.counters["OpenMs"] = costMedian(openings);
     if (!zooms.empty()) {
         pState.counters["ZoomMs"] = costMedian(zooms);
@@ -339,13 +441,16 @@ void BM_CommandCost(benchmark::State& pState)
     removePaint.report(pState, "DeleteRepaintMs");
     scroll.report(pState, "ScrollMs");
     scrollPaint.report(pState, "ScrollRepaintMs");
+    made.report(pState, command == 6 ? "PatternMs" : "SidebarObjectMs");
+    dialogShown.report(pState, "DialogShownMs");
+    dialogSaved.report(pState, "DialogSaveMs");
 }
 
 void costSizes(benchmark::internal::Benchmark* pBenchmark)
 {
     pBenchmark->ArgNames({"objects", "command"});
     for (int objects : {2000, 10000, 50000})
-        for (int command : {0, 1, 2, 3, 4})
+        for (int command : {0, 1, 2, 3, 4, 5, 6, 7, 8})
             pBenchmark->Args({objects, command});
     // VIMO_BENCH_COST_OPENINGS asks for more openings, for a profile of the first commands.
     const int openings = qEnvironmentVariableIntValue("VIMO_BENCH_COST_OPENINGS");

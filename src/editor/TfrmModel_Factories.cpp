@@ -95,6 +95,9 @@ bool TfrmModel::FHasVerticalPoolLane() const
         return FBatchVertical;
     if (FPasteRun)
         return FPasteVertical();
+    // The window counts its vertical containers (those and more): without any, none is here.
+    if (FSummary.Valid && FSummary.Vertical == 0)
+        return false;
     for (const auto& control : FControls)
         if (control.object && FIsVerticalPoolLane(int(control.object->cObjOccType)))
             return true;

@@ -8,6 +8,7 @@
 #include "core/kClassMainServices.h"
 #include "diagram/comTObj.h"
 #include "editor/kClassEditorServices.h"
+#include "editor/kClassPlaceIndex.h"
 #include "editor/kClassModelServices.h"
 #include "methodology/kClassMethodology.h"
 #include "util/kfgMessages.h"
@@ -93,7 +94,12 @@ comTObj* TfrmModel::FObjFindBeforePoint(const QPoint& pPoint, bool pVertical) co
     try {
         int best = 20000;
         comTObj* result = nullptr;
-        for (comTObj* object : cObjects()) {
+        // A gap of more than 120 units finds nothing, whatever lies farther: only the objects
+        // ending within that gap before the point are looked at.
+        const int reach = Zoom > 0 ? int(std::ceil(1.2 * Zoom)) + 2 : 121;
+        const QRect area = pVertical ? QRect(pPoint.x(), pPoint.y() - reach, 1, reach + 1)
+                                     : QRect(pPoint.x() - reach, pPoint.y(), reach + 1, 1);
+        for (comTObj* object : kfgObjectsNearArea(*this, area, 1)) {
             int gap = 0;
             if (pVertical) {
                 if (!(object->Left < pPoint.x() && pPoint.x() < object->Left + object->Width))

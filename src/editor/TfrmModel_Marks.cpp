@@ -59,8 +59,9 @@ void TfrmModel::FCxnRefreshOf(comTObj* pObject)
         if (!pObject)
             return;
         bool any = false;
-        for (comTCxn* connector : cConnectors())
-            if (connector->cOrigin() == pObject || connector->cDestiny() == pObject) {
+        // The relationships at the object, as the window holds them.
+        for (comTCxn* connector : pObject->cConnectorsAtEnds())
+            if (cHolds(connector) && (connector->cOrigin() == pObject || connector->cDestiny() == pObject)) {
                 connector->cPositionChanged = true;
                 any = true;
             }

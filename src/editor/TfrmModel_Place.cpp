@@ -8,6 +8,7 @@
 #include "diagram/comTObj.h"
 #include "diagram/kfgDocks.h"
 #include "editor/kClassEditorServices.h"
+#include "editor/kClassPlaceIndex.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
@@ -206,7 +207,10 @@ bool TfrmModel::FCxnSuggest(comTObj* pNewObject)
         bool bestReversed = false;
         int bestType = 0;
         int bestGap = 0;
-        for (comTObj* candidate : cObjects()) {
+        // Only an object within the near distance of the new one can be near it.
+        const int near = int(std::lround(Zoom * 48.0 / 100.0));
+        const QRect area(pNewObject->Left, pNewObject->Top, pNewObject->Width, pNewObject->Height);
+        for (comTObj* candidate : kfgObjectsNearArea(*this, area, std::max(near, 0) + 1)) {
             if (candidate == pNewObject || placeNeverJoined(candidate))
                 continue;
             bool reversed = false;

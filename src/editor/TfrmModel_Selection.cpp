@@ -124,6 +124,14 @@ void TfrmModel::FMarkObjectsMoved(const std::vector<comTObj*>& pObjects)
         }
     if (moved.empty())
         return;
+    // A few objects name their relationships themselves.
+    if (moved.size() <= 256) {
+        for (const comTObj* object : moved)
+            for (comTCxn* connector : object->cConnectorsAtEnds())
+                if (cHolds(connector) && (moved.count(connector->cOrigin()) || moved.count(connector->cDestiny())))
+                    connector->cPositionChanged = true;
+        return;
+    }
     for (comTCxn* connector : cConnectors())
         if (moved.count(connector->cOrigin()) || moved.count(connector->cDestiny()))
             connector->cPositionChanged = true;

@@ -6,6 +6,7 @@
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "diagram/kfgDocks.h"
+#include "editor/kClassPlaceIndex.h"
 #include "methodology/kClassMethodology.h"
 #include "util/kfgMessages.h"
 
@@ -61,6 +62,9 @@ bool TfrmModel::FCxnLaneConstraint(const comTObj* pOrigin, const comTObj* pDesti
     try {
         if (kClassMethodology::cIsPoolOrLane(pOrigin->cObjOccType) || kClassMethodology::cIsPoolOrLane(pDestiny->cObjOccType))
             return false;
+        // The window counts its pools and lanes: without either, no walk finds one.
+        if (FSummary.Valid && FSummary.Horizontal == 0 && FSummary.Vertical == 0)
+            return true;
         std::vector<const comTObj*> horizontal, vertical;
         for (const comTObj* object : cObjects()) {
             if (kClassMethodology::cIsHorzPoolLane(object->cObjOccType))
@@ -95,8 +99,9 @@ bool TfrmModel::FCxnSnap(comTCxn* pConnector, bool pAvoidOverlap, int pConstrain
         const auto fixed = [&](const comTObj* pObject) {
             if (pObject->cObjectType() == 142)
                 return true;
-            for (const comTCxn* other : cConnectors())
-                if (other != pConnector && (other->cOrigin() == pObject || other->cDestiny() == pObject))
+            // The relationships at the object, as the window holds them.
+            for (const comTCxn* other : pObject->cConnectorsAtEnds())
+                if (other != pConnector && cHolds(other) && (other->cOrigin() == pObject || other->cDestiny() == pObject))
                     return true;
             return false;
         };
@@ -188,15 +193,23 @@ bool TfrmModel::FObjSnapPlace(const comTObj* pAnchor, comTObj* pMoving, int pCod
     if (pAvoidOverlap) {
         const auto insideAnchor = [](int pCentre, int pLow, int pSpan) { return pLow < pCentre && pCentre < pLow + pSpan; };
         // Each push moves the candidate one way only, past the object it met; the bound stops a
-        // pass that could never settle.
+        // pass that could never settle. A pass meets the objects in control order, each where
+        // the pushes before it left the candidate: the next one met is the first after the last
+        // push that overlaps the candidate now, found through the index of places.
+        const auto overlaps = [&](const comTObj* pOther) {
+            return pOther != pMoving && !snapIgnoresOverlap(int(pOther->cObjOccType)) && pOther->Top < top + h
+                   && pOther->Left < left + w && left < pOther->Left + pOther->Width
+                   && top < pOther->Top + pOther->Height;
+        };
+        const auto nextMet = [&](const comTObj* pAfter) -> const comTObj* {
+            for (const comTObj* other : kfgObjectsNearArea(*this, QRect(left, top, w, h), 0))
+                if ((!pAfter || other->cOrderKey > pAfter->cOrderKey) && overlaps(other))
+                    return other;
+            return nullptr;
+        };
         for (int pass = 0, limit = 4 * (cControlCount() + 1); pass < limit; ++pass) {
             bool overlap = false;
-            for (const comTObj* other : cObjects()) {
-                if (other == pMoving || snapIgnoresOverlap(int(other->cObjOccType)))
-                    continue;
-                if (!(other->Top < top + h && other->Left < left + w && left < other->Left + other->Width
-                      && top < other->Top + other->Height))
-                    continue;
+            for (const comTObj* other = nextMet(nullptr); other; other = nextMet(other)) {
                 overlap = true;
                 switch (pPush) {
                 case 0:

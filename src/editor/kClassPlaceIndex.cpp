@@ -468,6 +468,25 @@ void kClassPlaceIndex::cNear(const TfrmModel& pWindow, const QRect& pArea, int p
     std::sort(pConnectors.begin(), pConnectors.end(), byOrder);
 }
 
+void kClassPlaceIndex::cObjectsNear(const TfrmModel& pWindow, const QRect& pArea, int pReach,
+                                    std::vector<comTObj*>& pObjects)
+{
+    pObjects.clear();
+    cUpdate(pWindow);
+    if (++FStamp == 0)
+        ++FStamp;
+    std::vector<int> filed;
+    FGather(FObjects,
+            TRect{pArea.x() - pReach + FShiftX, pArea.y() - pReach + FShiftY, pArea.x() + pArea.width() + pReach + FShiftX,
+                  pArea.y() + pArea.height() + pReach + FShiftY},
+            filed);
+    pObjects.reserve(filed.size());
+    for (const int slot : filed)
+        pObjects.push_back(FEntries[size_t(slot)].Object);
+    if (FoundRecord)
+        FoundRecord->insert(FoundRecord->end(), pObjects.begin(), pObjects.end());
+}
+
 TRect kClassPlaceIndex::cRouteRect(const comTCxn* pConnector) const
 {
     TRect route = pConnector->cGetCxnRect();
@@ -478,4 +497,14 @@ TRect kClassPlaceIndex::cRouteRect(const comTCxn* pConnector) const
     if (route.Right < route.Left || route.Bottom < route.Top)
         return route;
     return placeShifted(route, entry.RouteShiftX - FShiftX, entry.RouteShiftY - FShiftY);
+}
+
+std::vector<comTObj*> kfgObjectsNearArea(const TfrmModel& pWindow, const QRect& pArea, int pReach)
+{
+    std::vector<comTObj*> objects;
+    // The index files what the window holds; looking up changes no control.
+    const_cast<TfrmModel&>(pWindow).FPlaces().cObjectsNear(pWindow, pArea, pReach, objects);
+    std::sort(objects.begin(), objects.end(),
+              [](const comTObj* pA, const comTObj* pB) { return pA->cOrderKey < pB->cOrderKey; });
+    return objects;
 }

@@ -58,6 +58,9 @@ public:
     // Updates first.
     void cNear(const TfrmModel& pWindow, const QRect& pArea, int pObjectReach, int pCxnReach,
                std::vector<Found>& pObjects, std::vector<Found>& pConnectors);
+    // The occurrences whose paint bounds (which hold their bounds) may come within pReach of the
+    // area (client pixels), in no order. A superset: the caller tests each one. Updates first.
+    void cObjectsNear(const TfrmModel& pWindow, const QRect& pArea, int pReach, std::vector<comTObj*>& pObjects);
     // The connector's route rectangle (cGetCxnRect) in client pixels as it lies now: a route
     // made before a scroll has moved with the view since.
     TRect cRouteRect(const comTCxn* pConnector) const;
@@ -127,3 +130,8 @@ private:
     int FShiftX = 0, FShiftY = 0;
     unsigned FStamp = 0;
 };
+
+// The occurrences of the window whose bounds may meet the area (client pixels) grown by pReach,
+// from the window's index of places, in control order: a superset of those that do, which the
+// caller tests as a walk of every occurrence would.
+std::vector<comTObj*> kfgObjectsNearArea(const TfrmModel& pWindow, const QRect& pArea, int pReach);

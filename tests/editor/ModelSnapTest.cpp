@@ -12,7 +12,11 @@
 #include <QCoreApplication>
 #include <QResizeEvent>
 
+#include <QScrollBar>
+
+#include <cmath>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -264,4 +268,168 @@ TEST(ModelSnap, OutsideTheWorkAreaOrWithoutDockSidesNothingMoves)
     comTObj* moving = world.add(3000, 3000);
     EXPECT_FALSE(world.window.FCxnSnap(world.join(anchor, eDockBottomCenter, moving, eDockTopCenter), true, 0));
     EXPECT_FALSE(world.window.FObjSnapPlace(anchor, moving, 6, 1, 3, true, 3)) << "6 is the centre: no place";
+}
+
+namespace {
+
+// The snap's push as it was when it looked at every object of the window in control order: the
+// reference the look-up through the index of places must match.
+bool snapTestIgnores(int pOccType)
+{
+    return (pOccType >= 81 && pOccType <= 89) || (pOccType >= 93 && pOccType <= 99) || pOccType == 109
+           || pOccType == 142 || (pOccType >= 145 && pOccType <= 148) || pOccType == 200 || pOccType == 201
+           || (pOccType >= 239 && pOccType <= 246);
+}
+
+// Where the walk put the candidate (left, top), pushed from pStart one way past what it covered.
+QPoint snapTestWalk(const TfrmModel& pWindow, const comTObj* pAnchor, const comTObj* pMoving, int pCode, int pPush,
+                    int pGap, QPoint pStart)
+{
+    const int w = pMoving->Width, h = pMoving->Height, g = pGap;
+    int left = pStart.x(), top = pStart.y();
+    const auto insideAnchor = [](int pCentre, int pLow, int pSpan) { return pLow < pCentre && pCentre < pLow + pSpan; };
+    for (int pass = 0, limit = 4 * (pWindow.cControlCount() + 1); pass < limit; ++pass) {
+        bool overlap = false;
+        for (const comTObj* other : pWindow.cObjects()) {
+            if (other == pMoving || snapTestIgnores(int(other->cObjOccType)))
+                continue;
+            if (!(other->Top < top + h && other->Left < left + w && left < other->Left + other->Width
+                  && top < other->Top + other->Height))
+                continue;
+            overlap = true;
+            switch (pPush) {
+            case 0:
+                left = other->Left - w - g;
+                if ((pCode == 4 || pCode == 10) && insideAnchor(left + w / 2, pAnchor->Left, pAnchor->Width))
+                    left -= w + g;
+                break;
+            case 1:
+                left = other->Left + other->Width + g;
+                if ((pCode == 2 || pCode == 8) && insideAnchor(left + w / 2, pAnchor->Left, pAnchor->Width))
+                    left += w + g;
+                break;
+            case 2:
+                top -= h + g;
+                if ((pCode == 8 || pCode == 10) && insideAnchor(top + h / 2, pAnchor->Top, pAnchor->Height))
+                    top -= h + g;
+                break;
+            default:
+                top += h + g;
+                if ((pCode == 2 || pCode == 4) && insideAnchor(top + h / 2, pAnchor->Top, pAnchor->Height))
+                    top += h + g;
+                break;
+            }
+        }
+        if (!overlap)
+            break;
+    }
+    return QPoint(left, top);
+}
+
+// The object ending nearest before the point, as the walk of every object found it.
+const comTObj* snapTestBefore(const TfrmModel& pWindow, const QPoint& pPoint, bool pVertical)
+{
+    int best = 20000;
+    const comTObj* result = nullptr;
+    for (const comTObj* object : pWindow.cObjects()) {
+        int gap = 0;
+        if (pVertical) {
+            if (!(object->Left < pPoint.x() && pPoint.x() < object->Left + object->Width))
+                continue;
+            gap = pPoint.y() - (object->Top + object->Height);
+        } else {
+            if (!(object->Top < pPoint.y() && pPoint.y() < object->Top + object->Height))
+                continue;
+            gap = pPoint.x() - (object->Left + object->Width);
+        }
+        if (gap > 0 && gap < best) {
+            best = gap;
+            result = object;
+        }
+    }
+    if (pWindow.Zoom > 0)
+        best = int(std::lround(best * 100.0 / pWindow.Zoom));
+    return best >= 120 ? nullptr : result;
+}
+
+}  // namespace
+
+// The snap's push and the search for the object before a point find what they meet through the
+// index of places: on random crowded layouts, at several zooms, after objects moved, were added
+// and taken away between the look-ups, they give what the walk of every object gave.
+TEST(ModelSnap, IndexLookUpsGiveWhatTheWalkOfEveryObjectGave)
+{
+    const int ignoredTypes[] = {81, 142, 200, 240};
+    for (const double zoom : {100.0, 75.0, 12.5}) {
+        SnapWorld world;
+        world.window.SetZoom(zoom);
+        TfrmModel::FResizeWorkArea(&world.window);
+        std::mt19937 random(unsigned(zoom * 8));
+        const auto upTo = [&](int pMost) { return int(random() % unsigned(pMost + 1)); };
+        std::vector<comTObj*> objects;
+        for (int i = 0; i < 160; ++i) {
+            const int type = upTo(9) == 0 ? ignoredTypes[upTo(3)] : 10;
+            objects.push_back(world.add(40 + upTo(1400), 40 + upTo(1100), 32 + 16 * upTo(10), 32 + 16 * upTo(6), type));
+        }
+        int pushes = 0, found = 0;
+        for (int trial = 0; trial < 400; ++trial) {
+            // Some objects move, one goes and one comes between the look-ups.
+            for (int k = 0; k < 3; ++k) {
+                comTObj* object = objects[size_t(upTo(int(objects.size()) - 1))];
+                object->Left = 40 + upTo(1400);
+                object->Top = 40 + upTo(1100);
+            }
+            if (trial % 25 == 24) {
+                const size_t gone = size_t(upTo(int(objects.size()) - 1));
+                world.window.cFreeObject(objects[gone]);
+                objects.erase(objects.begin() + std::ptrdiff_t(gone));
+                objects.push_back(world.add(40 + upTo(1400), 40 + upTo(1100), 128, 80));
+            }
+            comTObj* anchor = objects[size_t(upTo(int(objects.size()) - 1))];
+            comTObj* moving = objects[size_t(upTo(int(objects.size()) - 1))];
+            if (anchor == moving)
+                continue;
+            const int codes[] = {2, 3, 4, 5, 7, 8, 9, 10};
+            const int code = codes[upTo(7)];
+            const int push = upTo(3);
+            const QPoint before(moving->Left, moving->Top);
+            world.level = 1 + upTo(4);
+            const int gap = int(std::lround(zoom * 16.0 * world.level / 100.0));
+            // Where the walk starts: the object's place beside the anchor, as the snap puts it.
+            int top = 0, left = 0;
+            switch (code) {
+            case 2: case 3: case 4: top = anchor->Top - gap - moving->Height; break;
+            case 5: case 7: top = anchor->Top + (anchor->Height - moving->Height) / 2; break;
+            default: top = anchor->Top + anchor->Height + gap; break;
+            }
+            switch (code) {
+            case 2: case 5: case 8: left = anchor->Left - gap - moving->Width; break;
+            case 3: case 9: left = anchor->Left + (anchor->Width - moving->Width) / 2; break;
+            default: left = anchor->Left + anchor->Width + gap; break;
+            }
+            const QPoint expected = snapTestWalk(world.window, anchor, moving, code, push, gap, QPoint(left, top));
+            const int sx = world.window.HorzScrollBar->value(), sy = world.window.VertScrollBar->value();
+            const int low = int(std::lround(zoom * 35.0 / 100.0)), high = int(std::lround(zoom * 31965.0 / 100.0));
+            const bool inside = expected.x() + sx >= low && expected.x() + moving->Width + sx <= high
+                                && expected.y() + sy >= low && expected.y() + moving->Height + sy <= high;
+            const bool placed = world.window.FObjSnapPlace(anchor, moving, code, push, world.level, true, 3);
+            ASSERT_EQ(placed, inside) << "zoom " << zoom << " trial " << trial;
+            if (placed) {
+                ASSERT_EQ(QPoint(moving->Left, moving->Top), expected) << "zoom " << zoom << " trial " << trial;
+                pushes += expected != QPoint(left, top) ? 1 : 0;
+            } else {
+                ASSERT_EQ(QPoint(moving->Left, moving->Top), before);
+            }
+            for (const bool vertical : {true, false}) {
+                const QPoint point(40 + upTo(1500), 40 + upTo(1200));
+                const comTObj* walked = snapTestBefore(world.window, point, vertical);
+                ASSERT_EQ(world.window.FObjFindBeforePoint(point, vertical), walked)
+                    << "zoom " << zoom << " trial " << trial << " vertical " << vertical;
+                found += walked ? 1 : 0;
+            }
+        }
+        // The layouts made the pushes and the finds the comparison is about.
+        EXPECT_GT(pushes, 50) << zoom;
+        EXPECT_GT(found, 50) << zoom;
+    }
 }
