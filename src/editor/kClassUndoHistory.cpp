@@ -1146,6 +1146,21 @@ bool kClassUndoHistory::FRestoreChanges(TfrmModel* pWindow, int pIndex, int pCou
 void kClassUndoHistory::cWriteWhole(int pCount, const std::vector<UndoHeader>& pHeaders,
                                     std::vector<kClassUndo>& pSnapshots) const
 {
+    FWalkSnapshots(pCount, [&](int i, const ObjEntryAt& objects, const CxnEntryAt& connectors) {
+        std::vector<const UndoObjEntry*> objectList;
+        for (const auto& [key, entry] : objects)
+            objectList.push_back(entry);
+        std::vector<const UndoCxnEntry*> connectorList;
+        for (const auto& [key, entry] : connectors)
+            connectorList.push_back(entry);
+        FWriteSnapshot(objectList, connectorList, pHeaders[size_t(i)], pSnapshots[size_t(i)]);
+        return true;
+    });
+}
+
+void kClassUndoHistory::FWalkSnapshots(int pCount,
+                                       const std::function<bool(int, const ObjEntryAt&, const CxnEntryAt&)>& pAt) const
+{
     std::unordered_map<QString, const UndoObjEntry*> objects;
     std::unordered_map<QString, const UndoCxnEntry*> connectors;
     for (const auto& [key, entry] : FObjects)
@@ -1165,13 +1180,8 @@ void kClassUndoHistory::cWriteWhole(int pCount, const std::vector<UndoHeader>& p
                 else
                     connectors.erase(key);
         }
-        std::vector<const UndoObjEntry*> objectList;
-        for (const auto& [key, entry] : objects)
-            objectList.push_back(entry);
-        std::vector<const UndoCxnEntry*> connectorList;
-        for (const auto& [key, entry] : connectors)
-            connectorList.push_back(entry);
-        FWriteSnapshot(objectList, connectorList, pHeaders[size_t(i)], pSnapshots[size_t(i)]);
+        if (!pAt(i, objects, connectors))
+            return;
     }
 }
 
@@ -1271,27 +1281,10 @@ QString kClassUndoHistory::cChangesFault(const TfrmModel* pWindow) const
 QString kClassUndoHistory::cStepsFault(int pCount, const std::vector<UndoHeader>& pHeaders,
                                        const std::vector<kClassUndo>& pWhole, const std::vector<char>& pKnown) const
 {
-    std::unordered_map<QString, const UndoObjEntry*> objects;
-    std::unordered_map<QString, const UndoCxnEntry*> connectors;
-    for (const auto& [key, entry] : FObjects)
-        objects.emplace(key, entry.get());
-    for (const auto& [key, entry] : FConnectors)
-        connectors.emplace(key, entry.get());
-    for (int i = pCount - 1; i >= 0; --i) {
-        if (i < pCount - 1) {
-            for (const auto& [key, entry] : FSteps[size_t(i)].Objects)
-                if (entry)
-                    objects[key] = entry.get();
-                else
-                    objects.erase(key);
-            for (const auto& [key, entry] : FSteps[size_t(i)].Connectors)
-                if (entry)
-                    connectors[key] = entry.get();
-                else
-                    connectors.erase(key);
-        }
+    // The first difference of one snapshot, empty for none.
+    const auto differs = [&](int i, const ObjEntryAt& objects, const CxnEntryAt& connectors) -> QString {
         if (size_t(i) >= pKnown.size() || !pKnown[size_t(i)])
-            continue;
+            return QString();
         const kClassUndo& whole = pWhole[size_t(i)];
         const UndoHeader& header = pHeaders[size_t(i)];
         const QString at = QStringLiteral("snapshot %1 of %2: ").arg(i).arg(pCount);
@@ -1329,6 +1322,12 @@ QString kClassUndoHistory::cStepsFault(int pCount, const std::vector<UndoHeader>
                 return at + QStringLiteral("relationship %1 is kept out of order").arg(seen.cConnectorOccID);
             order = it->second->Order;
         }
-    }
-    return QString();
+        return QString();
+    };
+    QString fault;
+    FWalkSnapshots(pCount, [&](int i, const ObjEntryAt& objects, const CxnEntryAt& connectors) {
+        fault = differs(i, objects, connectors);
+        return fault.isEmpty();
+    });
+    return fault;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -110,6 +111,11 @@ public:
                         const std::vector<char>& pKnown) const;
 
 private:
+    using ObjEntryAt = std::unordered_map<QString, const UndoObjEntry*>;
+    using CxnEntryAt = std::unordered_map<QString, const UndoCxnEntry*>;
+    // Calls pAt for the snapshots pCount - 1 down to 0 with the entries each holds, made from the
+    // newest snapshot's and the steps between; pAt gives false to stop.
+    void FWalkSnapshots(int pCount, const std::function<bool(int, const ObjEntryAt&, const CxnEntryAt&)>& pAt) const;
     // The snapshot of the entries given (put in their order here), as a whole snapshot keeps it.
     static void FWriteSnapshot(std::vector<const UndoObjEntry*>& pObjects, std::vector<const UndoCxnEntry*>& pConnectors,
                                const UndoHeader& pHeader, kClassUndo& pSnapshot);

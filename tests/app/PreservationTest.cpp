@@ -3329,8 +3329,9 @@ TEST_P(UndoCommands, CtrlZGivesBackEveryRowTheCommandChangedAndTheRedoDoesItAgai
         ASSERT_TRUE(Env.exec(sql));
     Session session(Env);
     ASSERT_NO_FATAL_FAILURE(session.open(command.Model));
-    if (command.Prepare)
+    if (command.Prepare) {
         ASSERT_NO_FATAL_FAILURE(command.Prepare(session));
+    }
     ASSERT_NO_FATAL_FAILURE(saveIfChanged(session));
     QSqlDatabase& database = Env.first().services().pConnection->database();
     const Census before = unstamped(preserveCensus(database));

@@ -1046,8 +1046,9 @@ TEST(SavedPlaces, AMoveAtAnotherZoomStopsAtTheMarginByTheStoredPlace)
             w.drag(from, from - QPoint(c.Drag, 0));
         }
         w.key(Qt::Key_Escape);
-        if (w.model->Changed)
+        if (w.model->Changed) {
             ASSERT_TRUE(places.save());
+        }
         EXPECT_EQ(storedPlaces(w).at(QStringLiteral("SDATA1")), QPoint(c.Stored, 540));
         const QString differences = places.saveAndReopen();
         EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();

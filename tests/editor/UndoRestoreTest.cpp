@@ -34,7 +34,9 @@ TEST_F(UndoRepositoryTest, RestorePlacesObjectsByTheZoomAndScrollOfBothMoments)
         {12.5, 0, 0, 100.0, 0, 0, 24, 12, 12.5, 192, 96},
         {87.5, 0, 0, 87.5, 0, 0, 840, 644, 87.5, 840, 644},
         {100.0, 100, 40, 100.0, 0, 0, 10, 20, 100, 110, 60},
-        {200.0, 0, 0, 100.0, 30, 10, 100, 60, 200, 20, 20},
+        // At model y 40, past the 35-unit margin before which no object stands (a restore puts
+        // one there on the work area's first pixel, as the load does).
+        {200.0, 0, 0, 100.0, 30, 10, 100, 80, 200, 20, 30},
         {87.5, 0, 0, 100.0, 0, 0, 12303, 177, 87.5, 14061, 202},
         {112.5, 0, 0, 100.0, 0, 0, 15823, 100, 112.5, 14065, 89},
         {112.5, 40, 0, 87.5, 0, 8, 15783, 100, 112.5, 12307, 70},

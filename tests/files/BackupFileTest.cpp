@@ -417,8 +417,10 @@ TEST_F(BackupFile, AnOccurrenceWithoutItsObjectInTheFileIsNoBackup)
         for (const QString& id : c.Orphans + c.OrphanObjects)
             EXPECT_TRUE(file.LastProblem.contains(id)) << id.toStdString() << " in " << file.LastProblem.toStdString();
         // Rows whose object is in the file are not named.
-        for (const QString& id : c.ObjectOccs)
-            if (!c.Orphans.contains(id))
+        for (const QString& id : c.ObjectOccs) {
+            if (!c.Orphans.contains(id)) {
                 EXPECT_FALSE(file.LastProblem.contains(id)) << id.toStdString();
+            }
+        }
     }
 }

@@ -26,17 +26,7 @@ const IndexedCase kIndexedCases[] = {
 
 bool indexedRun(DeleteWorld& pWorld, const IndexedCase& pCase)
 {
-    const QString id = QLatin1String(pCase.Id);
-    switch (pCase.Mode) {
-    case 1:
-        return pWorld.runProject(id);
-    case 2:
-        return pWorld.runGroup(id);
-    case 3:
-        return pWorld.runModel(id, QLatin1String(pCase.List));
-    default:
-        return pWorld.runSublevels(id, QLatin1String(pCase.List));
-    }
+    return pWorld.runMode(pCase.Mode, pCase.Id, pCase.List);
 }
 
 // The two-project fixture, its stamps made equal so that two worlds compare column by column;

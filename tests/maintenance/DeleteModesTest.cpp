@@ -32,17 +32,7 @@ struct ModeCase
 
 bool runCase(DeleteWorld& pWorld, const ModeCase& pCase)
 {
-    const QString id = QLatin1String(pCase.Id);
-    switch (pCase.Mode) {
-    case 1:
-        return pWorld.runProject(id);
-    case 2:
-        return pWorld.runGroup(id);
-    case 3:
-        return pWorld.runModel(id, QLatin1String(pCase.List));
-    default:
-        return pWorld.runSublevels(id, QLatin1String(pCase.List));
-    }
+    return pWorld.runMode(pCase.Mode, pCase.Id, pCase.List);
 }
 
 const ModeCase kModeCases[] = {

@@ -48,17 +48,7 @@ const QStringList& referenceTables()
 
 bool referenceRun(DeleteWorld& pWorld, const ReferenceCase& pCase)
 {
-    const QString id = QLatin1String(pCase.Id);
-    switch (pCase.Mode) {
-    case 1:
-        return pWorld.runProject(id);
-    case 2:
-        return pWorld.runGroup(id);
-    case 3:
-        return pWorld.runModel(id, QLatin1String(pCase.List));
-    default:
-        return pWorld.runSublevels(id, QLatin1String(pCase.List));
-    }
+    return pWorld.runMode(pCase.Mode, pCase.Id, pCase.List);
 }
 
 // The fixture with every stamp of the dumped tables fixed, so that runs on different days
@@ -92,19 +82,22 @@ void referenceBuild(DeleteWorld& pWorld, bool pUnnamed)
     if (pUnnamed)
         referenceAllowUnnamed(pWorld);
     pWorld.buildTwoProjects();
-    if (pUnnamed)
+    if (pUnnamed) {
         ASSERT_TRUE(pWorld.exec(QStringLiteral("INSERT INTO dbConnectorOcc (ConnectorOccID, ConnectorID, ModelID, ObjectOccIDOrigin,"
                                                " ObjectOccIDDestiny, QuantPoints, DockOrigin, DockDestiny, BreakX, BreakY, Point1X,"
                                                " Point1Y, Point2X, Point2Y, FlagOpen) VALUES ('XN', NULL, 'MB1', 'SB1', 'SB3', 2, 0,"
                                                " 0, 0, 0, 1, 2, 3, 4, 0)")));
+    }
     for (const QString& table : referenceTables()) {
         QSqlQuery probe(pWorld.services().pConnection->database());
         ASSERT_TRUE(probe.exec(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1=0")));
         const QSqlRecord record = probe.record();
-        for (int field = 0; field < record.count(); ++field)
-            if (record.fieldName(field).endsWith(QStringLiteral("Date")))
+        for (int field = 0; field < record.count(); ++field) {
+            if (record.fieldName(field).endsWith(QStringLiteral("Date"))) {
                 ASSERT_TRUE(pWorld.exec(QStringLiteral("UPDATE %1 SET %2='2021-02-03 04:05:06' WHERE %2 IS NOT NULL")
                                             .arg(table, record.fieldName(field))));
+            }
+        }
     }
 }
 

@@ -308,6 +308,21 @@ bool DeleteWorld::runSublevels(const QString& pModelID, const QString& pList)
     return mDialog->FDeleteOK;
 }
 
+bool DeleteWorld::runMode(int pMode, const char* pId, const char* pList)
+{
+    const QString id = QLatin1String(pId);
+    switch (pMode) {
+    case 1:
+        return runProject(id);
+    case 2:
+        return runGroup(id);
+    case 3:
+        return runModel(id, QLatin1String(pList));
+    default:
+        return runSublevels(id, QLatin1String(pList));
+    }
+}
+
 QString DeleteWorld::counters()
 {
     const TfrmDelete& d = *mDialog;

@@ -103,6 +103,8 @@ public:
     bool runGroup(const QString& pGroupID);
     bool runModel(const QString& pModelID, const QString& pList);
     bool runSublevels(const QString& pModelID, const QString& pList);
+    // One of the four by the dialog's mode: 1 project, 2 group, 3 model, else its sub-levels.
+    bool runMode(int pMode, const char* pId, const char* pList);
 
     // The six counters as "group model objdef objocc cxndef cxnocc".
     QString counters();

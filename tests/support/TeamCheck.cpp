@@ -346,8 +346,9 @@ TeamState teamRunOrder(const TeamCheck& pCheck, const std::vector<int>& pOrder)
             << state.Logs[member].toStdString();
     }
     state.Rows = teamRows(copy, pCheck.World);
-    if (pCheck.Holds)
+    if (pCheck.Holds) {
         EXPECT_EQ(pCheck.Holds(copy).toStdString(), "") << "one after another: " << teamOrderText(pCheck, pOrder).toStdString();
+    }
     dropMariaDbDatabase(copy);
     return state;
 }
@@ -414,8 +415,9 @@ void expectTeamSerialisable(const TeamCheck& pCheck)
             together.Logs << teamLoggedErrors(outcomes.value(member));
         }
         together.Rows = teamRows(copy, pCheck.World);
-        if (pCheck.Holds)
+        if (pCheck.Holds) {
             EXPECT_EQ(pCheck.Holds(copy).toStdString(), "") << "at once";
+        }
         for (auto it = untouched.cbegin(); it != untouched.cend(); ++it)
             EXPECT_EQ(teamProjectRows(copy, it.key()), it.value())
                 << "a row of the untouched project " << it.key().toStdString() << " changed:\n"
