@@ -1076,6 +1076,8 @@ TEST_P(WebsitePublishDb, PicturesDrawnOnWorkerThreadsGiveTheSiteOfTheInterfaceTh
         const std::string what = std::to_string(threads) + " threads";
         ASSERT_TRUE(QDir(target).removeRecursively()) << what;
         s.w.Site.Percents.clear();
+        // Each run starts from the empty status line the first one found.
+        s.w.Site.Message->setText(QString());
         s.w.Site.Message->Painted.clear();
         s.engine().PictureThreads = threads;
         ASSERT_TRUE(s.publish(1)) << what << ": " << s.Boxes.Shown.value(0).Text.toStdString();
