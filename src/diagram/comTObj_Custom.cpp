@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <mutex>
 
 static void FInitCustomObjects()
 {
@@ -35,10 +36,13 @@ const char* const kCustomNames[20] = {
 
 const QString kCustomFolder = QStringLiteral(":/CustomObjects/");
 
-// The cards are compiled in and never change, so each is decoded once.
+// The cards are compiled in and never change, so each is decoded once. The web site's pictures
+// are drawn on several threads at once, hence the lock.
 QImage FCustomPicture(const QString& pPath)
 {
     static QHash<QString, QImage> pictures;
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> guard(lock);
     const auto found = pictures.constFind(pPath);
     if (found != pictures.constEnd())
         return found.value();

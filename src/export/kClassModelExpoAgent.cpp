@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -288,8 +289,7 @@ bool kClassModelExpoAgent::cExportModelToFile(const QString& pModelID, const QSt
     if (!FReadyToExport())
         return false;
     const QString name = pFileName.trimmed();
-    if (name.isEmpty() || name.contains(u'\\') || name.contains(u'/') || name.contains(u':')
-        || name != QFileInfo(name).fileName() || name == QStringLiteral(".") || name == QStringLiteral("..")) {
+    if (!FIsPlainFileName(name)) {
         ResultText = kAgentBadFileName + pFileName;
         return false;
     }
@@ -299,6 +299,56 @@ bool kClassModelExpoAgent::cExportModelToFile(const QString& pModelID, const QSt
     }
     DrawnLeft = Exporter->DrawnBounds.Left;
     DrawnTop = Exporter->DrawnBounds.Top;
+    ResultText = kAgentExported + QStringLiteral("\r\n\r\n") + OutputDirectory + QStringLiteral("\r\n") + name;
+    return true;
+}
+
+bool kClassModelExpoAgent::FIsPlainFileName(const QString& pName)
+{
+    return !(pName.isEmpty() || pName.contains(u'\\') || pName.contains(u'/') || pName.contains(u':')
+             || pName != QFileInfo(pName).fileName() || pName == QStringLiteral(".") || pName == QStringLiteral(".."));
+}
+
+std::unique_ptr<kClassModelExport> kClassModelExpoAgent::cLoadModelExport(const QString& pModelID)
+{
+    ResultText.clear();
+    if (!FReadyToExport())
+        return nullptr;
+    const QString id = pModelID.trimmed();
+    if (id.isEmpty()) {
+        ResultText = QStringLiteral("ModelID is empty");
+        return nullptr;
+    }
+    auto exporter = std::make_unique<kClassModelExport>();
+    if (!exporter->cClassPrepare(pQuery, pMethodology, pImageListStatus, pImageListIcon)
+        || !exporter->FLoadModel(id)) {
+        ResultText = exporter->LastError;
+        return nullptr;
+    }
+    // What draws it later reads no row.
+    exporter->pQuery = nullptr;
+    return exporter;
+}
+
+bool kClassModelExpoAgent::cWritePicture(const QString& pFileName, const QByteArray& pPng,
+                                         const kClassModelExport& pDrawn)
+{
+    ResultText.clear();
+    if (!FReadyToExport())
+        return false;
+    const QString name = pFileName.trimmed();
+    if (!FIsPlainFileName(name)) {
+        ResultText = kAgentBadFileName + pFileName;
+        return false;
+    }
+    QSaveFile file(OutputDirectory + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pPng) != pPng.size() || !file.commit()) {
+        ResultText = QStringLiteral("The picture file could not be written: ") + OutputDirectory + name
+                     + QStringLiteral(" (") + file.errorString() + u')';
+        return false;
+    }
+    DrawnLeft = pDrawn.DrawnBounds.Left;
+    DrawnTop = pDrawn.DrawnBounds.Top;
     ResultText = kAgentExported + QStringLiteral("\r\n\r\n") + OutputDirectory + QStringLiteral("\r\n") + name;
     return true;
 }

@@ -41,10 +41,19 @@ public:
     bool cPrepareDirectory(const QString& pDirectory, bool pClearFiles);
     bool cCopyModelToClipboard(const QString& pModelID, int pZoom);
     bool cExportModelToFile(const QString& pModelID, const QString& pFileName, int pZoom);
+    // cExportModelToFile in three steps, for a caller that draws on worker threads: the model's
+    // rows read here (on the connection's thread) into an exporter of its own, which then reads
+    // nothing more; its picture made with kClassModelExport::cEncodeLoadedPng on any thread; the
+    // file written here, with DrawnLeft and DrawnTop taken from the exporter. The bytes are those
+    // cExportModelToFile writes. Null, with the reason in ResultText, when the model cannot be read.
+    std::unique_ptr<kClassModelExport> cLoadModelExport(const QString& pModelID);
+    bool cWritePicture(const QString& pFileName, const QByteArray& pPng, const kClassModelExport& pDrawn);
     bool cExportModelList(const QStringList* pModelIDs, const QString& pFileType, int pZoom);
     bool cExportModelAllFormats(const QString& pModelID, const QString& pBaseName, int pZoom);
 
     bool FCheckDirectory(const QString& pDirectory);
+    // The file name cExportModelToFile accepts: one name inside the output folder.
+    static bool FIsPlainFileName(const QString& pName);
     bool FCreateDirectory(const QString& pDirectory);
     bool FDeleteDirectoryFiles(const QString& pDirectory);
 

@@ -151,6 +151,10 @@ public:
 
     // ---- export to file and clipboard -----------------------------------------------------
     bool cExportToFile(const QString& pModelID, const QString& pFileName, int pZoom);
+    // The loaded model's PNG picture as cExportToFile writes it (the same zoom ladder and bytes),
+    // encoded into pPng instead of a file. It reads no database row and touches no widget, so it
+    // may run on a worker thread while the exporter is that thread's alone.
+    bool cEncodeLoadedPng(int pZoom, QByteArray& pPng);
     bool FExportByType(const QString& pModelID, const QString& pFileName, int pZoom, const QString& pFileType);
     bool cCopyToClipboard(const QString& pModelID, int pZoom);
     // The picture-size estimate of the export for a zoom: true when it exceeds the limits.
@@ -181,6 +185,8 @@ public:
     // ---- end of PDF writers -----------------------------------------------------------------
 
 private:
+    // While cEncodeLoadedPng runs: where the PNG writer puts the picture instead of a file.
+    QByteArray* FPngTarget = nullptr;
     // While FDrawModel paints: the connectors of each owning occurrence, in list order, so a
     // paint does not compare every connector with every object.
     const QHash<QString, QList<kClassPrintCxn*>>* FPaintOwners = nullptr;

@@ -54,6 +54,28 @@ bool kClassModelExport::cExportToFile(const QString& pModelID, const QString& pF
     return FExportByType(id, fileName, pZoom, type);
 }
 
+bool kClassModelExport::cEncodeLoadedPng(int pZoom, QByteArray& pPng)
+{
+    pPng.clear();
+    LastError.clear();
+    if (!FlagLoaded) {
+        LastError = QStringLiteral("The model was not loaded");
+        return false;
+    }
+    if (pZoom <= 0) {
+        LastError = QStringLiteral("Model zoom must be greater than zero");
+        return false;
+    }
+    struct Target
+    {
+        QByteArray*& Kept;
+        ~Target() { Kept = nullptr; }
+    } target{FPngTarget};
+    FPngTarget = &pPng;
+    // The model is loaded, so no row is read again.
+    return FExportByType(ModelID, QStringLiteral("model.png"), pZoom, QStringLiteral("PNG"));
+}
+
 // Runs one guarded attempt. Out of memory (raised, refused by Qt, or named in a platform
 // message) asks for a retry; any other failure ends with its message.
 template <typename Attempt>

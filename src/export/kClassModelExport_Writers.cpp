@@ -165,6 +165,10 @@ bool kClassModelExport::FSaveBitmapToFile(const QImage* pBitmap, const QString& 
                                         {"Software", kWriterSoftware.toLatin1()}},
                              png))
             throw EExportError(QStringLiteral("The picture could not be encoded as PNG"));
+        if (FPngTarget) {
+            *FPngTarget = std::move(png);
+            return true;
+        }
         QSaveFile file(pFileName);
         if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
             throw EExportError(QStringLiteral("The picture file could not be written: ") + pFileName + QStringLiteral(" (")

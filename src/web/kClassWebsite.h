@@ -258,6 +258,9 @@ public:
     // One page (with picture, map and report) per model of the scope; false when the rows cannot
     // be read or the connection is lost. Pages that could not be written go to FailedFiles.
     bool FWrite_ModelPages(int pZoom);
+    // The threads that draw the model pictures, the interface thread counting as one: 0 for one
+    // per core this process may use; 1 draws them on the interface thread alone.
+    int PictureThreads = 0;
     static QString FIntToText(int pValue);
     // "@Model_Display.js" in the data folder, the same text at every publication.
     void FWrite_ModelDisplayScript();

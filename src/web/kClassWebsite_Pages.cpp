@@ -9,6 +9,9 @@
 #include "util/kfgFolders.h"
 #include "util/kfgMessages.h"
 #include "util/kfgTextHelpers.h"
+#include "export/kClassModelExport.h"
+#include "files/kClassFileImport.h"
+#include "web/kClassWebPictures.h"
 
 #include <vector>
 
@@ -80,6 +83,39 @@ bool kClassWebsite::FWrite_ModelPages(int pZoom)
 
     QStringList lines;
     const int count = int(rows.size());
+    // The pictures cost most of a large site: with more than one core they are drawn on worker
+    // threads (see kClassWebPictures) from rows this thread reads a few models ahead, inside the
+    // publication's snapshot; the files, the pages and the progress stay on this thread, in order.
+    const int threads = PictureThreads > 0 ? PictureThreads : kClassWebPictures::cCores();
+    std::vector<kClassWebPictures::Job> jobs;
+    std::unique_ptr<kClassWebPictures> workers;
+    if (threads > 1 && ModelExpoAgent && count > 1) {
+        jobs.resize(size_t(count));
+        workers = std::make_unique<kClassWebPictures>(threads);
+    }
+    const int ahead = 2 * threads;
+    int loaded = 0;
+    const auto loadAhead = [&](int pUntil) {
+        for (; loaded < pUntil && loaded < count; ++loaded) {
+            const ModelRow& row = rows[size_t(loaded)];
+            if (!kClassFileImport::FIsValidId(row.ModelID))
+                continue;
+            kClassWebPictures::Job& job = jobs[size_t(loaded)];
+            job.Zoom = pZoom;
+            try {
+                job.Export = ModelExpoAgent->cLoadModelExport(row.ModelID);
+            } catch (...) {
+                // Raised where the picture is due, as it would have been without the workers.
+                job.Error = std::current_exception();
+                job.Done = true;
+                continue;
+            }
+            if (job.Export)
+                workers->cDraw(&job);
+            else
+                job.Done = true;
+        }
+    };
     for (int i = 1; i <= count; ++i) {
         const ModelRow& row = rows[size_t(i - 1)];
         if (!FDatabase_KeepAlive(false, 15000))
@@ -105,7 +141,22 @@ bool kClassWebsite::FWrite_ModelPages(int pZoom)
         const QString pageFile = fileBase + QStringLiteral(".HTML");
         const QString imageFile = fileBase + QStringLiteral(".png");
         bool imageExported = false;
-        if (ModelExpoAgent) {
+        if (ModelExpoAgent && workers) {
+            loadAhead(i + ahead);
+            kClassWebPictures::Job& job = jobs[size_t(i - 1)];
+            workers->cWait(&job);
+            if (job.Error)
+                std::rethrow_exception(job.Error);
+            imageExported = job.Drawn && ModelExpoAgent->cWritePicture(imageFile, job.Png, *job.Export);
+            job.Export.reset();
+            job.Png = QByteArray();
+            if (imageExported) {
+                PictureOffsetX = ModelExpoAgent->DrawnLeft;
+                PictureOffsetY = ModelExpoAgent->DrawnTop;
+            } else {
+                FFile_Failed(TargetDataDir + imageFile);
+            }
+        } else if (ModelExpoAgent) {
             imageExported = ModelExpoAgent->cExportModelToFile(row.ModelID, imageFile, pZoom);
             if (imageExported) {
                 PictureOffsetX = ModelExpoAgent->DrawnLeft;

@@ -31,6 +31,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -1023,3 +1024,90 @@ TEST(WebsitePublishMariaDb, AModelAnotherUserDeletesDuringThePublicationIsPublis
 }
 
 }  // namespace
+
+namespace {
+
+// Every file of the folder with its bytes, by its name relative to the folder.
+std::map<QString, QByteArray> siteBytes(const QString& pFolder)
+{
+    std::map<QString, QByteArray> files;
+    for (const QString& name : filesUnder(pFolder)) {
+        QFile file(QDir(pFolder).filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        files[name] = file.readAll();
+    }
+    return files;
+}
+
+}  // namespace
+
+// The pictures drawn on worker threads give the site the interface thread alone gives, byte for
+// byte (pictures, pages with their image maps, scripts, the link report) and with the same
+// progress, with more models than the workers read ahead, on both engines.
+TEST_P(WebsitePublishDb, PicturesDrawnOnWorkerThreadsGiveTheSiteOfTheInterfaceThreadByteForByte)
+{
+    PublishSite s(GetParam());
+    ASSERT_TRUE(s.w.problem().isEmpty()) << s.w.problem().toStdString();
+    // Models of every size, some sharing their tasks, a few with lanes and a shape.
+    QString previous = s.M2;
+    for (int k = 0; k < 14; ++k) {
+        const QString model = s.w.model(s.G2, s.M2, 2, QStringLiteral("Extra %1").arg(k), 10);
+        s.node(s.NM2, QStringLiteral("Extra %1").arg(k), model);
+        for (int t = 0; t < (k * 5) % 17 + 1; ++t) {
+            const QString task = s.w.object(s.G2, QStringLiteral("Paso %1.%2").arg(k).arg(t), 190,
+                                            t % 3 == 0 ? QStringLiteral("Con descripción") : QString());
+            s.w.occurrence(task, model, 60 + (t % 5) * 220, 80 + (t / 5) * 140, 160, 80);
+            if (t % 4 == 1)
+                s.w.occurrence(task, previous, 60 + t * 40, 500, 160, 80);
+        }
+        if (k % 5 == 2) {
+            const QString lane = s.w.object(s.G2, QStringLiteral("Carril %1").arg(k), 146);
+            s.w.occurrence(lane, model, 0, 0, 1200, 700, 146, 40);
+            s.w.occurrence(s.w.object(s.G2, QStringLiteral("Nota %1").arg(k), 81, QStringLiteral("Texto")), model,
+                           900, 600, 100, 60);
+        }
+        previous = model;
+    }
+    const QString target = s.newTarget(QStringLiteral("site"));
+    std::map<QString, QByteArray> reference;
+    QList<int> referencePercents;
+    QStringList referencePainted;
+    for (const int threads : {1, 2, 4, 3}) {
+        const std::string what = std::to_string(threads) + " threads";
+        ASSERT_TRUE(QDir(target).removeRecursively()) << what;
+        s.w.Site.Percents.clear();
+        // Each run starts from the empty status line the first one found.
+        s.w.Site.Message->setText(QString());
+        s.w.Site.Message->Painted.clear();
+        s.engine().PictureThreads = threads;
+        ASSERT_TRUE(s.publish(1)) << what << ": " << s.Boxes.Shown.value(0).Text.toStdString();
+        EXPECT_TRUE(s.Boxes.Shown.isEmpty()) << what;
+        const std::map<QString, QByteArray> site = siteBytes(target);
+        if (threads == 1) {
+            reference = site;
+            referencePercents = s.w.Site.Percents;
+            referencePainted = s.w.Site.Message->Painted;
+            int pictures = 0;
+            for (const auto& [name, bytes] : site)
+                pictures += name.endsWith(QStringLiteral(".png")) && name.startsWith(QStringLiteral("VIMO_Data/")) ? 1 : 0;
+            EXPECT_EQ(pictures, 20);
+            continue;
+        }
+        EXPECT_EQ(s.w.Site.Percents, referencePercents) << what;
+        EXPECT_EQ(s.w.Site.Message->Painted, referencePainted) << what;
+        std::set<QString> names, referenceNames;
+        for (const auto& entry : site)
+            names.insert(entry.first);
+        for (const auto& entry : reference)
+            referenceNames.insert(entry.first);
+        ASSERT_EQ(names, referenceNames) << what;
+        for (const auto& [name, bytes] : site) {
+            if (name.endsWith(QStringLiteral(".png"))) {
+                const QImage picture = QImage::fromData(bytes), expected = QImage::fromData(reference.at(name));
+                ASSERT_FALSE(expected.isNull()) << name.toStdString();
+                EXPECT_EQ(picture, expected) << what << ": the pixels of " << name.toStdString();
+            }
+            EXPECT_TRUE(bytes == reference.at(name)) << what << ": " << name.toStdString();
+        }
+    }
+}

@@ -1,0 +1,249 @@
+// The web site of a 200-model project as the export dialog's "Publish website" runs it, into a
+// new folder: 200 models of 50 to 400 task occurrences each (45,000 in all) chained by
+// connectors, every fourth with two swimlanes, over objects of which one in ten is shown in many
+// models; the navigation site, the model pages with their pictures and the object pages with
+// their links judged. On SQLite and on the MariaDB server that VIMO_TEST_MYSQL_HOST names. The
+// goal: under 15 s on 4 cores or more (run under `taskset -c 0-3`), no slower than before on 2
+// (VIMO_BENCH_PICTURE_THREADS=1 gives the interface thread alone, as before the workers).
+#include "BenchMain.h"
+#include "BenchWebProject.h"
+#include "util/kMessageWindows.h"
+#include "util/kfgControls.h"
+#include "web/kClassWebTheme.h"
+#include "web/kClassWebsite.h"
+#include "web/kfgWebsiteFiles.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTreeWidget>
+
+#include <array>
+
+namespace {
+
+constexpr int site200Models = 200;
+constexpr int site200Shared = 600;
+
+// Occurrences of model m: 50 to 400, spread evenly over the project.
+int site200Occurrences(int pModel)
+{
+    return 50 + (pModel * 137) % 351;
+}
+
+struct Site200Boxes : kMessageWindow
+{
+    void FSetMessage(const QString& pText, int) override { Last = pText; }
+    void FSetTitledMessage(const QString&, const QString& pText, bool, int) override { Last = pText; }
+    void cShowModal() override { ++Shown; }
+    int Shown = 0;
+    QString Last;
+};
+
+// The project: models in a tree of eight children under the first, like the other site benches.
+bool site200Fill(kClassMainServices& pServices, BenchWebProject& pProject, int& pOccurrences)
+{
+    AdoQuery* q = &pServices.qryMain;
+    const QString u = QStringLiteral("bench"), pc = QStringLiteral("pc");
+    const auto id = [](char pKind) { return QString(QLatin1Char(pKind)) + kfgNewGUID(); };
+    int flow = 0;
+    for (int type = 1; type <= 250 && flow == 0; ++type)
+        if (pServices.Methodology.cCxnDataArrowDestiny(type) && !pServices.Methodology.cCxnDataArrowOrigin(type))
+            flow = type;
+    pProject.DatabaseID = id('D');
+    pProject.GroupID = id('G');
+    pProject.Models.clear();
+    pOccurrences = 0;
+    const QString& group = pProject.GroupID;
+    return kfgRunInTransaction(q, [&] {
+        if (!kfgInsertDatabase(q, pProject.DatabaseID, QStringLiteral("Project"), QString(), u, pc)
+            || !kfgInsertGroup(q, group, QStringLiteral("Group"), pProject.DatabaseID, QString(), u, pc))
+            return false;
+        QStringList shared;
+        for (int i = 0; i < site200Shared; ++i) {
+            shared << id('O');
+            if (!kfgInsertObject(q, shared.last(), group, QStringLiteral("Compartida %1").arg(i), 190, QString(),
+                                 QStringLiteral("Tarea compartida %1").arg(i), u, pc, 2))
+                return false;
+        }
+        int task = 0;
+        for (int m = 0; m < site200Models; ++m) {
+            pProject.Models << id('M');
+            const QString model = pProject.Models.last();
+            const QString parent = m == 0 ? QString() : pProject.Models[benchWebParent(m)];
+            if (!kfgInsertModel(q, model, group, parent, QStringLiteral("Modelo %1").arg(m), 20, m == 0 ? 1 : 2,
+                                QString(), u, pc))
+                return false;
+            const int count = site200Occurrences(m);
+            const int rows = (count + 9) / 10;
+            if (m % 4 == 0) {
+                for (int lane = 0; lane < 2; ++lane) {
+                    const QString laneObject = id('O');
+                    const int height = (rows + 1) / 2 * 150 + 40;
+                    if (!kfgInsertObject(q, laneObject, group, QStringLiteral("Carril %1").arg(lane), 146, QString(),
+                                         QString(), u, pc, 2)
+                        || !kfgInsertObjOcc(q, id('S'), 146, laneObject, model, 0, lane * height, 2400, height, 40,
+                                            -1, -1, -1, u, pc, 0, 0))
+                        return false;
+                }
+            }
+            QStringList occurrences, objects;
+            for (int k = 0; k < count; ++k) {
+                if (k % 10 == 3) {
+                    objects << shared[(m * 7 + k) % site200Shared];
+                } else {
+                    objects << id('O');
+                    if (!kfgInsertObject(q, objects.last(), group, QStringLiteral("Tarea %1").arg(task++), 190,
+                                         QString(), QStringLiteral("Descripción de la tarea\r\ncon dos líneas"), u,
+                                         pc, 2))
+                        return false;
+                }
+                occurrences << id('S');
+                if (!kfgInsertObjOcc(q, occurrences.last(), 190, objects.last(), model, 80 + (k % 10) * 230,
+                                     60 + (k / 10) * 150, 160, 80, 0, -1, -1, -1, u, pc, k + 1, 0))
+                    return false;
+            }
+            pOccurrences += count;
+            for (int c = 0; c + 1 < count; ++c) {
+                const QString connector = id('C');
+                if (!kfgInsertConnector(q, connector, group, QString(), flow, objects[c], objects[c + 1], u, pc)
+                    || !kfgInsertCxnOcc(q, id('X'), connector, model, occurrences[c], occurrences[c + 1], 50, 13, 10))
+                    return false;
+            }
+        }
+        return true;
+    });
+}
+
+struct Site200
+{
+    QTemporaryDir Folder;
+    kClassMainServices Services;
+    std::unique_ptr<AdoQuery> Model, Page, Aux, KeepAlive;
+    QList<QImage> Icons, States;
+    QLabel Status, Links;
+    QProgressBar Bar;
+    QCheckBox Logo;
+    QTreeWidget Tree;
+    Site200Boxes Boxes;
+    std::unique_ptr<kClassWebsite> Engine;
+    BenchWebProject Project;
+    QTreeWidgetItem* ProjectNode = nullptr;
+    int Occurrences = 0;
+    int Runs = 0;
+    QString Problem;
+
+    explicit Site200(const QString& pMariaDb)
+    {
+        qputenv("VIMO_HOME", QFile::encodeName(Folder.path()));
+        kfgRegisterSystemWindows(&Boxes, nullptr);
+        if (!pMariaDb.isEmpty() && qEnvironmentVariable("VIMO_TEST_MYSQL_HOST").isEmpty()) {
+            Problem = QStringLiteral("no MariaDB server given (VIMO_TEST_MYSQL_HOST)");
+            return;
+        }
+        if (!benchOpenRepository(Services, Folder.path(), pMariaDb) || !site200Fill(Services, Project, Occurrences)) {
+            Problem = QStringLiteral("repository not filled");
+            return;
+        }
+        if (!kfgWebsiteDefaultsWrite(Folder.path() + QStringLiteral("/Website/"))) {
+            Problem = QStringLiteral("site assets not written");
+            return;
+        }
+        ProjectNode = kfgTreeAddNodeID(&Tree, nullptr, QStringLiteral("Project"), Project.DatabaseID);
+        QTreeWidgetItem* group = kfgTreeAddNodeID(&Tree, ProjectNode, QStringLiteral("Group"), Project.GroupID);
+        std::vector<QTreeWidgetItem*> nodes;
+        for (int m = 0; m < Project.Models.size(); ++m) {
+            const int parent = benchWebParent(m);
+            nodes.push_back(kfgTreeAddNodeID(&Tree, parent < 0 ? group : nodes[size_t(parent)],
+                                             QStringLiteral("Modelo %1").arg(m), Project.Models[m]));
+        }
+        AdoConnection* connection = Services.pConnection;
+        Model = std::make_unique<AdoQuery>(connection);
+        Page = std::make_unique<AdoQuery>(connection);
+        Aux = std::make_unique<AdoQuery>(connection);
+        KeepAlive = std::make_unique<AdoQuery>(connection);
+        Engine = std::make_unique<kClassWebsite>();
+        kClassWebsite& engine = *Engine;
+        engine.cSetServices([connection] { return connection; }, &Services.Methodology, &Icons, &States);
+        engine.cSetControls(nullptr, nullptr, &Status, &Bar);
+        engine.cSetTemplateLabels(nullptr, nullptr, nullptr, &Links);
+        engine.cSetLogoCheckBox(&Logo);
+        engine.FSetDir_Source(engine.ProgramWebsiteDir);
+    }
+
+    ~Site200() { kfgRegisterSystemWindows(nullptr, nullptr); }
+
+    // One publication into a folder of its own, with the dialog's settings; VIMO_BENCH_SITE_FOLDER
+    // names a folder to keep the sites in, to compare them with those of another build.
+    bool publish()
+    {
+        kClassWebsite& engine = *Engine;
+        const QString kept = qEnvironmentVariable("VIMO_BENCH_SITE_FOLDER");
+        engine.FSetDir_Target((kept.isEmpty() ? Folder.path() : kept) + QStringLiteral("/site%1/").arg(++Runs));
+        engine.cSetDatasets(Model.get(), Page.get(), Aux.get(), KeepAlive.get());
+        engine.cSetScope(1, Project.DatabaseID, QString(), QString(), ProjectNode, nullptr, nullptr);
+        engine.cSetObjectOptions(true, true, false);
+        engine.cSetEncoding(true);
+        engine.cSetShowLogo();
+        std::array<std::unique_ptr<QFrame>, kClassWebTheme::ThemeCount> panels;
+        std::array<QFrame*, kClassWebTheme::ThemeCount> lent{};
+        for (int k = 0; k < kClassWebTheme::ThemeCount; ++k) {
+            panels[size_t(k)] = std::make_unique<QFrame>();
+            lent[size_t(k)] = panels[size_t(k)].get();
+        }
+        kClassWebTheme theme;
+        theme.cThemePanels_Set(lent);
+        theme.cTheme_Select(lent[1]);
+        QString model, explorer, report, welcome, highlight;
+        theme.cStyleModel_Get(model);
+        theme.cStyleExplorer_Get(explorer);
+        theme.cStyleReport_Get(report);
+        theme.cStyleWelcome_Get(welcome);
+        theme.cScriptColor_Get(highlight);
+        engine.cSetStyles(model, explorer, report, welcome, highlight);
+        // VIMO_BENCH_PICTURE_THREADS=1 draws on the interface thread alone, as before the workers.
+        engine.PictureThreads = qEnvironmentVariableIntValue("VIMO_BENCH_PICTURE_THREADS");
+        Boxes.Shown = 0;
+        return engine.cPublish(false, QString(), QString()) && Boxes.Shown == 0;
+    }
+};
+
+void site200Run(benchmark::State& state, const QString& pMariaDb)
+{
+    Site200 site(pMariaDb);
+    if (!site.Problem.isEmpty()) {
+        vimoBenchFail(state, site.Problem.toStdString());
+        return;
+    }
+    for (auto _ : state)
+        if (!site.publish())
+            vimoBenchFail(state, ("the publication failed: " + site.Boxes.Last).toStdString());
+    const QDir data(site.Engine->TargetDataDir);
+    const qsizetype pictures = data.entryList({QStringLiteral("*.png")}, QDir::Files).size();
+    state.counters["occurrences"] = site.Occurrences;
+    state.counters["pictures"] = double(pictures);
+    state.counters["peak_MB"] = benchPeakMegabytes();
+    if (pictures != site200Models)
+        vimoBenchFail(state, QStringLiteral("%1 pictures, not %2").arg(pictures).arg(site200Models).toStdString());
+}
+
+void BM_WebSite200(benchmark::State& state)
+{
+    site200Run(state, QString());
+}
+BENCHMARK(BM_WebSite200)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WebSite200MariaDb(benchmark::State& state)
+{
+    site200Run(state, QStringLiteral("vimo_bench_web_site200"));
+}
+BENCHMARK(BM_WebSite200MariaDb)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return vimoBenchMain(argc, argv);
+}
