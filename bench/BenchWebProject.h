@@ -4,9 +4,11 @@
 // (100 of them with two swimlanes) over 10,000 objects in one group, written as the program
 // writes them; the models form a tree of eight children per model under the first.
 #include "BenchModelWorld.h"
+#include "util/kfgControls.h"
 #include "util/kfgConvert.h"
 
 #include <QStringList>
+#include <QTreeWidget>
 
 #include <sys/resource.h>
 
@@ -35,6 +37,20 @@ struct BenchWebProject
 inline int benchWebParent(int pModel)
 {
     return pModel == 0 ? -1 : (pModel - 1) / 8;
+}
+
+// The main window's explorer tree of the project, every model read; its project node.
+inline QTreeWidgetItem* benchWebTree(QTreeWidget& pTree, const BenchWebProject& pProject)
+{
+    QTreeWidgetItem* project = kfgTreeAddNodeID(&pTree, nullptr, QStringLiteral("Project"), pProject.DatabaseID);
+    QTreeWidgetItem* group = kfgTreeAddNodeID(&pTree, project, QStringLiteral("Group"), pProject.GroupID);
+    std::vector<QTreeWidgetItem*> nodes;
+    for (int m = 0; m < pProject.Models.size(); ++m) {
+        const int parent = benchWebParent(m);
+        nodes.push_back(kfgTreeAddNodeID(&pTree, parent < 0 ? group : nodes[size_t(parent)],
+                                         QStringLiteral("Modelo %1").arg(m), pProject.Models[m]));
+    }
+    return project;
 }
 
 inline bool benchWebFill(kClassMainServices& pServices, BenchWebProject& pProject)

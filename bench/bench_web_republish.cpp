@@ -76,14 +76,7 @@ struct BenchRepublish
             return;
         }
         // The main window's explorer tree, every model read.
-        ProjectNode = kfgTreeAddNodeID(&Tree, nullptr, QStringLiteral("Project"), Project.DatabaseID);
-        QTreeWidgetItem* group = kfgTreeAddNodeID(&Tree, ProjectNode, QStringLiteral("Group"), Project.GroupID);
-        std::vector<QTreeWidgetItem*> nodes;
-        for (int m = 0; m < Project.Models.size(); ++m) {
-            const int parent = benchWebParent(m);
-            nodes.push_back(kfgTreeAddNodeID(&Tree, parent < 0 ? group : nodes[size_t(parent)],
-                                             QStringLiteral("Modelo %1").arg(m), Project.Models[m]));
-        }
+        ProjectNode = benchWebTree(Tree, Project);
 
         AdoConnection* connection = Services.pConnection;
         Model = std::make_unique<AdoQuery>(connection);

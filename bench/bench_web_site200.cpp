@@ -151,14 +151,7 @@ struct Site200
             Problem = QStringLiteral("site assets not written");
             return;
         }
-        ProjectNode = kfgTreeAddNodeID(&Tree, nullptr, QStringLiteral("Project"), Project.DatabaseID);
-        QTreeWidgetItem* group = kfgTreeAddNodeID(&Tree, ProjectNode, QStringLiteral("Group"), Project.GroupID);
-        std::vector<QTreeWidgetItem*> nodes;
-        for (int m = 0; m < Project.Models.size(); ++m) {
-            const int parent = benchWebParent(m);
-            nodes.push_back(kfgTreeAddNodeID(&Tree, parent < 0 ? group : nodes[size_t(parent)],
-                                             QStringLiteral("Modelo %1").arg(m), Project.Models[m]));
-        }
+        ProjectNode = benchWebTree(Tree, Project);
         AdoConnection* connection = Services.pConnection;
         Model = std::make_unique<AdoQuery>(connection);
         Page = std::make_unique<AdoQuery>(connection);
