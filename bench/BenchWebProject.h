@@ -6,9 +6,15 @@
 #include "BenchModelWorld.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
+#include "web/kClassWebTheme.h"
+#include "web/kClassWebsite.h"
 
+#include <QFrame>
 #include <QStringList>
 #include <QTreeWidget>
+
+#include <array>
+#include <memory>
 
 #include <sys/resource.h>
 
@@ -51,6 +57,34 @@ inline QTreeWidgetItem* benchWebTree(QTreeWidget& pTree, const BenchWebProject& 
                                          QStringLiteral("Modelo %1").arg(m), pProject.Models[m]));
     }
     return project;
+}
+
+// A publication of the whole project as the dialog sets it up: these queries, every object page,
+// UTF-8, the logo, and the second colour theme's styles.
+inline void benchWebPublication(kClassWebsite& pEngine, const BenchWebProject& pProject, QTreeWidgetItem* pProjectNode,
+                                AdoQuery* pModel, AdoQuery* pPage, AdoQuery* pAux, AdoQuery* pKeepAlive)
+{
+    pEngine.cSetDatasets(pModel, pPage, pAux, pKeepAlive);
+    pEngine.cSetScope(1, pProject.DatabaseID, QString(), QString(), pProjectNode, nullptr, nullptr);
+    pEngine.cSetObjectOptions(true, true, false);
+    pEngine.cSetEncoding(true);
+    pEngine.cSetShowLogo();
+    std::array<std::unique_ptr<QFrame>, kClassWebTheme::ThemeCount> panels;
+    std::array<QFrame*, kClassWebTheme::ThemeCount> lent{};
+    for (int k = 0; k < kClassWebTheme::ThemeCount; ++k) {
+        panels[size_t(k)] = std::make_unique<QFrame>();
+        lent[size_t(k)] = panels[size_t(k)].get();
+    }
+    kClassWebTheme theme;
+    theme.cThemePanels_Set(lent);
+    theme.cTheme_Select(lent[1]);
+    QString model, explorer, report, welcome, highlight;
+    theme.cStyleModel_Get(model);
+    theme.cStyleExplorer_Get(explorer);
+    theme.cStyleReport_Get(report);
+    theme.cStyleWelcome_Get(welcome);
+    theme.cScriptColor_Get(highlight);
+    pEngine.cSetStyles(model, explorer, report, welcome, highlight);
 }
 
 inline bool benchWebFill(kClassMainServices& pServices, BenchWebProject& pProject)

@@ -175,27 +175,7 @@ struct Site200
         kClassWebsite& engine = *Engine;
         const QString kept = qEnvironmentVariable("VIMO_BENCH_SITE_FOLDER");
         engine.FSetDir_Target((kept.isEmpty() ? Folder.path() : kept) + QStringLiteral("/site%1/").arg(++Runs));
-        engine.cSetDatasets(Model.get(), Page.get(), Aux.get(), KeepAlive.get());
-        engine.cSetScope(1, Project.DatabaseID, QString(), QString(), ProjectNode, nullptr, nullptr);
-        engine.cSetObjectOptions(true, true, false);
-        engine.cSetEncoding(true);
-        engine.cSetShowLogo();
-        std::array<std::unique_ptr<QFrame>, kClassWebTheme::ThemeCount> panels;
-        std::array<QFrame*, kClassWebTheme::ThemeCount> lent{};
-        for (int k = 0; k < kClassWebTheme::ThemeCount; ++k) {
-            panels[size_t(k)] = std::make_unique<QFrame>();
-            lent[size_t(k)] = panels[size_t(k)].get();
-        }
-        kClassWebTheme theme;
-        theme.cThemePanels_Set(lent);
-        theme.cTheme_Select(lent[1]);
-        QString model, explorer, report, welcome, highlight;
-        theme.cStyleModel_Get(model);
-        theme.cStyleExplorer_Get(explorer);
-        theme.cStyleReport_Get(report);
-        theme.cStyleWelcome_Get(welcome);
-        theme.cScriptColor_Get(highlight);
-        engine.cSetStyles(model, explorer, report, welcome, highlight);
+        benchWebPublication(engine, Project, ProjectNode, Model.get(), Page.get(), Aux.get(), KeepAlive.get());
         // VIMO_BENCH_PICTURE_THREADS=1 draws on the interface thread alone, as before the workers.
         engine.PictureThreads = qEnvironmentVariableIntValue("VIMO_BENCH_PICTURE_THREADS");
         Boxes.Shown = 0;
