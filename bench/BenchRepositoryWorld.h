@@ -26,6 +26,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 #include <QVariantList>
 
 #include <sys/resource.h>
@@ -38,7 +39,7 @@
 enum class BenchWorldSize { Medium, Large };
 
 // Raised whenever the rows below change: a kept world of another version is never used.
-constexpr int kBenchWorldVersion = 1;
+constexpr int kBenchWorldVersion = 2;
 
 inline const char* benchWorldName(BenchWorldSize pSize)
 {
@@ -56,10 +57,19 @@ inline double benchPeakMemoryMb()
 // Ids of the rows the benchmarks name.
 struct BenchWorldIds
 {
-    static QString project(int p) { return QStringLiteral("WP%1").arg(p, 2, 10, QLatin1Char('0')); }
-    static QString group(int p, int g) { return project(p) + QStringLiteral("G%1").arg(g, 2, 10, QLatin1Char('0')); }
-    static QString repositoryGroup(int p) { return project(p) + QStringLiteral("GR"); }
-    static QString model(int p, int m) { return project(p) + QStringLiteral("M%1").arg(m, 4, 10, QLatin1Char('0')); }
+    // An id of the program's form (a kind's letter and an upper-case GUID in braces), the same
+    // for the same key in every world: the backup's file check and the restore read the letter.
+    static QString of(QChar pKind, const QString& pKey)
+    {
+        static const QUuid space = QUuid::fromString(QStringLiteral("{6f1c2d4e-3a5b-4c7d-8e9f-0a1b2c3d4e5f}"));
+        return pKind + QUuid::createUuidV5(space, pKey).toString(QUuid::WithBraces).toUpper();
+    }
+    static QString projectKey(int p) { return QStringLiteral("WP%1").arg(p, 2, 10, QLatin1Char('0')); }
+    static QString modelKey(int p, int m) { return projectKey(p) + QStringLiteral("M%1").arg(m, 4, 10, QLatin1Char('0')); }
+    static QString project(int p) { return of(u'D', projectKey(p)); }
+    static QString group(int p, int g) { return of(u'G', projectKey(p) + QStringLiteral("G%1").arg(g, 2, 10, QLatin1Char('0'))); }
+    static QString repositoryGroup(int p) { return of(u'G', projectKey(p) + QStringLiteral("GR")); }
+    static QString model(int p, int m) { return of(u'M', modelKey(p, m)); }
     // The name two tasks of the first project carry, and nothing else.
     static QString findName() { return QStringLiteral("Conciliar extracto bancario"); }
 };
@@ -255,7 +265,7 @@ inline bool benchWorldFill(AdoConnection& pConnection, BenchWorldSize pSize, QSt
             done = groups.add(QVariantList{group, project, QStringLiteral("Area %1").arg(g), 1} + auditOf(group), pProblem);
         }
         for (int i = 0; done && i < BenchWorldShape::kPool; ++i) {
-            const QString id = project + QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0'));
+            const QString id = BenchWorldIds::of(u'O', BenchWorldIds::projectKey(p) + QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0')));
             const int type = poolTypes[i % 10];
             const QString name = poolNames[type == 23 ? 0 : type == 30 ? 1 : 2] + QStringLiteral(" %1-%2").arg(p).arg(i);
             done = objects.add(QVariantList{id, repository, name, type, 2, 0, QVariant(QMetaType(QMetaType::QString))} + auditOf(id), pProblem);
@@ -263,6 +273,7 @@ inline bool benchWorldFill(AdoConnection& pConnection, BenchWorldSize pSize, QSt
         for (int m = 0; done && m < modelCount; ++m) {
             const BenchWorldModel shapeOf = BenchWorldShape::model(p, m);
             const QString model = BenchWorldIds::model(p, m);
+            const QString modelKey = BenchWorldIds::modelKey(p, m);
             const QString group = BenchWorldIds::group(p, m / BenchWorldShape::kModelsPerGroup);
             const QVariant parent = shapeOf.Parent >= 0 ? QVariant(BenchWorldIds::model(p, shapeOf.Parent))
                                                         : QVariant(QMetaType(QMetaType::QString));
@@ -271,12 +282,12 @@ inline bool benchWorldFill(AdoConnection& pConnection, BenchWorldSize pSize, QSt
             // The first task of the first 20 models of a group is detailed by a sub-level.
             const int inGroup = m % BenchWorldShape::kModelsPerGroup;
             const QVariant child = inGroup < 20 ? QVariant(BenchWorldIds::model(p, m + 80)) : QVariant(QMetaType(QMetaType::QString));
-            const auto occId = [&](int k) { return model + QStringLiteral("S%1").arg(k, 3, 10, QLatin1Char('0')); };
+            const auto occId = [&](int k) { return BenchWorldIds::of(u'S', modelKey + QStringLiteral("S%1").arg(k, 3, 10, QLatin1Char('0'))); };
             const auto objectOf = [&](int k) {
                 if (k < shapeOf.Tasks)
-                    return model + QStringLiteral("T%1").arg(k, 3, 10, QLatin1Char('0'));
+                    return BenchWorldIds::of(u'O', modelKey + QStringLiteral("T%1").arg(k, 3, 10, QLatin1Char('0')));
                 const int pool = (shapeOf.PoolStart + (k - shapeOf.Tasks) * 7) % BenchWorldShape::kPool;
-                return project + QStringLiteral("R%1").arg(pool, 4, 10, QLatin1Char('0'));
+                return BenchWorldIds::of(u'O', BenchWorldIds::projectKey(p) + QStringLiteral("R%1").arg(pool, 4, 10, QLatin1Char('0')));
             };
             for (int k = 0; done && k < shapeOf.Objects; ++k) {
                 const QString object = objectOf(k);
@@ -295,8 +306,8 @@ inline bool benchWorldFill(AdoConnection& pConnection, BenchWorldSize pSize, QSt
             for (int k = 1; done && k < shapeOf.Objects; ++k) {
                 const int from = k < shapeOf.Tasks ? k - 1 : k;
                 const int to = k < shapeOf.Tasks ? k : k % shapeOf.Tasks;
-                const QString cxn = model + QStringLiteral("C%1").arg(k, 3, 10, QLatin1Char('0'));
-                const QString cxnOcc = model + QStringLiteral("X%1").arg(k, 3, 10, QLatin1Char('0'));
+                const QString cxn = BenchWorldIds::of(u'C', modelKey + QStringLiteral("C%1").arg(k, 3, 10, QLatin1Char('0')));
+                const QString cxnOcc = BenchWorldIds::of(u'D', modelKey + QStringLiteral("X%1").arg(k, 3, 10, QLatin1Char('0')));
                 done = cxns.add(QVariantList{cxn, group, objectOf(from), objectOf(to), 1, 0} + auditOf(cxn), pProblem)
                        && cxnOccs.add(QVariantList{cxnOcc, cxn, model, occId(from), occId(to), 2, 0, 0, 0, 0, 1, 2, 10, 20, 0}, pProblem);
             }

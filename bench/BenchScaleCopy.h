@@ -1,0 +1,91 @@
+#pragma once
+
+// A working copy of the kept repository world (BenchRepositoryWorld.h) with the main window's
+// services on it, as the program's start leaves them: the benchmarks of a team's repository run
+// their commands on it, and on a fresh copy where a command takes rows away.
+#include "BenchMain.h"
+#include "BenchRepositoryWorld.h"
+
+#include "core/kClassMainServices.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+enum class ScaleEngine { SQLite, MariaDB };
+
+inline AdoDriver scaleDriver(ScaleEngine pEngine)
+{
+    return pEngine == ScaleEngine::SQLite ? AdoDriver::SQLite : AdoDriver::MariaDB;
+}
+
+inline BenchWorldSize scaleSize(const benchmark::State& pState)
+{
+    return pState.range(0) == 0 ? BenchWorldSize::Medium : BenchWorldSize::Large;
+}
+
+// A copy of the kept world with the main window's services on it, logged in as the
+// administrator.
+struct ScaleCopy
+{
+    QTemporaryDir Folder{benchWorldCacheFolder() + QStringLiteral("/work-XXXXXX")};
+    std::unique_ptr<kClassMainServices> Services;
+    QString Problem;
+    ScaleEngine Engine;
+    BenchWorldSize Size;
+
+    ScaleCopy(ScaleEngine pEngine, BenchWorldSize pSize) : Engine(pEngine), Size(pSize) { fresh(); }
+    ~ScaleCopy() { close(); }
+
+    void close()
+    {
+        if (!Services)
+            return;
+        kfgSetMainServices(nullptr);
+        Services->pConnection->cClose();
+        Services.reset();
+    }
+    bool fresh()
+    {
+        close();
+        Services = std::make_unique<kClassMainServices>();
+        AdoConnection& connection = *Services->pConnection;
+        const QString copy = Engine == ScaleEngine::SQLite ? Folder.filePath(QStringLiteral("work.db"))
+                                                           : QStringLiteral("vimo_bench_scale_work");
+        if (!benchWorldCopy(Size, scaleDriver(Engine), copy, connection, Problem) || !connection.cOpen(&Problem))
+            return false;
+        // Opened as the program's start opens a repository, which brings its schema up to date.
+        Services->VimoDatabase.cSetConnection(Services->pConnection, &Services->qryMethod);
+        if (!Services->VimoDatabase.cDatabase_Update()) {
+            Problem = QStringLiteral("the repository could not be brought up to date");
+            return false;
+        }
+        Services->UserName = QStringLiteral("bench");
+        Services->MachineName = QStringLiteral("bench-pc");
+        kfgSetMainServices(Services.get());
+        return true;
+    }
+};
+
+inline ScaleCopy* scaleCopy(benchmark::State& pState, ScaleEngine pEngine)
+{
+    static std::unique_ptr<ScaleCopy> copy;
+    static const bool released = [] {
+        vimoBenchReleases().push_back([] { copy.reset(); });
+        return true;
+    }();
+    (void)released;
+    const BenchWorldSize size = scaleSize(pState);
+    if (!copy || copy->Engine != pEngine || copy->Size != size) {
+        copy.reset();
+        copy = std::make_unique<ScaleCopy>(pEngine, size);
+    }
+    if (!copy->Problem.isEmpty()) {
+        vimoBenchFail(pState, copy->Problem.toStdString());
+        return nullptr;
+    }
+    return copy.get();
+}
+

@@ -1,0 +1,431 @@
+// A project's long commands in a team's repository (BenchRepositoryWorld.h) beside the floor of
+// what each must do with the same rows, measured in the same run:
+//   backup of the 200-model project: a plain read of the blocks' rows and their write to a file;
+//   its restore into a new repository: the same rows written by raw batched inserts;
+//   deletion of a group of 100 models / of the 200-model project: the rows it took away deleted
+//     by raw batched deletes of their keys, on a fresh copy.
+// The benchmark's time is the command's; FloorMs is the floor's and Ratio the command over it.
+#include "BenchMain.h"
+#include "BenchRepositoryWorld.h"
+#include "BenchScaleCopy.h"
+
+#include "files/kClassFile.h"
+#include "files/kClassFileImport.h"
+#include "maintenance/FormDelete.h"
+#include "methodology/kClassMethodology.h"
+#include "platform/AdoQuery.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <map>
+#include <set>
+
+namespace {
+
+// The blocks a project's backup reads, as it reads them.
+const QString kRatioGroups = QStringLiteral("(SELECT GroupID FROM dbGroup WHERE DatabaseID = :DatabaseID)");
+struct RatioBlock
+{
+    QString Table;
+    QString Sql;
+};
+QList<RatioBlock> ratioBlocks()
+{
+    return {
+        {QStringLiteral("dbDatabase"), QStringLiteral("SELECT * FROM dbDatabase WHERE DatabaseID = :DatabaseID")},
+        {QStringLiteral("dbGroup"), QStringLiteral("SELECT * FROM dbGroup WHERE DatabaseID = :DatabaseID ORDER BY GroupID")},
+        {QStringLiteral("dbModel"), QStringLiteral("SELECT * FROM dbModel WHERE GroupID IN ") + kRatioGroups
+                                        + QStringLiteral(" ORDER BY ModelLevel, ModelID")},
+        {QStringLiteral("dbObject"), QStringLiteral("SELECT * FROM dbObject WHERE GroupID IN ") + kRatioGroups
+                                         + QStringLiteral(" ORDER BY ObjectID")},
+        {QStringLiteral("dbObjectOcc"), QStringLiteral("SELECT dbObjectOcc.* FROM dbObjectOcc INNER JOIN dbObject ON "
+                                                       "dbObjectOcc.ObjectID = dbObject.ObjectID WHERE dbObject.GroupID IN ")
+                                            + kRatioGroups + QStringLiteral(" ORDER BY dbObjectOcc.ObjectOccID")},
+        {QStringLiteral("dbConnector"), QStringLiteral("SELECT * FROM dbConnector WHERE GroupID IN ") + kRatioGroups
+                                            + QStringLiteral(" ORDER BY ConnectorID")},
+        {QStringLiteral("dbConnectorOcc"),
+         QStringLiteral("SELECT dbConnectorOcc.* FROM dbConnectorOcc INNER JOIN dbConnector ON dbConnectorOcc.ConnectorID = "
+                        "dbConnector.ConnectorID WHERE dbConnector.GroupID IN ")
+             + kRatioGroups + QStringLiteral(" ORDER BY dbConnectorOcc.ConnectorOccID")},
+        {QStringLiteral("dbProject"), QStringLiteral("SELECT * FROM dbProject WHERE DatabaseID = :DatabaseID ORDER BY ProjectID")},
+    };
+}
+
+// The tables whose rows a deletion takes, children first, with their keys.
+const std::vector<std::pair<QString, QString>>& ratioKeyedTables()
+{
+    static const std::vector<std::pair<QString, QString>> tables = {
+        {QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorOccID")},
+        {QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID")},
+        {QStringLiteral("dbConnector"), QStringLiteral("ConnectorID")},
+        {QStringLiteral("dbObject"), QStringLiteral("ObjectID")},
+        {QStringLiteral("dbModel"), QStringLiteral("ModelID")},
+        {QStringLiteral("dbGroup"), QStringLiteral("GroupID")},
+        {QStringLiteral("dbProject"), QStringLiteral("ProjectID")},
+        {QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID")},
+    };
+    return tables;
+}
+
+void ratioCounters(benchmark::State& pState, double pCommandMs, double pFloorMs, int pRounds)
+{
+    pState.counters["FloorMs"] = benchmark::Counter(pFloorMs / pRounds);
+    pState.counters["Ratio"] = benchmark::Counter(pFloorMs > 0 ? pCommandMs / pFloorMs : 0);
+    pState.counters["PeakMemoryMb"] = benchmark::Counter(benchPeakMemoryMb());
+}
+
+// The floor of a backup: every block's rows read and written to pFile as text, a line a row.
+bool ratioPlainRead(QSqlDatabase pDatabase, const QString& pProject, const QString& pFile, qint64& pRows, QString& pProblem)
+{
+    QFile out(pFile);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        pProblem = QStringLiteral("cannot write ") + pFile;
+        return false;
+    }
+    pRows = 0;
+    for (const RatioBlock& block : ratioBlocks()) {
+        QSqlQuery query(pDatabase);
+        query.setForwardOnly(true);
+        if (!query.prepare(block.Sql)) {
+            pProblem = block.Table + QStringLiteral(": ") + query.lastError().text();
+            return false;
+        }
+        query.bindValue(QStringLiteral(":DatabaseID"), pProject);
+        if (!query.exec()) {
+            pProblem = block.Table + QStringLiteral(": ") + query.lastError().text();
+            return false;
+        }
+        const int columns = query.record().count();
+        QByteArray line;
+        while (query.next()) {
+            line.clear();
+            for (int c = 0; c < columns; ++c) {
+                if (c)
+                    line += '\t';
+                line += query.value(c).toString().toUtf8();
+            }
+            line += '\n';
+            out.write(line);
+            ++pRows;
+        }
+    }
+    return true;
+}
+
+// The rows of the project's blocks, kept in memory for the restore's floor.
+struct RatioRows
+{
+    QString Table;
+    QStringList Columns;
+    std::vector<QVariantList> Rows;
+};
+
+bool ratioReadRows(QSqlDatabase pDatabase, const QString& pProject, std::vector<RatioRows>& pRows, QString& pProblem)
+{
+    pRows.clear();
+    for (const RatioBlock& block : ratioBlocks()) {
+        QSqlQuery query(pDatabase);
+        query.setForwardOnly(true);
+        query.prepare(block.Sql);
+        query.bindValue(QStringLiteral(":DatabaseID"), pProject);
+        if (!query.exec()) {
+            pProblem = block.Table + QStringLiteral(": ") + query.lastError().text();
+            return false;
+        }
+        RatioRows rows;
+        rows.Table = block.Table;
+        const QSqlRecord record = query.record();
+        for (int c = 0; c < record.count(); ++c)
+            rows.Columns << record.fieldName(c);
+        while (query.next()) {
+            QVariantList row;
+            row.reserve(record.count());
+            for (int c = 0; c < record.count(); ++c)
+                row << query.value(c);
+            rows.Rows.push_back(row);
+        }
+        pRows.push_back(rows);
+    }
+    return true;
+}
+
+// The floor of a restore: the rows written by multi-row inserts, as the world itself is made.
+bool ratioRawInsert(AdoConnection& pConnection, const std::vector<RatioRows>& pRows, QString& pProblem)
+{
+    QSqlDatabase& db = pConnection.database();
+    const bool sqlite = pConnection.Driver() == AdoDriver::SQLite;
+    if (!db.transaction()) {
+        pProblem = db.lastError().text();
+        return false;
+    }
+    for (const RatioRows& rows : pRows) {
+        BenchRowBatch batch(db, rows.Table, rows.Columns, sqlite ? 1 : std::max(1, 8000 / int(rows.Columns.size())));
+        for (const QVariantList& row : rows.Rows)
+            if (!batch.add(row, pProblem))
+                return false;
+        if (!batch.flush(pProblem))
+            return false;
+    }
+    if (!db.commit()) {
+        pProblem = db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+// A new empty repository as the program makes it, for a restore or its floor.
+bool ratioEmptyRepository(ScaleEngine pEngine, QTemporaryDir& pFolder, int pRound, AdoConnection& pConnection,
+                          QString& pProblem)
+{
+    pConnection.cClose();
+    if (pEngine == ScaleEngine::MariaDB)
+        return benchFreshMariaDbRepository(pConnection, QStringLiteral("vimo_bench_ratio_target"), pProblem);
+    pConnection.cSetDriver(AdoDriver::SQLite);
+    pConnection.cSetServer(pFolder.filePath(QStringLiteral("target-%1.db").arg(pRound)));
+    return kfgCreateRepository(pConnection, &pProblem, QStringLiteral("bench-admin"));
+}
+
+using RatioKeys = std::map<QString, std::set<QString>>;
+
+bool ratioReadKeys(QSqlDatabase pDatabase, RatioKeys& pKeys, QString& pProblem)
+{
+    pKeys.clear();
+    for (const auto& [table, key] : ratioKeyedTables()) {
+        QSqlQuery query(pDatabase);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT %1 FROM %2").arg(key, table))) {
+            pProblem = table + QStringLiteral(": ") + query.lastError().text();
+            return false;
+        }
+        std::set<QString>& keys = pKeys[table];
+        while (query.next())
+            keys.insert(query.value(0).toString());
+    }
+    return true;
+}
+
+// The floor of a deletion: the keys it took away deleted 500 a statement, children first, in one
+// transaction.
+bool ratioRawDelete(QSqlDatabase pDatabase, const RatioKeys& pGone, QString& pProblem)
+{
+    if (!pDatabase.transaction()) {
+        pProblem = pDatabase.lastError().text();
+        return false;
+    }
+    for (const auto& [table, key] : ratioKeyedTables()) {
+        const std::set<QString>& gone = pGone.at(table);
+        const QStringList keys(gone.begin(), gone.end());
+        for (qsizetype start = 0; start < keys.size(); start += 500) {
+            const QStringList part = keys.mid(start, 500);
+            QSqlQuery query(pDatabase);
+            query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
+                              .arg(table, key, QStringList(part.size(), QStringLiteral("?")).join(u',')));
+            for (qsizetype i = 0; i < part.size(); ++i)
+                query.bindValue(int(i), part[i]);
+            if (!query.exec()) {
+                pProblem = table + QStringLiteral(": ") + query.lastError().text();
+                return false;
+            }
+        }
+    }
+    if (!pDatabase.commit()) {
+        pProblem = pDatabase.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+// The project's backup through the program's export, against reading its rows plainly.
+void BM_BackupRatio(benchmark::State& pState, ScaleEngine pEngine)
+{
+    ScaleCopy* copy = scaleCopy(pState, pEngine);
+    if (!copy)
+        return;
+    kClassMainServices& services = *copy->Services;
+    const QString project = BenchWorldIds::project(1);
+    const QString file = copy->Folder.filePath(QStringLiteral("project.vbk"));
+    const QString plain = copy->Folder.filePath(QStringLiteral("plain.txt"));
+    double commandMs = 0, floorMs = 0;
+    int rounds = 0;
+    QString problem;
+    for (auto _ : pState) {
+        QElapsedTimer timer;
+        timer.start();
+        kClassFile backup;
+        if (!backup.cExport_ProjectData(&services.qryMain, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, project, file)) {
+            vimoBenchFail(pState, "the backup failed");
+            return;
+        }
+        const double command = double(timer.nsecsElapsed()) / 1e6;
+        pState.SetIterationTime(command / 1000);
+        timer.restart();
+        qint64 rows = 0;
+        if (!ratioPlainRead(services.pConnection->database(), project, plain, rows, problem) || rows == 0) {
+            vimoBenchFail(pState, "the plain read failed: " + problem.toStdString());
+            return;
+        }
+        floorMs += double(timer.nsecsElapsed()) / 1e6;
+        commandMs += command;
+        ++rounds;
+    }
+    ratioCounters(pState, commandMs, floorMs, rounds);
+}
+
+// The project's backup restored into a new repository, against the same rows inserted raw.
+void BM_RestoreRatio(benchmark::State& pState, ScaleEngine pEngine)
+{
+    ScaleCopy* copy = scaleCopy(pState, pEngine);
+    if (!copy)
+        return;
+    kClassMainServices& services = *copy->Services;
+    const QString project = BenchWorldIds::project(1);
+    const QString file = copy->Folder.filePath(QStringLiteral("restore.vbk"));
+    kClassFile backup;
+    std::vector<RatioRows> rows;
+    QString problem;
+    if (!backup.cExport_ProjectData(&services.qryMain, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, project, file)
+        || !ratioReadRows(services.pConnection->database(), project, rows, problem)) {
+        vimoBenchFail(pState, "no backup to restore: " + problem.toStdString());
+        return;
+    }
+    QTemporaryDir targets(benchWorldCacheFolder() + QStringLiteral("/targets-XXXXXX"));
+    double commandMs = 0, floorMs = 0;
+    int rounds = 0;
+    for (auto _ : pState) {
+        AdoConnection target;
+        if (!ratioEmptyRepository(pEngine, targets, 2 * rounds, target, problem) || !target.cOpen(&problem)) {
+            vimoBenchFail(pState, problem.toStdString());
+            return;
+        }
+        AdoQuery query(&target), queryAux(&target);
+        kClassMethodology methodology;
+        methodology.cLoadObjectTypes(&query);
+        QElapsedTimer timer;
+        timer.start();
+        kClassFileImport import;
+        import.cSetQueries(&query, &queryAux, &methodology);
+        if (!import.cFile_Open(file) || !import.cImport_ProjectData(1, QStringLiteral("0"))) {
+            vimoBenchFail(pState, import.LastErrorText.toStdString());
+            return;
+        }
+        const double command = double(timer.nsecsElapsed()) / 1e6;
+        pState.SetIterationTime(command / 1000);
+        target.cClose();
+        AdoConnection raw;
+        if (!ratioEmptyRepository(pEngine, targets, 2 * rounds + 1, raw, problem) || !raw.cOpen(&problem)) {
+            vimoBenchFail(pState, problem.toStdString());
+            return;
+        }
+        timer.restart();
+        if (!ratioRawInsert(raw, rows, problem)) {
+            vimoBenchFail(pState, "the raw insert failed: " + problem.toStdString());
+            return;
+        }
+        floorMs += double(timer.nsecsElapsed()) / 1e6;
+        raw.cClose();
+        commandMs += command;
+        ++rounds;
+    }
+    ratioCounters(pState, commandMs, floorMs, rounds);
+}
+
+// A group of 100 models, or the 200-model project, deleted through the deletion dialog's run on
+// a fresh copy; then, on another fresh copy, exactly the rows it took deleted raw.
+void ratioDelete(benchmark::State& pState, ScaleEngine pEngine, bool pProject)
+{
+    ScaleCopy* copy = scaleCopy(pState, pEngine);
+    if (!copy)
+        return;
+    double commandMs = 0, floorMs = 0;
+    int rounds = 0;
+    QString problem;
+    for (auto _ : pState) {
+        RatioKeys before, after;
+        if (!copy->fresh() || !ratioReadKeys(copy->Services->pConnection->database(), before, problem)) {
+            vimoBenchFail(pState, (copy->Problem + problem).toStdString());
+            return;
+        }
+        kClassMainServices& services = *copy->Services;
+        QElapsedTimer timer;
+        timer.start();
+        TfrmDelete dialog;
+        dialog.FSetQueries(&services.qryExclusive, &services.qryPrintAux);
+        if (pProject)
+            dialog.FSetProject(BenchWorldIds::project(1));
+        else
+            dialog.FSetGroup(BenchWorldIds::group(0, 1));
+        dialog.FExecute();
+        const double command = double(timer.nsecsElapsed()) / 1e6;
+        pState.SetIterationTime(command / 1000);
+        if (!dialog.FDeleteOK || !ratioReadKeys(services.pConnection->database(), after, problem)) {
+            vimoBenchFail(pState, "the deletion failed " + problem.toStdString());
+            return;
+        }
+        RatioKeys gone;
+        qint64 count = 0;
+        for (const auto& [table, keys] : before) {
+            std::set<QString>& taken = gone[table];
+            std::set_difference(keys.begin(), keys.end(), after[table].begin(), after[table].end(),
+                                std::inserter(taken, taken.end()));
+            count += qint64(taken.size());
+        }
+        if (!copy->fresh()) {
+            vimoBenchFail(pState, copy->Problem.toStdString());
+            return;
+        }
+        timer.restart();
+        if (!ratioRawDelete(copy->Services->pConnection->database(), gone, problem)) {
+            vimoBenchFail(pState, "the raw delete failed: " + problem.toStdString());
+            return;
+        }
+        floorMs += double(timer.nsecsElapsed()) / 1e6;
+        commandMs += command;
+        ++rounds;
+        pState.counters["RowsDeleted"] = benchmark::Counter(double(count));
+    }
+    ratioCounters(pState, commandMs, floorMs, rounds);
+    copy->fresh();
+}
+
+void BM_DeleteGroupRatio(benchmark::State& pState, ScaleEngine pEngine)
+{
+    ratioDelete(pState, pEngine, false);
+}
+
+void BM_DeleteProjectRatio(benchmark::State& pState, ScaleEngine pEngine)
+{
+    ratioDelete(pState, pEngine, true);
+}
+
+void ratioSizes(benchmark::internal::Benchmark* pBench)
+{
+    pBench->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+}
+
+void ratioMedium(benchmark::internal::Benchmark* pBench)
+{
+    pBench->ArgName("large")->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+}
+
+BENCHMARK_CAPTURE(BM_BackupRatio, SQLite, ScaleEngine::SQLite)->Apply(ratioSizes);
+BENCHMARK_CAPTURE(BM_RestoreRatio, SQLite, ScaleEngine::SQLite)->Apply(ratioSizes);
+BENCHMARK_CAPTURE(BM_DeleteGroupRatio, SQLite, ScaleEngine::SQLite)->Apply(ratioSizes);
+BENCHMARK_CAPTURE(BM_DeleteProjectRatio, SQLite, ScaleEngine::SQLite)->Apply(ratioSizes);
+BENCHMARK_CAPTURE(BM_BackupRatio, MariaDB, ScaleEngine::MariaDB)->Apply(ratioMedium);
+BENCHMARK_CAPTURE(BM_RestoreRatio, MariaDB, ScaleEngine::MariaDB)->Apply(ratioMedium);
+BENCHMARK_CAPTURE(BM_DeleteGroupRatio, MariaDB, ScaleEngine::MariaDB)->Apply(ratioMedium);
+BENCHMARK_CAPTURE(BM_DeleteProjectRatio, MariaDB, ScaleEngine::MariaDB)->Apply(ratioMedium);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return vimoBenchMain(argc, argv);
+}
