@@ -11,6 +11,7 @@
 
 #include "files/kClassFile.h"
 #include "files/kClassFileImport.h"
+#include "templates/kClassProject.h"
 #include "maintenance/FormDelete.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoQuery.h"
@@ -19,6 +20,10 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+#include <QWidget>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
@@ -240,7 +245,25 @@ bool ratioRawDelete(QSqlDatabase pDatabase, const RatioKeys& pGone, QString& pPr
     return true;
 }
 
-// The project's backup through the program's export, against reading its rows plainly.
+// The backup dialog's counters and progress bar, shown as the dialog shows them while it writes.
+struct RatioBackupPanel
+{
+    QWidget Panel;
+    QProgressBar Bar;
+    QLabel Counts[7];
+
+    RatioBackupPanel()
+    {
+        auto* layout = new QVBoxLayout(&Panel);
+        layout->addWidget(&Bar);
+        for (QLabel& label : Counts)
+            layout->addWidget(&label);
+        Panel.show();
+    }
+};
+
+// The project's backup as the backup dialog's "Guardar" runs it (the integrity check, then the
+// export with its counters shown), against reading its rows plainly.
 void BM_BackupRatio(benchmark::State& pState, ScaleEngine pEngine)
 {
     ScaleCopy* copy = scaleCopy(pState, pEngine);
@@ -250,15 +273,21 @@ void BM_BackupRatio(benchmark::State& pState, ScaleEngine pEngine)
     const QString project = BenchWorldIds::project(1);
     const QString file = copy->Folder.filePath(QStringLiteral("project.vbk"));
     const QString plain = copy->Folder.filePath(QStringLiteral("plain.txt"));
+    RatioBackupPanel panel;
     double commandMs = 0, floorMs = 0;
     int rounds = 0;
     QString problem;
     for (auto _ : pState) {
         QElapsedTimer timer;
         timer.start();
+        kClassProject check;
+        check.cSetQuery(&services.qryPrintMain);
+        const bool complete = check.cCheckIntegrity(project);
         kClassFile backup;
-        if (!backup.cExport_ProjectData(&services.qryMain, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        nullptr, project, file)) {
+        QLabel* c = panel.Counts;
+        if (!complete
+            || !backup.cExport_ProjectData(&services.qryPrintMain, &panel.Bar, &c[0], &c[1], &c[2], &c[3], &c[4], &c[5],
+                                           &c[6], project, file)) {
             vimoBenchFail(pState, "the backup failed");
             return;
         }

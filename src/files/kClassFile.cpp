@@ -9,6 +9,7 @@
 #include "util/kfgMessages.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -441,7 +442,8 @@ int kClassFile::cWrite_Query(AdoQuery* pDataset, QLabel* pCountLabel, int pCount
             return 0;
         const kTableDef* table = pTable.isEmpty() ? nullptr : kfgFindRepositoryTable(pTable);
         QList<int> kinds;
-        int pump = 0;
+        constexpr int kCountShownMs = 100;
+        QDeadlineTimer shown(kCountShownMs);
         pDataset->First();
         for (int j = 0; j < pDataset->RecordCount(); ++j) {
             if (kinds.isEmpty()) {
@@ -450,15 +452,16 @@ int kClassFile::cWrite_Query(AdoQuery* pDataset, QLabel* pCountLabel, int pCount
             }
             if (FWriteRecord(pDataset, kinds))
                 ++written;
-            if (pCountLabel != nullptr) {
-                pCountLabel->setText(kfgFormatThousands(pCountOffset + 1 + j));
-                pCountLabel->repaint();
-            }
-            if (pump < 51) {
-                ++pump;
-            } else {
-                pump = 0;
+            // The counter is drawn with the events pumped, a few times a second and at the last
+            // row: drawn at every row it cost the backup more than writing the rows.
+            const bool last = j + 1 == pDataset->RecordCount();
+            if (last || shown.hasExpired()) {
+                if (pCountLabel != nullptr) {
+                    pCountLabel->setText(kfgFormatThousands(pCountOffset + 1 + j));
+                    pCountLabel->repaint();
+                }
                 QCoreApplication::processEvents();
+                shown.setRemainingTime(kCountShownMs);
             }
             pDataset->Next();
         }
