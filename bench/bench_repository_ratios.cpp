@@ -245,12 +245,12 @@ bool ratioRawDelete(QSqlDatabase pDatabase, const RatioKeys& pGone, QString& pPr
     return true;
 }
 
-// The backup dialog's counters and progress bar, shown as the dialog shows them while it writes.
+// The backup and restore dialogs' counters and progress bar, shown as the dialogs show them.
 struct RatioBackupPanel
 {
     QWidget Panel;
     QProgressBar Bar;
-    QLabel Counts[7];
+    QLabel Counts[14];
 
     RatioBackupPanel()
     {
@@ -306,7 +306,8 @@ void BM_BackupRatio(benchmark::State& pState, ScaleEngine pEngine)
     ratioCounters(pState, commandMs, floorMs, rounds);
 }
 
-// The project's backup restored into a new repository, against the same rows inserted raw.
+// The project's backup restored into a new repository with the restore dialog's counters shown,
+// against the same rows inserted raw.
 void BM_RestoreRatio(benchmark::State& pState, ScaleEngine pEngine)
 {
     ScaleCopy* copy = scaleCopy(pState, pEngine);
@@ -325,6 +326,7 @@ void BM_RestoreRatio(benchmark::State& pState, ScaleEngine pEngine)
         return;
     }
     QTemporaryDir targets(benchWorldCacheFolder() + QStringLiteral("/targets-XXXXXX"));
+    RatioBackupPanel panel;
     double commandMs = 0, floorMs = 0;
     int rounds = 0;
     for (auto _ : pState) {
@@ -340,6 +342,9 @@ void BM_RestoreRatio(benchmark::State& pState, ScaleEngine pEngine)
         timer.start();
         kClassFileImport import;
         import.cSetQueries(&query, &queryAux, &methodology);
+        QLabel* c = panel.Counts;
+        import.cSetFileControls(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6]);
+        import.cSetRestoreControls(&panel.Bar, &c[7], &c[8], &c[9], &c[10], &c[11], &c[12], &c[13]);
         if (!import.cFile_Open(file) || !import.cImport_ProjectData(1, QStringLiteral("0"))) {
             vimoBenchFail(pState, import.LastErrorText.toStdString());
             return;

@@ -13,6 +13,7 @@
 #include "util/kfgVersion.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QRegularExpression>
 
@@ -390,8 +391,19 @@ bool kClassFileImport::FCount_Rows()
     if (!FileOpen || !Reader.cRewind())
         return false;
     int counter = 0;
-    int pump = 0;
     bool inBlocks = false;
+    // The count is painted a few times a second and with its block's last value: painted at
+    // every row it cost more than reading the row.
+    constexpr int kCountShownMs = 100;
+    QDeadlineTimer shown(kCountShownMs);
+    bool unshown = false;
+    const auto showCount = [&](int pValue) {
+        if (ShowCounts)
+            FShow(FileCurrentLabel, kfgFormatThousands(pValue));
+        QCoreApplication::processEvents();
+        unshown = false;
+        shown.setRemainingTime(kCountShownMs);
+    };
     QString line;
     while (FRead_Line(line)) {
         if (line.size() < 6)
@@ -418,6 +430,8 @@ bool kClassFileImport::FCount_Rows()
             continue;
         }
         if (marker > 0) {
+            if (unshown)
+                showCount(counter - 1);
             FileRows[marker - 1] = counter - 1;
             if (marker == 8)
                 return true;
@@ -425,16 +439,14 @@ bool kClassFileImport::FCount_Rows()
             counter = marker == 1 ? -1 : 0;
             continue;
         }
-        if (ShowCounts)
-            FShow(FileCurrentLabel, kfgFormatThousands(counter));
-        if (pump < 100) {
-            ++pump;
-        } else {
-            pump = 0;
-            QCoreApplication::processEvents();
-        }
+        if (shown.hasExpired())
+            showCount(counter);
+        else
+            unshown = true;
         ++counter;
     }
+    if (unshown)
+        showCount(counter - 1);
     return true;
 }
 
