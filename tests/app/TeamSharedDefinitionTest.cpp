@@ -424,6 +424,9 @@ void raceRedo(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig)
                                                       {QStringLiteral("t1"), ended},
                                                       {QStringLiteral("redone"), redone},
                                                       {QStringLiteral("messages"), jsonList(said)}});
+        // Both users look at what both commands left before the reset changes it: a look is
+        // several reads, and one made while the reset commits sees half of each state.
+        vimotest::teamBarrier(roundBarrier("seen", round));
         if (redone)
             hand.Hand.key(Qt::Key_Z, Qt::ControlModifier);
         vimotest::teamLog(QStringLiteral("reset"), {{QStringLiteral("round"), round},
@@ -487,6 +490,7 @@ void raceOther(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig)
                                                        {QStringLiteral("t1"), ended},
                                                        {QStringLiteral("made"), jsonList(made)},
                                                        {QStringLiteral("messages"), jsonList(said)}});
+        vimotest::teamBarrier(roundBarrier("seen", round));
         vimotest::teamBarrier(roundBarrier("a-reset", round));
         if (!shown.isEmpty() && !paste) {
             hand.Hand.key(Qt::Key_X, Qt::ControlModifier);
@@ -687,7 +691,7 @@ void expectRaceHolds(const QString& pCommand, const QString& pRefused)
     for (int round = 0; round < rounds; ++round) {
         anaDelays << std::max(0, -offsets[round]);
         beaDelays << std::max(0, offsets[round]);
-        for (const char* name : {"go", "raced", "a-reset", "b-reset"})
+        for (const char* name : {"go", "raced", "seen", "a-reset", "b-reset"})
             barriers << roundBarrier(name, round);
     }
     teamtest::Plan plan = twoUserPlan(4);
@@ -782,10 +786,7 @@ TEST(TeamSharedDefinition, AnUndoThatBringsAnOccurrenceBackAndARedoThatTakesTheL
 
 // Bea's "Pegar ocurrencia" of X while Ana's redo takes X's last occurrence: of a default-named
 // object the paste makes a definition of its own, read from X's row as it stood.
-// Disabled while the fault it found is open: in one round of eight Bea's look after both commands
-// found X's definition gone and Ana's occurrence X1 still standing. Run it with
-// --gtest_also_run_disabled_tests.
-TEST(TeamSharedDefinition, DISABLED_APasteOfTheObjectWhileARedoTakesItsLastOccurrenceLeavesNoOccurrenceWithoutItsDefinition)
+TEST(TeamSharedDefinition, APasteOfTheObjectWhileARedoTakesItsLastOccurrenceLeavesNoOccurrenceWithoutItsDefinition)
 {
     expectRaceHolds(QStringLiteral("paste"), kPasteRefused);
 }
