@@ -17,6 +17,7 @@
 #include "platform/kPasswordHash.h"
 #include "security/kfgPasswordRecord.h"
 #include "support/ModalSupport.h"
+#include "support/TcpStallProxy.h"
 #include "support/TeamCommandRun.h"
 #include "support/TeamRun.h"
 #include "support/TestEnv.h"
@@ -675,6 +676,49 @@ TEST(TeamRepositorySetUp, ADatabaseTheUserSeesOnlyPartOfIsNotOffered)
     EXPECT_TRUE(told.contains(QStringLiteral("no tiene derechos sobre toda la base de datos"))) << told.toStdString();
     EXPECT_TRUE(told.contains(reader)) << "names the connection's user";
     EXPECT_EQ(server.tables(), tablesBefore);
+}
+
+// The network drops just as the program releases the creation lock, the new repository already
+// committed: the repository stays, the person is not told that it was not made, and at his next
+// start he logs in with the password he chose. Before, the release's failure went through the
+// clean-up, which told him the repository had not been made (and dropped its tables whenever the
+// connection still stood).
+TEST(TeamRepositorySetUp, ARepositoryMadeStaysWhenTheConnectionDropsAtTheLocksRelease)
+{
+    Home home;
+    ServerDatabase server;
+    ASSERT_TRUE(server.Problem.isEmpty()) << server.Problem.toStdString();
+    vimotest::TcpStallProxy network(server.Address.host, server.Address.port);
+    ASSERT_TRUE(network.problem().isEmpty()) << network.problem().toStdString();
+    serverKind();
+    Plan plan = server.plan();
+    plan.Host = network.host();
+    plan.Port = QString::number(network.port());
+    plan.Passwords = {{kAdministratorPassword, kAdministratorPassword}};
+    network.cutAt("RELEASE_LOCK");
+    {
+        Person person(plan);
+        runProgram(person);
+        ASSERT_EQ(network.cutsAt(), 1) << "the release never passed the network: " << person.all().toStdString();
+        EXPECT_EQ(person.PasswordShown, 1) << person.all().toStdString();
+        for (const QString& told : person.Plain + person.Messages)
+            EXPECT_FALSE(told.contains(QStringLiteral("No se pudo crear")) || told.contains(QStringLiteral("no fue creado")))
+                << "told that the repository was not made: " << told.toStdString();
+        // The start itself ends on the connection lost, as any start whose server went away.
+        EXPECT_TRUE(person.Plain.join(u'|').contains(QStringLiteral("Error de infraestructura"))) << person.all().toStdString();
+    }
+    const QStringList tables = server.tables();
+    EXPECT_TRUE(tables.contains(QStringLiteral("dbDatabase"), Qt::CaseInsensitive)) << tables.join(u' ').toStdString();
+
+    plan.LoginUser = QStringLiteral("mvimo");
+    plan.LoginPassword = kAdministratorPassword;
+    plan.Passwords.clear();
+    Person again(plan);
+    QString user;
+    EXPECT_EQ(runProgram(again, [&](TfrmMDI& pWindow) { user = pWindow.Services.CurrentUserID; }), 0);
+    EXPECT_EQ(user, QStringLiteral("mvimo")) << again.all().toStdString();
+    EXPECT_EQ(again.PasswordShown, 0) << "offered a new repository again";
+    EXPECT_TRUE(again.Questions.isEmpty()) << again.all().toStdString();
 }
 
 // A person who says No to the offer, or leaves the password window, ends the start with nothing

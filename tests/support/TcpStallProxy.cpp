@@ -140,6 +140,12 @@ void TcpStallProxy::refuse(bool pRefusing)
     FWake();
 }
 
+void TcpStallProxy::cutAt(const QByteArray& pText)
+{
+    std::lock_guard<std::mutex> lock(mCutMutex);
+    mCutText = pText;
+}
+
 void TcpStallProxy::cut()
 {
     int asked = 0;
@@ -156,6 +162,16 @@ void TcpStallProxy::cut()
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+bool TcpStallProxy::FCutsAt(const QByteArray& pBytes)
+{
+    std::lock_guard<std::mutex> lock(mCutMutex);
+    if (mCutText.isEmpty() || !pBytes.contains(mCutText))
+        return false;
+    mCutText.clear();
+    ++mCutsAt;
+    return true;
 }
 
 void TcpStallProxy::FRun()
@@ -239,7 +255,12 @@ void TcpStallProxy::FRun()
                 }
                 if (events & (POLLIN | POLLHUP | POLLERR)) {
                     const ssize_t got = ::recv(pair->Sides[side], buffer, sizeof(buffer), 0);
-                    if (got > 0)
+                    if (got > 0 && side == 0 && FCutsAt(QByteArray::fromRawData(buffer, qsizetype(got)))) {
+                        // Dropped with the statement: nothing more passes either way.
+                        pair->Pending[0].clear();
+                        pair->Pending[1].clear();
+                        pair->Ended = true;
+                    } else if (got > 0)
                         pair->Pending[other].push_back(
                             {now + std::chrono::milliseconds(mDelay.load()), QByteArray(buffer, qsizetype(got))});
                     else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))

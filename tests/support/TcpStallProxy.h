@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
@@ -18,7 +19,10 @@ namespace vimotest {
 //   gone;
 // - cut: every open connection is closed on both sides, as when the network drops;
 // - delayed: every byte passes a set time after it came, each way, as across a network whose
-//   round trip takes twice that.
+//   round trip takes twice that;
+// - cut at a statement: the first connection whose program side then sends the given text is
+//   closed on both sides before those bytes reach the server, as when the network drops just as
+//   the program sends that statement (the text must travel in the clear: no TLS).
 class TcpStallProxy
 {
 public:
@@ -38,6 +42,10 @@ public:
     void refuse(bool pRefusing);
     // Returns once every connection open now is closed.
     void cut();
+    // Arms the cut at the next connection that sends pText (one cut; an empty text disarms).
+    void cutAt(const QByteArray& pText);
+    // Connections closed so far by an armed cut.
+    int cutsAt() const { return mCutsAt.load(); }
     // Connections taken through to the server so far.
     int relayed() const { return mRelayed.load(); }
 
@@ -45,6 +53,8 @@ private:
     struct Pair;
     void FRun();
     void FWake();
+    // Whether these bytes from a program side meet the armed cut (which it then uses up).
+    bool FCutsAt(const QByteArray& pBytes);
 
     QString mProblem;
     int mPort = 0;
@@ -57,6 +67,8 @@ private:
     std::atomic<bool> mStop{false};
     std::atomic<int> mRelayed{0};
     std::atomic<int> mDelay{0};
+    std::atomic<int> mCutsAt{0};
+    QByteArray mCutText;  // under mCutMutex
     std::mutex mCutMutex;
     int mCutsAsked = 0;
     int mCutsDone = 0;
