@@ -695,7 +695,8 @@ TEST(TeamRepositorySetUp, ARepositoryMadeStaysWhenTheConnectionDropsAtTheLocksRe
     plan.Host = network.host();
     plan.Port = QString::number(network.port());
     plan.Passwords = {{kAdministratorPassword, kAdministratorPassword}};
-    network.cutAt("RELEASE_LOCK");
+    // The creation lock's release, and no other named lock's.
+    network.cutAt("RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.new repository')))");
     {
         Person person(plan);
         runProgram(person);
