@@ -204,6 +204,11 @@ public:
     // settling of routes that last named it.
     quint64 cChangeMark = 0;
     quint64 cSettleMark = 0;
+    // Kept by the window that holds the control: the layer and z-order its count of z-orders
+    // holds for it, while cZFiledEra is the count's.
+    int cZFiledLayer = 0;
+    int cZFiled = 0;
+    quint64 cZFiledEra = 0;
 
     // ---- borrowed services -----------------------------------------------------------------
     // The canvas every drawing goes to; laid out at 96 pixels per inch whatever the screen.

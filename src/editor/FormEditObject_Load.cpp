@@ -234,7 +234,11 @@ bool TfrmEditObject::FTypeListFill(comTObj* pControl, bool pAllowChange)
             keep([&](qint32 pType) { return methodology->cModObjSublevelAllowedAnyModel(pType, childType); });
         }
         if (window) {
-            const std::vector<comTCxn*> connectors = window->cConnectors();
+            // The window's relationships at the object, from its own list of them.
+            std::vector<const comTCxn*> connectors;
+            for (const comTCxn* cxn : pControl->cConnectorsAtEnds())
+                if (window->cHolds(cxn))
+                    connectors.push_back(cxn);
             keep([&](qint32 pType) {
                 for (const comTCxn* cxn : connectors)
                     if (cxn->cOrigin() == pControl && cxn->cDestiny() &&

@@ -206,8 +206,8 @@ bool TfrmEditObject::FOccFormatApply()
 
     // The object's other occurrences of the same occurrence type in the window take its
     // definition; their own look stays.
-    for (comTObj* other : window->cObjects()) {
-        if (other == control || other->cObjectID != control->cObjectID || other->cObjectOccID == control->cObjectOccID
+    for (comTObj* other : window->cObjectsOfDefinition(control->cObjectID)) {
+        if (other == control || other->cObjectOccID == control->cObjectOccID
             || other->cObjOccType != control->cObjOccType)
             continue;
         const int width = other->cMetaWidth;

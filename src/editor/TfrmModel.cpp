@@ -9,7 +9,9 @@
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoQuery.h"
 #include "platform/kCanvas.h"
+#include "repository/kfgObjectTypes.h"
 #include "util/kfgMessages.h"
+#include "util/kfgPrefetch.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -158,8 +160,22 @@ void TfrmModel::FSummaryObject(comTObj* pObject, bool pHeld)
     if (after.Header != before.Header || (before.Header && !pHeld))
         s.HeaderStale = true;
     // The reach of the objects: a new greatest is taken at once, the greatest drawn back or gone
-    // has it found again when it is asked for.
-    if (!s.RightmostStale) {
+    // has it found again when it is asked for. Once found by a walk, every reach is counted, so
+    // that an object made beyond the others and placed back among them (as a new object is) finds
+    // it again without another walk.
+    if (s.RightsCounted) {
+        if (before.Counted != after.Counted || before.Right != after.Right) {
+            if (before.Counted) {
+                const auto it = s.Rights.find(before.Right);
+                if (it != s.Rights.end() && --it->second <= 0)
+                    s.Rights.erase(it);
+            }
+            if (after.Counted)
+                ++s.Rights[after.Right];
+            if (!s.Rights.empty())
+                s.RightmostWork = s.Rights.rbegin()->first;
+        }
+    } else if (!s.RightmostStale) {
         if (after.Counted && (after.Right > s.RightmostWork || s.Objects == 1))
             s.RightmostWork = std::max(after.Right, s.Objects == 1 ? after.Right : s.RightmostWork);
         if (before.Counted && before.Right == s.RightmostWork && !(after.Counted && after.Right >= before.Right))
@@ -223,6 +239,10 @@ TfrmModel::Summary TfrmModel::cSummary()
     if (s.RightmostStale || s.HeaderStale) {
         s.Header = nullptr;
         bool any = false;
+        const bool count = s.RightmostStale && !s.RightsCounted;
+        std::vector<int> rights;
+        if (count)
+            rights.reserve(size_t(s.Objects));
         for (const Control& control : FControls)
             if (const comTObj* object = control.object.get()) {
                 const kSummaryPart& part = object->cSummaryPart;
@@ -231,8 +251,22 @@ TfrmModel::Summary TfrmModel::cSummary()
                 if (part.Counted) {
                     s.RightmostWork = any ? std::max(s.RightmostWork, part.Right) : part.Right;
                     any = true;
+                    if (count)
+                        rights.push_back(part.Right);
                 }
             }
+        if (count) {
+            std::sort(rights.begin(), rights.end());
+            s.Rights.clear();
+            for (size_t i = 0; i < rights.size();) {
+                size_t j = i;
+                while (j < rights.size() && rights[j] == rights[i])
+                    ++j;
+                s.Rights.emplace_hint(s.Rights.end(), rights[i], int(j - i));
+                i = j;
+            }
+            s.RightsCounted = true;
+        }
         s.RightmostStale = false;
         s.HeaderStale = false;
     }
@@ -306,6 +340,8 @@ void TfrmModel::FChangedConnector(comTCxn* pConnector)
 void TfrmModel::FChangedGone(const Control& pControl)
 {
     if (pControl.object)
+        FZOrderFile(pControl.object.get(), false);
+    if (pControl.object)
         FTextObjects.erase(pControl.object.get());
     if (FSummary.Valid) {
         if (pControl.object)
@@ -377,8 +413,58 @@ qint64 TfrmModel::FControlsKeyAfterLast() const
     return FControls.size() > 1 ? undoPlaceAfter(FControls[FControls.size() - 2].Key) : undoPlaceAfter(0);
 }
 
+void TfrmModel::FZOrdersForget()
+{
+    FZOrders.Era = 0;
+    FZOrders.Counts.clear();
+}
+
+void TfrmModel::FZOrderFile(comTObj* pObject, bool pHeld) const
+{
+    LayerZOrders& z = FZOrders;
+    if (z.Era == 0)
+        return;
+    const int layer = pHeld ? kfgGetObjLayer(pObject->cObjOccType) : 0;
+    const int order = pHeld ? int(pObject->cZOrder) : 0;
+    const bool filed = pObject->cZFiledEra == z.Era;
+    if (filed && pHeld && pObject->cZFiledLayer == layer && pObject->cZFiled == order)
+        return;
+    if (filed) {
+        auto& counts = z.Counts[pObject->cZFiledLayer];
+        const auto it = counts.find(pObject->cZFiled);
+        if (it != counts.end() && --it->second <= 0)
+            counts.erase(it);
+        pObject->cZFiledEra = 0;
+    }
+    if (pHeld && order != 0) {
+        ++z.Counts[layer][order];
+        pObject->cZFiledLayer = layer;
+        pObject->cZFiled = order;
+        pObject->cZFiledEra = z.Era;
+    }
+}
+
+bool TfrmModel::cLayerZOrder(int pLayer, bool pTop, int& pResult) const
+{
+    LayerZOrders& z = FZOrders;
+    if (z.Era == 0) {
+        z.Counts.clear();
+        z.Era = ++z.LastEra;
+        for (const Control& control : FControls)
+            if (comTObj* object = control.object.get())
+                FZOrderFile(object, true);
+    }
+    const auto layer = z.Counts.find(pLayer);
+    if (layer == z.Counts.end() || layer->second.empty())
+        return false;
+    pResult = pTop ? layer->second.rbegin()->first : layer->second.begin()->first;
+    return true;
+}
+
 void TfrmModel::FControlsRearranged(bool pHeldToo)
 {
+    if (pHeldToo)
+        FZOrdersForget();
     if (pHeldToo) {
         FControlsKeysFit();
         ++FControlsMade;
@@ -449,6 +535,7 @@ void TfrmModel::cManyBegin()
         return;
     FManyRepaint = false;
     FManyActions = false;
+    FManyStatus = false;
     FManyTextsCollect();
 }
 
@@ -459,8 +546,18 @@ void TfrmModel::cManyEnd()
     FManyTexts.clear();
     if (std::exchange(FManyRepaint, false))
         cInvalidate();
+    if (std::exchange(FManyStatus, false) && OnStatusText)
+        OnStatusText(StatusText);
     if (std::exchange(FManyActions, false) && OnUpdateActions)
         OnUpdateActions();
+}
+
+void TfrmModel::cStatusTell()
+{
+    if (FMany > 0)
+        FManyStatus = true;
+    else if (OnStatusText)
+        OnStatusText(StatusText);
 }
 
 void TfrmModel::cUpdateActions()
@@ -607,9 +704,12 @@ comTObj* TfrmModel::cAddObject(std::unique_ptr<comTObj> pObject)
     comTObj* added = FControls.back().object.get();
     FControls.back().Key = added->cOrderKey = FControlsKeyAfterLast();
     FHeld.insert(added);
+    if (FMadeWatch)
+        FMadeWatch->insert(added);
     FChangedObject(added);
     added->cSummaryPart = kSummaryPart();
     FSummaryObject(added, true);
+    FZOrderFile(added, true);
     FTextNote(added);
     if (FSummary.Valid && added->cObjectType() == 81)
         FSummary.HeaderStale = true;
@@ -641,6 +741,8 @@ comTCxn* TfrmModel::cAddConnector(std::unique_ptr<comTCxn> pConnector)
     comTCxn* added = FControls.back().connector.get();
     FControls.back().Key = added->cOrderKey = FControlsKeyAfterLast();
     FHeld.insert(added);
+    if (FMadeWatch)
+        FMadeWatch->insert(added);
     FChangedConnector(added);
     if (FSummary.Valid) {
         ++FSummary.Connectors;
@@ -894,6 +996,25 @@ bool TfrmModel::cStackByZOrder(bool pConnectorsToo)
     Changed = true;
     cInvalidate();
     return true;
+}
+
+std::vector<comTObj*> TfrmModel::cObjectsOfDefinition(const QString& pObjectID) const
+{
+    constexpr size_t ahead = 16;
+    std::vector<comTObj*> objects;
+    const size_t count = FControls.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * ahead < count)
+            if (const comTObj* later = FControls[i + 2 * ahead].object.get())
+                kfgPrefetchRange(&later->cObjectID, sizeof(QString));
+        if (i + ahead < count)
+            if (const comTObj* next = FControls[i + ahead].object.get())
+                kfgPrefetchRange(next->cObjectID.constData(), sizeof(QChar) * size_t(next->cObjectID.size()));
+        comTObj* object = FControls[i].object.get();
+        if (object && object->cObjectID == pObjectID)
+            objects.push_back(object);
+    }
+    return objects;
 }
 
 std::vector<comTObj*> TfrmModel::cObjects() const

@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <unordered_set>
 #include <utility>
@@ -193,6 +194,12 @@ public:
 
     // Every occurrence and every connector control, in control order.
     std::vector<comTObj*> cObjects() const;
+    // The greatest (pTop) or least z-order other than 0 of the objects in the layer; false when
+    // none has one. Counted once by a walk, then kept as objects come, go and change.
+    bool cLayerZOrder(int pLayer, bool pTop, int& pResult) const;
+    // The objects whose definition id is exactly pObjectID, in control order: one pass over the
+    // controls that asks for each object's lines, then its id's, some way ahead of the compare.
+    std::vector<comTObj*> cObjectsOfDefinition(const QString& pObjectID) const;
     std::vector<comTCxn*> cConnectors() const;
 
     // ---- the open model's rows: lookups, re-creation for undo, deletion, save -----------------
@@ -291,6 +298,15 @@ public:
     bool cManyOpen() const { return FMany > 0; }
     // The main window's actions brought up to date (OnUpdateActions), or at the end of the scope.
     void cUpdateActions();
+    // The addresses of the controls added from now on go into pInto (null: none); the set named
+    // before is given back.
+    std::unordered_set<const void*>* cMadeWatch(std::unordered_set<const void*>* pInto)
+    {
+        return std::exchange(FMadeWatch, pInto);
+    }
+    // StatusText told to the main window (OnStatusText), or once at the end of the scope: a
+    // restore that makes thousands of relationships shows the last one's text, as it did.
+    void cStatusTell();
     // The scope for the length of a block.
     class ManyScope
     {
@@ -623,9 +639,9 @@ public:
     // The first client pixel along the axis, at the present zoom and scroll, whose place in model
     // units is 35 or more: an object left or above it would be moved by the load.
     int FWorkAreaStart(bool pVertical) const;
-    // Every object the window holds that pBefore does not name is kept at or after the work
-    // area's start, as a move is kept there.
-    void FKeepMadeInsideStart(const std::unordered_set<const void*>& pBefore);
+    // Every object the window holds that pMade names is kept at or after the work area's start,
+    // as a move is kept there.
+    void FKeepMadeInsideStart(const std::unordered_set<const void*>& pMade);
     // Hit tests on client points, in control order. An object search prefers a selected object
     // over an unselected one and a higher cZOrder over a lower one (the later wins on a tie of
     // neither).
@@ -1306,6 +1322,8 @@ private:
     int FMany = 0;
     bool FManyRepaint = false;
     bool FManyActions = false;
+    bool FManyStatus = false;
+    std::unordered_set<const void*>* FMadeWatch = nullptr;
     std::vector<comTObj*> FManyTexts;
     void FManyTextsCollect();
     struct FactoryQueue;
@@ -1359,6 +1377,9 @@ private:
         int Objects = 0, Selected = 0, Horizontal = 0, Vertical = 0;
         int RightmostWork = 0;
         bool RightmostStale = true, HeaderStale = true;
+        // The reaches of the counted objects and how many reach each, once a walk found them.
+        bool RightsCounted = false;
+        std::map<int, int> Rights;
         comTObj* Header = nullptr;
         std::unordered_set<comTObj*> SelectedObjects;
         std::unordered_set<comTObj*> FirstSelectedObjects;
@@ -1367,6 +1388,17 @@ private:
         int Connectors = 0;
     };
     SummaryTotals FSummary;
+    // How many objects of each layer have each z-order (0 left out), while Era is not 0; each
+    // object counted says so by its cZFiledEra.
+    struct LayerZOrders
+    {
+        quint64 Era = 0;
+        quint64 LastEra = 0;
+        std::map<int, std::map<int, int>> Counts;
+    };
+    mutable LayerZOrders FZOrders;
+    void FZOrderFile(comTObj* pObject, bool pHeld) const;
+    void FZOrdersForget();
     // The text boxes and titles (occurrence types 80 and 81) among the objects held.
     std::unordered_set<comTObj*> FTextObjects;
     void FTextNote(comTObj* pObject);

@@ -176,7 +176,7 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
     build.Sx = pWindow.FGetSpacingX();
     build.Sy = pWindow.FGetSpacingY();
     build.M = gatewayRound(pWindow.Zoom * 35.0 / 100.0);
-    const std::unordered_set<const void*> before = kfgPatternControls(pWindow);
+    const kPatternMade made(pWindow);
     bool arranged = false;
 
     comTObj* anchor = pWindow.FTemplateAnchorFind(pWindow.PopupPoint, pGatewayType, pVertical);
@@ -213,14 +213,14 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
         build.Cy = build.Gy + build.Gh / 2;
         pBranches(build);
         if (build.Broken) {
-            if (!kfgPatternTakeBack(pWindow, before))
+            if (!kfgPatternTakeBack(pWindow, made))
                 kfgLogError(QStringLiteral("A pattern that broke off could not be taken back from the repository"));
         } else {
             build.gatewayBack();
             pWindow.FMarkObjectMoved(gateway);
             // A branch centred on a narrower gateway, or a gateway on a narrower anchor, stays
             // inside the work area, as a move does: the load would show it elsewhere.
-            pWindow.FKeepMadeInsideStart(before);
+            pWindow.FKeepMadeInsideStart(made.cMade());
             // The lanes' arrangement takes the closing snapshot: one command, one step.
             arranged = services->OnLanesArrange && services->OnLanesArrange();
         }

@@ -191,12 +191,12 @@ int TfrmModel::FWorkAreaStart(bool pVertical) const
     return work - scroll;
 }
 
-void TfrmModel::FKeepMadeInsideStart(const std::unordered_set<const void*>& pBefore)
+void TfrmModel::FKeepMadeInsideStart(const std::unordered_set<const void*>& pMade)
 {
     const int left = FWorkAreaStart(false), top = FWorkAreaStart(true);
     for (const Control& control : FControls) {
         comTObj* object = control.object.get();
-        if (!object || pBefore.count(object) || (object->Left >= left && object->Top >= top))
+        if (!object || !pMade.count(object) || (object->Left >= left && object->Top >= top))
             continue;
         if (object->Left < left)
             object->Left = left;

@@ -574,6 +574,7 @@ void TfrmModel::cControlChanged(const comTObj* pObject)
     if (cHolds(pObject)) {
         // Its occurrence type may have made it a text box or ended that.
         FTextNote(const_cast<comTObj*>(pObject));
+        FZOrderFile(const_cast<comTObj*>(pObject), true);
         if (FSummary.Valid)
             FSummaryObject(const_cast<comTObj*>(pObject), true);
     }

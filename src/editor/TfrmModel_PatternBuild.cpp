@@ -44,7 +44,6 @@ public:
         Sx = Window.FGetSpacingX();
         Sy = Window.FGetSpacingY();
         Margin = patternBuildRound(Window.Zoom * 35.0 / 100.0);
-        Before = kfgPatternControls(Window);
     }
 
     TfrmModel& Window;
@@ -131,7 +130,7 @@ public:
         // What the layout put before the work area's start (a child centred on a narrower
         // parent, a line's next object centred on a narrower one) stays inside it, as a move
         // does: the load would show it elsewhere than the window did.
-        Window.FKeepMadeInsideStart(Before);
+        Window.FKeepMadeInsideStart(Made.cMade());
         // The lanes' arrangement closes the step itself: a second closing snapshot would make
         // the build two steps, the first undo of which changes nothing.
         const bool arranged = Services.OnLanesArrange && Services.OnLanesArrange();
@@ -141,7 +140,7 @@ public:
     // The snapshot taken at the start is closed also when the build is taken back.
     void takeBack()
     {
-        if (!kfgPatternTakeBack(Window, Before))
+        if (!kfgPatternTakeBack(Window, Made))
             kfgLogError(QStringLiteral("A pattern that broke off could not be taken back from the repository"));
         close();
     }
@@ -156,7 +155,7 @@ private:
             Window.OnUpdateActions();
     }
 
-    std::unordered_set<const void*> Before;
+    kPatternMade Made{Window};
 };
 
 // Steps shared by every builder around its layout: the opening snapshot, the layout, and either
@@ -183,29 +182,32 @@ bool patternBuildRun(TfrmModel& pWindow, Layout&& pLayout)
 
 }  // namespace
 
-std::unordered_set<const void*> kfgPatternControls(const TfrmModel& pWindow)
+kPatternMade::kPatternMade(TfrmModel& pWindow) : FWindow(pWindow), FOuter(pWindow.cMadeWatch(&FMade))
 {
-    std::unordered_set<const void*> controls;
-    for (const comTObj* object : pWindow.cObjects())
-        controls.insert(object);
-    for (const comTCxn* connector : pWindow.cConnectors())
-        controls.insert(connector);
-    return controls;
 }
 
-bool kfgPatternTakeBack(TfrmModel& pWindow, const std::unordered_set<const void*>& pBefore)
+kPatternMade::~kPatternMade()
 {
+    // A build inside another: what it made, the outer one made too.
+    if (FOuter)
+        FOuter->insert(FMade.begin(), FMade.end());
+    FWindow.cMadeWatch(FOuter);
+}
+
+bool kfgPatternTakeBack(TfrmModel& pWindow, const kPatternMade& pMade)
+{
+    const std::unordered_set<const void*>& made = pMade.cMade();
     std::vector<comTCxn*> connectors;
     std::vector<comTObj*> objects;
     QStringList connectorOccIDs, connectorIDs, objectOccIDs, objectIDs;
     for (comTCxn* connector : pWindow.cConnectors())
-        if (!pBefore.count(connector)) {
+        if (made.count(connector)) {
             connectors.push_back(connector);
             connectorOccIDs << connector->cConnectorOccID;
             connectorIDs << connector->cConnectorID;
         }
     for (comTObj* object : pWindow.cObjects())
-        if (!pBefore.count(object)) {
+        if (made.count(object)) {
             objects.push_back(object);
             objectOccIDs << object->cObjectOccID;
             objectIDs << object->cObjectID;

@@ -335,8 +335,7 @@ comTCxn* TfrmModel::FUndoRecreateCxn(TfrmModel* pWindow, const QString& pConnect
             restore->cMadeConnector(placed);
         const QString typeName = methodology ? methodology->cCxnDataName(qint32(pConnectorType)) : QString();
         pWindow->StatusText = QStringLiteral(" Relación creada: ") + typeName;
-        if (pWindow->OnStatusText)
-            pWindow->OnStatusText(pWindow->StatusText);
+        pWindow->cStatusTell();
         pWindow->Changed = true;
         pWindow->cInvalidate();
         return placed;

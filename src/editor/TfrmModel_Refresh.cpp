@@ -208,9 +208,8 @@ int TfrmModel::FOccurrencesRefresh(comTObj* pObject)
         return 0;
     cInvalidate();
     int count = 0;
-    for (comTObj* other : cObjects()) {
-        if (other == pObject || other->cObjectID != pObject->cObjectID
-            || other->cObjectOccID == pObject->cObjectOccID)
+    for (comTObj* other : cObjectsOfDefinition(pObject->cObjectID)) {
+        if (other == pObject || other->cObjectOccID == pObject->cObjectOccID)
             continue;
         FCopyDefinitionProps(pObject, other);
         ++count;

@@ -18,16 +18,10 @@
 
 bool kClassSmartModel::FLayerZOrder(TfrmModel* pWindow, eObjType pOccType, bool pTop, int& pResult)
 {
-    const int layer = kfgGetObjLayer(pOccType);
-    bool found = false;
-    int best = pTop ? -77778 : 77778;
-    for (const comTObj* object : pWindow->cObjects()) {
-        if (kfgGetObjLayer(object->cObjOccType) != layer || object->cZOrder == 0)
-            continue;
-        best = pTop ? std::max(best, int(object->cZOrder)) : std::min(best, int(object->cZOrder));
-        found = true;
-    }
-    pResult = best;
+    // The window counts its objects' z-orders by layer: no walk of every object each time.
+    int order = 0;
+    const bool found = pWindow->cLayerZOrder(kfgGetObjLayer(pOccType), pTop, order);
+    pResult = !found ? (pTop ? -77778 : 77778) : pTop ? std::max(-77778, order) : std::min(77778, order);
     return found;
 }
 

@@ -602,7 +602,16 @@ kClassUndoHistory::Capture kClassUndoHistory::FCaptureChanges(TfrmModel* pWindow
     // of one id only whole snapshots tell apart: in either case nothing is taken, before anything
     // of the newest snapshot changes.
     std::unordered_set<QString> objectKeys, connectorKeys;
-    for (const comTCxn* c : log.Connectors) {
+    objectKeys.reserve(log.Objects.size());
+    connectorKeys.reserve(log.Connectors.size());
+    // The controls the window still holds, each with the newest snapshot's entry of its id: one
+    // look-up of each, for the check and for the capture after it (no entry of another id is
+    // replaced in between, as no id is met twice).
+    std::vector<std::pair<comTCxn*, UndoCxnEntry*>> connectors;
+    std::vector<std::pair<comTObj*, UndoObjEntry*>> objects;
+    connectors.reserve(log.Connectors.size());
+    objects.reserve(log.Objects.size());
+    for (comTCxn* c : log.Connectors) {
         if (!pWindow->cHolds(c))
             continue;
         if (!c->cOrigin() || !c->cDestiny())
@@ -613,8 +622,9 @@ kClassUndoHistory::Capture kClassUndoHistory::FCaptureChanges(TfrmModel* pWindow
             || (it != FConnectors.end() && it->second->Control != c && pWindow->cHolds(it->second->Control)
                 && undoSameText(static_cast<const comTCxn*>(it->second->Control)->cConnectorOccID, key)))
             return Capture::Duplicates;
+        connectors.emplace_back(c, it == FConnectors.end() ? nullptr : it->second.get());
     }
-    for (const comTObj* o : log.Objects) {
+    for (comTObj* o : log.Objects) {
         if (!pWindow->cHolds(o))
             continue;
         const QString& key = o->cObjectOccID;
@@ -623,21 +633,23 @@ kClassUndoHistory::Capture kClassUndoHistory::FCaptureChanges(TfrmModel* pWindow
             || (it != FObjects.end() && it->second->Control != o && pWindow->cHolds(it->second->Control)
                 && undoSameText(static_cast<const comTObj*>(it->second->Control)->cObjectOccID, key)))
             return Capture::Duplicates;
+        objects.emplace_back(o, it == FObjects.end() ? nullptr : it->second.get());
     }
     Step* step = FStepFor(pIndex, pCount);
+    if (step) {
+        // What the step may keep: a command that changes or frees many controls fills it at once.
+        step->Objects.reserve(step->Objects.size() + log.Objects.size() + log.Freed.size());
+        step->Connectors.reserve(step->Connectors.size() + log.Connectors.size() + log.Freed.size());
+    }
     const UndoView view = undoViewOf(pWindow);
     // Ids whose entry may have lost its control.
     std::vector<QString> objectsLeft, connectorsLeft;
-    for (comTObj* o : log.Objects) {
-        if (!pWindow->cHolds(o))
-            continue;
+    for (const auto& [o, old] : objects) {
         const QString& key = o->cObjectOccID;
         // The entry the object had, under an id it may no longer bear.
         const auto* own = static_cast<const UndoObjEntry*>(o->cUndoEntry);
         if (own && own->Control == o && !undoSameText(own->Record.cObjectOccID, key))
             objectsLeft.push_back(own->Record.cObjectOccID);
-        const auto it = FObjects.find(key);
-        UndoObjEntry* old = it == FObjects.end() ? nullptr : it->second.get();
         // The window's key of the control's place in its order is the order place.
         if (old)
             old->Control = o;
@@ -652,15 +664,11 @@ kClassUndoHistory::Capture kClassUndoHistory::FCaptureChanges(TfrmModel* pWindow
         o->cUndoEntry = fresh.get();
         FPutObject(key, std::move(fresh), step);
     }
-    for (comTCxn* c : log.Connectors) {
-        if (!pWindow->cHolds(c))
-            continue;
+    for (const auto& [c, old] : connectors) {
         const QString& key = c->cConnectorOccID;
         const auto* own = static_cast<const UndoCxnEntry*>(c->cUndoEntry);
         if (own && own->Control == c && !undoSameText(own->Record.cConnectorOccID, key))
             connectorsLeft.push_back(own->Record.cConnectorOccID);
-        const auto it = FConnectors.find(key);
-        UndoCxnEntry* old = it == FConnectors.end() ? nullptr : it->second.get();
         if (old)
             old->Control = c;
         if (old && old->Order == c->cOrderKey && undoConnectorRecorded(old->Record, *c)) {

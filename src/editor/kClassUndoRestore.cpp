@@ -96,6 +96,16 @@ QString restoreMachine()
 
 kClassUndoRestore::kClassUndoRestore(kClassUndoRows& pRows, UndoRowChanges pPlan) : FRows(pRows), FPlan(std::move(pPlan))
 {
+    // A restore notes about every row of its plan, and makes a relationship again for about every
+    // relationship occurrence in it: room for them at once.
+    for (size_t t = 0; t < FPlan.size(); ++t) {
+        FDone[t].reserve(FPlan[t].size());
+        FFromImage[t].reserve(qsizetype(FPlan[t].size()));
+    }
+    const size_t connectors = FPlan[size_t(UndoTable::ConnectorOcc)].size();
+    FMadeConnectors.reserve(connectors);
+    FMadeConnectorSet.reserve(connectors);
+    FMadeObjects.reserve(FPlan[size_t(UndoTable::ObjectOcc)].size());
 }
 
 void kClassUndoRestore::FNoteDone(UndoTable pTable, const QString& pId, bool pBefore, bool pAfter)
@@ -113,7 +123,13 @@ bool kClassUndoRestore::FOwnOccurrence(UndoTable pTable, const QString& pId) con
     if (pTable != UndoTable::ObjectOcc && pTable != UndoTable::ConnectorOcc)
         return false;
     const UndoRowImage* image = FRows.cImage(pTable, pId);
-    return image && image->cValue(QStringLiteral("ModelID")).toString() == FModelID;
+    if (!image || !image->Columns)
+        return false;
+    if (image->Columns != FModelColumns) {
+        FModelColumns = image->Columns;
+        FModelColumn = int(FModelColumns->indexOf(QLatin1String("ModelID")));
+    }
+    return image->cAt(FModelColumn).toString() == FModelID;
 }
 
 void kClassUndoRestore::cBegin(AdoQuery* pQuery, const QString& pModelID)

@@ -81,6 +81,11 @@ private:
     kClassUndoRows& FRows;
     UndoRowChanges FPlan;
     QString FModelID;
+    // Where the model's column stands in the columns of the images last asked (one read's rows
+    // share them), so that FOwnOccurrence looks the name up once a read; held, so that no other
+    // read's columns come to stand at the same address.
+    mutable std::shared_ptr<const QStringList> FModelColumns;
+    mutable int FModelColumn = -1;
     UndoRowChanges FDone;
     std::array<QSet<QString>, kUndoTables> FFromImage;
     struct MadeObject

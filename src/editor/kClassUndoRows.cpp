@@ -5,6 +5,7 @@
 #include "repository/kfgBatch.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -23,6 +24,21 @@ bool undoRowsSameCell(const QVariant& pOne, const QVariant& pOther)
 {
     const bool oneNull = pOne.isNull() || !pOne.isValid(), otherNull = pOther.isNull() || !pOther.isValid();
     return oneNull || otherNull ? oneNull == otherNull : pOne.toString() == pOther.toString();
+}
+
+// One row's change composed into the changes of its table, as undoRowsCompose composes them.
+void undoRowsComposeRow(std::unordered_map<QString, UndoRowChange>& pInto, const QString& pId,
+                        const UndoRowChange& pThen)
+{
+    const auto it = pInto.find(pId);
+    if (it == pInto.end()) {
+        if (pThen.Before != pThen.After)
+            pInto.emplace(pId, pThen);
+        return;
+    }
+    it->second.After = pThen.After;
+    if (it->second.Before == it->second.After)
+        pInto.erase(it);
 }
 
 }  // namespace
@@ -53,17 +69,8 @@ void undoRowsCompose(UndoRowChanges& pInto, const UndoRowChanges& pThen)
                     into.emplace(id, change);
             continue;
         }
-        for (const auto& [id, change] : pThen[t]) {
-            const auto it = into.find(id);
-            if (it == into.end()) {
-                if (change.Before != change.After)
-                    into.emplace(id, change);
-                continue;
-            }
-            it->second.After = change.After;
-            if (it->second.Before == it->second.After)
-                into.erase(it);
-        }
+        for (const auto& [id, change] : pThen[t])
+            undoRowsComposeRow(into, id, change);
     }
     for (const auto& [key, change] : pThen.Cells) {
         const auto it = pInto.Cells.find(key);
@@ -117,29 +124,33 @@ QStringList kClassUndoRows::cKeep(AdoQuery* pQuery, UndoTable pTable, const QStr
     if (pIds.isEmpty())
         return read;
     auto& images = FImages[undoRowsIndex(pTable)];
+    images.reserve(images.size() + size_t(pIds.size()));
+    read.reserve(pIds.size());
     std::shared_ptr<const QStringList> columns;
-    kfgBatchReadIn(pQuery,
-                   QStringLiteral("SELECT * FROM ") + cTableName(pTable) + QStringLiteral(" WHERE ") + cKeyName(pTable)
-                       + QStringLiteral(" IN ({IN})"),
-                   kfgBatchValues(pIds), [&](AdoQuery& pRecord) {
-                       const int count = pRecord.FieldCount();
-                       if (!columns || columns->size() != count) {
-                           QStringList names;
-                           for (int i = 0; i < count; ++i)
-                               names << pRecord.Fields(i)->FieldName();
-                           columns = std::make_shared<const QStringList>(names);
-                       }
-                       UndoRowImage image;
-                       image.Columns = columns;
-                       for (int i = 0; i < count; ++i) {
-                           const QVariant& value = pRecord.FValueRef(i);
-                           if (!value.isNull())
-                               image.Cells.emplace_back(i, value);
-                       }
-                       const QString id = pRecord.Fields(0)->AsString();
-                       images[id] = std::move(image);
-                       read << id;
-                   });
+    // One pass over each result: the rows go into their images as they are read.
+    kfgBatchReadInForward(pQuery,
+                          QStringLiteral("SELECT * FROM ") + cTableName(pTable) + QStringLiteral(" WHERE ") + cKeyName(pTable)
+                              + QStringLiteral(" IN ({IN})"),
+                          kfgBatchValues(pIds), [&](AdoQuery& pRecord) {
+                              const int count = pRecord.FieldCount();
+                              if (!columns || columns->size() != count) {
+                                  QStringList names;
+                                  for (int i = 0; i < count; ++i)
+                                      names << pRecord.Fields(i)->FieldName();
+                                  columns = std::make_shared<const QStringList>(names);
+                              }
+                              const QString id = pRecord.Fields(0)->AsString();
+                              UndoRowImage& image = images[id];
+                              image.Columns = columns;
+                              image.Cells.clear();
+                              image.Cells.reserve(size_t(count));
+                              for (int i = 0; i < count; ++i) {
+                                  const QVariant& value = pRecord.FValueRef(i);
+                                  if (!value.isNull())
+                                      image.Cells.emplace_back(i, value);
+                              }
+                              read << id;
+                          });
     return read;
 }
 
@@ -166,14 +177,24 @@ int kClassUndoRows::cWrite(AdoQuery* pQuery, UndoTable pTable,
     // are set otherwise is written from a copy.
     std::vector<std::pair<const QStringList*, std::vector<const kfgBatchCells*>>> groups;
     std::vector<std::unique_ptr<kfgBatchCells>> copies;
+    // The places of the columns set, looked up once for the rows of one read.
+    const QStringList* placesOf = nullptr;
+    QHash<QString, int> places;
     for (const auto& [id, set] : pRows) {
         const UndoRowImage* image = cImage(pTable, id);
         if (!image || !image->Columns)
             continue;
+        if (!set.isEmpty() && image->Columns.get() != placesOf) {
+            placesOf = image->Columns.get();
+            places.clear();
+        }
         const kfgBatchCells* cells = &image->Cells;
         for (auto it = set.cbegin(); it != set.cend(); ++it) {
-            const qsizetype column = image->Columns->indexOf(it.key());
-            if (column < 0 || image->cValue(it.key()) == it.value())
+            auto found = places.constFind(it.key());
+            if (found == places.cend())
+                found = places.insert(it.key(), int(image->Columns->indexOf(it.key())));
+            const int column = *found;
+            if (column < 0 || image->cAt(column) == it.value())
                 continue;
             if (cells == &image->Cells) {
                 copies.push_back(std::make_unique<kfgBatchCells>(image->Cells));
@@ -203,10 +224,21 @@ int kClassUndoRows::cWrite(AdoQuery* pQuery, UndoTable pTable,
 
 void kClassUndoRows::cNote(UndoTable pTable, const QStringList& pIds, bool pBefore, bool pAfter)
 {
-    UndoRowChanges changes;
-    for (const QString& id : pIds)
-        changes[undoRowsIndex(pTable)].insert_or_assign(id, UndoRowChange{pBefore, pAfter});
-    cNote(changes);
+    // Composed row by row, as cNote(UndoRowChanges) composes a set of them: an id named twice
+    // counts once, as a set holds it.
+    const size_t t = undoRowsIndex(pTable);
+    const UndoRowChange change{pBefore, pAfter};
+    QSet<QString> met;
+    met.reserve(pIds.size());
+    FSinceNewest[t].reserve(FSinceNewest[t].size() + size_t(pIds.size()));
+    for (const QString& id : pIds) {
+        if (met.contains(id))
+            continue;
+        met.insert(id);
+        undoRowsComposeRow(FSinceNewest[t], id, change);
+        if (!FPositionIsNewest)
+            undoRowsComposeRow(FSincePosition[t], id, change);
+    }
 }
 
 void kClassUndoRows::cNote(const UndoRowChanges& pChanges)

@@ -158,6 +158,20 @@ void kfgBatchReadIn(AdoQuery* pQuery, const QString& pSql, const QVariantList& p
     }
 }
 
+void kfgBatchReadInForward(AdoQuery* pQuery, const QString& pSql, const QVariantList& pValues,
+                           const std::function<void(AdoQuery&)>& pRecord, const kSqlParams& pParams)
+{
+    AdoQuery& query = checked(pQuery);
+    const auto ranges = batches(int(pValues.size()), kfgBatchRows, [&](int i) { return boundBytes(pValues.at(i)); });
+    for (const auto& [begin, end] : ranges) {
+        prepareIn(query, pSql, pValues, begin, end, pParams);
+        query.OpenForward();
+        for (; !query.Eof(); query.Next())
+            pRecord(query);
+        query.Close();
+    }
+}
+
 int kfgBatchInsert(AdoQuery* pQuery, const QString& pTable, const QList<kfgBatchColumn>& pColumns,
                    const QList<QVariantList>& pRows)
 {

@@ -49,6 +49,11 @@ int kfgBatchExecIn(AdoQuery* pQuery, const QString& pSql, const QVariantList& pV
 // statement orders them.
 void kfgBatchReadIn(AdoQuery* pQuery, const QString& pSql, const QVariantList& pValues,
                     const std::function<void(AdoQuery&)>& pRecord, const kSqlParams& pParams = {});
+// The same, each result read in one forward pass (AdoQuery::OpenForward): on SQLite a row is read
+// when its record is reached, never held in a buffer of the whole result; pRecord reads only the
+// record it is given.
+void kfgBatchReadInForward(AdoQuery* pQuery, const QString& pSql, const QVariantList& pValues,
+                           const std::function<void(AdoQuery&)>& pRecord, const kSqlParams& pParams = {});
 
 // One column of a multi-row insert; an invalid value binds NULL of this type, any other value
 // binds as its own kind (kfgBatchTypeOf) unless a type is given here.

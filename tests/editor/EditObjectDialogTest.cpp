@@ -29,6 +29,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 class EditObjectDialog : public ::testing::Test
@@ -543,6 +546,59 @@ TEST_F(EditObjectDialog, TypeListOffersTheAllowedAlternativesWithKeys)
     ASSERT_TRUE(prepare(QStringLiteral("SLONE"), false));
     EXPECT_EQ(Dialog->cboType->count(), 1);
     EXPECT_FALSE(Dialog->cboType->isEnabled());
+}
+
+// The relationships at the object decide which alternatives stay: a type that one of them would
+// not join is left out; the relationships between other objects of the model decide nothing.
+TEST_F(EditObjectDialog, TypeListLeavesOutTheTypesItsOwnRelationshipsWouldNotJoin)
+{
+    World.exec(QStringLiteral("DELETE FROM dbObjectTypeAlternative WHERE ObjectType=190"));
+    World.exec(QStringLiteral("INSERT INTO dbObjectTypeAlternative (ObjectType, ObjectTypeAlternative) "
+                              "SELECT DISTINCT 190, ObjectType FROM dbModelObject WHERE ModelType=150 AND ObjectType<>190"));
+    kClassMainServices& services = *World.first().Services;
+    const kClassMethodology& m = services.Methodology;
+    ASSERT_TRUE(services.Methodology.cLoadObjectTypeAlternatives(&services.qryMethod));
+    // STASK1 ends C1 (from the start event) and begins C2 (to STASK2); C3 to C5 join others.
+    Window = World.first().load(QStringLiteral("M1"));
+    Window->LockHeld = true;
+    comTObj* task = occ(QStringLiteral("STASK1"));
+    ASSERT_NE(task, nullptr);
+    std::vector<const comTCxn*> own, others;
+    for (const comTCxn* cxn : Window->cConnectors())
+        (cxn->cOrigin() == task || cxn->cDestiny() == task ? own : others).push_back(cxn);
+    ASSERT_EQ(own.size(), 2u);
+    ASSERT_EQ(others.size(), 3u);
+    const auto joins = [&](const std::vector<const comTCxn*>& pConnectors, qint32 pType) {
+        for (const comTCxn* cxn : pConnectors) {
+            const qint32 origin = cxn->cOrigin() == task ? pType : qint32(cxn->cOrigin()->cObjectType());
+            const qint32 destiny = cxn->cDestiny() == task ? pType : qint32(cxn->cDestiny()->cObjectType());
+            if (!m.cModCxnTypeAllowed(150, origin, destiny, qint32(cxn->cConnectorType())))
+                return false;
+        }
+        return true;
+    };
+    const int all = World.value(QStringLiteral("SELECT COUNT(*) FROM dbObjectTypeAlternative WHERE ObjectType=190")).toInt();
+    std::vector<int> expected;
+    bool refusedByOwn = false;
+    for (int i = 0; i < all; ++i) {
+        const qint32 type = World.value(QStringLiteral("SELECT ObjectTypeAlternative FROM dbObjectTypeAlternative "
+                                                       "WHERE ObjectType=190 ORDER BY ObjectTypeAlternative LIMIT 1 OFFSET %1")
+                                            .arg(i))
+                                .toInt();
+        if (!m.cModObjAllowed(150, type))
+            continue;
+        if (joins(own, type))
+            expected.push_back(type);
+        else
+            refusedByOwn = true;
+    }
+    ASSERT_TRUE(refusedByOwn) << "the fixture's relationships refuse no alternative: the case shows nothing";
+    ASSERT_TRUE(prepare(QStringLiteral("STASK1")));
+    std::vector<int> offered(Dialog->FAltTypes.begin(), Dialog->FAltTypes.begin() + Dialog->FAltTypeCount);
+    std::sort(offered.begin(), offered.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(offered, expected);
+    ASSERT_EQ(Dialog->cboType->count(), int(expected.size()) + 1);
 }
 
 TEST_F(EditObjectDialog, FormatPageShowsTheOccurrenceAndItsListsFallBack)

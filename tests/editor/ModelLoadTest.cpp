@@ -11,7 +11,9 @@
 #include <QImage>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -93,6 +95,60 @@ TEST_F(ModelLoad, ControlsBandsHeaderAndConnectorsComeFromTheRows)
     EXPECT_EQ(Status.last(), QStringLiteral("  10 objetos en este modelo"));
     EXPECT_EQ(client().Loader.ExplorerHistory, QStringList{QStringLiteral("M1")});
     EXPECT_EQ(client().Loader.ExplorerHistoryPos, 0);
+}
+
+// The reach of the objects the window's summary gives the main window's commands (how far right
+// they go) is the reach of the objects it holds after every move, removal and new object, also
+// after an object was put beyond all the others and back among them (as a new object is placed)
+// and after the rightmost went.
+TEST_F(ModelLoad, TheSummarysReachIsTheObjectsReachAfterEveryChange)
+{
+    World.bigModel(40);
+    TfrmModel* window = client().load(QStringLiteral("MB"));
+    ASSERT_NE(window, nullptr);
+    const auto reach = [&] {
+        int right = -10000;
+        bool any = false;
+        for (const comTObj* object : window->cObjects())
+            if (object->cObjectType() != 81) {
+                right = any ? std::max(right, object->cRight()) : object->cRight();
+                any = true;
+            }
+        return right;
+    };
+    const auto task = [&](int pIndex) { return TfrmModel::FFindOccurrence(window, QStringLiteral("SB%1").arg(pIndex)); };
+    // Rows of twenty: SB19 and SB39 end the rows.
+    const struct
+    {
+        const char* what;
+        std::function<void()> step;
+    } steps[] = {
+        {"as loaded", [] {}},
+        {"one beyond every other", [&] { task(5)->Left = task(5)->Left + 6000; }},
+        {"and back", [&] { task(5)->Left = task(5)->Left - 6000; }},
+        {"a row's last drawn back", [&] { task(19)->Left = task(19)->Left - 3000; }},
+        {"another beyond and back", [&] {
+             task(7)->Left = task(7)->Left + 9000;
+             task(7)->Left = task(7)->Left - 9000;
+         }},
+        {"widened", [&] { task(3)->Width = task(3)->Width + 8000; }},
+        {"the rightmost gone", [&] { window->cFreeObject(task(3)); }},
+        {"a new one beyond, then placed", [&] {
+             comTObj* made = window->FObjCreateAtPoint(eObjType(190), QPoint(20000, 200), QString(), false);
+             ASSERT_NE(made, nullptr);
+             made->Left = 300;
+         }},
+        {"the last row's end gone", [&] { window->cFreeObject(task(39)); }},
+    };
+    for (const auto& s : steps) {
+        s.step();
+        EXPECT_EQ(window->cSummary().Rightmost, reach()) << s.what;
+    }
+    // Every object gone: the summary names no reach.
+    for (comTObj* object : window->cObjects())
+        window->cFreeObject(object);
+    EXPECT_EQ(window->cSummary().Objects, 0);
+    EXPECT_EQ(window->cSummary().Rightmost, -10000);
 }
 
 TEST_F(ModelLoad, ZoomScrollAndPrintSettingsComeFromTheRow)
