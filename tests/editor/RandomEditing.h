@@ -11,8 +11,8 @@
 // history was taken (object names, relationship descriptions and the selection aside, which no
 // undo puts back); a save writes what the window shows, and a reload (and the end of every run)
 // opens the model again showing what the window did; a move by keys or a drag moves every
-// selected object by one step in model units at any zoom and no other; the history never grows
-// past its limit. A sequence is a list of steps whose numbers are mapped onto whatever the window holds
+// selected object by one step in model units at any zoom and no other; no object stands before
+// the margin's first pixel; the history never grows past its limit. A sequence is a list of steps whose numbers are mapped onto whatever the window holds
 // when the step runs, so that a failing sequence still runs with steps taken out of it.
 
 #include "app/ModelInputWorld.h"
