@@ -185,23 +185,30 @@ TEST(ModelRandomEdit, LongModeSequencesThatOnceFailed)
     {
         const char* Fault;
         const char* File;
+        int Objects;
     } cases[] = {
         {"a Delete of both occurrences of a task whose sub-level hangs on the model took both, each judged while the "
          "other stood, and an undo back to that state then kept the one it had made again (a restore judged it "
          "before it placed the snapshot's other occurrence of the object)",
-         "sublevel-occurrences-deleted-together.txt"},
+         "sublevel-occurrences-deleted-together.txt", 2000},
+        {"the test expected a lane at the margin (place 35) redone at 12.5 % on pixel 4, before the margin's first "
+         "pixel, where the redo, the zoom and a reopen all show it on pixel 5",
+         "margin-lane-redone-zoomed-out.txt", 600},
     };
+    const bool verifying = kClassUndoStack::VerifySteps;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Fault);
         Config config;
         Sequence steps;
         ASSERT_TRUE(readSequence(vimotest::sourceFolder(__FILE__) + QStringLiteral("/sequences/") + QLatin1String(c.File),
                                  config, steps));
-        ASSERT_EQ(config.Objects, 2000);
+        ASSERT_EQ(config.Objects, c.Objects);
         Runner runner(config);
         const Outcome outcome = runner.run(steps);
         EXPECT_FALSE(outcome.Failed) << "after step " << outcome.FailedStep << ": " << outcome.Message.toStdString();
     }
+    // The long mode's files check every step; the other tests of this program do not.
+    kClassUndoStack::VerifySteps = verifying;
 }
 
 }  // namespace randomedit

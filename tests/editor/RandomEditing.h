@@ -11,8 +11,8 @@
 // history was taken (object names, relationship descriptions and the selection aside, which no
 // undo puts back); a save writes what the window shows, and a reload (and the end of every run)
 // opens the model again showing what the window did; a move by keys or a drag moves every
-// selected object by one step in model units at any zoom and no other; the history never grows
-// past its limit. A sequence is a list of steps whose numbers are mapped onto whatever the window holds
+// selected object by one step in model units at any zoom and no other; no object stands before
+// the margin's first pixel; the history never grows past its limit. A sequence is a list of steps whose numbers are mapped onto whatever the window holds
 // when the step runs, so that a failing sequence still runs with steps taken out of it.
 
 #include "app/ModelInputWorld.h"
@@ -404,14 +404,26 @@ inline Shown takeShown(TfrmModel* pWindow, QWidget* pCanvas, bool pPicture)
     return s;
 }
 
+// The first work-area pixel at the zoom whose model place, halves away from zero, is 35 or more:
+// where a model opened at that zoom shows an object at the margin.
+inline int firstPixelAtZoom(double pZoom)
+{
+    int pixel = 0;
+    while (std::lround(pixel * 100.0 / pZoom) < 35)
+        ++pixel;
+    return pixel;
+}
+
 // Where an object recorded in one view stands in another, in work-area pixels: on the same
 // pixels while the two views and the snapshot the first stands for share one zoom; otherwise where
-// its model place falls at the other zoom, as a zoom and an undo at another zoom put it.
+// its model place falls at the other zoom, as a zoom and an undo at another zoom put it, but never
+// before the margin's first pixel (at 12.5 % a place of 35 falls on pixel 4, whose place is 32).
 inline int placeAtZoom(int pWork, int pModel, double pFromZoom, double pSnapshotZoom, double pToZoom)
 {
     if (pFromZoom <= 0 || (pFromZoom == pToZoom && pSnapshotZoom == pToZoom))
         return pWork;
-    return int(std::lround(pToZoom * pModel / 100.0));
+    const int shown = int(std::lround(pToZoom * pModel / 100.0));
+    return pModel >= 35 && pToZoom > 0 ? std::max(shown, firstPixelAtZoom(pToZoom)) : shown;
 }
 
 // The objects in the order an undo stacks them: those of a z-order outside -99999..99999 where
@@ -1256,6 +1268,26 @@ private:
         return QString();
     }
 
+    // No object stands before the margin's first pixel: the model opened again would show it on
+    // that pixel.
+    static QString FMarginCheck(const Shown& pNow)
+    {
+        if (!(pNow.ExactZoom > 0))
+            return QString();
+        const int first = firstPixelAtZoom(pNow.ExactZoom);
+        for (const ObjectShown& o : pNow.Objects)
+            if (o.WorkLeft < first || o.WorkTop < first)
+                return QStringLiteral("object %1 stands at %2,%3 (model %4,%5), before the margin's first pixel %6 at %7 %")
+                    .arg(o.Occ)
+                    .arg(o.WorkLeft)
+                    .arg(o.WorkTop)
+                    .arg(o.ModelLeft)
+                    .arg(o.ModelTop)
+                    .arg(first)
+                    .arg(pNow.ExactZoom);
+        return QString();
+    }
+
     // The step's effect on the history and what it must have given back.
     QString FCheck(const Step& pStep, int pCountBefore, int pPositionBefore, Outcome& pOut)
     {
@@ -1293,6 +1325,8 @@ private:
                         .arg(FWorld.main().cAction(QStringLiteral("actEditRedo"))->isEnabled())
                         .arg(FWorld.Env.Messages.value(FWorld.Env.Messages.size() - 1).simplified());
                 const Shown now = FTake();
+                if (const QString margin = FMarginCheck(now); !margin.isEmpty())
+                    return margin;
                 if (expected != position) {
                     (isUndo ? pOut.Undos : pOut.Redos) += 1;
                     const Recorded& then = FHistory[size_t(expected)];
@@ -1319,6 +1353,8 @@ private:
             return QString();
         }
         const Shown now = FTake();
+        if (const QString margin = FMarginCheck(now); !margin.isEmpty())
+            return margin;
         if (undo.Count < pCountBefore || (undo.Count == 1 && pCountBefore > 1)
             || (pCountBefore > 0 && undo.Count == 0)) {
             // The history started again (past its limit, or a reload).
