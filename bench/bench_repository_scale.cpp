@@ -258,7 +258,21 @@ struct ScaleHome
             }
             probe.cClose();
         }
+        // Brought up to date once, as the first start of a new program version does (indexes
+        // added to a repository made before), so that every start measured is an ordinary one.
+        kClassMainServices services;
+        services.pConnection->cCopySettings(Direct);
+        if (!services.pConnection->cOpen(&Problem))
+            return;
+        services.VimoDatabase.cSetConnection(services.pConnection, &services.qryMethod);
+        QElapsedTimer clock;
+        clock.start();
+        if (!services.VimoDatabase.cDatabase_Update())
+            Problem = QStringLiteral("the repository could not be brought up to date");
+        UpdateMs = double(clock.elapsed());
+        services.pConnection->cClose();
     }
+    double UpdateMs = 0;
     // The next start is a new run of the same user: its presence row goes.
     bool clearPresence()
     {
@@ -364,6 +378,8 @@ void BM_StartToExplorer(benchmark::State& pState, ScaleEngine pEngine)
         }
         pState.ResumeTiming();
     }
+    // The one update of the home's copy before the first start (not measured above).
+    pState.counters["FirstUpdateMs"] = benchmark::Counter(home->UpdateMs);
     scaleCounters(pState);
 }
 

@@ -10,6 +10,9 @@
 #include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const char16_t* const kMessageTexts[59] = {
@@ -453,17 +456,18 @@ bool kClassVimoDatabase::cCreateAllTables()
                 return false;
         }
         for (const kTableIndex& index : kfgRepositoryMoreIndexes())
-            if (name == QString::fromUtf16(index.Table) && !FIndexCreate(name, QString::fromUtf16(index.Column)))
+            if (name == QString::fromUtf16(index.Table) && !FIndexCreate(index))
                 return false;
     }
     return true;
 }
 
-bool kClassVimoDatabase::FIndexCreate(const QString& pTable, const QString& pColumn)
+bool kClassVimoDatabase::FIndexCreate(const kTableIndex& pIndex)
 {
     return FSQLExec(pQuery,
-                    QStringLiteral("CREATE INDEX IX_") + pTable + QLatin1Char('_') + pColumn + QStringLiteral(" ON ") + pTable +
-                        QStringLiteral(" (") + pColumn + QStringLiteral(")"),
+                    QStringLiteral("CREATE INDEX ") + kfgRepositoryIndexName(pIndex) + QStringLiteral(" ON ")
+                        + QString::fromUtf16(pIndex.Table) + QStringLiteral(" (") + QString::fromUtf16(pIndex.Column)
+                        + QStringLiteral(")"),
                     false);
 }
 
@@ -472,34 +476,52 @@ bool kClassVimoDatabase::cIndexes_Ensure()
     if (pQuery == nullptr || pQuery->Connection() == nullptr)
         return false;
     const bool sqlite = pQuery->Connection()->Driver() == AdoDriver::SQLite;
+    // The first two columns of every index of the repository, read once (on a server each look-up
+    // is a round trip). Names compare as the database compares them: exactly on SQLite, without
+    // regard to case in the server's catalogue.
+    const Qt::CaseSensitivity names = sqlite ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    struct IndexLead
+    {
+        QString Table, Index, First, Second;
+    };
+    std::vector<IndexLead> leads;
+    bool listed = false;
+    try {
+        const QString sql = sqlite ? QStringLiteral("SELECT m.tbl_name, m.name, i.seqno, i.name FROM sqlite_master m,"
+                                                    " pragma_index_info(m.name) i WHERE m.type='index' AND i.seqno < 2")
+                                   : QStringLiteral("SELECT TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX - 1, COLUMN_NAME FROM"
+                                                    " information_schema.STATISTICS WHERE TABLE_SCHEMA=DATABASE()"
+                                                    " AND SEQ_IN_INDEX <= 2");
+        listed = kfgQueryOpen(pQuery, sql);
+        for (; listed && !pQuery->Eof(); pQuery->Next()) {
+            const QString table = pQuery->Fields(0)->AsString();
+            const QString index = pQuery->Fields(1)->AsString();
+            auto lead = std::find_if(leads.begin(), leads.end(), [&](const IndexLead& pLead) {
+                return pLead.Table.compare(table, names) == 0 && pLead.Index.compare(index, names) == 0;
+            });
+            if (lead == leads.end())
+                lead = leads.insert(leads.end(), IndexLead{table, index, QString(), QString()});
+            (pQuery->Fields(2)->AsInteger() == 0 ? lead->First : lead->Second) = pQuery->Fields(3)->AsString();
+        }
+        pQuery->Close();
+    } catch (const AdoError& error) {
+        pQuery->Close();
+        LastError = error.message();
+        listed = false;
+    }
     bool whole = true;
     for (const kTableIndex& index : kfgRepositoryMoreIndexes()) {
         const QString table = QString::fromUtf16(index.Table);
         const QString column = QString::fromUtf16(index.Column);
-        bool present = false;
-        try {
-            // Any index that leads with the column serves, whatever name it was given.
-            if (sqlite) {
-                present = kfgQueryOpen(pQuery,
-                                       QStringLiteral("SELECT COUNT(*) FROM sqlite_master m, pragma_index_info(m.name) i"
-                                                      " WHERE m.type='index' AND m.tbl_name=:TableName AND i.seqno=0"
-                                                      " AND i.name=:ColumnName"),
-                                       {{QStringLiteral("TableName"), table}, {QStringLiteral("ColumnName"), column}})
-                          && pQuery->Fields(0)->AsInteger() > 0;
-            } else {
-                present = kfgQueryOpen(pQuery,
-                                       QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA=DATABASE()"
-                                                      " AND TABLE_NAME=:TableName AND COLUMN_NAME=:ColumnName AND SEQ_IN_INDEX=1"),
-                                       {{QStringLiteral("TableName"), table}, {QStringLiteral("ColumnName"), column}})
-                          && pQuery->Fields(0)->AsInteger() > 0;
-            }
-            pQuery->Close();
-        } catch (const AdoError& error) {
-            pQuery->Close();
-            LastError = error.message();
-        }
+        const QStringList columns = column.split(QLatin1Char(','));
+        // Any index that leads with the column serves, whatever name it was given; for a pair,
+        // one that leads with both in their order. Without the list every one is tried.
+        const bool present = listed && std::any_of(leads.begin(), leads.end(), [&](const IndexLead& pLead) {
+            return pLead.Table.compare(table, names) == 0 && pLead.First.compare(columns.first(), names) == 0
+                   && (columns.size() < 2 || pLead.Second.compare(columns.at(1), names) == 0);
+        });
         // Only speed hangs on it: a repository that refuses one still opens and works.
-        if (!present && !FIndexCreate(table, column)) {
+        if (!present && !FIndexCreate(index)) {
             kfgLogWarning(QStringLiteral("Index not made: ") + table + QLatin1Char('.') + column + QStringLiteral(": ") + LastError);
             whole = false;
         }

@@ -11,6 +11,7 @@
 #include "support/ProjectWorld.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgText.h"
 
 #include <gtest/gtest.h>
 
@@ -148,31 +149,50 @@ const FindCase kFindCases[] = {
     {"accents", "DB", "", -2, "", 1, "nandu", 0, 0, 0, 1, true},
 };
 
-// The shown rows as "name|type|model|model id|occurrence id". Rows whose three cells are equal
-// have no order between them (the statement sorts by those cells only), so within such a run the
-// rows are listed sorted.
+// The shown rows as "name|type|model|model id|occurrence id".
 QStringList findShownRows(const TfrmEditFind& pDialog)
 {
     QStringList rows;
-    QStringList run;
-    QString runCells;
-    const auto flush = [&] {
-        run.sort();
-        rows += run;
-        run.clear();
-    };
     for (int row = 1; row <= pDialog.QuantResults; ++row) {
         QStringList cells;
         for (int column = 1; column <= 3; ++column)
             cells << pDialog.grdResults->item(row, column)->text();
-        const QString shown = cells.join(u'|');
-        if (shown != runCells)
+        rows << cells.join(u'|') + u'|' + pDialog.EditFind.ModelIDs[size_t(row)] + u'|' + pDialog.EditFind.ObjectOccIDs[size_t(row)];
+    }
+    return rows;
+}
+
+// Rows whose three cells the database sorts as equal (the same texts on SQLite; on MariaDB also
+// texts that differ in case or accents) have no order between them: the statement sorts by those
+// cells only, and which comes first follows the plan. Within such a run the rows are sorted.
+QStringList findCanonical(const QStringList& pLines, DbBackend pBackend)
+{
+    const auto key = [pBackend](const QString& pLine) {
+        const QString cells = pLine.section(u'|', 0, 2);
+        return pBackend == DbBackend::SQLite ? cells : kfgRemoveAccents(cells).toLower();
+    };
+    QStringList result;
+    QStringList run;
+    QString runKey;
+    const auto flush = [&] {
+        run.sort();
+        result += run;
+        run.clear();
+    };
+    for (const QString& line : pLines) {
+        if (line.startsWith(QStringLiteral("## "))) {
             flush();
-        runCells = shown;
-        run << shown + u'|' + pDialog.EditFind.ModelIDs[size_t(row)] + u'|' + pDialog.EditFind.ObjectOccIDs[size_t(row)];
+            result << line;
+            runKey.clear();
+            continue;
+        }
+        if (key(line) != runKey)
+            flush();
+        runKey = key(line);
+        run << line;
     }
     flush();
-    return rows;
+    return result;
 }
 
 QStringList findRun(FindReferenceWorld& pWorld, const FindCase& pCase)
@@ -231,7 +251,62 @@ TEST_P(FindReference, EverySearchShowsTheResultsTheWholeScopesStatementShowed)
         return;
     }
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-    EXPECT_EQ(text, QString::fromUtf8(file.readAll()));
+    const QStringList recorded = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(findCanonical(shown, GetParam()).join(u'\n'), findCanonical(recorded, GetParam()).join(u'\n'));
+}
+
+// The type list offers, for each scope, the types the statement before offered: those of the
+// project's objects (drawn or not) for the project, those drawn in the scope otherwise.
+TEST_P(FindReference, TheTypeListOffersTheTypesTheEarlierStatementOffered)
+{
+    FindReferenceWorld world(GetParam());
+    ASSERT_EQ(world.World.problem(), QString());
+    const QString drawn = QStringLiteral("SELECT DISTINCT OBJ.ObjectType FROM dbObject OBJ, dbObjectOcc OCC, dbObjectType TYP,"
+                                         " dbModel MDL WHERE %1 AND MDL.ModelID = OCC.ModelID AND OCC.ObjectID = OBJ.ObjectID"
+                                         " AND OBJ.ObjectType = TYP.ObjectType");
+    const struct
+    {
+        const char* Project;
+        const char* Group;
+        int Depth;
+        const char* Model;
+        QRadioButton* TfrmEditFind::*Scope;
+        QString Earlier;
+        QList<QVariant> Values;
+    } cases[] = {
+        {"DA", "", -2, "", &TfrmEditFind::rdbDatabase,
+         QStringLiteral("SELECT DISTINCT OBJ.ObjectType FROM dbObject OBJ, dbObjectType TYP WHERE OBJ.GroupID IN"
+                        " (SELECT GroupID FROM dbGroup WHERE DatabaseID = ?) AND OBJ.ObjectType = TYP.ObjectType"),
+         {QStringLiteral("DA")}},
+        {"DB", "", -2, "", &TfrmEditFind::rdbDatabase,
+         QStringLiteral("SELECT DISTINCT OBJ.ObjectType FROM dbObject OBJ, dbObjectType TYP WHERE OBJ.GroupID IN"
+                        " (SELECT GroupID FROM dbGroup WHERE DatabaseID = ?) AND OBJ.ObjectType = TYP.ObjectType"),
+         {QStringLiteral("DB")}},
+        {"DA", "GA1", -1, "", &TfrmEditFind::rdbGroup, drawn.arg(QStringLiteral("MDL.GroupID = ?")), {QStringLiteral("GA1")}},
+        {"DA", "GA1", 0, "MA1", &TfrmEditFind::rdbModelSingle, drawn.arg(QStringLiteral("MDL.ModelID = ?")),
+         {QStringLiteral("MA1")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Project) + " " + c.Group + " " + c.Model);
+        AdoQuery query(&world.World.connection());
+        TfrmEditFind dialog(nullptr, &query);
+        ASSERT_TRUE(dialog.cSetContext(QLatin1String(c.Project), QLatin1String(c.Group), c.Depth, QLatin1String(c.Model)));
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QRadioButton* scope = dialog.*c.Scope;
+        QTest::mouseClick(scope, Qt::LeftButton, {}, QPoint(8, scope->height() / 2));
+        ASSERT_TRUE(scope->isChecked());
+        std::vector<int> offered = dialog.TypeCodes;
+        std::sort(offered.begin(), offered.end());
+        std::vector<int> earlier;
+        for (const QString& code : world.World.column(c.Earlier, c.Values))
+            earlier.push_back(code.toInt());
+        std::sort(earlier.begin(), earlier.end());
+        EXPECT_EQ(offered, earlier);
+        EXPECT_FALSE(offered.empty());
+        EXPECT_EQ(dialog.cboObjType->count(), int(offered.size()) + 1);
+        dialog.hide();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FindReference, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
