@@ -50,17 +50,15 @@ const QStringList& kfgRepositoryIndexedIdColumns();
 
 // Further non-unique single-column indexes: the columns a deletion marks its rows with (and finds
 // them by, in tables of every project), the sub-level column of definitions that it clears, the
-// codes of the type tables that lists join their descriptions by, the type of definitions, and
-// pairs that let the types of a scope's occurrences be read from indexes alone. A repository made
-// before gets them when it is opened (kClassVimoDatabase::cIndexes_Ensure).
+// codes of the type tables that lists join their descriptions by, and the type of definitions. A
+// repository made before gets them when it is opened (kClassVimoDatabase::cIndexes_Ensure).
 struct kTableIndex
 {
     const char16_t* Table;
-    // One column, or two joined by "," (the second read from the index with the first).
     const char16_t* Column;
 };
 const std::vector<kTableIndex>& kfgRepositoryMoreIndexes();
-// "IX_", the table, "_" and the columns joined by "_".
+// "IX_", the table, "_" and the column.
 QString kfgRepositoryIndexName(const kTableIndex& pIndex);
 
 // Primary keys that a new repository declares when it creates these tables (on SQLite as unique
