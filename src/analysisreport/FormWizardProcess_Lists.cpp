@@ -95,9 +95,8 @@ QString modelNarrowing(const TfrmWizardProcess* pWizard)
 }  // namespace
 
 // The type lists name the types that have an occurrence on a model of the scope. The distinct
-// codes are gathered first, from the occurrences' and definitions' indexes alone, and only they
-// are joined to their descriptions: the same rows as joining every occurrence to its type's row,
-// without reading a wide type row per occurrence.
+// codes are gathered first and only they are joined to their descriptions: the same rows as
+// joining every occurrence to its type's row, without reading a wide type row per occurrence.
 QString TfrmWizardProcess::FObjectTypesSQL(kSqlParams& pParams) const
 {
     return QStringLiteral("SELECT DISTINCT OBJ.ObjectType, OBJ_TYPE.Description")
