@@ -5,26 +5,44 @@
 // it touches. PeakMemoryMb is the process's peak resident memory after the command.
 //
 // Deletions run on a copy of the kept world: a model a round (each a different one of ~150
-// objects), a group of 100 models or the 200-model project on a fresh copy each round.
+// objects), a group of 100 models or the 200-model project on a fresh copy each round. The start,
+// the report window and Find run in the program itself, started on a copy of the world in a
+// program folder of their own (main window offscreen); the report window and Find on a fresh
+// program each round, since both keep what they read for the rest of a run.
 #include "BenchMain.h"
 #include "BenchRepositoryWorld.h"
 #include "BenchScaleCopy.h"
 
+#include "account/FormCertifyUser.h"
+#include "analysisreport/FormAnalyseReport.h"
+#include "analysisreport/FormWizardProcess.h"
 #include "app/FormMDI.h"
 #include "core/kClassMainServices.h"
+#include "explorer/FormFind.h"
 #include "maintenance/FormDelete.h"
 #include "maintenance/kClassDefrag.h"
 #include "platform/AdoQuery.h"
+#include "repository/kClassAdoNative.h"
 #include "util/kfgFolders.h"
+#include "util/kfgSettings.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -131,46 +149,290 @@ void BM_Defragment(benchmark::State& pState, ScaleEngine pEngine)
     scaleCounters(pState);
 }
 
-// The program's start on the local file, up to the explorer shown with every project.
-void BM_StartToExplorer(benchmark::State& pState)
+// A program folder whose settings start the program on a copy of the kept world: the local
+// file in the folder on SQLite, a database of the test server named in its settings on MariaDB.
+// Made once per engine and size; the commands measured on it only read.
+struct ScaleHome
 {
+    QTemporaryDir Home{benchWorldCacheFolder() + QStringLiteral("/home-XXXXXX")};
+    AdoConnection Direct;
+    QString Problem;
+    ScaleEngine Engine;
+    BenchWorldSize Size;
+
+    ScaleHome(ScaleEngine pEngine, BenchWorldSize pSize) : Engine(pEngine), Size(pSize)
+    {
+        qputenv("VIMO_HOME", Home.path().toUtf8());
+        if (Engine == ScaleEngine::SQLite) {
+            const QString file = kfgPathInExeFolder(QStringLiteral("VIMO-Database-Zurizaru.mdb"));
+            if (!benchWorldCopy(Size, AdoDriver::SQLite, file, Direct, Problem))
+                return;
+        } else {
+            const QString database = QStringLiteral("vimo_bench_scale_start");
+            if (!benchWorldCopy(Size, AdoDriver::MariaDB, database, Direct, Problem))
+                return;
+            kfgIniWriteString(QStringLiteral("Application"), QStringLiteral("DatabaseKind"), QStringLiteral("51"));
+            AdoConnection probe;
+            kClassAdoNative settings;
+            if (!settings.cConnectWithSettings(&probe, 51, QStringLiteral("MSDASQL"),
+                                               qEnvironmentVariable("VIMO_TEST_MYSQL_USER"),
+                                               qEnvironmentVariable("VIMO_TEST_MYSQL_PASSWORD"),
+                                               qEnvironmentVariable("VIMO_TEST_MYSQL_HOST"), database,
+                                               qEnvironmentVariableIntValue("VIMO_TEST_MYSQL_PORT"))) {
+                Problem = QStringLiteral("the server's settings: ") + settings.LastError;
+                return;
+            }
+            probe.cClose();
+        }
+        // Brought up to date once, as the first start of a new program version does (indexes
+        // added to a repository made before), so that every start measured is an ordinary one.
+        kClassMainServices services;
+        services.pConnection->cCopySettings(Direct);
+        if (!services.pConnection->cOpen(&Problem))
+            return;
+        services.VimoDatabase.cSetConnection(services.pConnection, &services.qryMethod);
+        QElapsedTimer clock;
+        clock.start();
+        if (!services.VimoDatabase.cDatabase_Update())
+            Problem = QStringLiteral("the repository could not be brought up to date");
+        UpdateMs = double(clock.elapsed());
+        services.pConnection->cClose();
+    }
+    double UpdateMs = 0;
+    // The next start is a new run of the same user: its presence row goes.
+    bool clearPresence()
+    {
+        if (!Direct.cOpen(&Problem))
+            return false;
+        AdoQuery query(&Direct);
+        kfgQueryExec(&query, QStringLiteral("DELETE FROM dbUserWorking"));
+        Direct.cClose();
+        return true;
+    }
+};
+
+ScaleHome* scaleHome(benchmark::State& pState, ScaleEngine pEngine)
+{
+    static std::unique_ptr<ScaleHome> home;
+    static const bool released = [] {
+        vimoBenchReleases().push_back([] { home.reset(); });
+        return true;
+    }();
+    (void)released;
     const BenchWorldSize size = scaleSize(pState);
-    QString kept, problem;
-    if (!benchWorldKept(size, AdoDriver::SQLite, kept, problem)) {
-        vimoBenchFail(pState, problem.toStdString());
-        return;
+    if (!home || home->Engine != pEngine || home->Size != size) {
+        home.reset();
+        home = std::make_unique<ScaleHome>(pEngine, size);
     }
-    QTemporaryDir home(benchWorldCacheFolder() + QStringLiteral("/home-XXXXXX"));
-    qputenv("VIMO_HOME", home.path().toUtf8());
-    const QString file = kfgPathInExeFolder(QStringLiteral("VIMO-Database-Zurizaru.mdb"));
-    if (!QFile::copy(kept, file)) {
-        vimoBenchFail(pState, "copy of the world");
-        return;
+    qputenv("VIMO_HOME", home->Home.path().toUtf8());
+    if (!home->Problem.isEmpty()) {
+        vimoBenchFail(pState, home->Problem.toStdString());
+        return nullptr;
     }
-    const int projects = int(BenchWorldShape(size).projects().size());
-    AdoConnection cleanup;
-    cleanup.cSetDriver(AdoDriver::SQLite);
-    cleanup.cSetServer(file);
+    return home.get();
+}
+
+// Runs pWork from the event loop as soon as a visible modal window of type T is open (it runs
+// inside that window's exec), polling every millisecond until pWithin ms have passed.
+template <typename T>
+void scaleWhenShown(std::function<void(T*)> pWork, int pWithin = 300000)
+{
+    auto* poll = new QTimer;
+    auto* deadline = new QDeadlineTimer(pWithin);
+    QObject::connect(poll, &QTimer::timeout, [poll, deadline, pWork] {
+        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+        const bool shown = window && window->isVisible();
+        if (!shown && !deadline->hasExpired())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete deadline;
+        pWork(shown ? window : nullptr);
+    });
+    poll->start(1);
+}
+
+// The program started on the home, up to the explorer shown with every project; a server's
+// login is answered as soon as it is shown. Null when the start did not get there.
+std::unique_ptr<TfrmMDI> scaleStart(ScaleHome& pHome, QString& pProblem)
+{
+    if (pHome.Engine == ScaleEngine::MariaDB)
+        scaleWhenShown<TfrmCertifyUser>([](TfrmCertifyUser* pLogin) {
+            if (!pLogin)
+                return;
+            pLogin->edtUsername->setText(QStringLiteral("mvimo"));
+            pLogin->TypedPassword = QStringLiteral("bench-admin");
+            pLogin->edtPassword->setText(QStringLiteral("***********"));
+            pLogin->actRun->trigger();
+        }, 60000);
+    auto window = std::make_unique<TfrmMDI>();
+    window->StartupOnShow = true;
+    window->show();
+    QDeadlineTimer deadline(300000);
+    while (!window->StartupDone && !window->StartupFailed && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const int projects = int(BenchWorldShape(pHome.Size).projects().size());
+    if (!window->StartupDone || window->treProcessExplorer->topLevelItemCount() != projects) {
+        pProblem = QStringLiteral("the start did not reach the explorer with every project");
+        window->close();
+        window.reset();
+        pHome.clearPresence();
+        return nullptr;
+    }
+    return window;
+}
+
+// The program's start, up to the explorer shown with every project.
+void BM_StartToExplorer(benchmark::State& pState, ScaleEngine pEngine)
+{
+    ScaleHome* home = scaleHome(pState, pEngine);
+    if (!home)
+        return;
     for (auto _ : pState) {
-        TfrmMDI window;
-        window.StartupOnShow = true;
-        window.show();
-        QDeadlineTimer deadline(300000);
-        while (!window.StartupDone && !window.StartupFailed && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (!window.StartupDone || window.treProcessExplorer->topLevelItemCount() != projects) {
-            vimoBenchFail(pState, "the start did not reach the explorer with every project");
+        QString problem;
+        std::unique_ptr<TfrmMDI> window = scaleStart(*home, problem);
+        if (!window) {
+            vimoBenchFail(pState, problem.toStdString());
             break;
         }
         pState.PauseTiming();
-        window.close();
-        // The next start is a new run of the same user: its presence row goes.
-        cleanup.cOpen();
-        AdoQuery query(&cleanup);
-        kfgQueryExec(&query, QStringLiteral("DELETE FROM dbUserWorking"));
-        cleanup.cClose();
+        window->close();
+        window.reset();
+        if (!home->clearPresence()) {
+            vimoBenchFail(pState, home->Problem.toStdString());
+            break;
+        }
         pState.ResumeTiming();
     }
+    // The one update of the home's copy before the first start (not measured above).
+    pState.counters["FirstUpdateMs"] = benchmark::Counter(home->UpdateMs);
+    scaleCounters(pState);
+}
+
+void scaleEndRound(benchmark::State& pState, ScaleHome& pHome, std::unique_ptr<TfrmMDI>& pWindow)
+{
+    pWindow->close();
+    pWindow.reset();
+    if (!pHome.clearPresence())
+        vimoBenchFail(pState, pHome.Problem.toStdString());
+}
+
+// A fresh program on the home with the explorer's first project selected (as a click selects
+// it), for one round of a command that the program opens once per run.
+std::unique_ptr<TfrmMDI> scaleOnFirstProject(benchmark::State& pState, ScaleHome& pHome)
+{
+    QString problem;
+    std::unique_ptr<TfrmMDI> window = scaleStart(pHome, problem);
+    if (!window) {
+        vimoBenchFail(pState, problem.toStdString());
+        return nullptr;
+    }
+    const QList<QTreeWidgetItem*> found = window->treProcessExplorer->findItems(QStringLiteral("Proyecto 0"), Qt::MatchExactly);
+    if (found.size() != 1) {
+        vimoBenchFail(pState, "the first project is not in the explorer");
+        return nullptr;
+    }
+    // A left click on the project's row, as a person selects it.
+    QWidget* viewport = window->treProcessExplorer->viewport();
+    const QPointF at = QRectF(window->treProcessExplorer->visualItemRect(found.front())).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &click);
+    }
+    QCoreApplication::processEvents();
+    if (window->ExplorerServices.ProcessExplorer.ProjectID != BenchWorldIds::project(0)) {
+        vimoBenchFail(pState, "the explorer did not select the first project");
+        scaleEndRound(pState, pHome, window);
+        return nullptr;
+    }
+    return window;
+}
+
+// "Procesos" over the first project (600 models), the first time in the run: from the command
+// to the report window shown, before any report is run. WizardMs is the time to the report
+// wizard shown over it, which the window opens after the half second its timer waits.
+void BM_ProcessReportWindow(benchmark::State& pState, ScaleEngine pEngine)
+{
+    ScaleHome* home = scaleHome(pState, pEngine);
+    if (!home)
+        return;
+    double wizardMs = 0;
+    for (auto _ : pState) {
+        pState.PauseTiming();
+        std::unique_ptr<TfrmMDI> window = scaleOnFirstProject(pState, *home);
+        if (!window)
+            return;
+        QElapsedTimer clock;
+        bool reportShown = false, wizardShown = false;
+        qint64 wizardAt = 0;
+        scaleWhenShown<TfrmAnalyseReport>([&](TfrmAnalyseReport* pReport) {
+            if (!pReport)
+                return;
+            reportShown = true;
+            pState.PauseTiming();
+            scaleWhenShown<TfrmWizardProcess>([&, pReport](TfrmWizardProcess* pWizard) {
+                wizardAt = clock.elapsed();
+                wizardShown = pWizard != nullptr;
+                if (pWizard)
+                    pWizard->actClose->trigger();
+                QTimer::singleShot(0, pReport, [pReport] { pReport->actSystemClose->trigger(); });
+            }, 60000);
+        });
+        pState.ResumeTiming();
+        clock.start();
+        window->cAction(QStringLiteral("actReportProcess"))->trigger();
+        if (!reportShown || !wizardShown) {
+            vimoBenchFail(pState, "the report window or its wizard was not shown");
+            return;
+        }
+        wizardMs += double(wizardAt);
+        scaleEndRound(pState, *home, window);
+        pState.ResumeTiming();
+    }
+    pState.counters["WizardMs"] = benchmark::Counter(wizardMs / double(pState.iterations()));
+    scaleCounters(pState);
+}
+
+// Find over the first project, the first time in the run: the dialog opened by its command, the
+// name typed and "Buscar objetos" clicked, up to its two results shown. OpenMs is the part up to
+// the dialog shown.
+void BM_FindByName(benchmark::State& pState, ScaleEngine pEngine)
+{
+    ScaleHome* home = scaleHome(pState, pEngine);
+    if (!home)
+        return;
+    double openMs = 0;
+    for (auto _ : pState) {
+        pState.PauseTiming();
+        std::unique_ptr<TfrmMDI> window = scaleOnFirstProject(pState, *home);
+        if (!window)
+            return;
+        QElapsedTimer clock;
+        qint64 openAt = -1;
+        int results = -1;
+        scaleWhenShown<TfrmEditFind>([&](TfrmEditFind* pFind) {
+            if (!pFind)
+                return;
+            openAt = clock.elapsed();
+            pFind->edtFilterText->setText(BenchWorldIds::findName());
+            pFind->btnFind->click();
+            results = pFind->QuantResults;
+            pState.PauseTiming();
+            pFind->actClose->trigger();
+        });
+        pState.ResumeTiming();
+        clock.start();
+        window->cAction(QStringLiteral("actEditFind"))->trigger();
+        if (results != 2) {
+            vimoBenchFail(pState, "the find did not show its two results: " + std::to_string(results));
+            return;
+        }
+        openMs += double(openAt);
+        scaleEndRound(pState, *home, window);
+        pState.ResumeTiming();
+    }
+    pState.counters["OpenMs"] = benchmark::Counter(openMs / double(pState.iterations()));
     scaleCounters(pState);
 }
 
@@ -188,11 +450,16 @@ BENCHMARK_CAPTURE(BM_DeleteModel, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes
 BENCHMARK_CAPTURE(BM_DeleteGroup, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_DeleteProject, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_Defragment, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
-BENCHMARK(BM_StartToExplorer)->Apply(scaleSizes);
+BENCHMARK_CAPTURE(BM_StartToExplorer, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
+BENCHMARK_CAPTURE(BM_ProcessReportWindow, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
+BENCHMARK_CAPTURE(BM_FindByName, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_DeleteModel, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMedium);
 BENCHMARK_CAPTURE(BM_DeleteGroup, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMedium);
 BENCHMARK_CAPTURE(BM_DeleteProject, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMedium);
 BENCHMARK_CAPTURE(BM_Defragment, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMedium);
+BENCHMARK_CAPTURE(BM_StartToExplorer, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMedium);
+BENCHMARK_CAPTURE(BM_ProcessReportWindow, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMedium);
+BENCHMARK_CAPTURE(BM_FindByName, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMedium);
 
 }  // namespace
 

@@ -94,36 +94,46 @@ QString modelNarrowing(const TfrmWizardProcess* pWizard)
 
 }  // namespace
 
+// The type lists name the types that have an occurrence on a model of the scope. The distinct
+// codes are gathered first and only they are joined to their descriptions: the same rows as
+// joining every occurrence to its type's row, without reading a wide type row per occurrence.
 QString TfrmWizardProcess::FObjectTypesSQL(kSqlParams& pParams) const
 {
     return QStringLiteral("SELECT DISTINCT OBJ.ObjectType, OBJ_TYPE.Description")
-           + QStringLiteral(" FROM dbModel MOL, dbObject OBJ, dbObjectOcc OBJ_OCC, dbObjectType OBJ_TYPE")
+           + QStringLiteral(" FROM (SELECT DISTINCT OBJ.ObjectType FROM dbModel MOL, dbObject OBJ, dbObjectOcc OBJ_OCC")
            + QStringLiteral(" WHERE ") + FScopeCondition(pParams) + QStringLiteral(" AND ") + modelNarrowing(this)
            + QStringLiteral(" MOL.ModelID = OBJ_OCC.ModelID") + QStringLiteral(" AND ")
-           + QStringLiteral(" OBJ_OCC.ObjectID = OBJ.ObjectID") + QStringLiteral(" AND ")
-           + QStringLiteral(" OBJ.ObjectType = OBJ_TYPE.ObjectType")
+           + QStringLiteral(" OBJ_OCC.ObjectID = OBJ.ObjectID) OBJ, dbObjectType OBJ_TYPE")
+           + QStringLiteral(" WHERE OBJ.ObjectType = OBJ_TYPE.ObjectType")
            + QStringLiteral(" ORDER BY OBJ_TYPE.Description ASC");
 }
 
 QString TfrmWizardProcess::FCxnTypesSQL(kSqlParams& pParams) const
 {
     return QStringLiteral("SELECT DISTINCT CXN.ConnectorType, CXN_TYPE.Description")
-           + QStringLiteral(" FROM dbModel MOL, dbConnector CXN, dbConnectorOcc CXN_OCC, dbConnectorType CXN_TYPE")
+           + QStringLiteral(" FROM (SELECT DISTINCT CXN.ConnectorType FROM dbModel MOL, dbConnector CXN, dbConnectorOcc CXN_OCC")
            + QStringLiteral(" WHERE ") + FScopeCondition(pParams) + QStringLiteral(" AND ") + modelNarrowing(this)
            + QStringLiteral(" MOL.ModelID = CXN_OCC.ModelID") + QStringLiteral(" AND ")
-           + QStringLiteral(" CXN_OCC.ConnectorID = CXN.ConnectorID") + QStringLiteral(" AND ")
-           + QStringLiteral(" CXN.ConnectorType = CXN_TYPE.ConnectorType")
+           + QStringLiteral(" CXN_OCC.ConnectorID = CXN.ConnectorID) CXN, dbConnectorType CXN_TYPE")
+           + QStringLiteral(" WHERE CXN.ConnectorType = CXN_TYPE.ConnectorType")
            + QStringLiteral(" ORDER BY CXN_TYPE.Description ASC");
 }
 
 QString TfrmWizardProcess::FCxnTypeHintSQL(bool pOrigin) const
 {
-    return QStringLiteral("SELECT DISTINCT OBJ_TYPE.Description")
-           + QStringLiteral(" FROM dbConnector CXN, dbObject OBJ, dbObjectType OBJ_TYPE")
-           + QStringLiteral(" WHERE CXN.ConnectorType = :ConnectorType") + QStringLiteral(" AND ")
+    // The descriptions of the object types found at that end of a connector of the type, in the
+    // whole repository, as a join of every such connector with its object names them; asked per
+    // object type instead, so that each question stops at its first connector (by the indexes on
+    // the definitions' type and the connectors' ends) and the hint costs the types, not every
+    // connector of the repository. Inside a CASE, a server keeps the question per type rather
+    // than gathering every connector first.
+    return QStringLiteral("SELECT DISTINCT OBJ_TYPE.Description") + QStringLiteral(" FROM dbObjectType OBJ_TYPE")
+           + QStringLiteral(" WHERE CASE WHEN EXISTS (SELECT 1 FROM dbObject OBJ, dbConnector CXN")
+           + QStringLiteral(" WHERE OBJ.ObjectType = OBJ_TYPE.ObjectType") + QStringLiteral(" AND ")
            + (pOrigin ? QStringLiteral(" CXN.ObjectIDOrigin = OBJ.ObjectID")
                       : QStringLiteral(" CXN.ObjectIDDestiny = OBJ.ObjectID"))
-           + QStringLiteral(" AND ") + QStringLiteral(" OBJ.ObjectType = OBJ_TYPE.ObjectType");
+           + QStringLiteral(" AND ") + QStringLiteral(" CXN.ConnectorType = :ConnectorType")
+           + QStringLiteral(") THEN 1 ELSE 0 END = 1");
 }
 
 QString TfrmWizardProcess::FSingleObjectsSQL(int pObjectType, kSqlParams& pParams) const

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -103,6 +104,7 @@ bool kClassEditFind::cSetFilter(const QString& pText, int pPosition, int pObject
 {
     const QString text = pText.trimmed();
     SearchKey = text.isEmpty() ? QString() : kfgGetSearchKey(text);
+    NeedleKey = kfgGetSearchKey(SearchKey);
     HasText = !SearchKey.isEmpty();
     TextPosition = pPosition;
     ObjectType = pObjectType;
@@ -155,10 +157,11 @@ bool kClassEditFind::cGetSQL_ObjectTypes(QString& pSql, kSqlParams& pParams) con
     QString tables;
     QString conditions;
     if (ScopeType == 1) {
-        // Types of the project's objects, also of those not drawn anywhere.
-        tables = QStringLiteral("dbObject OBJ, dbObjectType TYP");
-        conditions = QStringLiteral("OBJ.GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID = :ScopeDatabaseID)"
-                                    " AND OBJ.ObjectType = TYP.ObjectType");
+        // Types of the project's objects, also of those not drawn anywhere: the distinct codes
+        // first, then their descriptions, rather than a type row read per object.
+        tables = QStringLiteral("(SELECT DISTINCT OBJ.ObjectType FROM dbObject OBJ WHERE OBJ.GroupID IN"
+                                " (SELECT GroupID FROM dbGroup WHERE DatabaseID = :ScopeDatabaseID)) OBJ, dbObjectType TYP");
+        conditions = QStringLiteral("OBJ.ObjectType = TYP.ObjectType");
         pParams.append({QStringLiteral("ScopeDatabaseID"), DatabaseID});
     } else {
         tables = QStringLiteral("dbObject OBJ, dbObjectOcc OCC, dbObjectType TYP, dbModel MDL");
@@ -171,7 +174,8 @@ bool kClassEditFind::cGetSQL_ObjectTypes(QString& pSql, kSqlParams& pParams) con
     return true;
 }
 
-bool kClassEditFind::cGetSQL(int pSortColumn, bool pAscending, QString& pSql, kSqlParams& pParams) const
+bool kClassEditFind::cGetSQL(int pSortColumn, bool pAscending, QString& pSql, kSqlParams& pParams,
+                             const QStringList* pObjectIDs) const
 {
     pSql.clear();
     pParams.clear();
@@ -194,6 +198,16 @@ bool kClassEditFind::cGetSQL(int pSortColumn, bool pAscending, QString& pSql, kS
         sql += QStringLiteral(" AND OBJ.ObjectType = :FindObjectType");
         pParams.append({QStringLiteral("FindObjectType"), ObjectType});
     }
+    if (pObjectIDs) {
+        const QString list = kfgSQLInCondition(QStringLiteral("OBJ.ObjectID"), pObjectIDs, QStringLiteral("FindObject"));
+        if (list.isEmpty()) {
+            pSql.clear();
+            pParams.clear();
+            return false;
+        }
+        sql += QStringLiteral(" AND ") + list;
+        pParams.append(kfgInConditionParams(*pObjectIDs, QStringLiteral("FindObject")));
+    }
     const QString direction = pAscending ? QStringLiteral("ASC") : QStringLiteral("DESC");
     if (pSortColumn == 2)
         sql += QStringLiteral(" ORDER BY TYP.Description ") + direction + QStringLiteral(", OBJ.Name ASC, MDL.Name ASC");
@@ -202,6 +216,65 @@ bool kClassEditFind::cGetSQL(int pSortColumn, bool pAscending, QString& pSql, kS
     else
         sql += QStringLiteral(" ORDER BY OBJ.Name ") + direction + QStringLiteral(", TYP.Description ASC, MDL.Name ASC");
     pSql = sql;
+    return true;
+}
+
+bool kClassEditFind::cGetSQL_Candidates(QString& pSql, kSqlParams& pParams) const
+{
+    pSql.clear();
+    pParams.clear();
+    if (ScopeType < 1 || ScopeType > 4)
+        return false;
+    const QString text = SearchDescription ? QStringLiteral("OBJ.Description") : QStringLiteral("OBJ.Name");
+    QString sql;
+    if (ScopeType == 1) {
+        // The project's objects, drawn or not: the result's statement keeps those with an
+        // occurrence.
+        pParams.append({QStringLiteral("ScopeDatabaseID"), DatabaseID});
+        sql = QStringLiteral("SELECT OBJ.ObjectID, ") + text
+              + QStringLiteral(" FROM dbObject OBJ, dbGroup GRP WHERE GRP.DatabaseID = :ScopeDatabaseID"
+                               " AND GRP.GroupID = OBJ.GroupID");
+    } else {
+        const QString conditions = FScopeConditions(pParams);
+        if (conditions.isEmpty()) {
+            pParams.clear();
+            return false;
+        }
+        sql = QStringLiteral("SELECT OBJ.ObjectID, ") + text + QStringLiteral(" FROM ") + FScopeTables()
+              + QStringLiteral(" WHERE ") + conditions;
+    }
+    if (Status > 0) {
+        sql += QStringLiteral(" AND OBJ.Status = :FindStatus");
+        pParams.append({QStringLiteral("FindStatus"), Status});
+    }
+    if (ObjectType != 0) {
+        sql += QStringLiteral(" AND OBJ.ObjectType = :FindObjectType");
+        pParams.append({QStringLiteral("FindObjectType"), ObjectType});
+    }
+    pSql = sql;
+    return true;
+}
+
+bool kClassEditFind::cMatchingObjects(AdoQuery* pQuery, QStringList& pObjectIDs)
+{
+    pObjectIDs.clear();
+    QString sql;
+    kSqlParams params;
+    if (!cGetSQL_Candidates(sql, params) || !kfgQueryOpen(pQuery, sql, params))
+        return false;
+    // An object drawn several times in the scope comes once per occurrence: listed once.
+    QSet<QString> listed;
+    for (pQuery->First(); !pQuery->Eof(); pQuery->Next()) {
+        RowText = findCell(pQuery, 1);
+        if (!cMatches())
+            continue;
+        const QString id = findCell(pQuery, 0);
+        if (!listed.contains(id)) {
+            listed.insert(id);
+            pObjectIDs << id;
+        }
+    }
+    pQuery->Close();
     return true;
 }
 
@@ -225,7 +298,7 @@ bool kClassEditFind::cMatches() const
     if (!HasText)
         return true;
     const QString key = kfgGetSearchKey(RowText);
-    const QString needle = kfgGetSearchKey(SearchKey);
+    const QString& needle = NeedleKey;
     if (TextPosition == 0)
         return key.startsWith(needle);
     if (TextPosition == 2)
@@ -753,9 +826,27 @@ void TfrmEditFind::actFindExecute()
     const int type = typeIndex >= 1 && size_t(typeIndex - 1) < TypeCodes.size() ? TypeCodes[size_t(typeIndex - 1)] : 0;
     EditFind.cSetFilter(edtFilterText->text(), cboTextPosition->currentIndex(), type,
                         std::max(0, cboObjStatus->currentIndex()));
+    // The text test needs only an object's name or description: the scope's objects are tested
+    // first and only the occurrences of those that pass are read, so that a search costs what it
+    // finds rather than every occurrence of the scope. Each row still passes the test below, so
+    // the rows are those of the whole scope's statement, in its order.
+    QStringList matching;
+    bool narrowed = false;
+    try {
+        narrowed = EditFind.HasText && EditFind.cMatchingObjects(pQuery, matching)
+                   && matching.size() <= kClassEditFind::kMaxNarrowedObjects;
+    } catch (...) {
+        narrowed = false;
+    }
+    if (narrowed && matching.isEmpty()) {
+        QuantResults = 0;
+        FClearGrid(1);
+        FIdle();
+        return;
+    }
     QString sql;
     kSqlParams params;
-    if (!EditFind.cGetSQL(SortColumn, SortAscending, sql, params)) {
+    if (!EditFind.cGetSQL(SortColumn, SortAscending, sql, params, narrowed ? &matching : nullptr)) {
         QApplication::restoreOverrideCursor();
         kfgMessageWarning(QStringLiteral("Error on build SQL statement"));
         QApplication::setOverrideCursor(Qt::WaitCursor);

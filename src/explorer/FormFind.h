@@ -52,13 +52,27 @@ public:
     // The object types present in the scope / the occurrences of the scope; false (empty
     // statement) without a scope.
     bool cGetSQL_ObjectTypes(QString& pSql, kSqlParams& pParams) const;
-    bool cGetSQL(int pSortColumn, bool pAscending, QString& pSql, kSqlParams& pParams) const;
+    // pObjectIDs, when given, keeps the rows to the occurrences of those objects.
+    bool cGetSQL(int pSortColumn, bool pAscending, QString& pSql, kSqlParams& pParams,
+                 const QStringList* pObjectIDs = nullptr) const;
+    // The objects that can give a row (id, then the tested text: name or description); false
+    // without a scope.
+    bool cGetSQL_Candidates(QString& pSql, kSqlParams& pParams) const;
     bool cReadRecord(AdoQuery* pQuery);
     bool cMatches() const;
+    // The objects of the scope whose text passes the test, read from pQuery's statement of
+    // cGetSQL_Candidates; false when that statement fails.
+    bool cMatchingObjects(AdoQuery* pQuery, QStringList& pObjectIDs);
     // Writes the current record into the grid row (1-based) and the id tables.
     bool cWriteRow(QTableWidget* pGrid, int pRow);
 
+    // The most objects whose occurrences are read by their ids; a search that passes more reads
+    // the whole scope's occurrences, as its results are that many anyway.
+    static constexpr int kMaxNarrowedObjects = 500;
+
 private:
+    // The search key of SearchKey, as the text test compares it.
+    QString NeedleKey;
     QString FScopeTables() const;
     QString FScopeConditions(kSqlParams& pParams) const;
 };

@@ -10,6 +10,11 @@
 #include "util/kMessageWindows.h"
 #include "util/kfgMessages.h"
 
+#include <QList>
+#include <QPair>
+
+#include <algorithm>
+
 namespace {
 
 const char16_t* const kMessageTexts[59] = {
@@ -453,17 +458,18 @@ bool kClassVimoDatabase::cCreateAllTables()
                 return false;
         }
         for (const kTableIndex& index : kfgRepositoryMoreIndexes())
-            if (name == QString::fromUtf16(index.Table) && !FIndexCreate(name, QString::fromUtf16(index.Column)))
+            if (name == QString::fromUtf16(index.Table) && !FIndexCreate(index))
                 return false;
     }
     return true;
 }
 
-bool kClassVimoDatabase::FIndexCreate(const QString& pTable, const QString& pColumn)
+bool kClassVimoDatabase::FIndexCreate(const kTableIndex& pIndex)
 {
     return FSQLExec(pQuery,
-                    QStringLiteral("CREATE INDEX IX_") + pTable + QLatin1Char('_') + pColumn + QStringLiteral(" ON ") + pTable +
-                        QStringLiteral(" (") + pColumn + QStringLiteral(")"),
+                    QStringLiteral("CREATE INDEX ") + kfgRepositoryIndexName(pIndex) + QStringLiteral(" ON ")
+                        + QString::fromUtf16(pIndex.Table) + QStringLiteral(" (") + QString::fromUtf16(pIndex.Column)
+                        + QStringLiteral(")"),
                     false);
 }
 
@@ -472,34 +478,37 @@ bool kClassVimoDatabase::cIndexes_Ensure()
     if (pQuery == nullptr || pQuery->Connection() == nullptr)
         return false;
     const bool sqlite = pQuery->Connection()->Driver() == AdoDriver::SQLite;
+    // The first column of every index of the repository, read once (on a server each look-up is
+    // a round trip). Names compare as the database compares them: exactly on SQLite, without
+    // regard to case in the server's catalogue.
+    const Qt::CaseSensitivity names = sqlite ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    QList<QPair<QString, QString>> leads;
+    bool listed = false;
+    try {
+        const QString sql = sqlite ? QStringLiteral("SELECT m.tbl_name, i.name FROM sqlite_master m, pragma_index_info(m.name) i"
+                                                    " WHERE m.type='index' AND i.seqno=0")
+                                   : QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.STATISTICS"
+                                                    " WHERE TABLE_SCHEMA=DATABASE() AND SEQ_IN_INDEX=1");
+        listed = kfgQueryOpen(pQuery, sql);
+        for (; listed && !pQuery->Eof(); pQuery->Next())
+            leads.append({pQuery->Fields(0)->AsString(), pQuery->Fields(1)->AsString()});
+        pQuery->Close();
+    } catch (const AdoError& error) {
+        pQuery->Close();
+        LastError = error.message();
+        listed = false;
+    }
     bool whole = true;
     for (const kTableIndex& index : kfgRepositoryMoreIndexes()) {
         const QString table = QString::fromUtf16(index.Table);
         const QString column = QString::fromUtf16(index.Column);
-        bool present = false;
-        try {
-            // Any index that leads with the column serves, whatever name it was given.
-            if (sqlite) {
-                present = kfgQueryOpen(pQuery,
-                                       QStringLiteral("SELECT COUNT(*) FROM sqlite_master m, pragma_index_info(m.name) i"
-                                                      " WHERE m.type='index' AND m.tbl_name=:TableName AND i.seqno=0"
-                                                      " AND i.name=:ColumnName"),
-                                       {{QStringLiteral("TableName"), table}, {QStringLiteral("ColumnName"), column}})
-                          && pQuery->Fields(0)->AsInteger() > 0;
-            } else {
-                present = kfgQueryOpen(pQuery,
-                                       QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA=DATABASE()"
-                                                      " AND TABLE_NAME=:TableName AND COLUMN_NAME=:ColumnName AND SEQ_IN_INDEX=1"),
-                                       {{QStringLiteral("TableName"), table}, {QStringLiteral("ColumnName"), column}})
-                          && pQuery->Fields(0)->AsInteger() > 0;
-            }
-            pQuery->Close();
-        } catch (const AdoError& error) {
-            pQuery->Close();
-            LastError = error.message();
-        }
+        // Any index that leads with the column serves, whatever name it was given. Without the
+        // list every one is tried.
+        const bool present = listed && std::any_of(leads.begin(), leads.end(), [&](const QPair<QString, QString>& pLead) {
+            return pLead.first.compare(table, names) == 0 && pLead.second.compare(column, names) == 0;
+        });
         // Only speed hangs on it: a repository that refuses one still opens and works.
-        if (!present && !FIndexCreate(table, column)) {
+        if (!present && !FIndexCreate(index)) {
             kfgLogWarning(QStringLiteral("Index not made: ") + table + QLatin1Char('.') + column + QStringLiteral(": ") + LastError);
             whole = false;
         }

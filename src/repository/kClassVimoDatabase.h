@@ -17,6 +17,8 @@
 inline const QString kVimoSoftwareName = QStringLiteral("VIMO");
 #include <vector>
 
+struct kTableIndex;
+
 class AdoConnection;
 class AdoQuery;
 class kSeedProgress;
@@ -278,7 +280,7 @@ public:
     // current afterwards. False, after a message to the user, for an unknown or newer level and
     // for a step that failed (the repository then keeps the record of its last complete level).
     bool cDatabase_Update();
-    bool FIndexCreate(const QString& pTable, const QString& pColumn);
+    bool FIndexCreate(const kTableIndex& pIndex);
 
     bool FProgramVersion_Set();
     bool FDatabaseVersion_Probe();

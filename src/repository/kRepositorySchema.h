@@ -49,7 +49,8 @@ const kTableDef* kfgFindRepositoryTable(const QString& pName);
 const QStringList& kfgRepositoryIndexedIdColumns();
 
 // Further non-unique single-column indexes: the columns a deletion marks its rows with (and finds
-// them by, in tables of every project) and the sub-level column of definitions that it clears. A
+// them by, in tables of every project), the sub-level column of definitions that it clears, the
+// codes of the type tables that lists join their descriptions by, and the type of definitions. A
 // repository made before gets them when it is opened (kClassVimoDatabase::cIndexes_Ensure).
 struct kTableIndex
 {
@@ -57,6 +58,8 @@ struct kTableIndex
     const char16_t* Column;
 };
 const std::vector<kTableIndex>& kfgRepositoryMoreIndexes();
+// "IX_", the table, "_" and the column.
+QString kfgRepositoryIndexName(const kTableIndex& pIndex);
 
 // Primary keys that a new repository declares when it creates these tables (on SQLite as unique
 // indexes, which refuse the same rows).

@@ -2,6 +2,9 @@
 
 #include <QChar>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 // Each replace-all pass below is one left-to-right scan whose result is not scanned again;
@@ -141,9 +144,27 @@ QString kfgNormalizeText(const QString& pText)
 
 QString kfgRemoveAccents(const QString& pText)
 {
+    // Every letter folded lies in U+00C0..U+00FF and folds to a plain letter, which no later
+    // pass folds again: one walk that folds each character gives what the passes give, and a
+    // text without such a character comes back as it is (a search tests thousands of names).
+    static const std::array<char16_t, 64> folds = [] {
+        std::array<char16_t, 64> table{};
+        for (const AccentFold& fold : kAccentFolds)
+            table[size_t(fold.from - 0xC0)] = fold.to;
+        return table;
+    }();
+    const auto folded = [](char16_t pChar) { return pChar >= 0xC0 && pChar <= 0xFF && folds[size_t(pChar - 0xC0)] != 0; };
+    const QChar* begin = pText.constData();
+    const QChar* end = begin + pText.size();
+    const QChar* first = std::find_if(begin, end, [&](QChar pChar) { return folded(pChar.unicode()); });
+    if (first == end)
+        return pText;
     QString text = pText;
-    for (const AccentFold& fold : kAccentFolds)
-        text.replace(QChar(fold.from), QChar(fold.to));
+    for (qsizetype i = first - begin; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (folded(c))
+            text[i] = QChar(folds[size_t(c - 0xC0)]);
+    }
     return text;
 }
 

@@ -73,17 +73,18 @@ TEST(WizardLists, StatementsPerScopeBindTheScope)
     }
     kSqlParams params;
     EXPECT_EQ(w.FObjectTypesSQL(params),
-              QStringLiteral("SELECT DISTINCT OBJ.ObjectType, OBJ_TYPE.Description FROM dbModel MOL, dbObject OBJ, "
-                             "dbObjectOcc OBJ_OCC, dbObjectType OBJ_TYPE WHERE MOL.GroupID = :ScopeGroupID AND "
+              QStringLiteral("SELECT DISTINCT OBJ.ObjectType, OBJ_TYPE.Description FROM (SELECT DISTINCT OBJ.ObjectType "
+                             "FROM dbModel MOL, dbObject OBJ, dbObjectOcc OBJ_OCC WHERE MOL.GroupID = :ScopeGroupID AND "
                              "MOL.ModelType IN (150) AND  MOL.ModelID = OBJ_OCC.ModelID AND  OBJ_OCC.ObjectID = "
-                             "OBJ.ObjectID AND  OBJ.ObjectType = OBJ_TYPE.ObjectType ORDER BY OBJ_TYPE.Description ASC"));
+                             "OBJ.ObjectID) OBJ, dbObjectType OBJ_TYPE WHERE OBJ.ObjectType = OBJ_TYPE.ObjectType "
+                             "ORDER BY OBJ_TYPE.Description ASC"));
     params.clear();
     EXPECT_EQ(w.FCxnTypesSQL(params),
-              QStringLiteral("SELECT DISTINCT CXN.ConnectorType, CXN_TYPE.Description FROM dbModel MOL, dbConnector CXN, "
-                             "dbConnectorOcc CXN_OCC, dbConnectorType CXN_TYPE WHERE MOL.GroupID = :ScopeGroupID AND "
-                             "MOL.ModelType IN (150) AND  MOL.ModelID = CXN_OCC.ModelID AND  CXN_OCC.ConnectorID = "
-                             "CXN.ConnectorID AND  CXN.ConnectorType = CXN_TYPE.ConnectorType ORDER BY "
-                             "CXN_TYPE.Description ASC"));
+              QStringLiteral("SELECT DISTINCT CXN.ConnectorType, CXN_TYPE.Description FROM (SELECT DISTINCT "
+                             "CXN.ConnectorType FROM dbModel MOL, dbConnector CXN, dbConnectorOcc CXN_OCC WHERE "
+                             "MOL.GroupID = :ScopeGroupID AND MOL.ModelType IN (150) AND  MOL.ModelID = CXN_OCC.ModelID "
+                             "AND  CXN_OCC.ConnectorID = CXN.ConnectorID) CXN, dbConnectorType CXN_TYPE WHERE "
+                             "CXN.ConnectorType = CXN_TYPE.ConnectorType ORDER BY CXN_TYPE.Description ASC"));
     params.clear();
     EXPECT_EQ(w.FSingleObjectsSQL(11, params),
               QStringLiteral("SELECT DISTINCT OBJ.ObjectID, OBJ.Name FROM dbModel MOL, dbObject OBJ, dbObjectOcc OBJ_OCC "
@@ -97,9 +98,9 @@ TEST(WizardLists, StatementsPerScopeBindTheScope)
     EXPECT_FALSE(w.FModTypeInList(list));
     EXPECT_EQ(list, QString());
     EXPECT_EQ(w.FCxnTypeHintSQL(true),
-              QStringLiteral("SELECT DISTINCT OBJ_TYPE.Description FROM dbConnector CXN, dbObject OBJ, dbObjectType "
-                             "OBJ_TYPE WHERE CXN.ConnectorType = :ConnectorType AND  CXN.ObjectIDOrigin = OBJ.ObjectID "
-                             "AND  OBJ.ObjectType = OBJ_TYPE.ObjectType"));
+              QStringLiteral("SELECT DISTINCT OBJ_TYPE.Description FROM dbObjectType OBJ_TYPE WHERE CASE WHEN EXISTS "
+                             "(SELECT 1 FROM dbObject OBJ, dbConnector CXN WHERE OBJ.ObjectType = OBJ_TYPE.ObjectType AND  "
+                             "CXN.ObjectIDOrigin = OBJ.ObjectID AND  CXN.ConnectorType = :ConnectorType) THEN 1 ELSE 0 END = 1"));
     EXPECT_TRUE(w.FFreeFieldLabelsSQL().startsWith(
         QStringLiteral("SELECT OBJ.FreeText01Label, OBJ.FreeText02Label, ")));
     EXPECT_TRUE(w.FFreeFieldLabelsSQL().endsWith(

@@ -40,7 +40,7 @@ void indexedBuild(DeleteWorld& pWorld, bool pIndexed)
     if (pIndexed)
         return;
     for (const kTableIndex& index : kfgRepositoryMoreIndexes()) {
-        const QString name = QStringLiteral("IX_") + QString::fromUtf16(index.Table) + QLatin1Char('_') + QString::fromUtf16(index.Column);
+        const QString name = kfgRepositoryIndexName(index);
         ASSERT_TRUE(pWorld.exec(pWorld.backend() == Backend::SQLite
                                     ? QStringLiteral("DROP INDEX ") + name
                                     : QStringLiteral("DROP INDEX ") + name + QStringLiteral(" ON ") + QString::fromUtf16(index.Table)));

@@ -252,7 +252,7 @@ TEST_P(SchemaDatabase, IndexesTheIdColumnsAndKeysTheRulePresenceLogAndVersionTab
         {"dbGroup", {"GroupID", "DatabaseID", "GroupIDParent", "CreationGUID"}, nullptr},
         {"dbModel", {"ModelID", "GroupID", "ModelIDParent", "CreationGUID"}, nullptr},
         {"dbProject", {"ProjectID", "DatabaseID"}, nullptr},
-        {"dbObject", {"ObjectID", "GroupID", "ModelIDChild", "ModelIDAlloc", "CreationGUID"}, nullptr},
+        {"dbObject", {"ObjectID", "GroupID", "ModelIDChild", "ModelIDAlloc", "CreationGUID", "ObjectType"}, nullptr},
         {"dbObjectOcc", {"ObjectOccID", "ObjectID", "ModelID", "CreationGUID"}, nullptr},
         {"dbConnector", {"ConnectorID", "GroupID", "ObjectIDOrigin", "ObjectIDDestiny", "CreationGUID"}, nullptr},
         {"dbConnectorOcc",
@@ -264,7 +264,9 @@ TEST_P(SchemaDatabase, IndexesTheIdColumnsAndKeysTheRulePresenceLogAndVersionTab
         {"dbSoftware", {}, "SoftwareName"},
         {"dbModelObject", {}, "ModelType,ListPosition,ObjectType"},
         {"dbModelConnector", {}, nullptr},
-        {"dbObjectType", {}, nullptr},
+        {"dbObjectType", {"ObjectType"}, nullptr},
+        {"dbConnectorType", {"ConnectorType"}, nullptr},
+        {"dbModelType", {"ModelType"}, nullptr},
     };
     for (const auto& c : cases) {
         const QMap<QString, bool> indexes = repo().indexes(QString::fromLatin1(c.table));
@@ -287,7 +289,7 @@ TEST_P(SchemaDatabase, ARepositoryMadeBeforeGetsTheIndexesOfTheDeletionMarksOnce
     // As an older program made it: without them, and one under a name of its own.
     for (const kTableIndex& index : kfgRepositoryMoreIndexes()) {
         const QString table = QString::fromUtf16(index.Table);
-        const QString name = QStringLiteral("IX_") + table + QLatin1Char('_') + QString::fromUtf16(index.Column);
+        const QString name = kfgRepositoryIndexName(index);
         QString error;
         ASSERT_TRUE(repo().exec(GetParam() == Backend::SQLite ? QStringLiteral("DROP INDEX ") + name
                                                               : QStringLiteral("DROP INDEX ") + name + QStringLiteral(" ON ") + table,

@@ -77,6 +77,16 @@ TEST(TextKey, RemoveAccentsFoldsOnlyItsTable)
     };
     for (const Case& c : cases)
         EXPECT_EQ(kfgRemoveAccents(u16(c.input)), u16(c.expected)) << show(u16(c.input));
+    // Every other character of the first pages stays, alone and between folded ones.
+    const QString folded = u16(u"ÃÂÁÀÄÊÉÈËÍÌÏÕÔÓÒÖÚÙÜÇÑãâáàäêéèëíìïõôóòöúùüçñ");
+    const QString plain = QStringLiteral("AAAAAEEEEIIIOOOOOUUUCNaaaaaeeeeiiiooooouuucn");
+    for (char16_t c = 1; c < 0x400; ++c) {
+        const qsizetype at = folded.indexOf(QChar(c));
+        const QString one(QChar{c});
+        const QString expected = at >= 0 ? QString(plain.at(at)) : one;
+        EXPECT_EQ(kfgRemoveAccents(one), expected) << int(c);
+        EXPECT_EQ(kfgRemoveAccents(u16(u"é") + one + u16(u"Ñ")), QStringLiteral("e") + expected + QStringLiteral("N")) << int(c);
+    }
 }
 
 TEST(TextKey, GetTextKey)

@@ -1,0 +1,137 @@
+// The report wizard's lists and relationship hints hold, for every scope and model-type choice,
+// exactly what the code before their statements were rewritten for speed loaded: each list's codes
+// and texts in order, and each hint's object types at either end (in no order: the hints name
+// them in the order the database returns them), compared with what that code loaded, recorded once
+// and kept beside this test (wizard-reference/). VIMO_WIZARD_REFERENCE_RECORD=<folder> writes them
+// there instead, from whatever code is built.
+#include "analysisreport/FormWizardProcess.h"
+#include "analysisreport/WizardWorld.h"
+
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+using vimotest::DbBackend;
+using wizardtest::WizardWorld;
+
+namespace {
+
+// The wizard's world and, outside Ventas, relationships the hints name from the whole
+// repository: a document and a system at Ejecuta's and Soporta's start, a second system, an
+// object of a type the methodology does not know, and a relationship whose end is no object.
+struct WizardReferenceWorld : WizardWorld
+{
+    explicit WizardReferenceWorld(DbBackend pBackend) : WizardWorld(pBackend)
+    {
+        if (!problem().isEmpty())
+            return;
+        bulk([&] {
+            const QString ajeno = ids.value(QStringLiteral("Ajeno"));
+            const QString foraneo = ids.value(QStringLiteral("Foráneo"));
+            const QString group = repository(otherProject);
+            relate(addObject(QStringLiteral("Manual"), 52, group), foraneo, Ejecuta, ajeno);
+            relate(addObject(QStringLiteral("ERP"), 30, group), foraneo, Soporta, ajeno);
+            relate(addObject(QStringLiteral("CRM"), 30, group), addObject(QStringLiteral("Oficina"), 41, group), Soporta, ajeno);
+            relate(addObject(QStringLiteral("Sin tipo"), 9876, group), foraneo, Ejecuta, ajeno);
+            const QString loose = connector(group, foraneo, foraneo);
+            exec(QStringLiteral("UPDATE dbConnector SET ConnectorType = ?, ObjectIDDestiny = ? WHERE ConnectorID = ?"),
+                 {Soporta, QStringLiteral("O-no-such-object"), loose});
+        });
+    }
+};
+
+QString referenceList(const char* pName, const QList<int>& pCodes, const QListWidget* pList)
+{
+    QStringList lines{QString::fromLatin1(pName) + QLatin1Char(':')};
+    for (int row = 0; row < pList->count(); ++row)
+        lines << QStringLiteral("  %1 %2").arg(row < pCodes.size() ? pCodes.at(row) : -1).arg(pList->item(row)->text());
+    return lines.join(u'\n');
+}
+
+// A hint's two headed parts, the lines of each sorted.
+QString referenceHint(int pCode, const QString& pHint)
+{
+    QStringList parts = pHint.split(QStringLiteral("\r\n\r\n"));
+    QStringList lines{QStringLiteral("hint %1: %2 parts").arg(pCode).arg(parts.size())};
+    for (const QString& part : std::as_const(parts)) {
+        QStringList partLines = part.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        if (partLines.isEmpty())
+            continue;
+        const QString head = partLines.takeFirst();
+        partLines.sort();
+        lines << QStringLiteral("  ") + head.trimmed();
+        for (const QString& line : std::as_const(partLines))
+            lines << QStringLiteral("    ") + line;
+    }
+    return lines.join(u'\n');
+}
+
+QString referenceState(const char* pStep, const TfrmWizardProcess& pWizard)
+{
+    QStringList parts{QStringLiteral("## ") + QLatin1String(pStep)};
+    parts << referenceList("model types", pWizard.ModTypeCode, pWizard.clbModType)
+          << referenceList("object types", pWizard.ObjTypeCode, pWizard.clbObjType)
+          << referenceList("relationship types", pWizard.CxnTypeCode, pWizard.clbCxnType);
+    for (int row = 0; row < pWizard.CxnTypeCode.size(); ++row)
+        parts << referenceHint(pWizard.CxnTypeCode.at(row), row < pWizard.CxnTypeHint.size() ? pWizard.CxnTypeHint.at(row)
+                                                                                               : QStringLiteral("<none>"));
+    return parts.join(u'\n');
+}
+
+class WizardReference : public ::testing::TestWithParam<DbBackend>
+{
+};
+
+}  // namespace
+
+TEST_P(WizardReference, ListsAndHintsHoldWhatTheEarlierStatementsLoaded)
+{
+    WizardReferenceWorld world(GetParam());
+    ASSERT_EQ(world.problem(), QString());
+    TfrmWizardProcess w(&world.Services);
+    ASSERT_TRUE(world.source(w, world.ids.value(QStringLiteral("Alta"))));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QStringList states{referenceState("single model", w)};
+    const struct
+    {
+        const char* Step;
+        QRadioButton* Scope;
+    } scopes[] = {{"project", w.rdbDatabase}, {"group", w.rdbGroup}, {"model and below", w.rdbModelList}};
+    for (const auto& s : scopes) {
+        QTest::mouseClick(s.Scope, Qt::LeftButton, {}, QPoint(8, s.Scope->height() / 2));
+        ASSERT_TRUE(s.Scope->isChecked()) << s.Step;
+        states << referenceState(s.Step, w);
+    }
+    QTest::mouseClick(w.rdbDatabase, Qt::LeftButton, {}, QPoint(8, w.rdbDatabase->height() / 2));
+    const int fad = w.ModTypeCode.indexOf(21);
+    ASSERT_GE(fad, 0);
+    wizardtest::clickCheck(w.clbModType, fad);
+    states << referenceState("project, process maps only", w);
+    QTest::mouseClick(w.btnSelectAllModel, Qt::LeftButton);
+    states << referenceState("project, every model type checked", w);
+    w.hide();
+
+    const QString text = states.join(u'\n') + u'\n';
+    const QString record = qEnvironmentVariable("VIMO_WIZARD_REFERENCE_RECORD");
+    const QString folder =
+        record.isEmpty() ? QDir(vimotest::sourceFolder(__FILE__)).filePath(QStringLiteral("wizard-reference")) : record;
+    QFile file(QDir(folder).filePath(GetParam() == DbBackend::SQLite ? QStringLiteral("sqlite.txt") : QStringLiteral("mariadb.txt")));
+    if (!record.isEmpty()) {
+        ASSERT_TRUE(QDir().mkpath(folder) && file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        return;
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    EXPECT_EQ(text, QString::fromUtf8(file.readAll()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, WizardReference, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
+                         [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
