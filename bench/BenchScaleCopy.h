@@ -89,3 +89,16 @@ inline ScaleCopy* scaleCopy(benchmark::State& pState, ScaleEngine pEngine)
     return copy.get();
 }
 
+// Three rounds at the medium size, and at the large one too where pLarge; timed by the clock or,
+// where pManual, by the benchmark's own measure of the command.
+inline void scaleRounds(benchmark::internal::Benchmark* pBench, bool pLarge, bool pManual)
+{
+    pBench->ArgName("large")->Arg(0);
+    if (pLarge)
+        pBench->Arg(1);
+    pBench->Unit(benchmark::kMillisecond)->Iterations(3);
+    if (pManual)
+        pBench->UseManualTime();
+    else
+        pBench->UseRealTime();
+}

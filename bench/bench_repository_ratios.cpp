@@ -440,12 +440,12 @@ void BM_DeleteProjectRatio(benchmark::State& pState, ScaleEngine pEngine)
 
 void ratioSizes(benchmark::internal::Benchmark* pBench)
 {
-    pBench->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+    scaleRounds(pBench, true, true);
 }
 
 void ratioMedium(benchmark::internal::Benchmark* pBench)
 {
-    pBench->ArgName("large")->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+    scaleRounds(pBench, false, true);
 }
 
 BENCHMARK_CAPTURE(BM_BackupRatio, SQLite, ScaleEngine::SQLite)->Apply(ratioSizes);

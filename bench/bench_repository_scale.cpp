@@ -438,12 +438,12 @@ void BM_FindByName(benchmark::State& pState, ScaleEngine pEngine)
 
 void scaleSizes(benchmark::internal::Benchmark* pBench)
 {
-    pBench->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    scaleRounds(pBench, true, false);
 }
 
 void scaleMedium(benchmark::internal::Benchmark* pBench)
 {
-    pBench->ArgName("large")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    scaleRounds(pBench, false, false);
 }
 
 BENCHMARK_CAPTURE(BM_DeleteModel, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);

@@ -190,14 +190,7 @@ bool kClassEditFind::cGetSQL(int pSortColumn, bool pAscending, QString& pSql, kS
     if (SearchDescription)
         sql += QStringLiteral(", OBJ.Description ");
     sql += QStringLiteral(" FROM ") + FScopeTables() + QStringLiteral(" WHERE ") + conditions;
-    if (Status > 0) {
-        sql += QStringLiteral(" AND OBJ.Status = :FindStatus");
-        pParams.append({QStringLiteral("FindStatus"), Status});
-    }
-    if (ObjectType != 0) {
-        sql += QStringLiteral(" AND OBJ.ObjectType = :FindObjectType");
-        pParams.append({QStringLiteral("FindObjectType"), ObjectType});
-    }
+    sql += FStatusAndTypeConditions(pParams);
     if (pObjectIDs) {
         const QString list = kfgSQLInCondition(QStringLiteral("OBJ.ObjectID"), pObjectIDs, QStringLiteral("FindObject"));
         if (list.isEmpty()) {
@@ -217,6 +210,21 @@ bool kClassEditFind::cGetSQL(int pSortColumn, bool pAscending, QString& pSql, kS
         sql += QStringLiteral(" ORDER BY OBJ.Name ") + direction + QStringLiteral(", TYP.Description ASC, MDL.Name ASC");
     pSql = sql;
     return true;
+}
+
+// The status and object type the search is narrowed to, as conditions on OBJ.
+QString kClassEditFind::FStatusAndTypeConditions(kSqlParams& pParams) const
+{
+    QString conditions;
+    if (Status > 0) {
+        conditions += QStringLiteral(" AND OBJ.Status = :FindStatus");
+        pParams.append({QStringLiteral("FindStatus"), Status});
+    }
+    if (ObjectType != 0) {
+        conditions += QStringLiteral(" AND OBJ.ObjectType = :FindObjectType");
+        pParams.append({QStringLiteral("FindObjectType"), ObjectType});
+    }
+    return conditions;
 }
 
 bool kClassEditFind::cGetSQL_Candidates(QString& pSql, kSqlParams& pParams) const
@@ -243,14 +251,7 @@ bool kClassEditFind::cGetSQL_Candidates(QString& pSql, kSqlParams& pParams) cons
         sql = QStringLiteral("SELECT OBJ.ObjectID, ") + text + QStringLiteral(" FROM ") + FScopeTables()
               + QStringLiteral(" WHERE ") + conditions;
     }
-    if (Status > 0) {
-        sql += QStringLiteral(" AND OBJ.Status = :FindStatus");
-        pParams.append({QStringLiteral("FindStatus"), Status});
-    }
-    if (ObjectType != 0) {
-        sql += QStringLiteral(" AND OBJ.ObjectType = :FindObjectType");
-        pParams.append({QStringLiteral("FindObjectType"), ObjectType});
-    }
+    sql += FStatusAndTypeConditions(pParams);
     pSql = sql;
     return true;
 }

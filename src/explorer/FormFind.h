@@ -75,6 +75,7 @@ private:
     QString NeedleKey;
     QString FScopeTables() const;
     QString FScopeConditions(kSqlParams& pParams) const;
+    QString FStatusAndTypeConditions(kSqlParams& pParams) const;
 };
 
 // The modal dialog that finds object occurrences in the project and jumps to one of them.

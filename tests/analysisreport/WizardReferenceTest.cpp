@@ -120,17 +120,12 @@ TEST_P(WizardReference, ListsAndHintsHoldWhatTheEarlierStatementsLoaded)
     w.hide();
 
     const QString text = states.join(u'\n') + u'\n';
-    const QString record = qEnvironmentVariable("VIMO_WIZARD_REFERENCE_RECORD");
-    const QString folder =
-        record.isEmpty() ? QDir(vimotest::sourceFolder(__FILE__)).filePath(QStringLiteral("wizard-reference")) : record;
-    QFile file(QDir(folder).filePath(GetParam() == DbBackend::SQLite ? QStringLiteral("sqlite.txt") : QStringLiteral("mariadb.txt")));
-    if (!record.isEmpty()) {
-        ASSERT_TRUE(QDir().mkpath(folder) && file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
-        return;
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-    EXPECT_EQ(text, QString::fromUtf8(file.readAll()));
+    const vimotest::ReferenceText reference =
+        vimotest::referenceText(__FILE__, QStringLiteral("wizard-reference"), "VIMO_WIZARD_REFERENCE_RECORD",
+                                GetParam() == DbBackend::SQLite ? QStringLiteral("sqlite.txt") : QStringLiteral("mariadb.txt"), text);
+    ASSERT_TRUE(reference.Problem.isEmpty()) << reference.Problem.toStdString();
+    if (!reference.Recorded)
+        EXPECT_EQ(text, reference.Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, WizardReference, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),

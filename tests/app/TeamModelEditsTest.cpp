@@ -326,6 +326,32 @@ QList<QJsonObject> teamEditsEvents(const vimotest::TeamChildResult& pChild, cons
 
 }  // namespace
 
+// The two users' programs run to their end with their roles and barriers; a child that failed,
+// reported a problem or did not finish fails the test.
+std::vector<vimotest::TeamChildResult> teamEditsRun(const Plan& pPlan, vimotest::TeamRepository& pRepository,
+                                                     const QStringList& pPasswords, const QStringList& pRoles,
+                                                     const QStringList& pBarriers)
+{
+    vimotest::TeamRun run(QCoreApplication::applicationFilePath(), teamEditsArguments());
+    for (int u = 0; u < 2; ++u) {
+        QJsonObject config = childConfig(pRoles[u], pPlan, pRepository.database(), u, pPasswords[u]);
+        config.insert(QStringLiteral("Barriers"), jsonList(pBarriers));
+        if (!run.start(userOf(u), config)) {
+            ADD_FAILURE() << "user " << u << " did not start";
+            return {};
+        }
+    }
+    EXPECT_TRUE(run.wait(300)) << "the users ran past their time";
+    const std::vector<vimotest::TeamChildResult> children = run.results();
+    for (const vimotest::TeamChildResult& child : children) {
+        EXPECT_TRUE(child.Ended && child.ExitCode == 0) << child.Name.toStdString() << "\n" << child.OutputTail.toStdString();
+        for (const QJsonObject& problemEvent : teamEditsEvents(child, "problem"))
+            ADD_FAILURE() << child.Name.toStdString() << ": " << eventText(problemEvent).toStdString();
+        EXPECT_EQ(teamEditsEvents(child, "done").size(), 1) << child.Name.toStdString() << " did not finish";
+    }
+    return children;
+}
+
 TEST(TeamModelEdits, DISABLED_Child)
 {
     ASSERT_TRUE(vimotest::teamIsChild()) << "run by TeamModelEdits's other cases only";
@@ -348,22 +374,9 @@ TEST(TeamModelEdits, ARenameADescriptionAndAMoveFromTheExplorerLeaveTheEditorsLo
     const QString model = sharedModelOf(0);
     const QString name = repository.value(QStringLiteral("SELECT Name FROM dbModel WHERE ModelID = '%1'").arg(model)).toString();
 
-    vimotest::TeamRun run(QCoreApplication::applicationFilePath(), teamEditsArguments());
-    for (int u = 0; u < 2; ++u) {
-        QJsonObject config = childConfig(u == 0 ? QStringLiteral("holder") : QStringLiteral("other"), plan,
-                                         repository.database(), u, passwords[u]);
-        config.insert(QStringLiteral("Barriers"), jsonList(kEditSteps));
-        ASSERT_TRUE(run.start(userOf(u), config));
-    }
-    EXPECT_TRUE(run.wait(300)) << "the users ran past their time";
-    const std::vector<vimotest::TeamChildResult> children = run.results();
+    const std::vector<vimotest::TeamChildResult> children =
+        teamEditsRun(plan, repository, passwords, {QStringLiteral("holder"), QStringLiteral("other")}, kEditSteps);
     ASSERT_EQ(children.size(), 2u);
-    for (const vimotest::TeamChildResult& child : children) {
-        EXPECT_TRUE(child.Ended && child.ExitCode == 0) << child.Name.toStdString() << "\n" << child.OutputTail.toStdString();
-        for (const QJsonObject& problemEvent : teamEditsEvents(child, "problem"))
-            ADD_FAILURE() << child.Name.toStdString() << ": " << eventText(problemEvent).toStdString();
-        EXPECT_EQ(teamEditsEvents(child, "done").size(), 1) << child.Name.toStdString() << " did not finish";
-    }
     const vimotest::TeamChildResult& holder = children[0];
     const vimotest::TeamChildResult& other = children[1];
 
@@ -443,22 +456,9 @@ TEST(TeamModelEdits, ASubLevelAndTheModelsMovedBelowTheOpenModelGoWhereAnotherUs
                   1);
     }
 
-    vimotest::TeamRun run(QCoreApplication::applicationFilePath(), teamEditsArguments());
-    for (int u = 0; u < 2; ++u) {
-        QJsonObject config = childConfig(u == 0 ? QStringLiteral("below-holder") : QStringLiteral("below-mover"), plan,
-                                         repository.database(), u, passwords[u]);
-        config.insert(QStringLiteral("Barriers"), jsonList(teamEditsBelowSteps()));
-        ASSERT_TRUE(run.start(userOf(u), config));
-    }
-    EXPECT_TRUE(run.wait(300)) << "the users ran past their time";
-    const std::vector<vimotest::TeamChildResult> children = run.results();
+    const std::vector<vimotest::TeamChildResult> children = teamEditsRun(
+        plan, repository, passwords, {QStringLiteral("below-holder"), QStringLiteral("below-mover")}, teamEditsBelowSteps());
     ASSERT_EQ(children.size(), 2u);
-    for (const vimotest::TeamChildResult& child : children) {
-        EXPECT_TRUE(child.Ended && child.ExitCode == 0) << child.Name.toStdString() << "\n" << child.OutputTail.toStdString();
-        for (const QJsonObject& problemEvent : teamEditsEvents(child, "problem"))
-            ADD_FAILURE() << child.Name.toStdString() << ": " << eventText(problemEvent).toStdString();
-        EXPECT_EQ(teamEditsEvents(child, "done").size(), 1) << child.Name.toStdString() << " did not finish";
-    }
     const vimotest::TeamChildResult& ana = children[0];
     const vimotest::TeamChildResult& bea = children[1];
     const QList<QJsonObject> opened = teamEditsEvents(ana, "open-edit");

@@ -241,17 +241,13 @@ TEST_P(FindReference, EverySearchShowsTheResultsTheWholeScopesStatementShowed)
         shown += findRun(world, c);
     }
     const QString text = shown.join(u'\n') + u'\n';
-    const QString record = qEnvironmentVariable("VIMO_FIND_REFERENCE_RECORD");
-    const QString folder =
-        record.isEmpty() ? QDir(vimotest::sourceFolder(__FILE__)).filePath(QStringLiteral("find-reference")) : record;
-    QFile file(QDir(folder).filePath(GetParam() == DbBackend::SQLite ? QStringLiteral("sqlite.txt") : QStringLiteral("mariadb.txt")));
-    if (!record.isEmpty()) {
-        ASSERT_TRUE(QDir().mkpath(folder) && file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
+    const vimotest::ReferenceText reference =
+        vimotest::referenceText(__FILE__, QStringLiteral("find-reference"), "VIMO_FIND_REFERENCE_RECORD",
+                                GetParam() == DbBackend::SQLite ? QStringLiteral("sqlite.txt") : QStringLiteral("mariadb.txt"), text);
+    ASSERT_TRUE(reference.Problem.isEmpty()) << reference.Problem.toStdString();
+    if (reference.Recorded)
         return;
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-    const QStringList recorded = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList recorded = reference.Text.split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(findCanonical(shown, GetParam()).join(u'\n'), findCanonical(recorded, GetParam()).join(u'\n'));
 }
 

@@ -101,11 +101,11 @@ void referenceBuild(DeleteWorld& pWorld, bool pUnnamed)
     }
 }
 
-QString referenceFile(const QString& pFolder, Backend pBackend, const ReferenceCase& pCase, bool pUnnamed)
+QString referenceFile(Backend pBackend, const ReferenceCase& pCase, bool pUnnamed)
 {
-    return QDir(pFolder).filePath(QStringLiteral("%1-%2%3.txt")
-                                      .arg(QString::fromLatin1(backendName(pBackend)).toLower(), QLatin1String(pCase.Name),
-                                           pUnnamed ? QStringLiteral("-unnamed") : QString()));
+    return QStringLiteral("%1-%2%3.txt")
+        .arg(QString::fromLatin1(backendName(pBackend)).toLower(), QLatin1String(pCase.Name),
+             pUnnamed ? QStringLiteral("-unnamed") : QString());
 }
 
 class DeleteReference : public ::testing::TestWithParam<Backend>
@@ -114,8 +114,6 @@ class DeleteReference : public ::testing::TestWithParam<Backend>
 
 TEST_P(DeleteReference, EachModeWritesTheRowsTheEarlierStatementsWrote)
 {
-    const QString record = qEnvironmentVariable("VIMO_DELETE_REFERENCE_RECORD");
-    const QString folder = record.isEmpty() ? QDir(vimotest::sourceFolder(__FILE__)).filePath(QStringLiteral("delete-reference")) : record;
     for (const ReferenceCase& c : kReferenceCases)
         for (const bool unnamed : {false, true}) {
             if (unnamed && !c.Unnamed)
@@ -126,14 +124,11 @@ TEST_P(DeleteReference, EachModeWritesTheRowsTheEarlierStatementsWrote)
             referenceBuild(world, unnamed);
             ASSERT_TRUE(referenceRun(world, c));
             const QString rows = vimotest::dumpRepository(world.services().pConnection->database(), referenceTables()) + QLatin1Char('\n');
-            QFile file(referenceFile(folder, GetParam(), c, unnamed));
-            if (!record.isEmpty()) {
-                ASSERT_TRUE(QDir().mkpath(folder) && file.open(QIODevice::WriteOnly));
-                file.write(rows.toUtf8());
-                continue;
-            }
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-            EXPECT_EQ(rows, QString::fromUtf8(file.readAll()));
+            const vimotest::ReferenceText reference = vimotest::referenceText(
+                __FILE__, QStringLiteral("delete-reference"), "VIMO_DELETE_REFERENCE_RECORD", referenceFile(GetParam(), c, unnamed), rows);
+            ASSERT_TRUE(reference.Problem.isEmpty()) << reference.Problem.toStdString();
+            if (!reference.Recorded)
+                EXPECT_EQ(rows, reference.Text);
         }
 }
 

@@ -69,6 +69,19 @@ struct MariaDbAddress
 // checkout): where a test keeps its scripts and fixtures.
 QString sourceFolder(const char* pFile);
 
+// A text recorded from earlier code and kept beside a test (the file pName of the folder pFolder
+// beside the source pFile), which the test compares with what today's code gives. When the
+// environment variable pRecordVariable names a folder, pText is written there instead, from
+// whatever code is built, and Recorded is true: the caller then compares nothing.
+struct ReferenceText
+{
+    bool Recorded = false;
+    QString Text;     // the kept text, when not recording
+    QString Problem;  // why it could be neither read nor written
+};
+ReferenceText referenceText(const char* pFile, const QString& pFolder, const char* pRecordVariable, const QString& pName,
+                            const QString& pText);
+
 // The server started by scripts/test. Tests that need it fail (never skip) when it is missing.
 MariaDbAddress mariaDb();
 
