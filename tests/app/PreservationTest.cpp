@@ -125,6 +125,19 @@ public:
             throw std::out_of_range("no column " + pColumn.toStdString());
         return it->second;
     }
+    // The same, for a walk over the columns of another row of the table in their order: pNext is
+    // this row's cell after the one found before, so the columns both rows share are found
+    // without a search (a search for every cell was most of what comparing two censuses cost).
+    const QString& at(const QString& pColumn, const_iterator& pNext) const
+    {
+        if (pNext != Cells.end() && pNext->first == pColumn)
+            return (pNext++)->second;
+        const auto it = find(pColumn);
+        if (it == Cells.end())
+            throw std::out_of_range("no column " + pColumn.toStdString());
+        pNext = it + 1;
+        return it->second;
+    }
 
 private:
     std::vector<Cell> Cells;
@@ -2476,8 +2489,9 @@ std::string censusDifferenceBut(const Census& pWas, const Census& pNow, const st
             const auto found = now.find(id);
             if (found == now.end())
                 return table.toStdString() + " " + id.toStdString() + " is missing";
+            auto next = found->second.begin();
             for (const auto& [column, value] : row) {
-                const QString& current = found->second.at(column);
+                const QString& current = found->second.at(column, next);
                 if (current != value && !preserveAllowed(pAllowed, table, id, row, column))
                     return table.toStdString() + " " + id.toStdString() + " " + column.toStdString() + ": was ["
                            + value.toStdString() + "], now [" + current.toStdString() + "]";
@@ -2942,8 +2956,9 @@ TEST_P(Preservation, OnlyTheColumnsThePathWritesChange)
             }
             EXPECT_FALSE(deletes) << table.toStdString() << " " << preserveAlias(id).toStdString()
                                   << " should have been deleted";
+            auto next = found->second.begin();
             for (const auto& [column, value] : row) {
-                const QString& current = found->second.at(column);
+                const QString& current = found->second.at(column, next);
                 if (current != value && !preserveAllowed(path.Allowed, table, id, row, column))
                     ADD_FAILURE() << table.toStdString() << " " << preserveAlias(id).toStdString() << " " << column.toStdString()
                                   << ": was [" << value.toStdString() << "], now [" << current.toStdString() << "]";
@@ -3003,8 +3018,12 @@ std::string censusDifference(const Census& pWas, const Census& pNow)
             const auto found = now->second.find(id);
             if (found == now->second.end())
                 return table.toStdString() + " " + preserveAlias(id).toStdString() + " is missing";
+            auto next = found->second.begin();
             for (const auto& [column, value] : row) {
-                const auto cell = found->second.find(column);
+                const bool aligned = next != found->second.end() && next->first == column;
+                const auto cell = aligned ? next : found->second.find(column);
+                if (cell != found->second.end())
+                    next = cell + 1;
                 const QString current = cell == found->second.end() ? QStringLiteral("<no column>") : cell->second;
                 if (current != value)
                     return table.toStdString() + " " + preserveAlias(id).toStdString() + " " + column.toStdString()

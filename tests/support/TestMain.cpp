@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 // Qt keeps some allocations until the process ends; leak reports would fail every test, and the
 // test list that CTest reads at start, so the sanitizer build leaves leak checking off. The
 // quarantine holds freed memory back from reuse so that a use after free is caught: 32 MB of the
@@ -53,6 +58,37 @@ public:
     }
 };
 
+// With VIMO_CASE_CPU set, each case prints the CPU seconds it cost the process and the children
+// it waited for, so the cases that make CI long can be found and ranked (wall time hides what
+// runs beside them on a loaded machine).
+class CaseCpuReport : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        mSelf = seconds(RUSAGE_SELF);
+        mChildren = seconds(RUSAGE_CHILDREN);
+    }
+    void OnTestEnd(const ::testing::TestInfo& pInfo) override
+    {
+        const double self = seconds(RUSAGE_SELF) - mSelf;
+        const double children = seconds(RUSAGE_CHILDREN) - mChildren;
+        std::fprintf(stderr, "[ CPU ] %s.%s self %.2f children %.2f\n", pInfo.test_suite_name(), pInfo.name(), self,
+                     children);
+    }
+
+private:
+    static double seconds(int pWho)
+    {
+        rusage usage{};
+        getrusage(pWho, &usage);
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+            + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+    double mSelf = 0;
+    double mChildren = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -62,6 +98,8 @@ int main(int argc, char** argv)
         ::testing::UnitTest::GetInstance()->listeners().Append(new UserFoldersGuard(pUser));
         kClassUndoStack::VerifyChanges = true;
         ::testing::UnitTest::GetInstance()->listeners().Append(new UndoChangesCheck);
+        if (std::getenv("VIMO_CASE_CPU"))
+            ::testing::UnitTest::GetInstance()->listeners().Append(new CaseCpuReport);
         return RUN_ALL_TESTS();
     });
 }
