@@ -105,21 +105,28 @@ bool kClassProject::FMayChangeLosingProjects()
         return true;
     // Every definition the passes would move comes from one of these projects; moves only bring
     // definitions into this project, so no later pass can take one from a project not listed.
-    projectOpen(pQuery,
-                QStringLiteral("SELECT DISTINCT dbGroup.DatabaseID FROM dbObjectOcc, dbObject, dbGroup"
-                               " WHERE dbObjectOcc.ModelID IN (")
-                    + kProjectModels
-                    + QStringLiteral(") AND dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.GroupID NOT IN (")
-                    + kProjectGroups
-                    + QStringLiteral(") AND dbGroup.GroupID = dbObject.GroupID"
-                                     " UNION SELECT DISTINCT dbGroup.DatabaseID FROM dbConnectorOcc, dbConnector, dbGroup"
-                                     " WHERE dbConnectorOcc.ModelID IN (")
-                    + kProjectModels
-                    + QStringLiteral(") AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
-                                     " AND dbConnector.GroupID NOT IN (")
-                    + kProjectGroups + QStringLiteral(") AND dbGroup.GroupID = dbConnector.GroupID"),
-                {{QStringLiteral("DatabaseID"), DatabaseID}});
-    for (const QString& project : projectFirstColumn(pQuery, pQuery->RecordCount())) {
+    // The objects' and the relationships' projects are asked apart: as one UNION the server
+    // planned it ten times slower.
+    const kSqlParams project{{QStringLiteral("DatabaseID"), DatabaseID}};
+    QStringList projects;
+    for (const QString& sql :
+         {QStringLiteral("SELECT DISTINCT dbGroup.DatabaseID FROM dbObjectOcc, dbObject, dbGroup"
+                         " WHERE dbObjectOcc.ModelID IN (")
+              + kProjectModels
+              + QStringLiteral(") AND dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.GroupID NOT IN (")
+              + kProjectGroups + QStringLiteral(") AND dbGroup.GroupID = dbObject.GroupID"),
+          QStringLiteral("SELECT DISTINCT dbGroup.DatabaseID FROM dbConnectorOcc, dbConnector, dbGroup"
+                         " WHERE dbConnectorOcc.ModelID IN (")
+              + kProjectModels
+              + QStringLiteral(") AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
+                               " AND dbConnector.GroupID NOT IN (")
+              + kProjectGroups + QStringLiteral(") AND dbGroup.GroupID = dbConnector.GroupID")}) {
+        projectOpen(pQuery, sql, project);
+        for (const QString& id : projectFirstColumn(pQuery, pQuery->RecordCount()))
+            if (!projects.contains(id))
+                projects << id;
+    }
+    for (const QString& project : projects) {
         if (!services->cUserMayChangeProject(project)) {
             kfgLogWarning(QStringLiteral("Project integrity not checked: no right to change project ") + project);
             return false;

@@ -124,8 +124,9 @@ TEST_P(WizardReference, ListsAndHintsHoldWhatTheEarlierStatementsLoaded)
         vimotest::referenceText(__FILE__, QStringLiteral("wizard-reference"), "VIMO_WIZARD_REFERENCE_RECORD",
                                 GetParam() == DbBackend::SQLite ? QStringLiteral("sqlite.txt") : QStringLiteral("mariadb.txt"), text);
     ASSERT_TRUE(reference.Problem.isEmpty()) << reference.Problem.toStdString();
-    if (!reference.Recorded)
+    if (!reference.Recorded) {
         EXPECT_EQ(text, reference.Text);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, WizardReference, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),

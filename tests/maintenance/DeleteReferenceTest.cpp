@@ -127,8 +127,9 @@ TEST_P(DeleteReference, EachModeWritesTheRowsTheEarlierStatementsWrote)
             const vimotest::ReferenceText reference = vimotest::referenceText(
                 __FILE__, QStringLiteral("delete-reference"), "VIMO_DELETE_REFERENCE_RECORD", referenceFile(GetParam(), c, unnamed), rows);
             ASSERT_TRUE(reference.Problem.isEmpty()) << reference.Problem.toStdString();
-            if (!reference.Recorded)
+            if (!reference.Recorded) {
                 EXPECT_EQ(rows, reference.Text);
+            }
         }
 }
 

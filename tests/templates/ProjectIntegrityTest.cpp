@@ -155,6 +155,48 @@ TEST_P(ProjectIntegrity, CasesEndWithTheirResultAndDefinitionsInPlace)
     }
 }
 
+// A user who may not change every project: a definition is taken from the project that lends
+// it only when he may change that project too, whether an occurrence or only a relationship
+// occurrence of P's model uses it; otherwise the check moves nothing.
+TEST_P(ProjectIntegrity, ADefinitionIsTakenOnlyFromAProjectTheUserMayChange)
+{
+    struct RightsCase
+    {
+        const char* name;
+        bool relationshipOnly;
+        bool viewOfLender;
+    };
+    const RightsCase cases[] = {
+        {"object lent, no view of the lender", false, false},
+        {"object lent, a view of the lender", false, true},
+        {"relationship lent, no view of the lender", true, false},
+        {"relationship lent, a view of the lender", true, true},
+    };
+    for (const RightsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        newWorld();
+        Scene scene(*world);
+        const QString own = world->object(scene.PA);
+        const QString from = world->occurrence(own, scene.MA);
+        QString lent;
+        if (c.relationshipOnly) {
+            lent = world->connector(scene.QA, own, own);
+            world->connectorOcc(lent, scene.MA, from, from);
+        } else {
+            lent = world->object(scene.QA);
+            world->occurrence(lent, scene.MA);
+        }
+        world->loginUser(QStringLiteral("lucia"), {28}, c.viewOfLender ? QStringList{scene.P, scene.Q} : QStringList{scene.P});
+        const QString before = world->snapshot();
+        EXPECT_EQ(check(scene.P), c.viewOfLender);
+        if (c.viewOfLender) {
+            EXPECT_EQ(world->groupOf(lent), scene.PR);
+        } else {
+            EXPECT_EQ(world->snapshot(), before);
+        }
+    }
+}
+
 TEST_P(ProjectIntegrity, WithoutQueryNothingRuns)
 {
     Scene scene(*world);
