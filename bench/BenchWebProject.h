@@ -9,8 +9,12 @@
 #include "web/kClassWebTheme.h"
 #include "web/kClassWebsite.h"
 
+#include <QCheckBox>
 #include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <array>
@@ -87,22 +91,34 @@ inline void benchWebPublication(kClassWebsite& pEngine, const BenchWebProject& p
     pEngine.cSetStyles(model, explorer, report, welcome, highlight);
 }
 
+// The first relationship type whose arrow points at its destination only: the benchmarks' flow.
+inline int benchWebFlowType(const kClassMainServices& pServices)
+{
+    for (int type = 1; type <= 250; ++type)
+        if (pServices.Methodology.cCxnDataArrowDestiny(type) && !pServices.Methodology.cCxnDataArrowOrigin(type))
+            return type;
+    return 0;
+}
+
+// A new project and its one group, their ids kept in pProject (its models cleared).
+inline bool benchWebProjectRows(AdoQuery* pQuery, BenchWebProject& pProject, const QString& pUser, const QString& pMachine)
+{
+    pProject.DatabaseID = QStringLiteral("D") + kfgNewGUID();
+    pProject.GroupID = QStringLiteral("G") + kfgNewGUID();
+    pProject.Models.clear();
+    return kfgInsertDatabase(pQuery, pProject.DatabaseID, QStringLiteral("Project"), QString(), pUser, pMachine)
+           && kfgInsertGroup(pQuery, pProject.GroupID, QStringLiteral("Group"), pProject.DatabaseID, QString(), pUser, pMachine);
+}
+
 inline bool benchWebFill(kClassMainServices& pServices, BenchWebProject& pProject)
 {
     AdoQuery* q = &pServices.qryMain;
     const QString u = QStringLiteral("bench"), pc = QStringLiteral("pc");
     const auto id = [](char pKind) { return QString(QLatin1Char(pKind)) + kfgNewGUID(); };
-    int flow = 0;
-    for (int type = 1; type <= 250 && flow == 0; ++type)
-        if (pServices.Methodology.cCxnDataArrowDestiny(type) && !pServices.Methodology.cCxnDataArrowOrigin(type))
-            flow = type;
-    pProject.DatabaseID = id('D');
-    pProject.GroupID = id('G');
-    pProject.Models.clear();
+    const int flow = benchWebFlowType(pServices);
     const QString& group = pProject.GroupID;
     return kfgRunInTransaction(q, [&] {
-        if (!kfgInsertDatabase(q, pProject.DatabaseID, QStringLiteral("Project"), QString(), u, pc)
-            || !kfgInsertGroup(q, group, QStringLiteral("Group"), pProject.DatabaseID, QString(), u, pc))
+        if (!benchWebProjectRows(q, pProject, u, pc))
             return false;
         QStringList objects;
         for (int i = 0; i < benchWebObjects; ++i) {
@@ -150,3 +166,39 @@ inline bool benchWebFill(kClassMainServices& pServices, BenchWebProject& pProjec
         return true;
     });
 }
+
+// What a web-site benchmark publishes with: a program folder of its own with the main window's
+// services, the queries and controls the web site dialog hands the engine, and the engine.
+// Declared in this order so that the engine and the queries go before the connection does.
+struct BenchWebSite
+{
+    QTemporaryDir Folder;
+    kClassMainServices Services;
+    std::unique_ptr<AdoQuery> Model, Page, Aux, KeepAlive;
+    QList<QImage> Icons, States;
+    QLabel Status, Links;
+    QProgressBar Bar;
+    QCheckBox Logo;
+    QTreeWidget Tree;
+    std::unique_ptr<kClassWebsite> Engine;
+    BenchWebProject Project;
+    QTreeWidgetItem* ProjectNode = nullptr;
+    QString Problem;
+
+    // The engine on the repository's connection, as the web site dialog sets it up.
+    void makeEngine()
+    {
+        AdoConnection* connection = Services.pConnection;
+        Model = std::make_unique<AdoQuery>(connection);
+        Page = std::make_unique<AdoQuery>(connection);
+        Aux = std::make_unique<AdoQuery>(connection);
+        KeepAlive = std::make_unique<AdoQuery>(connection);
+        Engine = std::make_unique<kClassWebsite>();
+        kClassWebsite& engine = *Engine;
+        engine.cSetServices([connection] { return connection; }, &Services.Methodology, &Icons, &States);
+        engine.cSetControls(nullptr, nullptr, &Status, &Bar);
+        engine.cSetTemplateLabels(nullptr, nullptr, nullptr, &Links);
+        engine.cSetLogoCheckBox(&Logo);
+        engine.FSetDir_Source(engine.ProgramWebsiteDir);
+    }
+};

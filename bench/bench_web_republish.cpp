@@ -47,21 +47,9 @@ int benchFiles(const QString& pFolder)
     return files;
 }
 
-struct BenchRepublish
+struct BenchRepublish : BenchWebSite
 {
-    QTemporaryDir Folder;
-    kClassMainServices Services;
-    std::unique_ptr<AdoQuery> Model, Page, Aux, KeepAlive;
-    QList<QImage> Icons, States;
-    QLabel Status, Links;
-    QProgressBar Bar;
-    QCheckBox Logo;
-    QTreeWidget Tree;
     BenchBoxes Boxes;
-    std::unique_ptr<kClassWebsite> Engine;
-    BenchWebProject Project;
-    QTreeWidgetItem* ProjectNode = nullptr;
-    QString Problem;
 
     BenchRepublish()
     {
@@ -78,19 +66,8 @@ struct BenchRepublish
         // The main window's explorer tree, every model read.
         ProjectNode = benchWebTree(Tree, Project);
 
-        AdoConnection* connection = Services.pConnection;
-        Model = std::make_unique<AdoQuery>(connection);
-        Page = std::make_unique<AdoQuery>(connection);
-        Aux = std::make_unique<AdoQuery>(connection);
-        KeepAlive = std::make_unique<AdoQuery>(connection);
-        Engine = std::make_unique<kClassWebsite>();
-        kClassWebsite& engine = *Engine;
-        engine.cSetServices([connection] { return connection; }, &Services.Methodology, &Icons, &States);
-        engine.cSetControls(nullptr, nullptr, &Status, &Bar);
-        engine.cSetTemplateLabels(nullptr, nullptr, nullptr, &Links);
-        engine.cSetLogoCheckBox(&Logo);
-        engine.FSetDir_Source(engine.ProgramWebsiteDir);
-        engine.FSetDir_Target(Folder.path() + QStringLiteral("/site/"));
+        makeEngine();
+        Engine->FSetDir_Target(Folder.path() + QStringLiteral("/site/"));
         if (!publish())
             Problem = QStringLiteral("the first publication failed: ") + Boxes.Last;
     }

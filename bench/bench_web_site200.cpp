@@ -48,18 +48,11 @@ bool site200Fill(kClassMainServices& pServices, BenchWebProject& pProject, int& 
     AdoQuery* q = &pServices.qryMain;
     const QString u = QStringLiteral("bench"), pc = QStringLiteral("pc");
     const auto id = [](char pKind) { return QString(QLatin1Char(pKind)) + kfgNewGUID(); };
-    int flow = 0;
-    for (int type = 1; type <= 250 && flow == 0; ++type)
-        if (pServices.Methodology.cCxnDataArrowDestiny(type) && !pServices.Methodology.cCxnDataArrowOrigin(type))
-            flow = type;
-    pProject.DatabaseID = id('D');
-    pProject.GroupID = id('G');
-    pProject.Models.clear();
+    const int flow = benchWebFlowType(pServices);
     pOccurrences = 0;
     const QString& group = pProject.GroupID;
     return kfgRunInTransaction(q, [&] {
-        if (!kfgInsertDatabase(q, pProject.DatabaseID, QStringLiteral("Project"), QString(), u, pc)
-            || !kfgInsertGroup(q, group, QStringLiteral("Group"), pProject.DatabaseID, QString(), u, pc))
+        if (!benchWebProjectRows(q, pProject, u, pc))
             return false;
         QStringList shared;
         for (int i = 0; i < site200Shared; ++i) {
@@ -117,23 +110,11 @@ bool site200Fill(kClassMainServices& pServices, BenchWebProject& pProject, int& 
     });
 }
 
-struct Site200
+struct Site200 : BenchWebSite
 {
-    QTemporaryDir Folder;
-    kClassMainServices Services;
-    std::unique_ptr<AdoQuery> Model, Page, Aux, KeepAlive;
-    QList<QImage> Icons, States;
-    QLabel Status, Links;
-    QProgressBar Bar;
-    QCheckBox Logo;
-    QTreeWidget Tree;
     Site200Boxes Boxes;
-    std::unique_ptr<kClassWebsite> Engine;
-    BenchWebProject Project;
-    QTreeWidgetItem* ProjectNode = nullptr;
     int Occurrences = 0;
     int Runs = 0;
-    QString Problem;
 
     explicit Site200(const QString& pMariaDb)
     {
@@ -152,18 +133,7 @@ struct Site200
             return;
         }
         ProjectNode = benchWebTree(Tree, Project);
-        AdoConnection* connection = Services.pConnection;
-        Model = std::make_unique<AdoQuery>(connection);
-        Page = std::make_unique<AdoQuery>(connection);
-        Aux = std::make_unique<AdoQuery>(connection);
-        KeepAlive = std::make_unique<AdoQuery>(connection);
-        Engine = std::make_unique<kClassWebsite>();
-        kClassWebsite& engine = *Engine;
-        engine.cSetServices([connection] { return connection; }, &Services.Methodology, &Icons, &States);
-        engine.cSetControls(nullptr, nullptr, &Status, &Bar);
-        engine.cSetTemplateLabels(nullptr, nullptr, nullptr, &Links);
-        engine.cSetLogoCheckBox(&Logo);
-        engine.FSetDir_Source(engine.ProgramWebsiteDir);
+        makeEngine();
     }
 
     ~Site200() { kfgRegisterSystemWindows(nullptr, nullptr); }
