@@ -349,49 +349,66 @@ std::unique_ptr<TfrmMDI> scaleOnFirstProject(benchmark::State& pState, ScaleHome
     return window;
 }
 
-// "Procesos" over the first project (600 models), the first time in the run: from the command
-// to the report window shown, before any report is run. WizardMs is the time to the report
-// wizard shown over it, which the window opens after the half second its timer waits.
-void BM_ProcessReportWindow(benchmark::State& pState, ScaleEngine pEngine)
+// Rounds of a command the program opens once per run, each on a fresh program with the first
+// project selected: pArm sets up what answers the command's windows (pausing the timing once the
+// command has shown what is measured), then the command's action runs from the clock's start;
+// pSeen gives what the round missed, empty when it saw what it must.
+void scaleFirstProjectRounds(benchmark::State& pState, ScaleEngine pEngine, const QString& pAction,
+                             const std::function<void(const QElapsedTimer&)>& pArm,
+                             const std::function<std::string()>& pSeen)
 {
     ScaleHome* home = scaleHome(pState, pEngine);
     if (!home)
         return;
-    double wizardMs = 0;
     for (auto _ : pState) {
         pState.PauseTiming();
         std::unique_ptr<TfrmMDI> window = scaleOnFirstProject(pState, *home);
         if (!window)
             return;
         QElapsedTimer clock;
-        bool reportShown = false, wizardShown = false;
-        qint64 wizardAt = 0;
-        scaleWhenShown<TfrmAnalyseReport>([&](TfrmAnalyseReport* pReport) {
-            if (!pReport)
-                return;
-            reportShown = true;
-            pState.PauseTiming();
-            scaleWhenShown<TfrmWizardProcess>([&, pReport](TfrmWizardProcess* pWizard) {
-                wizardAt = clock.elapsed();
-                wizardShown = pWizard != nullptr;
-                if (pWizard)
-                    pWizard->actClose->trigger();
-                QTimer::singleShot(0, pReport, [pReport] { pReport->actSystemClose->trigger(); });
-            }, 60000);
-        });
+        pArm(clock);
         pState.ResumeTiming();
         clock.start();
-        window->cAction(QStringLiteral("actReportProcess"))->trigger();
-        if (!reportShown || !wizardShown) {
-            vimoBenchFail(pState, "the report window or its wizard was not shown");
+        window->cAction(pAction)->trigger();
+        const std::string missed = pSeen();
+        if (!missed.empty()) {
+            vimoBenchFail(pState, missed);
             return;
         }
-        wizardMs += double(wizardAt);
         scaleEndRound(pState, *home, window);
         pState.ResumeTiming();
     }
-    pState.counters["WizardMs"] = benchmark::Counter(wizardMs / double(pState.iterations()));
     scaleCounters(pState);
+}
+
+// "Procesos" over the first project (600 models), the first time in the run: from the command
+// to the report window shown, before any report is run. WizardMs is the time to the report
+// wizard shown over it, which the window opens after the half second its timer waits.
+void BM_ProcessReportWindow(benchmark::State& pState, ScaleEngine pEngine)
+{
+    double wizardMs = 0;
+    bool reportShown = false, wizardShown = false;
+    scaleFirstProjectRounds(
+        pState, pEngine, QStringLiteral("actReportProcess"),
+        [&](const QElapsedTimer& pClock) {
+            reportShown = wizardShown = false;
+            const QElapsedTimer* clock = &pClock;  // the round's, alive while its command runs
+            scaleWhenShown<TfrmAnalyseReport>([&, clock](TfrmAnalyseReport* pReport) {
+                if (!pReport)
+                    return;
+                reportShown = true;
+                pState.PauseTiming();
+                scaleWhenShown<TfrmWizardProcess>([&, clock, pReport](TfrmWizardProcess* pWizard) {
+                    wizardMs += double(clock->elapsed());
+                    wizardShown = pWizard != nullptr;
+                    if (pWizard)
+                        pWizard->actClose->trigger();
+                    QTimer::singleShot(0, pReport, [pReport] { pReport->actSystemClose->trigger(); });
+                }, 60000);
+            });
+        },
+        [&] { return reportShown && wizardShown ? std::string() : std::string("the report window or its wizard was not shown"); });
+    pState.counters["WizardMs"] = benchmark::Counter(wizardMs / double(std::max<benchmark::IterationCount>(1, pState.iterations())));
 }
 
 // Find over the first project, the first time in the run: the dialog opened by its command, the
@@ -399,41 +416,26 @@ void BM_ProcessReportWindow(benchmark::State& pState, ScaleEngine pEngine)
 // the dialog shown.
 void BM_FindByName(benchmark::State& pState, ScaleEngine pEngine)
 {
-    ScaleHome* home = scaleHome(pState, pEngine);
-    if (!home)
-        return;
     double openMs = 0;
-    for (auto _ : pState) {
-        pState.PauseTiming();
-        std::unique_ptr<TfrmMDI> window = scaleOnFirstProject(pState, *home);
-        if (!window)
-            return;
-        QElapsedTimer clock;
-        qint64 openAt = -1;
-        int results = -1;
-        scaleWhenShown<TfrmEditFind>([&](TfrmEditFind* pFind) {
-            if (!pFind)
-                return;
-            openAt = clock.elapsed();
-            pFind->edtFilterText->setText(BenchWorldIds::findName());
-            pFind->btnFind->click();
-            results = pFind->QuantResults;
-            pState.PauseTiming();
-            pFind->actClose->trigger();
-        });
-        pState.ResumeTiming();
-        clock.start();
-        window->cAction(QStringLiteral("actEditFind"))->trigger();
-        if (results != 2) {
-            vimoBenchFail(pState, "the find did not show its two results: " + std::to_string(results));
-            return;
-        }
-        openMs += double(openAt);
-        scaleEndRound(pState, *home, window);
-        pState.ResumeTiming();
-    }
-    pState.counters["OpenMs"] = benchmark::Counter(openMs / double(pState.iterations()));
-    scaleCounters(pState);
+    int results = -1;
+    scaleFirstProjectRounds(
+        pState, pEngine, QStringLiteral("actEditFind"),
+        [&](const QElapsedTimer& pClock) {
+            results = -1;
+            const QElapsedTimer* clock = &pClock;  // the round's, alive while its command runs
+            scaleWhenShown<TfrmEditFind>([&, clock](TfrmEditFind* pFind) {
+                if (!pFind)
+                    return;
+                openMs += double(clock->elapsed());
+                pFind->edtFilterText->setText(BenchWorldIds::findName());
+                pFind->btnFind->click();
+                results = pFind->QuantResults;
+                pState.PauseTiming();
+                pFind->actClose->trigger();
+            });
+        },
+        [&] { return results == 2 ? std::string() : "the find did not show its two results: " + std::to_string(results); });
+    pState.counters["OpenMs"] = benchmark::Counter(openMs / double(std::max<benchmark::IterationCount>(1, pState.iterations())));
 }
 
 void scaleSizes(benchmark::internal::Benchmark* pBench)
