@@ -3,6 +3,7 @@
 
 #include "analysisreport/FormWizardProcess.h"
 
+#include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "util/kfgControls.h"
@@ -97,26 +98,80 @@ QString modelNarrowing(const TfrmWizardProcess* pWizard)
 // The type lists name the types that have an occurrence on a model of the scope. The distinct
 // codes are gathered first and only they are joined to their descriptions: the same rows as
 // joining every occurrence to its type's row, without reading a wide type row per occurrence.
-QString TfrmWizardProcess::FObjectTypesSQL(kSqlParams& pParams) const
+// The codes gathered are only those of pPresent when it holds any (the types some definition of
+// the repository has), and the gathering stops once it has found all of them: a scope that shows every type in
+// use stops at its first models instead of reading each occurrence; one that lacks a type reads
+// them all, as before. A type without a row of its own is left out by the join either way. The
+// "+ 0" keeps the engines from reading the occurrences from the type's side (every definition of
+// the type in the repository) instead of from the scope's models.
+namespace {
+
+// Empty for no narrowing: the plain form, for engines the narrowing is not written for.
+QString presentNarrowing(const QString& pColumn, const QList<int>& pPresent)
+{
+    if (pPresent.isEmpty())
+        return QString();
+    QStringList codes;
+    for (int code : pPresent)
+        codes << QString::number(code);
+    return QStringLiteral(" AND ") + QStringLiteral(" ") + pColumn + QStringLiteral(" + 0 IN (") + codes.join(u',')
+           + QStringLiteral(") LIMIT ") + QString::number(pPresent.size());
+}
+
+}  // namespace
+
+QString TfrmWizardProcess::FObjectTypesSQL(kSqlParams& pParams, const QList<int>& pPresent) const
 {
     return QStringLiteral("SELECT DISTINCT OBJ.ObjectType, OBJ_TYPE.Description")
            + QStringLiteral(" FROM (SELECT DISTINCT OBJ.ObjectType FROM dbModel MOL, dbObject OBJ, dbObjectOcc OBJ_OCC")
            + QStringLiteral(" WHERE ") + FScopeCondition(pParams) + QStringLiteral(" AND ") + modelNarrowing(this)
            + QStringLiteral(" MOL.ModelID = OBJ_OCC.ModelID") + QStringLiteral(" AND ")
-           + QStringLiteral(" OBJ_OCC.ObjectID = OBJ.ObjectID) OBJ, dbObjectType OBJ_TYPE")
+           + QStringLiteral(" OBJ_OCC.ObjectID = OBJ.ObjectID") + presentNarrowing(QStringLiteral("OBJ.ObjectType"), pPresent)
+           + QStringLiteral(") OBJ, dbObjectType OBJ_TYPE")
            + QStringLiteral(" WHERE OBJ.ObjectType = OBJ_TYPE.ObjectType")
            + QStringLiteral(" ORDER BY OBJ_TYPE.Description ASC");
 }
 
-QString TfrmWizardProcess::FCxnTypesSQL(kSqlParams& pParams) const
+QString TfrmWizardProcess::FCxnTypesSQL(kSqlParams& pParams, const QList<int>& pPresent) const
 {
     return QStringLiteral("SELECT DISTINCT CXN.ConnectorType, CXN_TYPE.Description")
            + QStringLiteral(" FROM (SELECT DISTINCT CXN.ConnectorType FROM dbModel MOL, dbConnector CXN, dbConnectorOcc CXN_OCC")
            + QStringLiteral(" WHERE ") + FScopeCondition(pParams) + QStringLiteral(" AND ") + modelNarrowing(this)
            + QStringLiteral(" MOL.ModelID = CXN_OCC.ModelID") + QStringLiteral(" AND ")
-           + QStringLiteral(" CXN_OCC.ConnectorID = CXN.ConnectorID) CXN, dbConnectorType CXN_TYPE")
+           + QStringLiteral(" CXN_OCC.ConnectorID = CXN.ConnectorID") + presentNarrowing(QStringLiteral("CXN.ConnectorType"), pPresent)
+           + QStringLiteral(") CXN, dbConnectorType CXN_TYPE")
            + QStringLiteral(" WHERE CXN.ConnectorType = CXN_TYPE.ConnectorType")
            + QStringLiteral(" ORDER BY CXN_TYPE.Description ASC");
+}
+
+// The codes of the type table that some definition (or relationship) of the repository has: one
+// look-up of the type's index per code.
+QString TfrmWizardProcess::FTypesPresentSQL(bool pObjects)
+{
+    return pObjects ? QStringLiteral("SELECT DISTINCT OBJ_TYPE.ObjectType FROM dbObjectType OBJ_TYPE WHERE EXISTS"
+                                     " (SELECT 1 FROM dbObject OBJ WHERE OBJ.ObjectType = OBJ_TYPE.ObjectType)")
+                    : QStringLiteral("SELECT DISTINCT CXN_TYPE.ConnectorType FROM dbConnectorType CXN_TYPE WHERE EXISTS"
+                                     " (SELECT 1 FROM dbConnector CXN WHERE CXN.ConnectorType = CXN_TYPE.ConnectorType)");
+}
+
+bool TfrmWizardProcess::FReadTypesPresent(bool pObjects, QList<int>& pPresent, bool& pNarrow) const
+{
+    pPresent.clear();
+    pNarrow = false;
+    if (!pQueryLists)
+        return false;
+    // LIMIT in a derived table is written for the file repository and MariaDB; the other servers
+    // get the plain statement.
+    const AdoDriver driver = pQueryLists->Connection() ? pQueryLists->Connection()->Driver() : AdoDriver::None;
+    if (driver != AdoDriver::SQLite && driver != AdoDriver::MariaDB)
+        return true;
+    pNarrow = true;
+    if (!kfgQueryOpen(pQueryLists, FTypesPresentSQL(pObjects)))
+        return false;
+    for (pQueryLists->First(); !pQueryLists->Eof(); pQueryLists->Next())
+        pPresent.append(pQueryLists->Fields(0)->AsInteger());
+    pQueryLists->Close();
+    return true;
 }
 
 QString TfrmWizardProcess::FCxnTypeHintSQL(bool pOrigin) const
@@ -126,13 +181,14 @@ QString TfrmWizardProcess::FCxnTypeHintSQL(bool pOrigin) const
     // object type instead, so that each question stops at its first connector (by the indexes on
     // the definitions' type and the connectors' ends) and the hint costs the types, not every
     // connector of the repository. Inside a CASE, a server keeps the question per type rather
-    // than gathering every connector first.
+    // than gathering every connector first; the "+ 0" keeps it off the index of the connectors'
+    // type, which would read every connector of the type for each object.
     return QStringLiteral("SELECT DISTINCT OBJ_TYPE.Description") + QStringLiteral(" FROM dbObjectType OBJ_TYPE")
            + QStringLiteral(" WHERE CASE WHEN EXISTS (SELECT 1 FROM dbObject OBJ, dbConnector CXN")
            + QStringLiteral(" WHERE OBJ.ObjectType = OBJ_TYPE.ObjectType") + QStringLiteral(" AND ")
            + (pOrigin ? QStringLiteral(" CXN.ObjectIDOrigin = OBJ.ObjectID")
                       : QStringLiteral(" CXN.ObjectIDDestiny = OBJ.ObjectID"))
-           + QStringLiteral(" AND ") + QStringLiteral(" CXN.ConnectorType = :ConnectorType")
+           + QStringLiteral(" AND ") + QStringLiteral(" CXN.ConnectorType + 0 = :ConnectorType")
            + QStringLiteral(") THEN 1 ELSE 0 END = 1");
 }
 
@@ -182,16 +238,23 @@ int TfrmWizardProcess::FLoadObjectTypes()
     clbObjType->clear();
     ObjTypeCode.clear();
     try {
-        kSqlParams params;
-        const QString sql = FObjectTypesSQL(params);
-        if (!pQueryLists || !kfgQueryOpen(pQueryLists, sql, params))
+        QList<int> present;
+        bool narrow = false;
+        if (!FReadTypesPresent(true, present, narrow))
             return int(clbObjType->count());
-        const QSignalBlocker blocker(clbObjType);
-        for (pQueryLists->First(); !pQueryLists->Eof(); pQueryLists->Next()) {
-            const int code = pQueryLists->Fields(0)->AsInteger();
-            const QString text = listText(pQueryLists, 1);
-            ObjTypeCode.append(code);
-            listAddChecked(clbObjType, text);
+        // No definition of a known type: the scope shows none either.
+        if (!narrow || !present.isEmpty()) {
+            kSqlParams params;
+            const QString sql = FObjectTypesSQL(params, present);
+            if (!kfgQueryOpen(pQueryLists, sql, params))
+                return int(clbObjType->count());
+            const QSignalBlocker blocker(clbObjType);
+            for (pQueryLists->First(); !pQueryLists->Eof(); pQueryLists->Next()) {
+                const int code = pQueryLists->Fields(0)->AsInteger();
+                const QString text = listText(pQueryLists, 1);
+                ObjTypeCode.append(code);
+                listAddChecked(clbObjType, text);
+            }
         }
     } catch (...) {
         return int(clbObjType->count());
@@ -208,9 +271,13 @@ int TfrmWizardProcess::FLoadCxnTypes()
     CxnTypeHint.clear();
     clbCxnType->setToolTip(QString());
     try {
+        QList<int> present;
+        bool narrow = false;
+        if (!FReadTypesPresent(false, present, narrow) || (narrow && present.isEmpty()))
+            return int(clbCxnType->count());
         kSqlParams params;
-        const QString sql = FCxnTypesSQL(params);
-        if (!pQueryLists || !kfgQueryOpen(pQueryLists, sql, params))
+        const QString sql = FCxnTypesSQL(params, present);
+        if (!kfgQueryOpen(pQueryLists, sql, params))
             return int(clbCxnType->count());
         const QSignalBlocker blocker(clbCxnType);
         for (pQueryLists->First(); !pQueryLists->Eof(); pQueryLists->Next()) {

@@ -72,18 +72,18 @@ TEST(WizardLists, StatementsPerScopeBindTheScope)
         w.ModTypeCode << code;
     }
     kSqlParams params;
-    EXPECT_EQ(w.FObjectTypesSQL(params),
+    EXPECT_EQ(w.FObjectTypesSQL(params, {23, 190}),
               QStringLiteral("SELECT DISTINCT OBJ.ObjectType, OBJ_TYPE.Description FROM (SELECT DISTINCT OBJ.ObjectType "
                              "FROM dbModel MOL, dbObject OBJ, dbObjectOcc OBJ_OCC WHERE MOL.GroupID = :ScopeGroupID AND "
                              "MOL.ModelType IN (150) AND  MOL.ModelID = OBJ_OCC.ModelID AND  OBJ_OCC.ObjectID = "
-                             "OBJ.ObjectID) OBJ, dbObjectType OBJ_TYPE WHERE OBJ.ObjectType = OBJ_TYPE.ObjectType "
+                             "OBJ.ObjectID AND  OBJ.ObjectType + 0 IN (23,190) LIMIT 2) OBJ, dbObjectType OBJ_TYPE WHERE OBJ.ObjectType = OBJ_TYPE.ObjectType "
                              "ORDER BY OBJ_TYPE.Description ASC"));
     params.clear();
-    EXPECT_EQ(w.FCxnTypesSQL(params),
+    EXPECT_EQ(w.FCxnTypesSQL(params, {1}),
               QStringLiteral("SELECT DISTINCT CXN.ConnectorType, CXN_TYPE.Description FROM (SELECT DISTINCT "
                              "CXN.ConnectorType FROM dbModel MOL, dbConnector CXN, dbConnectorOcc CXN_OCC WHERE "
                              "MOL.GroupID = :ScopeGroupID AND MOL.ModelType IN (150) AND  MOL.ModelID = CXN_OCC.ModelID "
-                             "AND  CXN_OCC.ConnectorID = CXN.ConnectorID) CXN, dbConnectorType CXN_TYPE WHERE "
+                             "AND  CXN_OCC.ConnectorID = CXN.ConnectorID AND  CXN.ConnectorType + 0 IN (1) LIMIT 1) CXN, dbConnectorType CXN_TYPE WHERE "
                              "CXN.ConnectorType = CXN_TYPE.ConnectorType ORDER BY CXN_TYPE.Description ASC"));
     params.clear();
     EXPECT_EQ(w.FSingleObjectsSQL(11, params),
@@ -100,7 +100,7 @@ TEST(WizardLists, StatementsPerScopeBindTheScope)
     EXPECT_EQ(w.FCxnTypeHintSQL(true),
               QStringLiteral("SELECT DISTINCT OBJ_TYPE.Description FROM dbObjectType OBJ_TYPE WHERE CASE WHEN EXISTS "
                              "(SELECT 1 FROM dbObject OBJ, dbConnector CXN WHERE OBJ.ObjectType = OBJ_TYPE.ObjectType AND  "
-                             "CXN.ObjectIDOrigin = OBJ.ObjectID AND  CXN.ConnectorType = :ConnectorType) THEN 1 ELSE 0 END = 1"));
+                             "CXN.ObjectIDOrigin = OBJ.ObjectID AND  CXN.ConnectorType + 0 = :ConnectorType) THEN 1 ELSE 0 END = 1"));
     EXPECT_TRUE(w.FFreeFieldLabelsSQL().startsWith(
         QStringLiteral("SELECT OBJ.FreeText01Label, OBJ.FreeText02Label, ")));
     EXPECT_TRUE(w.FFreeFieldLabelsSQL().endsWith(
@@ -171,6 +171,47 @@ TEST_P(WizardListsDb, ListsHoldWhatTheScopeHolds)
         EXPECT_EQ(listTexts(w.clbCxnType), typesIn(world, "connector", c.models)) << c.name;
         EXPECT_EQ(w.ModTypeCode.size(), w.clbModType->count());
         EXPECT_EQ(w.CxnTypeHint.size(), w.clbCxnType->count());
+    }
+    w.hide();
+}
+
+// A scope that shows every type the repository's definitions and relationships have, read first
+// through occurrences of types without a row of their own: the lists still name every type the
+// scope shows (a gathering that counted the row-less types towards all it looks for would stop
+// before it met the known ones).
+TEST_P(WizardListsDb, EveryTypeInUseIsListedAfterTypesWithoutARow)
+{
+    WizardWorld world(GetParam());
+    ASSERT_EQ(world.problem(), QString());
+    QString todo;
+    world.bulk([&] {
+        const QString project = world.project(QStringLiteral("Completo"));
+        const QString group = world.group(project, QStringLiteral("Todo"));
+        QTreeWidgetItem* projectNode = kfgTreeAddNodeID(&world.tree, nullptr, QStringLiteral("Completo"), project);
+        world.nodes.insert(project, projectNode);
+        world.nodes.insert(group, kfgTreeAddNodeID(&world.tree, projectNode, QStringLiteral("Todo"), group));
+        todo = world.addModel(group, QString(), 1, QStringLiteral("Todo"), 20);
+        const QString sinTipo = world.addObject(QStringLiteral("Sin tipo"), 9876, group);
+        const QString otroSinTipo = world.addObject(QStringLiteral("Otro sin tipo"), 9877, group);
+        world.relate(sinTipo, otroSinTipo, 9999, todo);
+        QStringList known;
+        for (int type : {11, 16, 190, 30, 23})
+            known << world.addObject(QStringLiteral("Tipo %1").arg(type), type, group);
+        world.relate(known.at(0), known.at(1), WizardWorld::Ejecuta, todo);
+        world.relate(known.at(2), known.at(3), WizardWorld::Soporta, todo);
+        world.place(known.at(4), todo);
+    });
+    TfrmWizardProcess w(&world.Services);
+    ASSERT_TRUE(world.source(w, todo));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (QRadioButton* scope : {w.rdbModelSingle, w.rdbDatabase}) {
+        QTest::mouseClick(scope, Qt::LeftButton, {}, QPoint(8, scope->height() / 2));
+        ASSERT_TRUE(scope->isChecked());
+        EXPECT_EQ(listTexts(w.clbObjType).size(), 5);
+        EXPECT_EQ(listTexts(w.clbObjType), typesIn(world, "object", {todo}));
+        EXPECT_EQ(listTexts(w.clbCxnType), (QStringList{QStringLiteral("Ejecuta"), QStringLiteral("Soporta")}));
+        EXPECT_EQ(w.CxnTypeHint.size(), 2);
     }
     w.hide();
 }
