@@ -92,12 +92,12 @@ public:
     // to pParams).
     QString FScopeCondition(kSqlParams& pParams) const;
     QString FModelTypesSQL(kSqlParams& pParams) const;
-    // The type lists gather only the codes of pPresent, what FReadTypesPresent read (all codes
-    // when it is empty). pNarrow tells whether the engine takes that narrowing.
+    // The object-type list gathers only the codes of pPresent, what FReadTypesPresent read (all
+    // codes when it is empty). pNarrow tells whether the engine takes that narrowing.
     QString FObjectTypesSQL(kSqlParams& pParams, const QList<int>& pPresent) const;
-    QString FCxnTypesSQL(kSqlParams& pParams, const QList<int>& pPresent) const;
-    static QString FTypesPresentSQL(bool pObjects);
-    bool FReadTypesPresent(bool pObjects, QList<int>& pPresent, bool& pNarrow) const;
+    QString FCxnTypesSQL(kSqlParams& pParams) const;
+    static QString FTypesPresentSQL();
+    bool FReadTypesPresent(QList<int>& pPresent, bool& pNarrow) const;
     QString FCxnTypeHintSQL(bool pOrigin) const;
     QString FSingleObjectsSQL(int pObjectType, kSqlParams& pParams) const;
     QString FFreeFieldLabelsSQL() const;

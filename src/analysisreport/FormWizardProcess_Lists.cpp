@@ -98,12 +98,13 @@ QString modelNarrowing(const TfrmWizardProcess* pWizard)
 // The type lists name the types that have an occurrence on a model of the scope. The distinct
 // codes are gathered first and only they are joined to their descriptions: the same rows as
 // joining every occurrence to its type's row, without reading a wide type row per occurrence.
-// The codes gathered are only those of pPresent when it holds any (the types some definition of
-// the repository has), and the gathering stops once it has found all of them: a scope that shows every type in
-// use stops at its first models instead of reading each occurrence; one that lacks a type reads
-// them all, as before. A type without a row of its own is left out by the join either way. The
-// "+ 0" keeps the engines from reading the occurrences from the type's side (every definition of
-// the type in the repository) instead of from the scope's models.
+// The object codes gathered are only those of pPresent when it holds any (the types some
+// definition of the repository has), and the gathering stops once it has found all of them: a
+// scope that shows every type in use stops at its first models instead of reading each of its
+// occurrences; one that lacks a type reads them all, as before. A type without a row of its own
+// is left out by the join either way. The "+ 0" keeps the engines from reading the occurrences
+// from the type's side (every definition of the type in the repository) instead of from the
+// scope's models.
 namespace {
 
 // Empty for no narrowing: the plain form, for engines the narrowing is not written for.
@@ -132,29 +133,27 @@ QString TfrmWizardProcess::FObjectTypesSQL(kSqlParams& pParams, const QList<int>
            + QStringLiteral(" ORDER BY OBJ_TYPE.Description ASC");
 }
 
-QString TfrmWizardProcess::FCxnTypesSQL(kSqlParams& pParams, const QList<int>& pPresent) const
+QString TfrmWizardProcess::FCxnTypesSQL(kSqlParams& pParams) const
 {
     return QStringLiteral("SELECT DISTINCT CXN.ConnectorType, CXN_TYPE.Description")
            + QStringLiteral(" FROM (SELECT DISTINCT CXN.ConnectorType FROM dbModel MOL, dbConnector CXN, dbConnectorOcc CXN_OCC")
            + QStringLiteral(" WHERE ") + FScopeCondition(pParams) + QStringLiteral(" AND ") + modelNarrowing(this)
            + QStringLiteral(" MOL.ModelID = CXN_OCC.ModelID") + QStringLiteral(" AND ")
-           + QStringLiteral(" CXN_OCC.ConnectorID = CXN.ConnectorID") + presentNarrowing(QStringLiteral("CXN.ConnectorType"), pPresent)
-           + QStringLiteral(") CXN, dbConnectorType CXN_TYPE")
+           + QStringLiteral(" CXN_OCC.ConnectorID = CXN.ConnectorID) CXN, dbConnectorType CXN_TYPE")
            + QStringLiteral(" WHERE CXN.ConnectorType = CXN_TYPE.ConnectorType")
            + QStringLiteral(" ORDER BY CXN_TYPE.Description ASC");
 }
 
-// The codes of the type table that some definition (or relationship) of the repository has: one
-// look-up of the type's index per code.
-QString TfrmWizardProcess::FTypesPresentSQL(bool pObjects)
+// The codes of the object-type table that some definition of the repository has: one look-up of
+// the definitions' type index per code. (The relationships' type has no index, see the
+// repository's indexes, so their list reads its scope whole.)
+QString TfrmWizardProcess::FTypesPresentSQL()
 {
-    return pObjects ? QStringLiteral("SELECT DISTINCT OBJ_TYPE.ObjectType FROM dbObjectType OBJ_TYPE WHERE EXISTS"
-                                     " (SELECT 1 FROM dbObject OBJ WHERE OBJ.ObjectType = OBJ_TYPE.ObjectType)")
-                    : QStringLiteral("SELECT DISTINCT CXN_TYPE.ConnectorType FROM dbConnectorType CXN_TYPE WHERE EXISTS"
-                                     " (SELECT 1 FROM dbConnector CXN WHERE CXN.ConnectorType = CXN_TYPE.ConnectorType)");
+    return QStringLiteral("SELECT DISTINCT OBJ_TYPE.ObjectType FROM dbObjectType OBJ_TYPE WHERE EXISTS"
+                          " (SELECT 1 FROM dbObject OBJ WHERE OBJ.ObjectType = OBJ_TYPE.ObjectType)");
 }
 
-bool TfrmWizardProcess::FReadTypesPresent(bool pObjects, QList<int>& pPresent, bool& pNarrow) const
+bool TfrmWizardProcess::FReadTypesPresent(QList<int>& pPresent, bool& pNarrow) const
 {
     pPresent.clear();
     pNarrow = false;
@@ -166,7 +165,7 @@ bool TfrmWizardProcess::FReadTypesPresent(bool pObjects, QList<int>& pPresent, b
     if (driver != AdoDriver::SQLite && driver != AdoDriver::MariaDB)
         return true;
     pNarrow = true;
-    if (!kfgQueryOpen(pQueryLists, FTypesPresentSQL(pObjects)))
+    if (!kfgQueryOpen(pQueryLists, FTypesPresentSQL()))
         return false;
     for (pQueryLists->First(); !pQueryLists->Eof(); pQueryLists->Next())
         pPresent.append(pQueryLists->Fields(0)->AsInteger());
@@ -181,14 +180,13 @@ QString TfrmWizardProcess::FCxnTypeHintSQL(bool pOrigin) const
     // object type instead, so that each question stops at its first connector (by the indexes on
     // the definitions' type and the connectors' ends) and the hint costs the types, not every
     // connector of the repository. Inside a CASE, a server keeps the question per type rather
-    // than gathering every connector first; the "+ 0" keeps it off the index of the connectors'
-    // type, which would read every connector of the type for each object.
+    // than gathering every connector first.
     return QStringLiteral("SELECT DISTINCT OBJ_TYPE.Description") + QStringLiteral(" FROM dbObjectType OBJ_TYPE")
            + QStringLiteral(" WHERE CASE WHEN EXISTS (SELECT 1 FROM dbObject OBJ, dbConnector CXN")
            + QStringLiteral(" WHERE OBJ.ObjectType = OBJ_TYPE.ObjectType") + QStringLiteral(" AND ")
            + (pOrigin ? QStringLiteral(" CXN.ObjectIDOrigin = OBJ.ObjectID")
                       : QStringLiteral(" CXN.ObjectIDDestiny = OBJ.ObjectID"))
-           + QStringLiteral(" AND ") + QStringLiteral(" CXN.ConnectorType + 0 = :ConnectorType")
+           + QStringLiteral(" AND ") + QStringLiteral(" CXN.ConnectorType = :ConnectorType")
            + QStringLiteral(") THEN 1 ELSE 0 END = 1");
 }
 
@@ -240,7 +238,7 @@ int TfrmWizardProcess::FLoadObjectTypes()
     try {
         QList<int> present;
         bool narrow = false;
-        if (!FReadTypesPresent(true, present, narrow))
+        if (!FReadTypesPresent(present, narrow))
             return int(clbObjType->count());
         // No definition of a known type: the scope shows none either.
         if (!narrow || !present.isEmpty()) {
@@ -271,13 +269,9 @@ int TfrmWizardProcess::FLoadCxnTypes()
     CxnTypeHint.clear();
     clbCxnType->setToolTip(QString());
     try {
-        QList<int> present;
-        bool narrow = false;
-        if (!FReadTypesPresent(false, present, narrow) || (narrow && present.isEmpty()))
-            return int(clbCxnType->count());
         kSqlParams params;
-        const QString sql = FCxnTypesSQL(params, present);
-        if (!kfgQueryOpen(pQueryLists, sql, params))
+        const QString sql = FCxnTypesSQL(params);
+        if (!pQueryLists || !kfgQueryOpen(pQueryLists, sql, params))
             return int(clbCxnType->count());
         const QSignalBlocker blocker(clbCxnType);
         for (pQueryLists->First(); !pQueryLists->Eof(); pQueryLists->Next()) {

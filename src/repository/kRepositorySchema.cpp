@@ -30,14 +30,14 @@ const std::vector<kTableIndex>& kfgRepositoryMoreIndexes()
         {u"dbGroup", u"CreationGUID"},       {u"dbModel", u"CreationGUID"},   {u"dbObject", u"CreationGUID"},
         {u"dbObject", u"ModelIDAlloc"},      {u"dbObjectOcc", u"CreationGUID"}, {u"dbConnector", u"CreationGUID"},
         {u"dbConnectorOcc", u"QuantPoints"},
-        // The report wizard's and Find's lists join each type to its description, the relationship
-        // hints look for one object of a type at a connector's end, and the wizard's type lists
-        // ask which types some definition or relationship has. Single columns only: an equality
-        // look-up then returns its rows in the order it did without the index (an index of two
-        // columns would order a model's occurrences by the second one).
+        // The report wizard's and Find's lists join each type to its description, and the
+        // relationship hints look for one object of a type at a connector's end. Single columns
+        // only: an equality look-up then returns its rows in the order it did without the index
+        // (an index of two columns would order a model's occurrences by the second one). None on
+        // the relationships' type: the manuals' and the relationship report's statements would
+        // then read every relationship of a type in the repository before their models'.
         {u"dbObjectType", u"ObjectType"},    {u"dbConnectorType", u"ConnectorType"},
         {u"dbModelType", u"ModelType"},      {u"dbObject", u"ObjectType"},
-        {u"dbConnector", u"ConnectorType"},
     };
     return indexes;
 }

@@ -79,11 +79,11 @@ TEST(WizardLists, StatementsPerScopeBindTheScope)
                              "OBJ.ObjectID AND  OBJ.ObjectType + 0 IN (23,190) LIMIT 2) OBJ, dbObjectType OBJ_TYPE WHERE OBJ.ObjectType = OBJ_TYPE.ObjectType "
                              "ORDER BY OBJ_TYPE.Description ASC"));
     params.clear();
-    EXPECT_EQ(w.FCxnTypesSQL(params, {1}),
+    EXPECT_EQ(w.FCxnTypesSQL(params),
               QStringLiteral("SELECT DISTINCT CXN.ConnectorType, CXN_TYPE.Description FROM (SELECT DISTINCT "
                              "CXN.ConnectorType FROM dbModel MOL, dbConnector CXN, dbConnectorOcc CXN_OCC WHERE "
                              "MOL.GroupID = :ScopeGroupID AND MOL.ModelType IN (150) AND  MOL.ModelID = CXN_OCC.ModelID "
-                             "AND  CXN_OCC.ConnectorID = CXN.ConnectorID AND  CXN.ConnectorType + 0 IN (1) LIMIT 1) CXN, dbConnectorType CXN_TYPE WHERE "
+                             "AND  CXN_OCC.ConnectorID = CXN.ConnectorID) CXN, dbConnectorType CXN_TYPE WHERE "
                              "CXN.ConnectorType = CXN_TYPE.ConnectorType ORDER BY CXN_TYPE.Description ASC"));
     params.clear();
     EXPECT_EQ(w.FSingleObjectsSQL(11, params),
@@ -100,7 +100,7 @@ TEST(WizardLists, StatementsPerScopeBindTheScope)
     EXPECT_EQ(w.FCxnTypeHintSQL(true),
               QStringLiteral("SELECT DISTINCT OBJ_TYPE.Description FROM dbObjectType OBJ_TYPE WHERE CASE WHEN EXISTS "
                              "(SELECT 1 FROM dbObject OBJ, dbConnector CXN WHERE OBJ.ObjectType = OBJ_TYPE.ObjectType AND  "
-                             "CXN.ObjectIDOrigin = OBJ.ObjectID AND  CXN.ConnectorType + 0 = :ConnectorType) THEN 1 ELSE 0 END = 1"));
+                             "CXN.ObjectIDOrigin = OBJ.ObjectID AND  CXN.ConnectorType = :ConnectorType) THEN 1 ELSE 0 END = 1"));
     EXPECT_TRUE(w.FFreeFieldLabelsSQL().startsWith(
         QStringLiteral("SELECT OBJ.FreeText01Label, OBJ.FreeText02Label, ")));
     EXPECT_TRUE(w.FFreeFieldLabelsSQL().endsWith(
@@ -175,9 +175,9 @@ TEST_P(WizardListsDb, ListsHoldWhatTheScopeHolds)
     w.hide();
 }
 
-// A scope that shows every type the repository's definitions and relationships have, read first
-// through occurrences of types without a row of their own: the lists still name every type the
-// scope shows (a gathering that counted the row-less types towards all it looks for would stop
+// A scope that shows every type the repository's definitions have, read first through
+// occurrences of types without a row of their own: the lists still name every type the scope
+// shows (a gathering that counted the row-less types towards all it looks for would stop
 // before it met the known ones).
 TEST_P(WizardListsDb, EveryTypeInUseIsListedAfterTypesWithoutARow)
 {
