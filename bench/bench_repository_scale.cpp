@@ -33,6 +33,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -411,6 +412,54 @@ void BM_ProcessReportWindow(benchmark::State& pState, ScaleEngine pEngine)
     pState.counters["WizardMs"] = benchmark::Counter(wizardMs / double(std::max<benchmark::IterationCount>(1, pState.iterations())));
 }
 
+// The run of the wizard's default report over the first project (600 models): the object report
+// with the wizard's default columns, from "Construir reporte" clicked in the wizard the report
+// window opened over the project, up to the report's rows in the window's grid. Rows is the
+// record count the window shows.
+void BM_ProcessReportRun(benchmark::State& pState, ScaleEngine pEngine)
+{
+    double rows = 0;
+    bool ran = false;
+    scaleFirstProjectRounds(
+        pState, pEngine, QStringLiteral("actReportProcess"),
+        [&](const QElapsedTimer&) {
+            ran = false;
+            scaleWhenShown<TfrmAnalyseReport>([&](TfrmAnalyseReport* pReport) {
+                if (!pReport)
+                    return;
+                pState.PauseTiming();
+                scaleWhenShown<TfrmWizardProcess>([&, pReport](TfrmWizardProcess* pWizard) {
+                    if (!pWizard) {
+                        QTimer::singleShot(0, pReport, [pReport] { pReport->actSystemClose->trigger(); });
+                        return;
+                    }
+                    // The grid is read once the window is the modal one again, the wizard gone, and
+                    // shows the report (a poll during the run finds it still hidden).
+                    auto deadline = std::make_shared<QDeadlineTimer>(300000);
+                    auto waitGrid = std::make_shared<std::function<void()>>();
+                    *waitGrid = [&, pReport, deadline, waitGrid] {
+                        scaleWhenShown<TfrmAnalyseReport>([&, pReport, deadline, waitGrid](TfrmAnalyseReport* pShown) {
+                            if (pShown == pReport && !pReport->pnlGrid->isVisible() && !deadline->hasExpired()) {
+                                (*waitGrid)();
+                                return;
+                            }
+                            pState.PauseTiming();
+                            ran = pShown == pReport && pReport->pnlGrid->isVisible();
+                            rows = pReport->pnlRecordCount->text().toDouble();
+                            *waitGrid = nullptr;  // the cycle through its own captures ends here
+                            QTimer::singleShot(0, pReport, [pReport] { pReport->actSystemClose->trigger(); });
+                        }, 300000);
+                    };
+                    (*waitGrid)();
+                    pState.ResumeTiming();
+                    pWizard->btnOpen->click();
+                }, 60000);
+            });
+        },
+        [&] { return ran && rows > 0 ? std::string() : std::string("the report's rows were not shown"); });
+    pState.counters["Rows"] = benchmark::Counter(rows);
+}
+
 // Find over the first project, the first time in the run: the dialog opened by its command, the
 // name typed and "Buscar objetos" clicked, up to its two results shown. OpenMs is the part up to
 // the dialog shown.
@@ -454,6 +503,7 @@ BENCHMARK_CAPTURE(BM_DeleteProject, SQLite, ScaleEngine::SQLite)->Apply(scaleSiz
 BENCHMARK_CAPTURE(BM_Defragment, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_StartToExplorer, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_ProcessReportWindow, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
+BENCHMARK_CAPTURE(BM_ProcessReportRun, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_FindByName, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_DeleteModel, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMedium);
 BENCHMARK_CAPTURE(BM_DeleteGroup, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMedium);
@@ -461,6 +511,7 @@ BENCHMARK_CAPTURE(BM_DeleteProject, MariaDB, ScaleEngine::MariaDB)->Apply(scaleM
 BENCHMARK_CAPTURE(BM_Defragment, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMedium);
 BENCHMARK_CAPTURE(BM_StartToExplorer, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMedium);
 BENCHMARK_CAPTURE(BM_ProcessReportWindow, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMedium);
+BENCHMARK_CAPTURE(BM_ProcessReportRun, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMedium);
 BENCHMARK_CAPTURE(BM_FindByName, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMedium);
 
 }  // namespace
