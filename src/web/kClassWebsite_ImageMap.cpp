@@ -18,8 +18,12 @@
 
 namespace {
 
+// The definition's columns the areas read, named, where the statement read every column of the
+// definition (over a hundred a row, in every model of a site).
 const QString imageMapQuery =
-    QStringLiteral("SELECT OBJ.*, OCC.PositionX, OCC.PositionY, OCC.SizeX, OCC.SizeY, OCC.SizeLane, OCC.ObjectOccType")
+    QStringLiteral("SELECT OBJ.ObjectID, OBJ.ObjectType, OBJ.Description, OBJ.ModelIDChild, OBJ.ModelIDAlloc,")
+    + QStringLiteral(" OBJ.Link1, OBJ.Link2, OBJ.Link3, OBJ.Link1Parameter, OBJ.Link2Parameter, OBJ.Link3Parameter,")
+    + QStringLiteral(" OCC.PositionX, OCC.PositionY, OCC.SizeX, OCC.SizeY, OCC.SizeLane, OCC.ObjectOccType")
     + QStringLiteral(" FROM dbObjectOcc OCC, dbObject OBJ") + QStringLiteral(" WHERE OCC.ModelID = :ModelID")
     + QStringLiteral(" AND") + QStringLiteral(" OCC.ObjectID = OBJ.ObjectID")
     + QStringLiteral(" ORDER BY OCC.ZOrder DESC, OCC.SizeX + OCC.SizeY ASC");

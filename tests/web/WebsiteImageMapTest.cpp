@@ -2,6 +2,7 @@
 // corners, link strips, the object) with their rectangles, targets and labels, and the areas of
 // a real publication lying on their objects in the exported picture.
 #include "WebsitePagesFixture.h"
+#include "support/TestEnv.h"
 #include "util/kfgFolders.h"
 #include "util/kfgText.h"
 
@@ -64,7 +65,7 @@ QStringList coordsOf(const QList<Area>& pAreas)
 // (100, 50), as the worked example has it.
 struct MapWorld
 {
-    MapWorld()
+    explicit MapWorld(vimotest::DbBackend pBackend = vimotest::DbBackend::SQLite) : w(pBackend)
     {
         if (!w.problem().isEmpty())
             return;
@@ -386,3 +387,81 @@ TEST(WebsiteImageMap, ObjectAreasOfAPublicationLieOnTheirObjectsInThePicture)
         EXPECT_EQ(picture.pixel(std::max(0, rect.left() - 8), centre.y()), background) << area.coords.toStdString();
     }
 }
+
+namespace {
+
+class WebsiteImageMapReference : public ::testing::TestWithParam<vimotest::DbBackend>
+{
+};
+
+}  // namespace
+
+// The map of a model whose occurrences use every column the areas read (sub-level and
+// detail-view models, links with and without parameters, a PDF page, a description with quotes
+// and a colon), shapes with and without content, lanes of both directions, objects of equal and
+// different z-order and size: its lines hold what the code before the map's statement named its
+// columns wrote, recorded once and kept beside this test (imagemap-reference/).
+// VIMO_IMAGEMAP_REFERENCE_RECORD=<folder> writes them there instead, from whatever code is built.
+TEST_P(WebsiteImageMapReference, LinesHoldWhatTheEarlierStatementWrote)
+{
+    MapWorld m(GetParam());
+    ASSERT_TRUE(m.w.problem().isEmpty()) << m.w.problem().toStdString();
+    const QString full = m.object(11, QStringLiteral("Paso \"uno\": 'dos' <tres> & más"));
+    m.w.setObject(full, QStringLiteral("ModelIDChild"), m.Child);
+    m.w.setObject(full, QStringLiteral("ModelIDAlloc"), m.Alloc);
+    m.w.setObject(full, QStringLiteral("Link1"), QStringLiteral("https://example.org/a?b=1&c=2"));
+    m.w.setObject(full, QStringLiteral("Link2"), QStringLiteral("C:\\docs\\manual.pdf"));
+    m.w.setObject(full, QStringLiteral("Link2Parameter"), QStringLiteral("Page=7"));
+    m.w.setObject(full, QStringLiteral("Link3"), QStringLiteral("mailto:a@b.c"));
+    m.w.setObject(full, QStringLiteral("Link3Parameter"), QStringLiteral("?subject=x"));
+    m.w.occurrence(full, m.Model, 300, 150, 120, 60, 0, 0, 2);
+    const QString selfChild = m.object(11, QStringLiteral("Propio"));
+    m.w.setObject(selfChild, QStringLiteral("ModelIDChild"), m.Model);
+    m.w.setObject(selfChild, QStringLiteral("ModelIDAlloc"), QStringLiteral("M{NO-SUCH-MODEL}"));
+    m.w.occurrence(selfChild, m.Model, 500, 150, 120, 60, 0, 0, 2);
+    const QString emptyShape = m.object(97, QString());
+    m.w.occurrence(emptyShape, m.Model, 120, 60, 50, 50, 0, 0, 1);
+    const QString shape = m.object(97, QStringLiteral("Nota"));
+    m.w.occurrence(shape, m.Model, 140, 70, 50, 50, 0, 0, 1);
+    const QString linkedShape = m.object(142, QString());
+    m.w.setObject(linkedShape, QStringLiteral("Link1"), QStringLiteral("http://x.org"));
+    m.w.occurrence(linkedShape, m.Model, 160, 80, 30, 70, 0, 0, 1);
+    const QString lane = m.object(146, QStringLiteral("Carril"));
+    m.w.occurrence(lane, m.Model, 100, 50, 900, 200, 0, 40, 0);
+    const QString column = m.object(148, QStringLiteral("Columna"));
+    m.w.occurrence(column, m.Model, 100, 50, 200, 900, 0, 35, 0);
+    // An occurrence typed apart from its object (a lane drawn for a task).
+    const QString typed = m.object(11, QStringLiteral("Tipado"));
+    m.w.occurrence(typed, m.Model, 700, 300, 300, 100, 146, 25, 3);
+    m.w.occurrence(full, m.Model, 700, 500, 60, 60, 0, 0, 3);
+
+    QStringList states;
+    for (int zoom : {100, 75, 33}) {
+        QStringList lines;
+        ASSERT_TRUE(m.map(lines, zoom)) << zoom;
+        states << QStringLiteral("## zoom %1").arg(zoom) << lines;
+    }
+    // The ids are new in every world: each is written as the name it was given.
+    QString text = states.join(u'\n') + u'\n';
+    const QList<std::pair<QString, QString>> names = {
+        {m.Model, QStringLiteral("<Mapa>")},       {m.Child, QStringLiteral("<Sub>")},
+        {m.Alloc, QStringLiteral("<Detalle>")},    {full, QStringLiteral("<full>")},
+        {selfChild, QStringLiteral("<selfChild>")}, {shape, QStringLiteral("<shape>")},
+        {linkedShape, QStringLiteral("<linkedShape>")}, {lane, QStringLiteral("<lane>")},
+        {column, QStringLiteral("<column>")},      {typed, QStringLiteral("<typed>")},
+        {emptyShape, QStringLiteral("<emptyShape>")},
+    };
+    for (const auto& [id, name] : names)
+        text.replace(kfgGuidNoBraces(id), name);
+    const vimotest::ReferenceText reference = vimotest::referenceText(
+        __FILE__, QStringLiteral("imagemap-reference"), "VIMO_IMAGEMAP_REFERENCE_RECORD",
+        GetParam() == vimotest::DbBackend::SQLite ? QStringLiteral("sqlite.txt") : QStringLiteral("mariadb.txt"), text);
+    ASSERT_TRUE(reference.Problem.isEmpty()) << reference.Problem.toStdString();
+    if (!reference.Recorded) {
+        EXPECT_EQ(text, reference.Text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, WebsiteImageMapReference,
+                         ::testing::Values(vimotest::DbBackend::SQLite, vimotest::DbBackend::MariaDB),
+                         [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
