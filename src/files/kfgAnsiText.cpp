@@ -27,22 +27,23 @@ QString kfgAnsiDecode(const QByteArray& pBytes)
 
 QByteArray kfgAnsiEncode(const QString& pText)
 {
-    QByteArray bytes;
-    bytes.reserve(pText.size());
+    // Written in place, one byte per character: every page of a web site passes through here.
+    QByteArray bytes(pText.size(), Qt::Uninitialized);
+    char* out = bytes.data();
     for (const QChar ch : pText) {
         const char16_t c = ch.unicode();
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            bytes.append(static_cast<char>(c));
+            *out++ = static_cast<char>(c);
             continue;
         }
-        char out = '?';
+        char byte = '?';
         for (int i = 0; i < 32; ++i) {
             if (kHighTable[i] == c && c != 0) {
-                out = static_cast<char>(0x80 + i);
+                byte = static_cast<char>(0x80 + i);
                 break;
             }
         }
-        bytes.append(out);
+        *out++ = byte;
     }
     return bytes;
 }

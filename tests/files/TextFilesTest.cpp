@@ -1,4 +1,5 @@
 #include "files/kClassFile.h"
+#include "files/kfgAnsiText.h"
 #include "files/kClassFileReader.h"
 #include "files/kClassFileUtils.h"
 #include "support/TestEnv.h"
@@ -168,6 +169,40 @@ TEST(TextFile, WritesMarksAndLines)
         ASSERT_TRUE(check.open(QIODevice::ReadOnly));
         EXPECT_EQ(check.readAll(), c.expected) << c.encoding;
     }
+}
+
+// Windows-1252 for every UTF-16 unit: ASCII and A0-FF as themselves, the 27 characters of the
+// bytes 80-9F to those bytes, everything else (C1 controls, the five unassigned bytes' code points,
+// other scripts, each half of a surrogate pair) to "?"; what it encodes decodes back.
+TEST(AnsiText, EncodesEveryUnitAsWindows1252)
+{
+    const QString high = QStringLiteral("\u20AC\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152"
+                                        "\u017D\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A"
+                                        "\u0153\u017E\u0178");
+    const QByteArray highBytes("\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92\x93\x94\x95\x96\x97"
+                               "\x98\x99\x9A\x9B\x9C\x9E\x9F");
+    EXPECT_EQ(kfgAnsiEncode(high), highBytes);
+    EXPECT_EQ(kfgAnsiDecode(highBytes), high);
+    QString all;
+    for (int u = 0; u <= 0xFFFF; ++u)
+        all += QChar(char16_t(u));
+    const QByteArray bytes = kfgAnsiEncode(all);
+    ASSERT_EQ(bytes.size(), all.size());
+    int questionMarks = 0;
+    for (int u = 0; u <= 0xFFFF; ++u) {
+        const char b = bytes.at(u);
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            EXPECT_EQ(static_cast<unsigned char>(b), u) << u;
+        } else if (high.contains(QChar(char16_t(u)))) {
+            EXPECT_EQ(kfgAnsiDecode(QByteArray(1, b)), QString(QChar(char16_t(u)))) << u;
+        } else {
+            EXPECT_EQ(b, '?') << u;
+            ++questionMarks;
+        }
+    }
+    EXPECT_EQ(questionMarks, 0x10000 - 0x80 - 0x60 - 27);
+    EXPECT_EQ(kfgAnsiEncode(QString()), QByteArray());
+    EXPECT_EQ(kfgAnsiEncode(QStringLiteral("caf\u00E9 \U0001F600")), QByteArray("caf\xE9 ??"));
 }
 
 TEST(TextFile, MissingFileAndReadOnlyFile)
