@@ -83,7 +83,12 @@ QString FUnquote(const QString& pValue)
 // A value slot holding a text, in the file's own form.
 QString FTextValue(const QString& pText)
 {
-    return u'\'' + kfgEncodeBackupText(pText) + u'\'';
+    QString value;
+    value.reserve(pText.size() + 2);
+    value += u'\'';
+    kfgAppendBackupText(value, pText);
+    value += u'\'';
+    return value;
 }
 
 // Rows of one multi-row insert of a block. Every full batch fits one statement of the same
