@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QString>
 
+#include <string>
+
 // What the backup writer, the reader and the restore share: the block markers in file order and
 // two small helpers.
 namespace kBackupBlocks {
@@ -14,9 +16,12 @@ inline const char16_t* const kMarkers[9] = {
     u"<<HEADER_CONNECTOROCC>>", u"<<HEADER_PROJECT>>", u"<<END_OF_FILE>>",
 };
 
+// A text of the tables above (and of their like beside the writer and the restore), which live
+// as long as the program: read in place, with no copy for every row that names a block, table
+// or field.
 inline QString S(const char16_t* pText)
 {
-    return QString::fromUtf16(pText);
+    return QString::fromRawData(reinterpret_cast<const QChar*>(pText), qsizetype(std::char_traits<char16_t>::length(pText)));
 }
 
 // Shows a step's text at once on the caller's label, when there is one.

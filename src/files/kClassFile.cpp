@@ -16,6 +16,8 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <vector>
+
 namespace {
 
 const QChar kSeparator(0x00A4);
@@ -372,49 +374,77 @@ bool kClassFile::cFlush()
 
 QString kClassFile::cValueText(const QVariant& pValue, int pColumnKind)
 {
+    QString text;
+    FAppendValueText(text, pValue, pColumnKind);
+    return text;
+}
+
+void kClassFile::FAppendValueText(QString& pTo, const QVariant& pValue, int pColumnKind)
+{
+    // A text value is read in place: no copy of it for every cell.
+    const auto textOf = [&]() -> QString {
+        return pValue.typeId() == QMetaType::QString ? *static_cast<const QString*>(pValue.constData()) : pValue.toString();
+    };
     switch (pColumnKind) {
     case kindBinary: {
         const QByteArray bytes = pValue.toByteArray();
         if (pValue.isNull() || bytes.isEmpty())
-            return QStringLiteral("0");
-        return QString::fromLatin1(bytes.toHex().toUpper());
+            pTo += u'0';
+        else
+            pTo += QLatin1String(bytes.toHex().toUpper());
+        return;
     }
     case kindDate: {
-        if (pValue.isNull())
-            return QStringLiteral("''");
+        if (pValue.isNull()) {
+            pTo += QLatin1String("''");
+            return;
+        }
+        pTo += u'\'';
         if (pValue.typeId() == QMetaType::QDateTime)
-            return u'\'' + pValue.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'\'';
-        if (pValue.typeId() == QMetaType::QDate)
-            return u'\'' + pValue.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00'");
-        return u'\'' + kfgEncodeBackupText(pValue.toString()) + u'\'';
+            pTo += pValue.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        else if (pValue.typeId() == QMetaType::QDate)
+            pTo += pValue.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1String(" 00:00:00");
+        else
+            kfgAppendBackupText(pTo, textOf());
+        pTo += u'\'';
+        return;
     }
     case kindText: {
-        if (pValue.isNull())
-            return QStringLiteral("''");
-        const QString text = pValue.toString();
+        if (pValue.isNull()) {
+            pTo += QLatin1String("''");
+            return;
+        }
+        const QString text = textOf();
         // "''" has always meant a missing value; an empty text keeps its own marker.
-        if (text.isEmpty())
-            return QStringLiteral("'<<ES>>'");
-        return u'\'' + kfgEncodeBackupText(text) + u'\'';
+        if (text.isEmpty()) {
+            pTo += QLatin1String("'<<ES>>'");
+            return;
+        }
+        pTo += u'\'';
+        kfgAppendBackupText(pTo, text);
+        pTo += u'\'';
+        return;
     }
     default:
         break;
     }
     if (pValue.isNull())
-        return QString();
+        return;
     switch (pValue.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return QLocale::c().toString(pValue.toDouble(), 'g', QLocale::FloatingPointShortest);
+        pTo += QLocale::c().toString(pValue.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return;
     case QMetaType::Bool:
-        return pValue.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::QString: {
+        pTo += pValue.toBool() ? u'1' : u'0';
+        return;
+    case QMetaType::QString:
         // A number kept as text by the driver (MariaDB's DECIMAL) stays exact.
-        const QString text = pValue.toString().trimmed();
-        return text;
-    }
+        pTo += textOf().trimmed();
+        return;
     default:
-        return pValue.toString();
+        pTo += pValue.toString();
+        return;
     }
 }
 
@@ -426,12 +456,44 @@ bool kClassFile::FWriteFieldNames(AdoQuery* pDataset)
     return cWriteLine(line);
 }
 
-bool kClassFile::FWriteRecord(AdoQuery* pDataset, const QList<int>& pKinds)
+void kClassFile::FWriteRows(AdoQuery* pDataset, QLabel* pCountLabel, int pCountOffset, const QString& pTable, int& pRead,
+                            int& pWritten, const std::function<void()>& pEach)
 {
-    QString line;
+    const kTableDef* table = pTable.isEmpty() ? nullptr : kfgFindRepositoryTable(pTable);
+    // The fields and the value forms are found once for the whole result, not for every row.
+    std::vector<AdoField*> fields;
     for (int i = 0; i < pDataset->FieldCount(); ++i)
-        line += cValueText(pDataset->Fields(i)->Value(), pKinds.value(i, kindText)) + kSeparator;
-    return cWriteLine(line);
+        fields.push_back(pDataset->Fields(i));
+    std::vector<int> kinds;
+    constexpr int kCountShownMs = 100;
+    QDeadlineTimer shown(kCountShownMs);
+    while (!pDataset->Eof()) {
+        if (kinds.empty())
+            for (AdoField* field : fields)
+                kinds.push_back(FKindOfColumn(table, field->FieldName(), field->ValueRef()));
+        FLine.resize(0);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            FAppendValueText(FLine, fields[i]->ValueRef(), kinds[i]);
+            FLine += kSeparator;
+        }
+        FLine += QLatin1String("\r\n");
+        ++pRead;
+        if (cWrite(FLine))
+            ++pWritten;
+        if (pEach)
+            pEach();
+        pDataset->Next();
+        // The counter is drawn with the events pumped, a few times a second and at the last
+        // row: drawn at every row it cost the backup more than writing the rows.
+        if (pDataset->Eof() || shown.hasExpired()) {
+            if (pCountLabel != nullptr) {
+                pCountLabel->setText(kfgFormatThousands(pCountOffset + pRead));
+                pCountLabel->repaint();
+            }
+            QCoreApplication::processEvents();
+            shown.setRemainingTime(kCountShownMs);
+        }
+    }
 }
 
 int kClassFile::cWrite_Query(AdoQuery* pDataset, QLabel* pCountLabel, int pCountOffset, const QString& pTable)
@@ -440,31 +502,9 @@ int kClassFile::cWrite_Query(AdoQuery* pDataset, QLabel* pCountLabel, int pCount
     try {
         if (pDataset == nullptr || !FWriteFieldNames(pDataset))
             return 0;
-        const kTableDef* table = pTable.isEmpty() ? nullptr : kfgFindRepositoryTable(pTable);
-        QList<int> kinds;
-        constexpr int kCountShownMs = 100;
-        QDeadlineTimer shown(kCountShownMs);
+        int read = 0;
         pDataset->First();
-        for (int j = 0; j < pDataset->RecordCount(); ++j) {
-            if (kinds.isEmpty()) {
-                for (int i = 0; i < pDataset->FieldCount(); ++i)
-                    kinds.append(FKindOfColumn(table, pDataset->Fields(i)->FieldName(), pDataset->Fields(i)->Value()));
-            }
-            if (FWriteRecord(pDataset, kinds))
-                ++written;
-            // The counter is drawn with the events pumped, a few times a second and at the last
-            // row: drawn at every row it cost the backup more than writing the rows.
-            const bool last = j + 1 == pDataset->RecordCount();
-            if (last || shown.hasExpired()) {
-                if (pCountLabel != nullptr) {
-                    pCountLabel->setText(kfgFormatThousands(pCountOffset + 1 + j));
-                    pCountLabel->repaint();
-                }
-                QCoreApplication::processEvents();
-                shown.setRemainingTime(kCountShownMs);
-            }
-            pDataset->Next();
-        }
+        FWriteRows(pDataset, pCountLabel, pCountOffset, pTable, read, written, {});
         cWriteLine(QStringLiteral(" "));
         return written;
     } catch (...) {

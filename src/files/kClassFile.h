@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class AdoQuery;
@@ -89,11 +90,18 @@ private:
     static bool FIsValidUTF8(const QByteArray& pBytes, bool& pHasHighByte);
     static bool FLooksLikeUTF16(const QByteArray& pBytes);
     bool FWriteFieldNames(AdoQuery* pDataset);
-    bool FWriteRecord(AdoQuery* pDataset, const QList<int>& pKinds);
+    // Writes the rows of pDataset from its current one to its last, a line each, whether its
+    // result is held whole or read in one forward pass; pEach sees each row once its line is
+    // written. pRead counts the rows read, pWritten the lines written; a row that cannot be read
+    // raises as the query does.
+    void FWriteRows(AdoQuery* pDataset, QLabel* pCountLabel, int pCountOffset, const QString& pTable, int& pRead,
+                    int& pWritten, const std::function<void()>& pEach);
+    static void FAppendValueText(QString& pTo, const QVariant& pValue, int pColumnKind);
     void FReportDecodeErrors();
     bool FWriteBlocks(AdoQuery* pDataset, QProgressBar* pProgressBar, bool pFull, const QString& pDatabaseId,
                       const QList<QLabel*>& pLabels, const QList<const QStringList*>& pLists, QString& pProblem);
 
     std::unique_ptr<QFile> pStream;
     bool DecodeErrorsReported;
+    QString FLine;  // the row line being written, its room kept from row to row
 };

@@ -250,6 +250,7 @@ void kClassFileImport::FSet_FieldNames(const QString& pLine)
 {
     FieldNames.clear();
     FFieldPositions.clear();
+    FFieldPositionsAsked.clear();
     if (FieldSeparator.isEmpty()) {
         FieldCount = 0;
         return;
@@ -322,9 +323,19 @@ void kClassFileImport::FSplitValues(const QString& pLine)
     }
 }
 
+int kClassFileImport::FFieldPosition(const QString& pName) const
+{
+    const auto asked = FFieldPositionsAsked.constFind(pName);
+    if (asked != FFieldPositionsAsked.constEnd())
+        return asked.value();
+    const int position = FFieldPositions.value(pName.toUpper(), -1);
+    FFieldPositionsAsked.insert(pName, position);
+    return position;
+}
+
 int kClassFileImport::FFindFieldIndex(const QString& pName) const
 {
-    const int position = FFieldPositions.value(pName.toUpper(), -1);
+    const int position = FFieldPosition(pName);
     if (position >= 0)
         return position;
     kfgLogWarning(QStringLiteral("Field Index Not Found"));
@@ -353,6 +364,20 @@ QString kClassFileImport::FValueOrNull(const QString& pValue)
 
 bool kClassFileImport::FIsValidId(const QString& pId)
 {
+    // The form every id of the program has, told without the pattern; anything else is left to it.
+    const auto hex = [](char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); };
+    const qsizetype letter = pId.size() == 39 ? 1 : 0;
+    if ((pId.size() == 38 || pId.size() == 39)
+        && (letter == 0 || (pId[0].unicode() < 128 && QChar::isLetter(pId[0].unicode()))) && pId[letter] == u'{'
+        && pId[letter + 37] == u'}') {
+        bool plain = true;
+        for (qsizetype i = 1; i < 37 && plain; ++i) {
+            const char16_t c = pId[letter + i].unicode();
+            plain = (i == 9 || i == 14 || i == 19 || i == 24) ? c == u'-' : hex(c);
+        }
+        if (plain)
+            return true;
+    }
     static const QRegularExpression form(QStringLiteral(
         "^[A-Za-z]?\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}$"));
     return form.match(pId).hasMatch();

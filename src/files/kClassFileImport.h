@@ -96,6 +96,8 @@ public:
     void FSplitValues(const QString& pLine);
     int FGetFieldIndex(const QString& pName) const;
     int FFindFieldIndex(const QString& pName) const;
+    // The first position of the field name, in any case; -1 when the block has no such field.
+    int FFieldPosition(const QString& pName) const;
     // 0 insert, 1 update, 2 skip for the current row by the existence of its key.
     int FRowAction(const QString& pTable, int pKeyIndex);
     QString FGuidInsert(const QString& pOldId, int pKind, const QString& pGiven);
@@ -298,6 +300,9 @@ private:
     QHash<QString, QHash<QString, QString>> FColumnByUpperName;  // by table
     QHash<QString, QHash<QString, int>> FColumnTypes;            // kColumnType by table and column
     QHash<QString, int> FFieldPositions;                          // upper-case field name -> first position
+    // The positions of the names as they were asked for (a row asks the same few names again and
+    // again); emptied with FFieldPositions.
+    mutable QHash<QString, int> FFieldPositionsAsked;
     std::array<QHash<QString, QString>, 9> FFirstNew;  // first new id of each old id, by kind
     FBlockColumns FBlock;
     // Why every row of the current methodology block fails; empty when its fields are the table's.

@@ -186,6 +186,7 @@ bool kClassFileImport::FRestoreMethodFile(const QString& pFileName, int pKind)
     TableName.clear();
     FieldNames.clear();
     FFieldPositions.clear();
+    FFieldPositionsAsked.clear();
     FieldCount = 0;
     FieldSeparator.clear();
     LastErrorText.clear();

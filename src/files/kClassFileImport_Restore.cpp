@@ -83,7 +83,12 @@ QString FUnquote(const QString& pValue)
 // A value slot holding a text, in the file's own form.
 QString FTextValue(const QString& pText)
 {
-    return u'\'' + kfgEncodeBackupText(pText) + u'\'';
+    QString value;
+    value.reserve(pText.size() + 2);
+    value += u'\'';
+    kfgAppendBackupText(value, pText);
+    value += u'\'';
+    return value;
 }
 
 // Rows of one multi-row insert of a block. Every full batch fits one statement of the same
@@ -241,13 +246,13 @@ QString kClassFileImport::FColumnOf(const QString& pTable, const QString& pField
 
 QString kClassFileImport::FValue(const QString& pField) const
 {
-    const int position = FFieldPositions.value(pField.toUpper(), -1);
+    const int position = FFieldPosition(pField);
     return position < 0 ? QString() : FieldValues.value(position);
 }
 
 void kClassFileImport::FSetValue(const QString& pField, const QString& pValue)
 {
-    const int position = FFieldPositions.value(pField.toUpper(), -1);
+    const int position = FFieldPosition(pField);
     if (position >= 0 && position < FieldValues.size())
         FieldValues[position] = pValue;
 }
@@ -1072,7 +1077,20 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
         countUnshown = false;
         sinceShown.restart();
     };
+    // The bar likewise: set at every row it cost the restore more than writing the row (each
+    // value measures and draws its text).
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    int progressDue = 0;
+    const auto showProgress = [&](bool pNow) {
+        if (progressDue == 0 || ProgressBar == nullptr || (!pNow && sinceProgress.elapsed() < 100))
+            return;
+        ProgressBar->setValue(ProgressBar->value() + progressDue);
+        progressDue = 0;
+        sinceProgress.restart();
+    };
     std::function<void(int)> enterBlock = [&](int pMarker) {
+        showProgress(true);
         // The block's rows are in before the next block reads or refers to them.
         FFlushRows();
         FKeptRows.clear();
@@ -1101,6 +1119,7 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
         if (next >= 0) {
             FieldNames.clear();
             FFieldPositions.clear();
+            FFieldPositionsAsked.clear();
             FieldCount = 0;
             enterBlock(next);
             return;
@@ -1129,7 +1148,8 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
                 QCoreApplication::processEvents();
             }
             if (ShowProgress && ProgressBar != nullptr) {
-                ProgressBar->setValue(ProgressBar->value() + 1);
+                ++progressDue;
+                showProgress(false);
                 if (labelUpdates && ShowCounts) {
                     countUnshown = true;
                     showCount(false);
@@ -1137,6 +1157,7 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
             }
         }
         showCount(true);
+        showProgress(true);
         if (BlockKind < 9)
             FFail(QStringLiteral("El archivo termina antes de su marca final"));
         if (!FParentsDone)

@@ -86,34 +86,6 @@ QString FFullBlockSql(int pBlock)
     }
 }
 
-// The ids of one column of a block's rows, read again from the buffered result.
-QSet<QString> FBlockIds(AdoQuery* pDataset, const QString& pColumn)
-{
-    QSet<QString> ids;
-    const int count = pDataset->RecordCount();
-    ids.reserve(count);
-    pDataset->First();
-    for (int row = 0; row < count; ++row, pDataset->Next())
-        ids.insert(pDataset->FieldByName(pColumn)->AsString());
-    return ids;
-}
-
-// The occurrences of a block whose definition (pDefinitionColumn) is not among pDefinitions: a
-// restore refuses such a file. One line each, in the user's words.
-void FOrphanOccurrences(AdoQuery* pDataset, const QString& pIdColumn, const QString& pDefinitionColumn,
-                        const QSet<QString>& pDefinitions, const QString& pWords, const QString& pDefinitionWord,
-                        QStringList& pLines)
-{
-    const int count = pDataset->RecordCount();
-    pDataset->First();
-    for (int row = 0; row < count; ++row, pDataset->Next()) {
-        const QString definition = pDataset->FieldByName(pDefinitionColumn)->AsString();
-        if (!pDefinitions.contains(definition))
-            pLines << QStringLiteral("%1 %2 (%3 %4)").arg(pWords, pDataset->FieldByName(pIdColumn)->AsString(),
-                                                           pDefinitionWord, definition);
-    }
-}
-
 constexpr int kListedOrphans = 10;
 
 QString FOrphansText(const QStringList& pLines)
@@ -189,25 +161,48 @@ bool kClassFile::FWriteBlocks(AdoQuery* pDataset, QProgressBar* pProgressBar, bo
             sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
                       .arg(S(kBlocks[block].Table), condition, S(kBlocks[block].Order));
         }
-        if (!kfgQueryOpen(pDataset, sql, params)) {
-            pProblem = QStringLiteral("No se creó el backup: la tabla %1 no pudo leerse del repositorio.")
-                           .arg(S(kBlocks[block].Table));
+        const QString unread = QStringLiteral("No se creó el backup: la tabla %1 no pudo leerse del repositorio.")
+                                   .arg(S(kBlocks[block].Table));
+        // One forward pass over the block's rows: each is written and compared as it is read,
+        // and a result of a hundred thousand rows is never held whole.
+        if (!kfgQueryOpenForward(pDataset, sql, params)) {
+            pProblem = unread;
             return false;
         }
-        expected[block] = pDataset->RecordCount();
         QLabel* label = block == 0 ? nullptr : pLabels.value(block - 1);
         const int offset = (block == 1 && label != nullptr) ? -1 : 0;
-        written[block] = cWrite_Query(pDataset, label, offset, S(kBlocks[block].Table));
-        if (block == 3)
-            objects = FBlockIds(pDataset, QStringLiteral("ObjectID"));
-        else if (block == 5)
-            connectors = FBlockIds(pDataset, QStringLiteral("ConnectorID"));
-        else if (block == 4)
-            FOrphanOccurrences(pDataset, QStringLiteral("ObjectOccID"), QStringLiteral("ObjectID"), objects,
-                               QStringLiteral("ocurrencia de objeto"), QStringLiteral("objeto"), orphans);
-        else if (block == 6 && pFull)
-            FOrphanOccurrences(pDataset, QStringLiteral("ConnectorOccID"), QStringLiteral("ConnectorID"), connectors,
-                               QStringLiteral("ocurrencia de relación"), QStringLiteral("relación"), orphans);
+        std::function<void()> each;
+        AdoField* idField = nullptr;
+        AdoField* definitionField = nullptr;
+        if (block == 3 || block == 5) {
+            QSet<QString>& ids = block == 3 ? objects : connectors;
+            idField = pDataset->FieldByName(block == 3 ? QStringLiteral("ObjectID") : QStringLiteral("ConnectorID"));
+            each = [&ids, idField] { ids.insert(idField->AsString()); };
+        } else if (block == 4 || (block == 6 && pFull)) {
+            const bool object = block == 4;
+            idField = pDataset->FieldByName(object ? QStringLiteral("ObjectOccID") : QStringLiteral("ConnectorOccID"));
+            definitionField = pDataset->FieldByName(object ? QStringLiteral("ObjectID") : QStringLiteral("ConnectorID"));
+            const QSet<QString>& definitions = object ? objects : connectors;
+            const QString words = object ? QStringLiteral("ocurrencia de objeto") : QStringLiteral("ocurrencia de relación");
+            const QString definitionWord = object ? QStringLiteral("objeto") : QStringLiteral("relación");
+            each = [&, idField, definitionField, words, definitionWord, definitions = &definitions] {
+                const QString definition = definitionField->AsString();
+                if (!definitions->contains(definition))
+                    orphans << QStringLiteral("%1 %2 (%3 %4)").arg(words, idField->AsString(), definitionWord, definition);
+            };
+        }
+        try {
+            if (!FWriteFieldNames(pDataset))
+                return false;
+            FWriteRows(pDataset, label, offset, S(kBlocks[block].Table), expected[block], written[block], each);
+            pDataset->Close();
+        } catch (const std::exception& error) {
+            kfgLogWarning(QStringLiteral("Backup: ") + QString::fromUtf8(error.what()));
+            pDataset->Close();
+            pProblem = unread;
+            return false;
+        }
+        cWriteLine(QStringLiteral(" "));
         QCoreApplication::processEvents();
     }
     if (pFull && !cWriteLine(kLfLine))

@@ -1,5 +1,7 @@
 #include "util/kfgConvert.h"
 
+#include "platform/kRandomBytes.h"
+
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
@@ -203,15 +205,33 @@ QString kfgGetDecimalSeparator()
 
 QString kfgNewGUID()
 {
-    const QUuid id = QUuid::createUuid();
-    if (id.isNull())
-        return QStringLiteral("0");
-    // Hex digits, braces and hyphens only: upper-cased by hand, since Unicode case mapping cost
-    // more than making the identifier.
-    QString text = id.toString(QUuid::WithBraces);
-    for (QChar& c : text)
-        if (c >= u'a' && c <= u'f')
-            c = QChar(c.unicode() - (u'a' - u'A'));
+    // A random (version 4) identifier in the form QUuid writes with braces, upper-cased. Its
+    // bytes come from the cryptographic generator's stream: QUuid's draws each from the
+    // processor's instruction, which on a virtual machine cost more than a restored row's write.
+    unsigned char bytes[16];
+    if (!kfgRandomBytes(bytes, sizeof bytes)) {
+        const QUuid id = QUuid::createUuid();
+        if (id.isNull())
+            return QStringLiteral("0");
+        QString text = id.toString(QUuid::WithBraces);
+        for (QChar& c : text)
+            if (c >= u'a' && c <= u'f')
+                c = QChar(c.unicode() - (u'a' - u'A'));
+        return text;
+    }
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+    static const char16_t digits[] = u"0123456789ABCDEF";
+    QString text(38, Qt::Uninitialized);
+    QChar* out = text.data();
+    *out++ = u'{';
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            *out++ = u'-';
+        *out++ = QChar(digits[bytes[i] >> 4]);
+        *out++ = QChar(digits[bytes[i] & 0x0F]);
+    }
+    *out = u'}';
     return text;
 }
 

@@ -100,6 +100,32 @@ QString kfgEncodeLineBreaks(const QString& pText)
     return text;
 }
 
+namespace {
+
+// Whether the text needs no marker at all: no character the backup escapes and no second blank
+// of a run. Most values are such, and go to the line whole.
+bool FPlainBackupText(const QString& pText)
+{
+    char16_t previous = 0;
+    for (const QChar character : pText) {
+        const char16_t c = character.unicode();
+        if (c < 0x20 || c == u'<' || c == u'"' || c == 0x00A4 || c == 0xFFFD || (c == u' ' && previous == u' '))
+            return false;
+        previous = c;
+    }
+    return true;
+}
+
+}  // namespace
+
+void kfgAppendBackupText(QString& pTo, const QString& pText)
+{
+    if (FPlainBackupText(pText))
+        pTo += pText;
+    else
+        pTo += kfgEncodeBackupText(pText);
+}
+
 QString kfgEncodeBackupText(const QString& pText)
 {
     QString text;
@@ -140,6 +166,10 @@ QString kfgEncodeBackupText(const QString& pText)
 
 QString kfgDecodeLineBreaks(const QString& pText)
 {
+    // Only a marker (which begins with '<') or a double quote changes a text: most values come
+    // back as they are, with no copy.
+    if (!pText.contains(u'<') && !pText.contains(u'"'))
+        return pText;
     QString result;
     result.reserve(pText.size());
     for (qsizetype i = 0; i < pText.size(); ++i) {

@@ -16,6 +16,8 @@ QString kfgEncodeLineBreaks(const QString& pText);
 // character "<<" + two hexadecimal digits + ">>", and LF CR stays two breaks. "<<ES>>" (the
 // empty text) lets a writer tell an empty value from a missing one.
 QString kfgEncodeBackupText(const QString& pText);
+// The same value appended to pTo.
+void kfgAppendBackupText(QString& pTo, const QString& pText);
 
 // The field value with line breaks and escaped characters restored. Values written by earlier
 // versions (which dropped quotes and did not escape) decode as they always did.

@@ -279,6 +279,64 @@ TEST(BackupValues, PlainFormsAreOnesThePatternsAccept)
     }
 }
 
+// An id is told well-formed exactly where the id pattern says so, the quick form or not.
+TEST(BackupValues, IdsAreToldAsTheirPatternTellsThem)
+{
+    const QRegularExpression pattern(QStringLiteral(
+        "^[A-Za-z]?\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}$"));
+    const QString good = QStringLiteral("{0A1B2C3D-4E5F-6a7b-8c9d-0E1F2A3B4C5D}");
+    const QStringList cases{good,
+                            u'O' + good,
+                            u'z' + good,
+                            u'1' + good,
+                            QStringLiteral("\u00C9") + good,
+                            QStringLiteral("OO") + good,
+                            good + u'\n',
+                            u'O' + good + u'\n',
+                            good.left(37),
+                            QString(good).replace(9, 1, u'+'),
+                            QString(good).replace(10, 1, u'G'),
+                            QString(good).replace(0, 1, u'('),
+                            QString(good).replace(37, 1, u')'),
+                            QString(good).replace(14, 1, u'0'),
+                            QStringLiteral("{0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D\uFF10}"),
+                            QString()};
+    for (const QString& id : cases)
+        EXPECT_EQ(kClassFileImport::FIsValidId(id), pattern.match(id).hasMatch()) << id.toStdString();
+}
+
+// A block's field found by any case of its name, and in the next block at its place there.
+TEST(BackupValues, FieldsAreFoundWhereTheCurrentBlockHasThem)
+{
+    kClassFileImport import;
+    ASSERT_TRUE(import.FFindSeparator(QStringLiteral("ModelID\u00A4Name\u00A4"), QStringLiteral("MODELID")));
+    import.FSet_FieldNames(QStringLiteral("ModelID\u00A4Name\u00A4GroupID\u00A4"));
+    EXPECT_EQ(import.FFindFieldIndex(QStringLiteral("GroupID")), 2);
+    EXPECT_EQ(import.FFindFieldIndex(QStringLiteral("groupid")), 2);
+    EXPECT_EQ(import.FFindFieldIndex(QStringLiteral("ObjectID")), -1);
+    import.FSet_FieldNames(QStringLiteral("ObjectID\u00A4GroupID\u00A4Name\u00A4"));
+    EXPECT_EQ(import.FFindFieldIndex(QStringLiteral("GroupID")), 1);
+    EXPECT_EQ(import.FFindFieldIndex(QStringLiteral("groupid")), 1);
+    EXPECT_EQ(import.FFindFieldIndex(QStringLiteral("ObjectID")), 0);
+    EXPECT_EQ(import.FFindFieldIndex(QStringLiteral("ModelID")), -1);
+}
+
+// The value appended to a line is the encoded value, for texts that need a marker and for
+// those that need none.
+TEST(BackupValues, AnAppendedValueIsItsEncodedForm)
+{
+    QStringList texts = hardTexts();
+    texts << QString() << QStringLiteral("plain text") << QStringLiteral(" one blank") << QStringLiteral("two  blanks")
+          << QStringLiteral("a < b") << QStringLiteral("<<") << QStringLiteral("end<") << QStringLiteral("\u00A4")
+          << QStringLiteral("\x7F and \u00A0 kept") << QStringLiteral("\"") << QStringLiteral("\uFFFD");
+    for (const QString& text : texts) {
+        QString line = QStringLiteral("x");
+        kfgAppendBackupText(line, text);
+        EXPECT_EQ(line, u'x' + kfgEncodeBackupText(text)) << text.toStdString();
+        EXPECT_EQ(kfgDecodeLineBreaks(kfgEncodeBackupText(text)), text) << text.toStdString();
+    }
+}
+
 TEST(BackupValues, QuoteAndNull)
 {
     EXPECT_EQ(kClassFileImport::FQuote(QStringLiteral("O'Neil")), QStringLiteral("'O''Neil'"));

@@ -2,6 +2,9 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,24 @@ TEST(Convert, Ids)
     const QRegularExpression form(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
     EXPECT_TRUE(form.match(a).hasMatch()) << a.toStdString();
     EXPECT_EQ(a.size(), 38);
+    // Random ones of version 4, as QUuid makes them: every place but the version's and the
+    // variant's takes every digit, and no id comes twice.
+    QSet<QString> seen;
+    std::vector<QSet<QChar>> digits(38);
+    for (int i = 0; i < 4000; ++i) {
+        const QString id = kfgNewGUID();
+        ASSERT_TRUE(form.match(id).hasMatch()) << id.toStdString();
+        EXPECT_EQ(id[15], u'4') << id.toStdString();
+        EXPECT_TRUE(QStringLiteral("89AB").contains(id[20])) << id.toStdString();
+        seen.insert(id);
+        for (int c = 0; c < 38; ++c)
+            digits[size_t(c)].insert(id[c]);
+    }
+    EXPECT_EQ(seen.size(), 4000);
+    for (int c = 1; c < 37; ++c) {
+        const int expected = (c == 9 || c == 14 || c == 19 || c == 24 || c == 15) ? 1 : c == 20 ? 4 : 16;
+        EXPECT_EQ(digits[size_t(c)].size(), expected) << "place " << c;
+    }
 
     const struct { const char* id; bool isNull; bool isBlank; } cases[] = {
         {"", true, true}, {"xxVIMOxx", true, true}, {" ", false, true}, {"0", false, true},
