@@ -62,6 +62,26 @@ TEST(PointerSet, InsertEraseAndCountAgreeWithAReferenceSetThroughGrowthAndReuse)
     }
 }
 
+TEST(PointerSet, ManyControlsMadeAndFreedWhileFewStandLeaveNoMarkBehind)
+{
+    // Commands that make and free controls for a long time while the window holds few: the
+    // marks of erased places fill the table and it is made anew without them, many times.
+    std::vector<long long> block(20000);
+    const std::vector<const void*> all = addresses(block);
+    kClassPointerSet set;
+    std::set<const void*> reference;
+    const size_t standing = 100;
+    for (size_t i = 0; i < all.size(); ++i) {
+        ASSERT_TRUE(set.insert(all[i])) << i;
+        reference.insert(all[i]);
+        if (i >= standing) {
+            ASSERT_EQ(set.erase(all[i - standing]), 1u) << i;
+            reference.erase(all[i - standing]);
+        }
+    }
+    expectSame(set, reference, all);
+}
+
 TEST(PointerSet, ReserveAndClearKeepWhatTheyPromise)
 {
     std::vector<long long> block(1000);
