@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class AdoQuery;
@@ -249,14 +250,8 @@ private:
     bool FRouteKept = false;
     // A route was made for the relationship's own ends at least once (its hot spot is its own).
     bool FRouteMade = false;
-    // Whether the name is drawn, for that name: the generic-name test folds the whole text.
-    QString FNameShownFor;
-    bool FNameShown = false;
-    bool FNameShownKept = false;
-    // The label's lines, for that text.
-    QString FCaptionText;
-    bool FCaptionKept = false;
-    // The label's extent, for that text in that font at that resolution.
+    // The label's caches, made at the first paint of the label: most relationships of a large
+    // model are never painted, and the open of the model paid for them in every one.
     struct CaptionExtent
     {
         bool Kept = false;
@@ -264,7 +259,25 @@ private:
         kCanvas::TextKey Font;
         int Width = 0, LineHeight = 0;
     };
-    CaptionExtent FCaptionExtent;
-    // The glyphs of each label line.
-    std::vector<kTextRuns> FCaptionRuns;
+    struct CaptionCaches
+    {
+        // Whether the name is drawn, for that name: the generic-name test folds the whole text.
+        QString NameShownFor;
+        bool NameShown = false;
+        bool NameShownKept = false;
+        // The label's lines, for that text.
+        QString CaptionText;
+        bool CaptionKept = false;
+        // The label's extent, for that text in that font at that resolution.
+        CaptionExtent Extent;
+        // The glyphs of each label line.
+        std::vector<kTextRuns> Runs;
+    };
+    std::unique_ptr<CaptionCaches> FCaptionCaches;
+    CaptionCaches& FCaptions()
+    {
+        if (!FCaptionCaches)
+            FCaptionCaches = std::make_unique<CaptionCaches>();
+        return *FCaptionCaches;
+    }
 };

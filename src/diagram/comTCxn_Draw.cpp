@@ -71,12 +71,13 @@ private:
 
 bool comTCxn::FShowsName()
 {
-    if (!FNameShownKept || !cKeepBetweenPaints || FNameShownFor != cName) {
-        FNameShownFor = cName;
-        FNameShown = showsName(cName);
-        FNameShownKept = true;
+    CaptionCaches& caches = FCaptions();
+    if (!caches.NameShownKept || !cKeepBetweenPaints || caches.NameShownFor != cName) {
+        caches.NameShownFor = cName;
+        caches.NameShown = showsName(cName);
+        caches.NameShownKept = true;
     }
-    return FNameShown;
+    return caches.NameShown;
 }
 
 TColor comTCxn::FEndsLineColor() const
@@ -267,12 +268,13 @@ void comTCxn::FCaptionBuild()
     }
     if (!value.isEmpty())
         text = text.isEmpty() ? value : text + QStringLiteral("\r\n") + value;
-    if (FCaptionKept && cKeepBetweenPaints && text == FCaptionText)
+    CaptionCaches& caches = FCaptions();
+    if (caches.CaptionKept && cKeepBetweenPaints && text == caches.CaptionText)
         return;
     // A long name pushes the value line out.
     FCaptionLines = kfgCxnLabelLines(text);
-    FCaptionText = text;
-    FCaptionKept = true;
+    caches.CaptionText = text;
+    caches.CaptionKept = true;
 }
 
 void comTCxn::FDrawCaption()
@@ -285,14 +287,15 @@ void comTCxn::FDrawCaption()
     kfgSetCanvasFontSize(*cCanvas, 11, cScale());
     FCaptionBuild();
     // Every line has the font's line height.
-    CaptionExtent& extent = FCaptionExtent;
+    CaptionCaches& caches = FCaptions();
+    CaptionExtent& extent = caches.Extent;
     const kCanvas::TextKey measuredIn = cCanvas->cTextKey();
-    if (!extent.Kept || !cKeepBetweenPaints || extent.Text != FCaptionText || extent.Font != measuredIn) {
+    if (!extent.Kept || !cKeepBetweenPaints || extent.Text != caches.CaptionText || extent.Font != measuredIn) {
         extent.Width = 0;
         for (const QString& line : FCaptionLines)
             extent.Width = std::max(extent.Width, cCanvas->cTextWidth(line));
         extent.LineHeight = cCanvas->cTextHeight(QString());
-        extent.Text = FCaptionText;
+        extent.Text = caches.CaptionText;
         extent.Font = measuredIn;
         extent.Kept = true;
     }
@@ -327,10 +330,10 @@ void comTCxn::FDrawCaption()
     FCaptionFrame = TRect{left, top, left + width, top + height};
     cCanvas->cBrush().cSetStyle(bsClear);
     int lineTop = top;
-    FCaptionRuns.resize(size_t(FCaptionLines.size()));
+    caches.Runs.resize(size_t(FCaptionLines.size()));
     for (qsizetype i = 0; i < FCaptionLines.size(); ++i) {
         if (cKeepBetweenPaints)
-            cCanvas->cTextOut(left, lineTop, FCaptionLines[i], FCaptionRuns[size_t(i)]);
+            cCanvas->cTextOut(left, lineTop, FCaptionLines[i], caches.Runs[size_t(i)]);
         else
             cCanvas->cTextOut(left, lineTop, FCaptionLines[i]);
         lineTop += extent.LineHeight;

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -420,8 +421,8 @@ public:
     bool FHeaderRepeated() const { return FHeaderRepeatedFlag; }
     bool FGhostPainting() const { return FGhostPaintingFlag; }
     // The render caches (body, pool or lane header, shadow) and how many renderings were made.
-    const kRenderCache& FShapeCache() const { return FShapeBitmap; }
-    const kRenderCache& FShadowCache() const { return FShadowBitmap; }
+    const kRenderCache& FShapeCache() const { return FCachesOrNone().Shape; }
+    const kRenderCache& FShadowCache() const { return FCachesOrNone().Shadow; }
     int FRenderCount() const { return FRenders; }
 
 private:
@@ -494,15 +495,33 @@ private:
 
     kCaptionLines FCaptionLines;
     int FLineCount = 0;
-    kCaptionBuild FCaptionBuilt;
-    kCaptionLayout FCaptionLaidOut;
     TObjFrame FFramePoints;
     bool FHeaderRepeatedFlag = false;
     int FGhostDeltaX = 0, FGhostDeltaY = 0;
     bool FGhostPaintingFlag = false;
     QPoint FLogicalPos, FScreenPos;
     bool FLogicalPosValid = false;
-    kRenderCache FShapeBitmap, FHeaderBitmap, FShadowBitmap;
+    // What the paint keeps between paints, made at the first paint: most objects of a large model
+    // are never painted, and held in each object the caches were a quarter of its memory, which the
+    // open of the model paid for every object.
+    struct PaintCaches
+    {
+        kCaptionBuild CaptionBuilt;
+        kCaptionLayout CaptionLaidOut;
+        kRenderCache Shape, Header, Shadow;
+    };
+    std::unique_ptr<PaintCaches> FPaintCaches;
+    PaintCaches& FCaches()
+    {
+        if (!FPaintCaches)
+            FPaintCaches = std::make_unique<PaintCaches>();
+        return *FPaintCaches;
+    }
+    const PaintCaches& FCachesOrNone() const
+    {
+        static const PaintCaches none;
+        return FPaintCaches ? *FPaintCaches : none;
+    }
     int FRenders = 0;
     TRect FChildMarker, FAllocMarker;
     std::vector<comTCxn*> FConnectorsAtEnds;

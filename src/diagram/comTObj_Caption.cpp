@@ -68,18 +68,18 @@ void comTObj::FBuildCaptionLines(bool pWrap)
     inputs.OccType = int(cObjOccType);
     inputs.Width = Width;
     inputs.Height = Height;
-    if (FCaptionBuilt.cSameInputs(inputs)) {
-        FLineCount = int(FCaptionBuilt.Lines.size());
+    if (FCaches().CaptionBuilt.cSameInputs(inputs)) {
+        FLineCount = int(FCaches().CaptionBuilt.Lines.size());
         for (int i = 0; i < FLineCount; ++i)
-            FCaptionLines[size_t(i)] = FCaptionBuilt.Lines[size_t(i)];
+            FCaptionLines[size_t(i)] = FCaches().CaptionBuilt.Lines[size_t(i)];
         return;
     }
     FBuildCaptionLinesOf(inputs.Text, pWrap);
     inputs.Lines.reserve(size_t(FLineCount));
     for (int i = 0; i < FLineCount; ++i)
         inputs.Lines.push_back(FCaptionLines[size_t(i)]);
-    inputs.Stamp = FCaptionBuilt.Stamp + 1;
-    FCaptionBuilt = std::move(inputs);
+    inputs.Stamp = FCaches().CaptionBuilt.Stamp + 1;
+    FCaches().CaptionBuilt = std::move(inputs);
 }
 
 void comTObj::FBuildCaptionLinesOf(const QString& pText, bool pWrap)
@@ -205,19 +205,19 @@ void comTObj::FDrawCaptionLines(int pAlignment, bool pRebuild)
     // The lines stand where the last placing of the same lines in the same box put them.
     kCaptionLayout inputs;
     inputs.Valid = true;
-    inputs.Build = FCaptionBuilt.Stamp;
+    inputs.Build = FCaches().CaptionBuilt.Stamp;
     inputs.Measure = kCaptionMeasure::cOf(cCanvas);
     inputs.Alignment = pAlignment;
     inputs.OccType = int(cObjOccType);
     inputs.Width = Width;
     inputs.Height = Height;
     inputs.BorderSize = cObjOccType == 80 ? FScaledBorderSize() : 0;
-    if (!FCaptionLaidOut.cSameInputs(inputs) || int(FCaptionLaidOut.Offsets.size()) != FLineCount) {
+    if (!FCaches().CaptionLaidOut.cSameInputs(inputs) || int(FCaches().CaptionLaidOut.Offsets.size()) != FLineCount) {
         inputs.Offsets = FPlaceCaptionLines(pAlignment);
-        FCaptionLaidOut = std::move(inputs);
+        FCaches().CaptionLaidOut = std::move(inputs);
     }
     for (int i = 0; i < FLineCount; ++i) {
-        const QPoint& offset = FCaptionLaidOut.Offsets[size_t(i)];
+        const QPoint& offset = FCaches().CaptionLaidOut.Offsets[size_t(i)];
         canvas.cTextOut(Left + offset.x(), Top + offset.y(), FCaptionLines[size_t(i)]);
     }
 }

@@ -183,11 +183,11 @@ kRenderCache& comTObj::FSlot(eSlot pSlot)
 {
     switch (pSlot) {
     case slHeader:
-        return FHeaderBitmap;
+        return FCaches().Header;
     case slShadow:
-        return FShadowBitmap;
+        return FCaches().Shadow;
     default:
-        return FShapeBitmap;
+        return FCaches().Shape;
     }
 }
 
@@ -402,9 +402,9 @@ bool comTObj::FDrawShadowSkia(int pX, int pY)
     const int count = int(points.size());
     std::vector<quint32> inputs = FSkiaCacheInputs(points.data(), count, 2, true);
     const quint32 key = FHashWords(inputs);
-    if (FShadowBitmap.cHolds(key, inputs)) {
+    if (FCaches().Shadow.cHolds(key, inputs)) {
         if (cCanvas)
-            cCanvas->cDraw(FShadowBitmap.Left, FShadowBitmap.Top, FShadowBitmap.Bitmap);
+            cCanvas->cDraw(FCaches().Shadow.Left, FCaches().Shadow.Top, FCaches().Shadow.Bitmap);
         return true;
     }
     int minX = points[0].x(), maxX = minX, minY = points[0].y(), maxY = minY;
@@ -421,10 +421,10 @@ bool comTObj::FDrawShadowSkia(int pX, int pY)
         return true;
     std::vector<quint32> look = FPictureInputs(points, 2, true);
     const quint32 lookKey = FHashWords(look);
-    QImage shared = FShadowBitmap.Look == look ? FShadowBitmap.Bitmap : kRenderStore::cInstance().cFind(lookKey, look);
+    QImage shared = FCaches().Shadow.Look == look ? FCaches().Shadow.Bitmap : kRenderStore::cInstance().cFind(lookKey, look);
     if (!shared.isNull()) {
-        FShadowBitmap.Look = std::move(look);
-        FBlit(FShadowBitmap, std::move(shared), key, std::move(inputs), minX - Q, minY - Q, false);
+        FCaches().Shadow.Look = std::move(look);
+        FBlit(FCaches().Shadow, std::move(shared), key, std::move(inputs), minX - Q, minY - Q, false);
         return true;
     }
     const int w = maxX - minX, h = maxY - minY;
@@ -475,7 +475,7 @@ bool comTObj::FDrawShadowSkia(int pX, int pY)
     }
     painter.end();
     kRenderStore::cInstance().cKeep(lookKey, look, surface);
-    FShadowBitmap.Look = std::move(look);
-    FBlit(FShadowBitmap, std::move(surface), key, std::move(inputs), minX - Q, minY - Q, true);
+    FCaches().Shadow.Look = std::move(look);
+    FBlit(FCaches().Shadow, std::move(surface), key, std::move(inputs), minX - Q, minY - Q, true);
     return true;
 }

@@ -690,6 +690,7 @@ void TfrmModel::cReserveControls(int pCount)
         return;
     FControls.reserve(FControls.size() + size_t(pCount));
     FHeld.reserve(FHeld.size() + size_t(pCount));
+    FPlaces().cReserve(size_t(pCount));
 }
 
 comTObj* TfrmModel::cAddObject(std::unique_ptr<comTObj> pObject)

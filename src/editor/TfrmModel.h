@@ -6,6 +6,7 @@
 #include "diagram/kSummaryPart.h"
 #include "platform/kColor.h"
 #include "repository/kfgObjectTypes.h"
+#include "util/kClassPointerSet.h"
 
 #include <QHash>
 #include <QList>
@@ -1248,7 +1249,7 @@ private:
     quint64 FShapesMark = 1;
     Canvas* FCanvasWidget = nullptr;
     // The addresses of FControls, for cHolds.
-    std::unordered_set<const void*> FHeld;
+    kClassPointerSet FHeld;
     // First control of each occurrence id in control order; rebuilt when controls go or move.
     mutable QHash<QString, comTObj*> FOccurrences;
     mutable bool FOccurrencesValid = false;

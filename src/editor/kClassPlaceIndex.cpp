@@ -210,6 +210,12 @@ void kClassPlaceIndex::cReset()
     FRebuildDue = true;
 }
 
+void kClassPlaceIndex::cReserve(size_t pMore)
+{
+    FEntries.reserve(FEntries.size() + pMore);
+    FDirty.reserve(FDirty.size() + pMore);
+}
+
 void kClassPlaceIndex::cShifted(int pDeltaX, int pDeltaY)
 {
     FShiftX += pDeltaX;

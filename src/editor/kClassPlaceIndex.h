@@ -33,6 +33,8 @@ public:
     void cMoved(const comTCxn* pConnector);
     // Forgets every control: the next look-up files the window's controls anew.
     void cReset();
+    // Room for pMore controls beyond those filed: a load adds every control of the model one by one.
+    void cReserve(size_t pMore);
     // The view moved by the amount: every occurrence has moved by the opposite amount (without
     // telling of it).
     void cShifted(int pDeltaX, int pDeltaY);
