@@ -790,20 +790,64 @@ int TfrmModel::cFreeControls(const std::unordered_set<const void*>& pControls)
 {
     if (pControls.empty())
         return 0;
+    std::vector<size_t> places;
+    for (size_t i = 0; i < FControls.size(); ++i)
+        if (pControls.count(FControls[i].address()))
+            places.push_back(i);
+    return FFreeAt(places);
+}
+
+int TfrmModel::cFreeControls(const std::vector<comTCxn*>& pConnectors, const std::vector<comTObj*>& pObjects)
+{
+    // Each control's place found by its order key, which rises along the control order: a few
+    // controls freed from a large model cost what they are. A control found elsewhere (or not
+    // held) sends the whole set the way of a walk over the order.
+    std::vector<size_t> places;
+    places.reserve(pConnectors.size() + pObjects.size());
+    const auto place = [&](const void* pControl, qint64 pKey) {
+        const auto it = std::lower_bound(FControls.begin(), FControls.end(), pKey,
+                                         [](const Control& pOne, qint64 pAt) { return pOne.Key < pAt; });
+        if (!pControl || it == FControls.end() || it->address() != pControl)
+            return false;
+        places.push_back(size_t(it - FControls.begin()));
+        return true;
+    };
+    bool found = true;
+    for (const comTCxn* connector : pConnectors)
+        found = found && connector && place(connector, connector->cOrderKey);
+    for (const comTObj* object : pObjects)
+        found = found && object && place(object, object->cOrderKey);
+    if (!found) {
+        std::unordered_set<const void*> controls;
+        controls.reserve(pConnectors.size() + pObjects.size());
+        controls.insert(pConnectors.begin(), pConnectors.end());
+        controls.insert(pObjects.begin(), pObjects.end());
+        controls.erase(nullptr);
+        return cFreeControls(controls);
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    return FFreeAt(places);
+}
+
+int TfrmModel::FFreeAt(const std::vector<size_t>& pPlaces)
+{
+    if (pPlaces.empty())
+        return 0;
     // The controls that go leave the order in control order; the others close up behind them.
     std::vector<Control> freed;
-    size_t kept = 0;
-    for (size_t i = 0; i < FControls.size(); ++i) {
-        if (pControls.count(FControls[i].address()))
+    freed.reserve(pPlaces.size());
+    size_t kept = pPlaces.front(), next = 0;
+    for (size_t i = pPlaces.front(); i < FControls.size(); ++i) {
+        if (next < pPlaces.size() && pPlaces[next] == i) {
             freed.push_back(std::move(FControls[i]));
-        else {
+            ++next;
+        } else {
             if (kept != i)
                 FControls[kept] = std::move(FControls[i]);
             ++kept;
         }
     }
-    if (freed.empty())
-        return 0;
     FControls.erase(FControls.begin() + std::ptrdiff_t(kept), FControls.end());
     bool objects = false;
     for (const bool connectors : {true, false})

@@ -119,6 +119,8 @@ public:
     // after the other would (every connector before any object), in one pass over the control
     // order; the number freed.
     int cFreeControls(const std::unordered_set<const void*>& pControls);
+    // The same for these relationships and objects (null ones left out).
+    int cFreeControls(const std::vector<comTCxn*>& pConnectors, const std::vector<comTObj*>& pObjects);
     // Frees every control.
     void cClearControls();
     // Position of the control in the control order; -1 when the window does not hold it.
@@ -1359,6 +1361,9 @@ private:
     // Everything of the window, its connection tool and its palette that points at the control
     // lets go of it (the control is being freed).
     void FControlForget(const void* pControl);
+    // Frees the controls at these places of the control order (rising, each once), as
+    // cFreeControls does; the number freed.
+    int FFreeAt(const std::vector<size_t>& pPlaces);
     // The control order changed otherwise than by appending (pHeldToo: controls came back or
     // all went, so the held addresses are made anew).
     void FControlsRearranged(bool pHeldToo);

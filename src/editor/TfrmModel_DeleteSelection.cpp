@@ -152,11 +152,7 @@ bool deletionWriteRows(AdoQuery* pQuery, const DeletionPlan& pPlan, DeletionKeep
 // The plan's controls, freed in one pass: relationships first, as they point at the objects.
 void deletionFreeControls(TfrmModel& pWindow, const DeletionPlan& pPlan)
 {
-    std::unordered_set<const void*> controls;
-    controls.reserve(pPlan.connectors.size() + pPlan.objects.size());
-    controls.insert(pPlan.connectors.begin(), pPlan.connectors.end());
-    controls.insert(pPlan.objects.begin(), pPlan.objects.end());
-    pWindow.cFreeControls(controls);
+    pWindow.cFreeControls(pPlan.connectors, pPlan.objects);
 }
 
 }  // namespace

@@ -431,11 +431,12 @@ bool TfrmModel::FDeleteObjOccs(TfrmModel* pWindow, const std::vector<comTObj*>& 
     }
     // An occurrence's relationships go with it, each definition judged by the occurrences left
     // when its turn comes: with any relationship still attached, the occurrences go one by one.
-    for (const Control& control : pWindow->FControls)
-        if (const comTCxn* connector = control.connector.get())
-            if (going.count(connector->cOrigin()) || going.count(connector->cDestiny())) {
-                for (comTObj* object : pObjects)
-                    if (!FDeleteObjOcc(pWindow, object))
+    // The relationships at each object's ends are those that can be attached to it.
+    for (const comTObj* object : pObjects)
+        for (const comTCxn* connector : object->cConnectorsAtEnds())
+            if (pWindow->cHolds(connector) && (connector->cOrigin() == object || connector->cDestiny() == object)) {
+                for (comTObj* each : pObjects)
+                    if (!FDeleteObjOcc(pWindow, each))
                         return false;
                 return true;
             }
@@ -460,7 +461,7 @@ bool TfrmModel::FDeleteObjOccs(TfrmModel* pWindow, const std::vector<comTObj*>& 
             for (const comTObj* object : pObjects)
                 if (object->cName == object->cDefaultName())
                     pWindow->UndoRestore->cTookOccurrenceOf(object->cObjectID);
-        pWindow->cFreeControls(going);
+        pWindow->cFreeControls({}, pObjects);
         pWindow->CurrentObject = nullptr;
         pWindow->Changed = true;
         pWindow->cInvalidate();
@@ -508,7 +509,7 @@ bool TfrmModel::FDeleteCxnOccs(TfrmModel* pWindow, const std::vector<comTCxn*>& 
         });
         if (!deleted)
             return false;
-        pWindow->cFreeControls(going);
+        pWindow->cFreeControls(pConnectors, {});
         pWindow->Changed = true;
         pWindow->cInvalidate();
         return true;

@@ -531,48 +531,58 @@ void kClassUndoHistory::FAfterWalk(TfrmModel* pWindow, int pSelected)
 
 void kClassUndoHistory::FPutObject(const QString& pKey, std::unique_ptr<UndoObjEntry> pEntry, Step* pStep)
 {
-    auto [it, added] = FObjects.try_emplace(pKey);
-    if (!added) {
-        const UndoObjEntry* old = it->second.get();
-        if (const auto d = FDefinitions.find(old->Record.cObjectID); d != FDefinitions.end() && --d->second <= 0)
-            FDefinitions.erase(d);
+    FPutObjectAt(*FObjects.try_emplace(pKey).first, std::move(pEntry), pStep);
+}
+
+void kClassUndoHistory::FPutObjectAt(ObjSlot& pSlot, std::unique_ptr<UndoObjEntry> pEntry, Step* pStep)
+{
+    const UndoObjEntry* old = pSlot.second.get();
+    // A new entry of the same definition leaves its count as it was.
+    const bool sameDefinition = old && old->Record.cObjectID == pEntry->Record.cObjectID;
+    if (old) {
+        if (!sameDefinition)
+            if (const auto d = FDefinitions.find(old->Record.cObjectID); d != FDefinitions.end() && --d->second <= 0)
+                FDefinitions.erase(d);
         if (old->Record.cSelected) {
             --FSelectedTotal;
             FSelectedEntries.erase(old);
         }
-        if (pStep)
-            pStep->Objects.try_emplace(pKey, std::move(it->second));
-    } else if (pStep) {
-        // The snapshot before lacks the id.
-        pStep->Objects.try_emplace(pKey, nullptr);
     }
-    ++FDefinitions[pEntry->Record.cObjectID];
+    if (!sameDefinition)
+        ++FDefinitions[pEntry->Record.cObjectID];
     if (pEntry->Record.cSelected) {
         ++FSelectedTotal;
         FSelectedEntries.insert(pEntry.get());
     }
-    it->second = std::move(pEntry);
+    // Null in the step when the snapshot before lacks the id.
+    if (pStep)
+        pStep->Objects.try_emplace(pSlot.first, std::move(pSlot.second));
+    pSlot.second = std::move(pEntry);
 }
 
 void kClassUndoHistory::FPutConnector(const QString& pKey, std::unique_ptr<UndoCxnEntry> pEntry, Step* pStep)
 {
-    auto [it, added] = FConnectors.try_emplace(pKey);
-    if (pStep) {
-        // Null when the snapshot before lacks the id.
-        if (added)
-            pStep->Connectors.try_emplace(pKey, nullptr);
-        else
-            pStep->Connectors.try_emplace(pKey, std::move(it->second));
-    }
-    it->second = std::move(pEntry);
+    FPutConnectorAt(*FConnectors.try_emplace(pKey).first, std::move(pEntry), pStep);
+}
+
+void kClassUndoHistory::FPutConnectorAt(CxnSlot& pSlot, std::unique_ptr<UndoCxnEntry> pEntry, Step* pStep)
+{
+    // Null in the step when the snapshot before lacks the id.
+    if (pStep)
+        pStep->Connectors.try_emplace(pSlot.first, std::move(pSlot.second));
+    pSlot.second = std::move(pEntry);
 }
 
 void kClassUndoHistory::FDropObject(const QString& pKey, Step* pStep)
 {
     const auto it = FObjects.find(pKey);
-    if (it == FObjects.end())
-        return;
-    const UndoObjEntry* old = it->second.get();
+    if (it != FObjects.end())
+        FDropObjectAt(it, pStep);
+}
+
+void kClassUndoHistory::FDropObjectAt(Entries<UndoObjEntry>::iterator pAt, Step* pStep)
+{
+    const UndoObjEntry* old = pAt->second.get();
     if (const auto d = FDefinitions.find(old->Record.cObjectID); d != FDefinitions.end() && --d->second <= 0)
         FDefinitions.erase(d);
     if (old->Record.cSelected) {
@@ -580,18 +590,22 @@ void kClassUndoHistory::FDropObject(const QString& pKey, Step* pStep)
         FSelectedEntries.erase(old);
     }
     if (pStep)
-        pStep->Objects.try_emplace(pKey, std::move(it->second));
-    FObjects.erase(it);
+        pStep->Objects.try_emplace(pAt->first, std::move(pAt->second));
+    FObjects.erase(pAt);
 }
 
 void kClassUndoHistory::FDropConnector(const QString& pKey, Step* pStep)
 {
     const auto it = FConnectors.find(pKey);
-    if (it == FConnectors.end())
-        return;
+    if (it != FConnectors.end())
+        FDropConnectorAt(it, pStep);
+}
+
+void kClassUndoHistory::FDropConnectorAt(Entries<UndoCxnEntry>::iterator pAt, Step* pStep)
+{
     if (pStep)
-        pStep->Connectors.try_emplace(pKey, std::move(it->second));
-    FConnectors.erase(it);
+        pStep->Connectors.try_emplace(pAt->first, std::move(pAt->second));
+    FConnectors.erase(pAt);
 }
 
 kClassUndoHistory::Capture kClassUndoHistory::FCaptureChanges(TfrmModel* pWindow, int pIndex, int pCount,
@@ -601,14 +615,17 @@ kClassUndoHistory::Capture kClassUndoHistory::FCaptureChanges(TfrmModel* pWindow
     // A connector without both ends (one still being drawn) cannot be put back, and two controls
     // of one id only whole snapshots tell apart: in either case nothing is taken, before anything
     // of the newest snapshot changes.
-    std::unordered_set<QString> objectKeys, connectorKeys;
-    objectKeys.reserve(log.Objects.size());
-    connectorKeys.reserve(log.Connectors.size());
-    // The controls the window still holds, each with the newest snapshot's entry of its id: one
-    // look-up of each, for the check and for the capture after it (no entry of another id is
-    // replaced in between, as no id is met twice).
-    std::vector<std::pair<comTCxn*, UndoCxnEntry*>> connectors;
-    std::vector<std::pair<comTObj*, UndoObjEntry*>> objects;
+    // The ids met: an id the newest snapshot holds is marked on its entry (Met), a new one goes
+    // into a set. Every entry of an id named here carries the mark once the capture is done.
+    if (++FCaptureMark == 0)
+        ++FCaptureMark;
+    const quint32 mark = FCaptureMark;
+    std::unordered_set<QString> newObjectKeys, newConnectorKeys;
+    // The controls the window still holds, each with the newest snapshot's slot of its id: one
+    // look-up of each, for the check and for the capture after it (slots stay put as ids are
+    // added, and no id is met twice).
+    std::vector<std::pair<comTCxn*, CxnSlot*>> connectors;
+    std::vector<std::pair<comTObj*, ObjSlot*>> objects;
     connectors.reserve(log.Connectors.size());
     objects.reserve(log.Objects.size());
     for (comTCxn* c : log.Connectors) {
@@ -618,22 +635,28 @@ kClassUndoHistory::Capture kClassUndoHistory::FCaptureChanges(TfrmModel* pWindow
             return Capture::BrokeOff;
         const QString& key = c->cConnectorOccID;
         const auto it = FConnectors.find(key);
-        if (!connectorKeys.insert(key).second
-            || (it != FConnectors.end() && it->second->Control != c && pWindow->cHolds(it->second->Control)
-                && undoSameText(static_cast<const comTCxn*>(it->second->Control)->cConnectorOccID, key)))
+        UndoCxnEntry* entry = it == FConnectors.end() ? nullptr : it->second.get();
+        if ((entry ? entry->Met == mark : !newConnectorKeys.insert(key).second)
+            || (entry && entry->Control != c && pWindow->cHolds(entry->Control)
+                && undoSameText(static_cast<const comTCxn*>(entry->Control)->cConnectorOccID, key)))
             return Capture::Duplicates;
-        connectors.emplace_back(c, it == FConnectors.end() ? nullptr : it->second.get());
+        if (entry)
+            entry->Met = mark;
+        connectors.emplace_back(c, entry ? &*it : nullptr);
     }
     for (comTObj* o : log.Objects) {
         if (!pWindow->cHolds(o))
             continue;
         const QString& key = o->cObjectOccID;
         const auto it = FObjects.find(key);
-        if (!objectKeys.insert(key).second
-            || (it != FObjects.end() && it->second->Control != o && pWindow->cHolds(it->second->Control)
-                && undoSameText(static_cast<const comTObj*>(it->second->Control)->cObjectOccID, key)))
+        UndoObjEntry* entry = it == FObjects.end() ? nullptr : it->second.get();
+        if ((entry ? entry->Met == mark : !newObjectKeys.insert(key).second)
+            || (entry && entry->Control != o && pWindow->cHolds(entry->Control)
+                && undoSameText(static_cast<const comTObj*>(entry->Control)->cObjectOccID, key)))
             return Capture::Duplicates;
-        objects.emplace_back(o, it == FObjects.end() ? nullptr : it->second.get());
+        if (entry)
+            entry->Met = mark;
+        objects.emplace_back(o, entry ? &*it : nullptr);
     }
     Step* step = FStepFor(pIndex, pCount);
     if (step) {
@@ -644,8 +667,9 @@ kClassUndoHistory::Capture kClassUndoHistory::FCaptureChanges(TfrmModel* pWindow
     const UndoView view = undoViewOf(pWindow);
     // Ids whose entry may have lost its control.
     std::vector<QString> objectsLeft, connectorsLeft;
-    for (const auto& [o, old] : objects) {
+    for (const auto& [o, slot] : objects) {
         const QString& key = o->cObjectOccID;
+        UndoObjEntry* old = slot ? slot->second.get() : nullptr;
         // The entry the object had, under an id it may no longer bear.
         const auto* own = static_cast<const UndoObjEntry*>(o->cUndoEntry);
         if (own && own->Control == o && !undoSameText(own->Record.cObjectOccID, key))
@@ -661,11 +685,13 @@ kClassUndoHistory::Capture kClassUndoHistory::FCaptureChanges(TfrmModel* pWindow
         undoFillObject(fresh->Record, *o, view, true);
         fresh->Order = o->cOrderKey;
         fresh->Control = o;
+        fresh->Met = mark;
         o->cUndoEntry = fresh.get();
-        FPutObject(key, std::move(fresh), step);
+        FPutObjectAt(slot ? *slot : *FObjects.try_emplace(key).first, std::move(fresh), step);
     }
-    for (const auto& [c, old] : connectors) {
+    for (const auto& [c, slot] : connectors) {
         const QString& key = c->cConnectorOccID;
+        UndoCxnEntry* old = slot ? slot->second.get() : nullptr;
         const auto* own = static_cast<const UndoCxnEntry*>(c->cUndoEntry);
         if (own && own->Control == c && !undoSameText(own->Record.cConnectorOccID, key))
             connectorsLeft.push_back(own->Record.cConnectorOccID);
@@ -680,8 +706,9 @@ kClassUndoHistory::Capture kClassUndoHistory::FCaptureChanges(TfrmModel* pWindow
         undoFillConnector(fresh->Record, *c);
         fresh->Order = c->cOrderKey;
         fresh->Control = c;
+        fresh->Met = mark;
         c->cUndoEntry = fresh.get();
-        FPutConnector(key, std::move(fresh), step);
+        FPutConnectorAt(slot ? *slot : *FConnectors.try_emplace(key).first, std::move(fresh), step);
     }
     // The entries whose control went, or bears another id now, leave the newest snapshot unless
     // a control named above took their id.
@@ -689,21 +716,21 @@ kClassUndoHistory::Capture kClassUndoHistory::FCaptureChanges(TfrmModel* pWindow
         (gone.Connector ? connectorsLeft : objectsLeft).push_back(gone.Key);
     for (const QString& key : objectsLeft) {
         const auto it = FObjects.find(key);
-        if (objectKeys.count(key) || it == FObjects.end())
+        if (it == FObjects.end() || it->second->Met == mark)
             continue;
         const void* control = it->second->Control;
         if (pWindow->cHolds(control) && undoSameText(static_cast<const comTObj*>(control)->cObjectOccID, key))
             continue;
-        FDropObject(key, step);
+        FDropObjectAt(it, step);
     }
     for (const QString& key : connectorsLeft) {
         const auto it = FConnectors.find(key);
-        if (connectorKeys.count(key) || it == FConnectors.end())
+        if (it == FConnectors.end() || it->second->Met == mark)
             continue;
         const void* control = it->second->Control;
         if (pWindow->cHolds(control) && undoSameText(static_cast<const comTCxn*>(control)->cConnectorOccID, key))
             continue;
-        FDropConnector(key, step);
+        FDropConnectorAt(it, step);
     }
     pHeader = UndoHeader();
     pHeader.ModelID = pWindow->ModelID;

@@ -28,6 +28,8 @@ struct UndoEntry
     quint32 Stamp = 0;
     bool HasTarget = false;
     const UndoEntry* Target = nullptr;
+    // The capture from the change log that last met the entry's id (see FCaptureMark).
+    quint32 Met = 0;
 };
 
 struct UndoObjEntry : UndoEntry
@@ -211,6 +213,16 @@ private:
     void FPutConnector(const QString& pKey, std::unique_ptr<UndoCxnEntry> pEntry, Step* pStep);
     void FDropObject(const QString& pKey, Step* pStep);
     void FDropConnector(const QString& pKey, Step* pStep);
+    // The same at the id's slot of the newest snapshot, found or made before (its entry null for
+    // an id the snapshot lacked). Slots stay where they are while others are added.
+    using ObjSlot = Entries<UndoObjEntry>::value_type;
+    using CxnSlot = Entries<UndoCxnEntry>::value_type;
+    void FPutObjectAt(ObjSlot& pSlot, std::unique_ptr<UndoObjEntry> pEntry, Step* pStep);
+    void FPutConnectorAt(CxnSlot& pSlot, std::unique_ptr<UndoCxnEntry> pEntry, Step* pStep);
+    void FDropObjectAt(Entries<UndoObjEntry>::iterator pAt, Step* pStep);
+    void FDropConnectorAt(Entries<UndoCxnEntry>::iterator pAt, Step* pStep);
+    // Counts the captures from the change log: an entry whose Met is this one's was met by it.
+    quint32 FCaptureMark = 0;
 
     // The window the picture is of, and the newest snapshot's totals: the selected objects, the
     // objects by definition, the selected object entries.

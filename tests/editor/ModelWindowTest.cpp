@@ -222,19 +222,30 @@ QString windowOrder(const TfrmModel& pWindow)
 
 // Freeing a set in one pass leaves the window as freeing its connectors, then its objects, one by
 // one does: the order, what the window holds, the look-ups, the picture, and what a journal's
-// rollback gives back.
+// rollback gives back. The same for the set given as its relationships and objects, found by
+// their places in the order (after a move in the order, and with a control of another window,
+// which sends it the way of the walk).
 TEST(ModelWindow, FreeingASetIsFreeingItsControlsOneByOne)
 {
     for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE(seed);
         const bool journal = seed % 2 == 0;
-        TfrmModel once, byOne;
+        const bool stranger = seed % 3 == 0;
+        TfrmModel once, byOne, typed;
         windowOfControls(once, seed, 30, 40);
         windowOfControls(byOne, seed, 30, 40);
+        windowOfControls(typed, seed, 30, 40);
+        if (seed >= 4)
+            for (TfrmModel* window : {&once, &byOne, &typed}) {
+                window->cSetControlIndex(window->cControlList()[3].address(), window->cControlCount() - 5);
+                window->cSetControlIndex(window->cControlList()[window->cControlCount() - 2].address(), 1);
+            }
         const QString before = windowOrder(once);
         ASSERT_EQ(before, windowOrder(byOne));
+        ASSERT_EQ(before, windowOrder(typed));
         // Paint once, so that the place index has filed every control.
         ASSERT_TRUE(once.grab().toImage() == byOne.grab().toImage()) << "the pictures before differ";
+        ASSERT_TRUE(typed.grab().toImage() == byOne.grab().toImage()) << "the pictures before differ";
         std::mt19937 random(seed * 31u);
         std::unordered_set<const void*> set;
         std::vector<int> freed;
@@ -255,39 +266,57 @@ TEST(ModelWindow, FreeingASetIsFreeingItsControlsOneByOne)
         if (journal) {
             once.cJournalBegin();
             byOne.cJournalBegin();
+            typed.cJournalBegin();
         }
-        std::vector<comTCxn*> connectors;
-        std::vector<comTObj*> objects;
+        std::vector<comTCxn*> connectors, typedConnectors;
+        std::vector<comTObj*> objects, typedObjects;
         for (const int i : freed) {
             const TfrmModel::Control& control = byOne.cControlList()[size_t(i)];
-            if (control.connector)
+            const TfrmModel::Control& same = typed.cControlList()[size_t(i)];
+            if (control.connector) {
                 connectors.push_back(control.connector.get());
-            else
+                typedConnectors.push_back(same.connector.get());
+            } else {
                 objects.push_back(control.object.get());
+                typedObjects.push_back(same.object.get());
+            }
         }
+        // Given twice, a control goes once.
+        if (!typedObjects.empty())
+            typedObjects.push_back(typedObjects.front());
+        if (stranger)
+            typedConnectors.insert(typedConnectors.begin(), byOne.cConnectors().back());
         EXPECT_EQ(once.cFreeControls(set), int(freed.size()));
+        EXPECT_EQ(typed.cFreeControls(typedConnectors, typedObjects), int(freed.size()));
         for (comTCxn* connector : connectors)
             EXPECT_TRUE(byOne.cFreeConnector(connector));
         for (comTObj* object : objects)
             EXPECT_TRUE(byOne.cFreeObject(object));
         EXPECT_EQ(windowOrder(once), windowOrder(byOne));
+        EXPECT_EQ(windowOrder(typed), windowOrder(byOne));
         EXPECT_NE(windowOrder(once), before);
         for (const void* control : set)
             EXPECT_FALSE(once.cHolds(control));
-        for (const TfrmModel::Control& control : once.cControlList()) {
-            EXPECT_TRUE(once.cHolds(control.address()));
-            if (control.object) {
-                EXPECT_EQ(TfrmModel::FFindOccurrence(&once, control.object->cObjectOccID), control.object.get());
+        for (TfrmModel* window : {&once, &typed})
+            for (const TfrmModel::Control& control : window->cControlList()) {
+                EXPECT_TRUE(window->cHolds(control.address()));
+                if (control.object) {
+                    EXPECT_EQ(TfrmModel::FFindOccurrence(window, control.object->cObjectOccID), control.object.get());
+                }
             }
-        }
         EXPECT_TRUE(once.grab().toImage() == byOne.grab().toImage()) << "the pictures differ";
+        EXPECT_TRUE(typed.grab().toImage() == byOne.grab().toImage()) << "the pictures differ";
         if (journal) {
             once.cJournalRollback();
             byOne.cJournalRollback();
+            typed.cJournalRollback();
             EXPECT_EQ(windowOrder(once), before);
+            EXPECT_EQ(windowOrder(typed), before);
             EXPECT_TRUE(once.grab().toImage() == byOne.grab().toImage()) << "the pictures after the rollback differ";
+            EXPECT_TRUE(typed.grab().toImage() == byOne.grab().toImage()) << "the pictures after the rollback differ";
         }
         EXPECT_EQ(once.cFreeControls({}), 0);
+        EXPECT_EQ(typed.cFreeControls({}, {}), 0);
     }
 }
 
