@@ -62,22 +62,25 @@ ReferenceWorld referenceWorld(FilesRepository& pRepo)
                                     QStringLiteral("bench"), i % 3));
         EXPECT_TRUE(kfgInsertObjOcc(query, occurrence, 1, object, ids.Main, 10 * i, 5 * i, 100, 60, 0, i, 0, 0,
                                     QStringLiteral("tester"), QStringLiteral("bench"), i % 4, 0));
-        if (i % 3 == 1)
+        if (i % 3 == 1) {
             EXPECT_TRUE(pRepo.exec(QStringLiteral("UPDATE dbObject SET FreeText01 = ?, FreeValue01 = NULL WHERE ObjectID = ?"),
                                    {QString(""), object}));
-        else if (i % 3 == 2)
+        } else if (i % 3 == 2) {
             EXPECT_TRUE(pRepo.exec(QStringLiteral("UPDATE dbObject SET FreeText01 = NULL, FreeValue01 = ? WHERE ObjectID = ?"),
                                    {QStringLiteral("%1.25").arg(i), object}));
+        }
     }
     // Every stamp but the sample's one date before 2001.
     for (const QString& table : referenceProjectTables()) {
         QSqlQuery probe(pRepo.connection().database());
         EXPECT_TRUE(probe.exec(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1=0")));
         const QSqlRecord record = probe.record();
-        for (int field = 0; field < record.count(); ++field)
-            if (record.fieldName(field).endsWith(QStringLiteral("Date")))
+        for (int field = 0; field < record.count(); ++field) {
+            if (record.fieldName(field).endsWith(QStringLiteral("Date"))) {
                 EXPECT_TRUE(pRepo.exec(QStringLiteral("UPDATE %1 SET %2 = '2021-02-03 04:05:06' WHERE %2 > '2001-01-01 00:00:00'")
                                            .arg(table, record.fieldName(field))));
+            }
+        }
     }
     return world;
 }
