@@ -220,8 +220,8 @@ Census preserveCensus(QSqlDatabase& pDatabase)
             for (const QString& column : table.Keys)
                 key << row.at(column);
             const QString id = table.Keys.isEmpty() ? preserveCell(query.value(0)) : key.join(u'/');
-            EXPECT_FALSE(rows.count(id)) << table.Name << " holds the key " << id.toStdString() << " twice";
-            rows[id] = std::move(row);
+            const bool added = rows.try_emplace(id, std::move(row)).second;
+            EXPECT_TRUE(added) << table.Name << " holds the key " << id.toStdString() << " twice";
         }
     }
     return census;
@@ -794,6 +794,64 @@ bool preserveRepository(World& pWorld, AdoConnection& pConnection, QString* pPro
     }
     return pConnection.cOpen(pProblem)
            && preserveCopyTables(pConnection.database(), templateName, pWorld.DatabaseName, pProblem);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The census every case starts from. Each case's repository is a copy of the same filled one, so
+// the census of the first is that of every other as long as the case's copy holds the same rows:
+// on SQLite its connection (the only one) has written nothing since the byte copy, on MariaDB the
+// server's checksums of the census tables are those of the case that was read. A case that fails
+// the check reads its own. Reading it cost a fifth of each case under the sanitizers.
+
+struct StartCensus
+{
+    Census Rows;
+    QStringList Checksums;  // MariaDB: "table checksum" of each census table
+    bool Read = false;
+};
+
+StartCensus& startCensusOf(Backend pBackend)
+{
+    static StartCensus censuses[2];
+    return censuses[pBackend == Backend::SQLite ? 0 : 1];
+}
+
+// The copy's fingerprint; empty when it cannot vouch for the rows (then the census is read).
+QStringList startFingerprint(World& pWorld, QSqlDatabase& pDatabase)
+{
+    QSqlQuery query(pDatabase);
+    if (pWorld.Mode == Backend::SQLite) {
+        if (!query.exec(QStringLiteral("SELECT total_changes()")) || !query.next() || query.value(0).toLongLong() != 0)
+            return {};
+        return {QStringLiteral("unwritten copy")};
+    }
+    QStringList names;
+    for (const CensusTableDef& table : censusTables())
+        names << QLatin1String(table.Name);
+    if (!query.exec(QStringLiteral("CHECKSUM TABLE ") + names.join(u',') + QStringLiteral(" EXTENDED")))
+        return {};
+    QStringList checksums;
+    while (query.next()) {
+        if (query.value(1).isNull())
+            return {};
+        checksums << query.value(0).toString().section(u'.', -1) + u' ' + query.value(1).toString();
+    }
+    return checksums.size() == names.size() ? checksums : QStringList();
+}
+
+const Census& startCensus(World& pWorld, QSqlDatabase& pDatabase, Census& pOwn)
+{
+    StartCensus& start = startCensusOf(pWorld.Mode);
+    const QStringList fingerprint = startFingerprint(pWorld, pDatabase);
+    if (start.Read && !fingerprint.isEmpty() && fingerprint == start.Checksums)
+        return start.Rows;
+    pOwn = preserveCensus(pDatabase);
+    if (!fingerprint.isEmpty() && !::testing::Test::HasFailure()) {
+        start.Rows = pOwn;
+        start.Checksums = fingerprint;
+        start.Read = true;
+    }
+    return pOwn;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -2905,6 +2963,7 @@ protected:
     {
         vimotest::dropMariaDbDatabase(preserveTemplateDatabase());
         preserveTemplateDatabase().clear();
+        startCensusOf(Backend::MariaDB) = StartCensus();
     }
 
     World Env{preserveBackendOf(this->GetParam())};
@@ -2928,7 +2987,8 @@ TEST_P(Preservation, OnlyTheColumnsThePathWritesChange)
 {
     const PreservePath& path = preservePaths()[GetParam().Path];
     QSqlDatabase& database = Env.first().services().pConnection->database();
-    const Census before = preserveCensus(database);
+    Census own;
+    const Census& before = startCensus(Env, database, own);
     for (const CensusTableDef& table : censusTables())
         ASSERT_FALSE(before.at(QLatin1String(table.Name)).empty()) << table.Name;
 
@@ -2941,15 +3001,18 @@ TEST_P(Preservation, OnlyTheColumnsThePathWritesChange)
         const QString table = QLatin1String(tableDef.Name);
         const CensusTable& was = before.at(table);
         const CensusTable& now = after.at(table);
+        // The ids the path deletes in this table, made once rather than for every row.
+        QSet<QString> deleted;
+        for (const RowRef& row : path.Deletes)
+            if (table == QLatin1String(row.Table))
+                deleted.insert(censusId(table, row.Id));
         for (const auto& [id, row] : was) {
-            const bool deletes = std::any_of(path.Deletes.begin(), path.Deletes.end(), [&, &id = id](const RowRef& pRow) {
-                return table == QLatin1String(pRow.Table) && id == censusId(table, pRow.Id);
-            });
-            const bool mayGo = std::any_of(path.MayDelete.begin(), path.MayDelete.end(), [&, &row = row](const MayGo& pRow) {
-                return table == pRow.Table && pRow.Rows(row, after);
-            });
+            const bool deletes = deleted.contains(id);
             const auto found = now.find(id);
             if (found == now.end()) {
+                const bool mayGo = std::any_of(path.MayDelete.begin(), path.MayDelete.end(), [&, &row = row](const MayGo& pRow) {
+                    return table == pRow.Table && pRow.Rows(row, after);
+                });
                 EXPECT_TRUE(deletes || mayGo) << table.toStdString() << " " << preserveAlias(id).toStdString()
                                               << " was deleted";
                 continue;

@@ -299,16 +299,15 @@ void deleteDiffWrite(modelopentest::World& pWorld, unsigned pSeed, int pPools)
 
 // ---- what is compared ------------------------------------------------------------------------------
 
-QString deleteDiffRows(modelopentest::World& pWorld)
+// The rows as both runs can compare them, from a dump of every row: dates are those of each
+// run's own clock, and the new repository's own rows have ids of their own in each run.
+QString deleteDiffRows(QString pWholeRows)
 {
-    // Dates are those of each run's own clock, and the new repository's own rows have ids of
-    // their own in each run.
     static const QRegularExpression date(QStringLiteral(R"(\d{4}-\d{2}-\d{2}[ T]\d{2}:\d{2}:\d{2}(\.\d+)?)"));
     static const QRegularExpression guid(QStringLiteral(R"(\{[0-9A-Fa-f-]{36}\})"));
-    QString rows = vimotest::dumpRepository(pWorld.first().services().pConnection->database());
-    rows.replace(date, QStringLiteral("<date>"));
-    rows.replace(guid, QStringLiteral("{guid}"));
-    return rows;
+    pWholeRows.replace(date, QStringLiteral("<date>"));
+    pWholeRows.replace(guid, QStringLiteral("{guid}"));
+    return pWholeRows;
 }
 
 QString deleteDiffControls(TfrmModel* pWindow)
@@ -365,6 +364,9 @@ struct DeleteDiffState
     QString Rows, Controls, WholeRows;
 };
 
+// What the test compares of each run: the reference's rows as both runs can compare them before
+// and after the delete, the program's every row after each step; the controls after each step of
+// both. A dump costs a second of the case under the sanitizers, so only these are taken.
 struct DeleteDiffOutcome
 {
     bool Ran = false;
@@ -430,21 +432,25 @@ DeleteDiffOutcome deleteDiffRun(Backend pBackend, unsigned pSeed, int pPools, bo
     for (const comTCxn* c : model->cConnectors())
         outcome.Selected += c->cSelected();
     world.Messages.clear();
-    outcome.Before = deleteDiffRows(world);
-    outcome.BeforeWhole = deleteDiffWholeRows(world);
+    const QString before = deleteDiffWholeRows(world);
+    if (pReference)
+        outcome.Before = deleteDiffRows(before);
+    else
+        outcome.BeforeWhole = before;
 
     if (pReference)
         deleteDiffReferenceCommand(main, model);
     else
         key(Qt::Key_Delete);
-    outcome.Deleted = {deleteDiffRows(world), deleteDiffControls(model), deleteDiffWholeRows(world)};
+    const QString deleted = deleteDiffWholeRows(world);
+    outcome.Deleted = {deleteDiffRows(deleted), deleteDiffControls(model), pReference ? QString() : deleted};
     outcome.Messages = world.Messages;
     outcome.Picture = canvas->grab().toImage();
 
     key(Qt::Key_Z, Qt::ControlModifier);
-    outcome.Undone = {deleteDiffRows(world), deleteDiffControls(model), deleteDiffWholeRows(world)};
+    outcome.Undone = {QString(), deleteDiffControls(model), pReference ? QString() : deleteDiffWholeRows(world)};
     key(Qt::Key_X, Qt::ControlModifier);
-    outcome.Redone = {deleteDiffRows(world), deleteDiffControls(model), deleteDiffWholeRows(world)};
+    outcome.Redone = {QString(), deleteDiffControls(model), pReference ? QString() : deleteDiffWholeRows(world)};
     outcome.Messages << world.Messages.mid(outcome.Messages.size());
     outcome.Ran = true;
     return outcome;

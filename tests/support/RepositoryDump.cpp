@@ -10,6 +10,8 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace vimotest {
 
 QString dumpRepository(const QSqlDatabase& pDatabase, const QStringList& pTables)
@@ -31,15 +33,25 @@ QString dumpRepository(const QSqlDatabase& pDatabase, const QStringList& pTables
         const QSqlRecord record = query.record();
         for (int field = 0; field < record.count(); ++field)
             names << record.fieldName(field) + QLatin1Char('=');
+        // Each row is written into one string in place: the temporaries of concatenating every
+        // cell cost the sanitizer build most of the dump (several dumps a case in some tests).
         QStringList rows;
+        qsizetype width = 0;
         while (query.next()) {
             QString row;
+            row.reserve(width);
             for (int field = 0; field < names.size(); ++field) {
+                if (field)
+                    row += QLatin1Char('|');
+                row += names[field];
                 const QVariant value = query.value(field);
-                row += (field ? QStringLiteral("|") : QString()) + names[field]
-                       + (value.isNull() ? QStringLiteral("<null>") : value.toString());
+                if (value.isNull())
+                    row += QLatin1String("<null>");
+                else
+                    row += value.toString();
             }
-            rows << row;
+            width = std::max(width, row.size());
+            rows << std::move(row);
         }
         rows.sort();
         tables << name + QStringLiteral(":\n") + rows.join(QLatin1Char('\n'));

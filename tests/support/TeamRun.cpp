@@ -32,6 +32,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace vimotest {
 
 // ---- the repository --------------------------------------------------------------------------------
@@ -402,6 +404,11 @@ bool teamBarrier(const QString& pName, int pSeconds)
     }
     if (at < 0)
         return false;
+    // The wait for the release sleeps between its events, up to its last milliseconds, which are
+    // counted out as before so that every child starts on the same one: a spin the whole way cost
+    // each child a core for a quarter of a second at every barrier.
+    for (qint64 left = at - teamNow(); left > 3; left = at - teamNow())
+        QTest::qWait(int(std::min<qint64>(left - 3, 20)));
     while (teamNow() < at)
         QApplication::processEvents(QEventLoop::AllEvents, 1);
     return true;
