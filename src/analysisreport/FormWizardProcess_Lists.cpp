@@ -145,8 +145,9 @@ QString TfrmWizardProcess::FCxnTypesSQL(kSqlParams& pParams) const
 }
 
 // The codes of the object-type table that some definition of the repository has: one look-up of
-// the definitions' type index per code. (The relationships' type has no index, see the
-// repository's indexes, so their list reads its scope whole.)
+// the definitions' type index per code. (No index leads with the relationships' type, see the
+// repository's indexes, so their list reads its scope whole, each relationship's type from the
+// index of its id and type.)
 QString TfrmWizardProcess::FTypesPresentSQL()
 {
     return QStringLiteral("SELECT DISTINCT OBJ_TYPE.ObjectType FROM dbObjectType OBJ_TYPE WHERE EXISTS"

@@ -11,7 +11,6 @@
 #include "util/kfgMessages.h"
 
 #include <QList>
-#include <QPair>
 
 #include <algorithm>
 
@@ -478,20 +477,33 @@ bool kClassVimoDatabase::cIndexes_Ensure()
     if (pQuery == nullptr || pQuery->Connection() == nullptr)
         return false;
     const bool sqlite = pQuery->Connection()->Driver() == AdoDriver::SQLite;
-    // The first column of every index of the repository, read once (on a server each look-up is
-    // a round trip). Names compare as the database compares them: exactly on SQLite, without
+    // The first two columns of every index of the repository, read once (on a server each look-up
+    // is a round trip). Names compare as the database compares them: exactly on SQLite, without
     // regard to case in the server's catalogue.
     const Qt::CaseSensitivity names = sqlite ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    QList<QPair<QString, QString>> leads;
+    struct IndexLead
+    {
+        QString Table, Index, First, Second;
+    };
+    QList<IndexLead> leads;
     bool listed = false;
     try {
-        const QString sql = sqlite ? QStringLiteral("SELECT m.tbl_name, i.name FROM sqlite_master m, pragma_index_info(m.name) i"
-                                                    " WHERE m.type='index' AND i.seqno=0")
-                                   : QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.STATISTICS"
-                                                    " WHERE TABLE_SCHEMA=DATABASE() AND SEQ_IN_INDEX=1");
+        const QString sql = sqlite ? QStringLiteral("SELECT m.tbl_name, m.name, i.seqno, i.name FROM sqlite_master m,"
+                                                    " pragma_index_info(m.name) i WHERE m.type='index' AND i.seqno < 2")
+                                   : QStringLiteral("SELECT TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX - 1, COLUMN_NAME FROM"
+                                                    " information_schema.STATISTICS WHERE TABLE_SCHEMA=DATABASE()"
+                                                    " AND SEQ_IN_INDEX <= 2");
         listed = kfgQueryOpen(pQuery, sql);
-        for (; listed && !pQuery->Eof(); pQuery->Next())
-            leads.append({pQuery->Fields(0)->AsString(), pQuery->Fields(1)->AsString()});
+        for (; listed && !pQuery->Eof(); pQuery->Next()) {
+            const QString table = pQuery->Fields(0)->AsString();
+            const QString index = pQuery->Fields(1)->AsString();
+            auto lead = std::find_if(leads.begin(), leads.end(), [&](const IndexLead& pLead) {
+                return pLead.Table.compare(table, names) == 0 && pLead.Index.compare(index, names) == 0;
+            });
+            if (lead == leads.end())
+                lead = leads.insert(leads.end(), IndexLead{table, index, QString(), QString()});
+            (pQuery->Fields(2)->AsInteger() == 0 ? lead->First : lead->Second) = pQuery->Fields(3)->AsString();
+        }
         pQuery->Close();
     } catch (const AdoError& error) {
         pQuery->Close();
@@ -502,10 +514,13 @@ bool kClassVimoDatabase::cIndexes_Ensure()
     for (const kTableIndex& index : kfgRepositoryMoreIndexes()) {
         const QString table = QString::fromUtf16(index.Table);
         const QString column = QString::fromUtf16(index.Column);
-        // Any index that leads with the column serves, whatever name it was given. Without the
+        const QStringList columns = column.split(QLatin1Char(','));
+        // Any index that leads with the column serves, whatever name it was given; for a pair,
+        // one that leads with both in their order (the id's own index does not). Without the
         // list every one is tried.
-        const bool present = listed && std::any_of(leads.begin(), leads.end(), [&](const QPair<QString, QString>& pLead) {
-            return pLead.first.compare(table, names) == 0 && pLead.second.compare(column, names) == 0;
+        const bool present = listed && std::any_of(leads.begin(), leads.end(), [&](const IndexLead& pLead) {
+            return pLead.Table.compare(table, names) == 0 && pLead.First.compare(columns.first(), names) == 0
+                   && (columns.size() < 2 || pLead.Second.compare(columns.at(1), names) == 0);
         });
         // Only speed hangs on it: a repository that refuses one still opens and works.
         if (!present && !FIndexCreate(index)) {

@@ -32,19 +32,26 @@ const std::vector<kTableIndex>& kfgRepositoryMoreIndexes()
         {u"dbConnectorOcc", u"QuantPoints"},
         // The report wizard's and Find's lists join each type to its description, and the
         // relationship hints look for one object of a type at a connector's end. Single columns
-        // only: an equality look-up then returns its rows in the order it did without the index
-        // (an index of two columns would order a model's occurrences by the second one). None on
-        // the relationships' type: the manuals' and the relationship report's statements would
-        // then read every relationship of a type in the repository before their models'.
+        // here: an equality look-up then returns its rows in the order it did without the index
+        // (an index of two columns would order a model's occurrences by the second one). None
+        // that leads with the relationships' type: the manuals' and the relationship report's
+        // statements would then read every relationship of a type in the repository before
+        // their models'.
         {u"dbObjectType", u"ObjectType"},    {u"dbConnectorType", u"ConnectorType"},
         {u"dbModelType", u"ModelType"},      {u"dbObject", u"ObjectType"},
+        // The relationship-type list reads the type of every relationship shown in its scope
+        // through the relationship's id: beside the id in one index, the type is read without the
+        // relationship's wide row. It leads with the id, which one row has, so a look-up by id
+        // returns the rows it did without it, in the same order.
+        {u"dbConnector", u"ConnectorID,ConnectorType"},
     };
     return indexes;
 }
 
 QString kfgRepositoryIndexName(const kTableIndex& pIndex)
 {
-    return QStringLiteral("IX_") + QString::fromUtf16(pIndex.Table) + QLatin1Char('_') + QString::fromUtf16(pIndex.Column);
+    return QStringLiteral("IX_") + QString::fromUtf16(pIndex.Table) + QLatin1Char('_')
+           + QString::fromUtf16(pIndex.Column).replace(QLatin1Char(','), QLatin1Char('_'));
 }
 
 const std::vector<kTableKey>& kfgRepositoryTableKeys()

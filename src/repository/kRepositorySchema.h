@@ -48,17 +48,19 @@ const kTableDef* kfgFindRepositoryTable(const QString& pName);
 // table that has it.
 const QStringList& kfgRepositoryIndexedIdColumns();
 
-// Further non-unique single-column indexes: the columns a deletion marks its rows with (and finds
-// them by, in tables of every project), the sub-level column of definitions that it clears, the
-// codes of the type tables that lists join their descriptions by, and the type of definitions. A
-// repository made before gets them when it is opened (kClassVimoDatabase::cIndexes_Ensure).
+// Further non-unique indexes: the columns a deletion marks its rows with (and finds them by, in
+// tables of every project), the sub-level column of definitions that it clears, the codes of the
+// type tables that lists join their descriptions by, the type of definitions, and a relationship's
+// type beside its id. A repository made before gets them when it is opened
+// (kClassVimoDatabase::cIndexes_Ensure).
 struct kTableIndex
 {
     const char16_t* Table;
+    // One column, or two joined by "," (the second read from the index with the first).
     const char16_t* Column;
 };
 const std::vector<kTableIndex>& kfgRepositoryMoreIndexes();
-// "IX_", the table, "_" and the column.
+// "IX_", the table, "_" and the columns joined by "_".
 QString kfgRepositoryIndexName(const kTableIndex& pIndex);
 
 // Primary keys that a new repository declares when it creates these tables (on SQLite as unique

@@ -119,6 +119,31 @@ public:
         return result;
     }
 
+    // The columns of each index of a table, joined by ",", one entry per index, sorted: two
+    // indexes on the same columns are two entries.
+    QStringList indexColumns(const QString& pTable)
+    {
+        QStringList result;
+        QSqlQuery query(reader());
+        if (mBackend == Backend::SQLite) {
+            query.exec(QStringLiteral("SELECT m.name, i.name FROM sqlite_master m, pragma_index_info(m.name) i"
+                                      " WHERE m.type = 'index' AND m.tbl_name = '%1' ORDER BY m.name, i.seqno").arg(pTable));
+        } else {
+            query.prepare(QStringLiteral("SELECT INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS "
+                                         "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? ORDER BY INDEX_NAME, SEQ_IN_INDEX"));
+            query.addBindValue(mDatabaseName);
+            query.addBindValue(pTable);
+            query.exec();
+        }
+        QMap<QString, QStringList> byIndex;
+        while (query.next())
+            byIndex[query.value(0).toString()] << query.value(1).toString();
+        for (const QStringList& columns : std::as_const(byIndex))
+            result << columns.join(QLatin1Char(','));
+        result.sort();
+        return result;
+    }
+
     // Single-column indexes of a table: column name -> unique.
     QMap<QString, bool> indexes(const QString& pTable)
     {
@@ -254,7 +279,7 @@ TEST_P(SchemaDatabase, IndexesTheIdColumnsAndKeysTheRulePresenceLogAndVersionTab
         {"dbProject", {"ProjectID", "DatabaseID"}, nullptr},
         {"dbObject", {"ObjectID", "GroupID", "ModelIDChild", "ModelIDAlloc", "CreationGUID", "ObjectType"}, nullptr},
         {"dbObjectOcc", {"ObjectOccID", "ObjectID", "ModelID", "CreationGUID"}, nullptr},
-        {"dbConnector", {"ConnectorID", "GroupID", "ObjectIDOrigin", "ObjectIDDestiny", "CreationGUID"}, nullptr},
+        {"dbConnector", {"ConnectorID", "GroupID", "ObjectIDOrigin", "ObjectIDDestiny", "CreationGUID", "ConnectorID,ConnectorType"}, nullptr},
         {"dbConnectorOcc",
          {"ConnectorOccID", "ConnectorID", "ModelID", "ObjectOccIDOrigin", "ObjectOccIDDestiny", "QuantPoints"},
          nullptr},
@@ -313,6 +338,46 @@ TEST_P(SchemaDatabase, ARepositoryMadeBeforeGetsTheIndexesOfTheDeletionMarksOnce
     EXPECT_EQ(rows.value(0).toString(), QStringLiteral("G1"));
     EXPECT_EQ(rows.value(1).toString(), QStringLiteral("x"));
     EXPECT_FALSE(rows.next());
+}
+
+// The relationship's id and type are indexed together even though the id has an index of its
+// own; an index an older program made on both, in that order, serves under any name, and one on
+// the two the other way round does not.
+TEST_P(SchemaDatabase, TheRelationshipIdAndTypeIndexIsMadeUnlessOneLeadsWithBothInOrder)
+{
+    ASSERT_TRUE(db().cCreateAllTables()) << db().LastError.toStdString();
+    const QString pair = QStringLiteral("IX_dbConnector_ConnectorID_ConnectorType");
+    const QString table = QStringLiteral("dbConnector");
+    const auto drop = [&](const QString& pName) {
+        return repo().exec(GetParam() == Backend::SQLite
+                               ? QStringLiteral("DROP INDEX IF EXISTS ") + pName
+                               : QStringLiteral("DROP INDEX IF EXISTS ") + pName + QStringLiteral(" ON ") + table);
+    };
+    const struct
+    {
+        const char* Older;   // columns of an index an older program made, or none
+        const char* Others;  // the table's other indexes on the id or the type afterwards
+    } cases[] = {
+        {nullptr, "ConnectorID"},
+        {"ConnectorID, ConnectorType", "ConnectorID"},
+        {"ConnectorType, ConnectorID", "ConnectorID;ConnectorType,ConnectorID"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Older ? c.Older : "none");
+        ASSERT_TRUE(drop(pair) && drop(QStringLiteral("Older")));
+        if (c.Older)
+            ASSERT_TRUE(repo().exec(QStringLiteral("CREATE INDEX Older ON dbConnector (%1)").arg(QLatin1String(c.Older))));
+        for (int run = 0; run < 2; ++run)
+            EXPECT_TRUE(db().cIndexes_Ensure()) << run << " " << db().LastError.toStdString();
+        // Exactly one on the id and then the type: made when none was there, not made twice.
+        const QStringList columns = repo().indexColumns(table);
+        EXPECT_EQ(columns.count(QStringLiteral("ConnectorID,ConnectorType")), 1) << columns.join(u' ').toStdString();
+        QStringList others;
+        for (const QString& index : columns)
+            if (index != QStringLiteral("ConnectorID,ConnectorType") && index.startsWith(QStringLiteral("Connector")))
+                others << index;
+        EXPECT_EQ(others.join(u';'), QLatin1String(c.Others));
+    }
 }
 
 TEST_P(SchemaDatabase, NewRepositoryRefusesASecondRuleWithTheSameKeyAndHasNoOlderPresenceTable)
