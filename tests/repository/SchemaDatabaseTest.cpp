@@ -365,10 +365,12 @@ TEST_P(SchemaDatabase, TheRelationshipIdAndTypeIndexIsMadeUnlessOneLeadsWithBoth
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Older ? c.Older : "none");
         ASSERT_TRUE(drop(pair) && drop(QStringLiteral("Older")));
-        if (c.Older)
+        if (c.Older) {
             ASSERT_TRUE(repo().exec(QStringLiteral("CREATE INDEX Older ON dbConnector (%1)").arg(QLatin1String(c.Older))));
-        for (int run = 0; run < 2; ++run)
+        }
+        for (int run = 0; run < 2; ++run) {
             EXPECT_TRUE(db().cIndexes_Ensure()) << run << " " << db().LastError.toStdString();
+        }
         // Exactly one on the id and then the type: made when none was there, not made twice.
         const QStringList columns = repo().indexColumns(table);
         EXPECT_EQ(columns.count(QStringLiteral("ConnectorID,ConnectorType")), 1) << columns.join(u' ').toStdString();
