@@ -89,6 +89,14 @@ inline ScaleCopy* scaleCopy(benchmark::State& pState, ScaleEngine pEngine)
     return copy.get();
 }
 
+// Whether the MariaDB benchmarks take the large size too (VIMO_BENCH_MARIADB_LARGE=1): the large
+// world is several GB, more than a test server kept in memory holds, so it is asked for only
+// where the server keeps its data on disk (scripts/mariadb-test-server start DIR on a disk).
+inline bool scaleMariaDbLarge()
+{
+    return qEnvironmentVariableIntValue("VIMO_BENCH_MARIADB_LARGE") == 1;
+}
+
 // Three rounds at the medium size, and at the large one too where pLarge; timed by the clock or,
 // where pManual, by the benchmark's own measure of the command.
 inline void scaleRounds(benchmark::internal::Benchmark* pBench, bool pLarge, bool pManual)

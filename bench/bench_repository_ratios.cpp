@@ -443,19 +443,19 @@ void ratioSizes(benchmark::internal::Benchmark* pBench)
     scaleRounds(pBench, true, true);
 }
 
-void ratioMedium(benchmark::internal::Benchmark* pBench)
+void ratioMariaDb(benchmark::internal::Benchmark* pBench)
 {
-    scaleRounds(pBench, false, true);
+    scaleRounds(pBench, scaleMariaDbLarge(), true);
 }
 
 BENCHMARK_CAPTURE(BM_BackupRatio, SQLite, ScaleEngine::SQLite)->Apply(ratioSizes);
 BENCHMARK_CAPTURE(BM_RestoreRatio, SQLite, ScaleEngine::SQLite)->Apply(ratioSizes);
 BENCHMARK_CAPTURE(BM_DeleteGroupRatio, SQLite, ScaleEngine::SQLite)->Apply(ratioSizes);
 BENCHMARK_CAPTURE(BM_DeleteProjectRatio, SQLite, ScaleEngine::SQLite)->Apply(ratioSizes);
-BENCHMARK_CAPTURE(BM_BackupRatio, MariaDB, ScaleEngine::MariaDB)->Apply(ratioMedium);
-BENCHMARK_CAPTURE(BM_RestoreRatio, MariaDB, ScaleEngine::MariaDB)->Apply(ratioMedium);
-BENCHMARK_CAPTURE(BM_DeleteGroupRatio, MariaDB, ScaleEngine::MariaDB)->Apply(ratioMedium);
-BENCHMARK_CAPTURE(BM_DeleteProjectRatio, MariaDB, ScaleEngine::MariaDB)->Apply(ratioMedium);
+BENCHMARK_CAPTURE(BM_BackupRatio, MariaDB, ScaleEngine::MariaDB)->Apply(ratioMariaDb);
+BENCHMARK_CAPTURE(BM_RestoreRatio, MariaDB, ScaleEngine::MariaDB)->Apply(ratioMariaDb);
+BENCHMARK_CAPTURE(BM_DeleteGroupRatio, MariaDB, ScaleEngine::MariaDB)->Apply(ratioMariaDb);
+BENCHMARK_CAPTURE(BM_DeleteProjectRatio, MariaDB, ScaleEngine::MariaDB)->Apply(ratioMariaDb);
 
 }  // namespace
 

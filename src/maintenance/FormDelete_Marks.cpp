@@ -735,17 +735,38 @@ void TfrmDelete::FCheckModelLocks()
     const QString user = services ? services->UserName : QString();
     const QString machine = services ? services->MachineName : QString();
     // Models deleted, models that lose occurrences, models whose parent goes.
-    FOpen(FirstQuery,
-          QStringLiteral("SELECT Name, LastChangeUser, LastChangeMachine FROM dbModel"
-                         " WHERE FlagOpen=1 AND LastChangeDate IS NOT NULL AND NOT (%1)"
-                         " AND NOT (COALESCE(LastChangeUser,'')=:LockUser AND COALESCE(LastChangeMachine,'')=:LockMachine)"
-                         " AND (CreationGUID=:MarkGUID"
-                         " OR ModelIDParent IN (SELECT ModelID FROM dbModel WHERE CreationGUID=:MarkGUID)"
-                         " OR ModelID IN (SELECT ModelID FROM dbObjectOcc WHERE CreationGUID=:MarkGUID)"
-                         " OR ModelID IN (SELECT ModelID FROM dbConnectorOcc WHERE QuantPoints=:MarkPoints))"
-                         " ORDER BY Name")
-              .arg(kfgModelLockStaleSql(FirstQuery)),
-          FMarkParams({{QStringLiteral("LockUser"), user}, {QStringLiteral("LockMachine"), machine}}));
+    const QString held = QStringLiteral("FlagOpen=1 AND LastChangeDate IS NOT NULL AND NOT (%1)"
+                                        " AND NOT (COALESCE(LastChangeUser,'')=:LockUser AND COALESCE(LastChangeMachine,'')=:LockMachine)")
+                             .arg(kfgModelLockStaleSql(FirstQuery));
+    const kSqlParams params = FMarkParams({{QStringLiteral("LockUser"), user}, {QStringLiteral("LockMachine"), machine}});
+    if (FOnServer()) {
+        // The run's models gathered first through the marks' indexes, then only they are read: the
+        // conditions joined by OR read every model of the repository. The UNION gives each model
+        // once, as the one read of the table did; which of two equally named models is named was
+        // the sort's choice there too. Only m has the lock's columns, so they need no alias.
+        FOpen(FirstQuery,
+              QStringLiteral("SELECT m.Name, m.LastChangeUser, m.LastChangeMachine FROM ("
+                             "SELECT ModelID FROM dbModel WHERE CreationGUID=:MarkGUID"
+                             " UNION SELECT c.ModelID FROM ")
+                  + FIndexedAs(QStringLiteral("dbModel"), QStringLiteral("p"), QStringLiteral("CreationGUID"))
+                  + QStringLiteral(" INNER JOIN ") + FIndexedAs(QStringLiteral("dbModel"), QStringLiteral("c"), QStringLiteral("ModelIDParent"))
+                  + QStringLiteral(" ON c.ModelIDParent=p.ModelID WHERE p.CreationGUID=:MarkGUID"
+                                   " UNION SELECT ModelID FROM dbObjectOcc WHERE CreationGUID=:MarkGUID"
+                                   " UNION SELECT ModelID FROM dbConnectorOcc WHERE QuantPoints=:MarkPoints) k"
+                                   " INNER JOIN ")
+                  + FIndexedAs(QStringLiteral("dbModel"), QStringLiteral("m"), QStringLiteral("ModelID"))
+                  + QStringLiteral(" ON m.ModelID=k.ModelID WHERE ") + held + QStringLiteral(" ORDER BY m.Name"),
+              params);
+    } else {
+        FOpen(FirstQuery,
+              QStringLiteral("SELECT Name, LastChangeUser, LastChangeMachine FROM dbModel WHERE ") + held
+                  + QStringLiteral(" AND (CreationGUID=:MarkGUID"
+                                   " OR ModelIDParent IN (SELECT ModelID FROM dbModel WHERE CreationGUID=:MarkGUID)"
+                                   " OR ModelID IN (SELECT ModelID FROM dbObjectOcc WHERE CreationGUID=:MarkGUID)"
+                                   " OR ModelID IN (SELECT ModelID FROM dbConnectorOcc WHERE QuantPoints=:MarkPoints))"
+                                   " ORDER BY Name"),
+              params);
+    }
     if (FirstQuery->Eof()) {
         FirstQuery->Close();
         return;

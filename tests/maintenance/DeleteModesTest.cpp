@@ -169,6 +169,50 @@ TEST_P(DeletionModes, AnotherUsersFreshLockRefusesTheRunAndAStaleOneDoesNot)
               (QStringList{QStringLiteral("MA4"), QStringLiteral("MB1"), QStringLiteral("MS1")}));
 }
 
+// Each way a model is touched by a deletion of MA1 and MA2 makes another user's lock on it refuse
+// the run: deleted itself, a sub-level whose parent goes (in the same group and in another one),
+// a model that loses a relationship occurrence drawn to an occurrence of a deleted model. A model
+// that only shares definitions with them, or lies in the other project, does not; nor does a
+// lock of this user on this machine.
+TEST_P(DeletionModes, ALockRefusesTheRunOnEveryModelItTouchesAndOnNoOther)
+{
+    const struct {
+        const char* Locked;
+        const char* User;
+        bool Refused;
+    } cases[] = {
+        {"MA1", "bob", true},  {"MA2", "bob", true},  {"MA3", "bob", true},   {"MS2", "bob", true},
+        {"MA4", "bob", false}, {"MB1", "bob", false}, {"MS1", "bob", false},  {"MA1", "own", false},
+        // MA4 holds a relationship occurrence from an occurrence of MA1 (the fixture's XM4).
+        {"MA4", "bob-link", true},
+    };
+    for (const auto& c : cases) {
+        DeleteWorld world(GetParam());
+        ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+        world.buildTwoProjects();
+        const QString user = QLatin1String(c.User);
+        if (user == QStringLiteral("bob-link"))
+            ASSERT_TRUE(world.exec(QStringLiteral("INSERT INTO dbConnectorOcc (ConnectorOccID, ConnectorID, ModelID, ObjectOccIDOrigin,"
+                                                  " ObjectOccIDDestiny, QuantPoints, DockOrigin, DockDestiny, BreakX, BreakY, Point1X,"
+                                                  " Point1Y, Point2X, Point2Y, FlagOpen) VALUES ('XM4', 'CA2', 'MA4', 'SA1', 'SA3', 2, 0,"
+                                                  " 0, 0, 0, 1, 2, 3, 4, 0)")));
+        const bool own = user == QStringLiteral("own");
+        ASSERT_TRUE(world.lockAs(QLatin1String(c.Locked), own ? world.services().UserName : QStringLiteral("bob"),
+                                 own ? world.services().MachineName : QStringLiteral("pc-bob")));
+        const QString before = world.dump();
+        const QString label = QLatin1String(c.Locked) + QLatin1Char(' ') + user;
+        EXPECT_EQ(world.runModel(QStringLiteral("MA1"), QStringLiteral("'MA2'")), !c.Refused) << label.toStdString();
+        const QString refusal = world.dialog().FRefusal;
+        if (c.Refused) {
+            EXPECT_TRUE(refusal.contains(QStringLiteral("El modelo Modelo ") + QLatin1String(c.Locked))) << label.toStdString() << refusal.toStdString();
+            EXPECT_TRUE(refusal.contains(QStringLiteral("bob (pc-bob)"))) << label.toStdString();
+            EXPECT_TRUE(world.dump() == before) << label.toStdString() << ": the refused run changed the repository";
+        } else {
+            EXPECT_TRUE(refusal.isEmpty()) << label.toStdString() << refusal.toStdString();
+        }
+    }
+}
+
 // A definition must move into the objects-repository group of the project that keeps using it;
 // without exactly one such group there, nothing is deleted and the message names the project.
 TEST_P(DeletionModes, AProjectWithoutOneObjectsRepositoryRefusesTheRun)
