@@ -191,11 +191,12 @@ TEST_P(DeletionModes, ALockRefusesTheRunOnEveryModelItTouchesAndOnNoOther)
         ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
         world.buildTwoProjects();
         const QString user = QLatin1String(c.User);
-        if (user == QStringLiteral("bob-link"))
+        if (user == QStringLiteral("bob-link")) {
             ASSERT_TRUE(world.exec(QStringLiteral("INSERT INTO dbConnectorOcc (ConnectorOccID, ConnectorID, ModelID, ObjectOccIDOrigin,"
                                                   " ObjectOccIDDestiny, QuantPoints, DockOrigin, DockDestiny, BreakX, BreakY, Point1X,"
                                                   " Point1Y, Point2X, Point2Y, FlagOpen) VALUES ('XM4', 'CA2', 'MA4', 'SA1', 'SA3', 2, 0,"
                                                   " 0, 0, 0, 1, 2, 3, 4, 0)")));
+        }
         const bool own = user == QStringLiteral("own");
         ASSERT_TRUE(world.lockAs(QLatin1String(c.Locked), own ? world.services().UserName : QStringLiteral("bob"),
                                  own ? world.services().MachineName : QStringLiteral("pc-bob")));
