@@ -512,6 +512,13 @@ void TfrmWizardProcess::rdbReportTypeCxnClick()
     pnlBlock_4Obj->setVisible(false);
     pnlBlock_3Cxn->setVisible(true);
     pnlBlock_4Cxn->setVisible(true);
+    if (CxnListsPending) {
+        FRunHandler([this] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            FRefreshCxnLists();
+            QApplication::restoreOverrideCursor();
+        });
+    }
 }
 
 template <typename F>
@@ -543,8 +550,7 @@ void TfrmWizardProcess::FScopeClick(QRadioButton* pButton, int pTitleEntry, cons
             QApplication::setOverrideCursor(Qt::WaitCursor);
             FLoadModelTypes();
             FLoadObjectTypes();
-            FLoadCxnTypes();
-            FLoadCxnTypeHints();
+            FRefreshCxnLists();
             QApplication::restoreOverrideCursor();
         });
     }

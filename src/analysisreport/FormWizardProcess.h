@@ -80,6 +80,11 @@ public:
     int FLoadCxnTypes();
     // Rebuilds the hint of every relationship type; raises when a hint statement fails.
     void FLoadCxnTypeHints();
+    // The relationship-type list and its hints for the current scope and model-type marks: loaded
+    // now while the relationship report is the one chosen, else left empty and pending until it
+    // is chosen (they read every relationship occurrence of the scope and, for the hints, object
+    // definitions of the whole repository: an opening for an object report does not wait on them).
+    void FRefreshCxnLists();
     // The objects of the type in the scope, at most VIMO_REPORT_MAX_OBJECTS; the number loaded
     // (0 after an error).
     int FLoadSingleObjects(int pObjectType);
@@ -130,6 +135,8 @@ public:
     AdoQuery* pQueryLabels = nullptr;
     bool FirstShow = true;
     bool RefreshLists = false;
+    // The relationship lists are out of date and empty, to be loaded when they are shown.
+    bool CxnListsPending = false;
     QString ResultTitle, ResultSelect, ResultFrom, ResultWhere, ResultOrderBy;
     bool ResultOk = false;
 

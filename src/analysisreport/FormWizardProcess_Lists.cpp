@@ -150,8 +150,10 @@ QString TfrmWizardProcess::FCxnTypesSQL(kSqlParams& pParams) const
 // index of its id and type.)
 QString TfrmWizardProcess::FTypesPresentSQL()
 {
-    return QStringLiteral("SELECT DISTINCT OBJ_TYPE.ObjectType FROM dbObjectType OBJ_TYPE WHERE EXISTS"
-                          " (SELECT 1 FROM dbObject OBJ WHERE OBJ.ObjectType = OBJ_TYPE.ObjectType)");
+    // Inside a CASE, a server asks per code instead of gathering the type of every definition of
+    // the repository first (a semi-join that MariaDB picks on some statistics).
+    return QStringLiteral("SELECT DISTINCT OBJ_TYPE.ObjectType FROM dbObjectType OBJ_TYPE WHERE CASE WHEN EXISTS"
+                          " (SELECT 1 FROM dbObject OBJ WHERE OBJ.ObjectType = OBJ_TYPE.ObjectType) THEN 1 ELSE 0 END = 1");
 }
 
 bool TfrmWizardProcess::FReadTypesPresent(QList<int>& pPresent, bool& pNarrow) const
@@ -405,8 +407,24 @@ bool TfrmWizardProcess::FReadFreeFieldLabels(AdoQuery* pQuery, int pObjectType)
 void TfrmWizardProcess::clbModTypeClickCheck()
 {
     FLoadObjectTypes();
-    FLoadCxnTypes();
-    FLoadCxnTypeHints();
+    FRefreshCxnLists();
+}
+
+void TfrmWizardProcess::FRefreshCxnLists()
+{
+    if (rdbReportTypeCxn->isChecked()) {
+        CxnListsPending = false;
+        FLoadCxnTypes();
+        FLoadCxnTypeHints();
+        return;
+    }
+    // Hidden behind the object report: emptied (a list loaded now would be unchecked, and an
+    // empty one puts no condition into a report either) and loaded once it is shown.
+    clbCxnType->clear();
+    CxnTypeCode.clear();
+    CxnTypeHint.clear();
+    clbCxnType->setToolTip(QString());
+    CxnListsPending = true;
 }
 
 void TfrmWizardProcess::btnSelectAllModelClick()

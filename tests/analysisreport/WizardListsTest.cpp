@@ -163,15 +163,72 @@ TEST_P(WizardListsDb, ListsHoldWhatTheScopeHolds)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     // The first source loads the lists for the scope it picks: the single model.
     EXPECT_TRUE(w.rdbModelSingle->isChecked());
-    for (const auto& c : cases) {
-        QTest::mouseClick(c.radio, Qt::LeftButton, {}, QPoint(8, c.radio->height() / 2));
-        EXPECT_TRUE(c.radio->isChecked()) << c.name;
-        EXPECT_EQ(listTexts(w.clbModType), typesIn(world, "model", c.models)) << c.name;
-        EXPECT_EQ(listTexts(w.clbObjType), typesIn(world, "object", c.models)) << c.name;
-        EXPECT_EQ(listTexts(w.clbCxnType), typesIn(world, "connector", c.models)) << c.name;
-        EXPECT_EQ(w.ModTypeCode.size(), w.clbModType->count());
-        EXPECT_EQ(w.CxnTypeHint.size(), w.clbCxnType->count());
+    const auto click = [](QRadioButton* pRadio) {
+        QTest::mouseClick(pRadio, Qt::LeftButton, {}, QPoint(8, pRadio->height() / 2));
+    };
+    const auto expectCxnLists = [&](const QStringList& pModels, const std::string& pStep) {
+        EXPECT_EQ(listTexts(w.clbCxnType), typesIn(world, "connector", pModels)) << pStep;
+        EXPECT_EQ(w.CxnTypeCode.size(), w.clbCxnType->count()) << pStep;
+        EXPECT_EQ(w.CxnTypeHint.size(), w.clbCxnType->count()) << pStep;
+    };
+    // Under the object report the relationship lists wait for the relationship report, and are
+    // then the scope's, never those of the scope before; under the relationship report each
+    // scope loads them at once.
+    for (const bool objectReport : {true, false}) {
+        click(objectReport ? w.rdbReportTypeObj : w.rdbReportTypeCxn);
+        for (const auto& c : cases) {
+            const std::string step = std::string(c.name) + (objectReport ? ", object report" : ", relationship report");
+            click(c.radio);
+            EXPECT_TRUE(c.radio->isChecked()) << step;
+            EXPECT_EQ(listTexts(w.clbModType), typesIn(world, "model", c.models)) << step;
+            EXPECT_EQ(listTexts(w.clbObjType), typesIn(world, "object", c.models)) << step;
+            EXPECT_EQ(w.ModTypeCode.size(), w.clbModType->count());
+            if (objectReport) {
+                EXPECT_EQ(w.clbCxnType->count(), 0) << step;
+                click(w.rdbReportTypeCxn);
+                expectCxnLists(c.models, step);
+                click(w.rdbReportTypeObj);
+                expectCxnLists(c.models, step + ", back to objects");
+            } else {
+                expectCxnLists(c.models, step);
+            }
+        }
     }
+    w.hide();
+}
+
+// Model-type marks set under the object report, after the relationship lists were shown,
+// narrow the relationship lists that the relationship report shows next; the hints follow.
+TEST_P(WizardListsDb, RelationshipListsLoadedLaterFollowTheModelTypeMarks)
+{
+    WizardWorld world(GetParam());
+    ASSERT_EQ(world.problem(), QString());
+    TfrmWizardProcess w(&world.Services);
+    ASSERT_TRUE(world.source(w, world.projectId));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const auto click = [](QRadioButton* pRadio) {
+        QTest::mouseClick(pRadio, Qt::LeftButton, {}, QPoint(8, pRadio->height() / 2));
+    };
+    click(w.rdbReportTypeCxn);
+    ASSERT_GT(w.clbCxnType->count(), 0);
+    click(w.rdbReportTypeObj);
+    const int fad = w.ModTypeCode.indexOf(21);
+    ASSERT_GE(fad, 0);
+    clickCheck(w.clbModType, fad);
+    EXPECT_EQ(w.clbCxnType->count(), 0);
+    click(w.rdbReportTypeCxn);
+    const QStringList fadTypes = typesIn(world, "connector", {world.ids.value(QStringLiteral("FAD alta"))});
+    const QStringList projectTypes = typesIn(world, "connector", world.rows(QStringLiteral(
+        "SELECT ModelID FROM dbModel WHERE GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID = ?)"), {world.projectId}));
+    ASSERT_NE(fadTypes, projectTypes);
+    EXPECT_EQ(listTexts(w.clbCxnType), fadTypes);
+    EXPECT_EQ(w.CxnTypeHint.size(), w.clbCxnType->count());
+    // Unmarked under the relationship report: reloaded at once for the whole project.
+    clickCheck(w.clbModType, fad);
+    EXPECT_TRUE(checkedTexts(w.clbModType).isEmpty());
+    EXPECT_EQ(listTexts(w.clbCxnType), projectTypes);
+    EXPECT_EQ(w.CxnTypeHint.size(), w.clbCxnType->count());
     w.hide();
 }
 
@@ -205,6 +262,7 @@ TEST_P(WizardListsDb, EveryTypeInUseIsListedAfterTypesWithoutARow)
     ASSERT_TRUE(world.source(w, todo));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.rdbReportTypeCxn, Qt::LeftButton, {}, QPoint(8, w.rdbReportTypeCxn->height() / 2));
     for (QRadioButton* scope : {w.rdbModelSingle, w.rdbDatabase}) {
         QTest::mouseClick(scope, Qt::LeftButton, {}, QPoint(8, scope->height() / 2));
         ASSERT_TRUE(scope->isChecked());
@@ -224,12 +282,14 @@ TEST_P(WizardListsDb, ModelTypeChecksNarrowTheTypeLists)
     TfrmWizardProcess w(&world.Services);
     ASSERT_TRUE(world.source(w, world.projectId));
     ASSERT_TRUE(w.rdbDatabase->isChecked());
-    const QStringList allObjects = listTexts(w.clbObjType);
-    const QStringList allCxn = listTexts(w.clbCxnType);
-    const int fad = w.ModTypeCode.indexOf(21);
-    ASSERT_GE(fad, 0);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.rdbReportTypeCxn, Qt::LeftButton, {}, QPoint(8, w.rdbReportTypeCxn->height() / 2));
+    const QStringList allObjects = listTexts(w.clbObjType);
+    const QStringList allCxn = listTexts(w.clbCxnType);
+    ASSERT_FALSE(allCxn.isEmpty());
+    const int fad = w.ModTypeCode.indexOf(21);
+    ASSERT_GE(fad, 0);
     clickCheck(w.clbModType, fad);
     ASSERT_EQ(checkedTexts(w.clbModType).size(), 1);
     EXPECT_EQ(listTexts(w.clbObjType), typesIn(world, "object", {world.ids.value(QStringLiteral("FAD alta"))}));
@@ -392,22 +452,37 @@ TEST_P(WizardListsDb, AScopeWithoutModelsHasEmptyLists)
 INSTANTIATE_TEST_SUITE_P(Backends, WizardListsDb, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
 
-// A failing hint statement reaches the handler, which shows it instead of ending the program.
+// A failing hint statement reaches the handler, which shows it instead of ending the program:
+// whether the lists are reloaded by a model-type mark under the relationship report or loaded
+// when the relationship report is chosen.
 TEST(WizardLists, AFailedHintStatementIsShownAsAnError)
 {
-    WizardWorld world(DbBackend::SQLite);
-    ASSERT_EQ(world.problem(), QString());
-    TfrmWizardProcess w(&world.Services);
-    ASSERT_TRUE(world.source(w, world.projectId));
-    ASSERT_GT(w.clbCxnType->count(), 0);
-    world.exec(QStringLiteral("ALTER TABLE dbConnector RENAME COLUMN ObjectIDOrigin TO ObjectIDFrom"));
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    clickCheck(w.clbModType, 0);
-    ASSERT_EQ(world.messages.texts.size(), 1);
-    EXPECT_TRUE(world.messages.texts.at(0).contains(QStringLiteral("ObjectIDOrigin"))) << world.messages.texts.at(0).toStdString();
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    w.hide();
+    for (const bool chosenFirst : {true, false}) {
+        WizardWorld world(DbBackend::SQLite);
+        ASSERT_EQ(world.problem(), QString());
+        TfrmWizardProcess w(&world.Services);
+        ASSERT_TRUE(world.source(w, world.projectId));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        const auto chooseRelationships = [&] {
+            QTest::mouseClick(w.rdbReportTypeCxn, Qt::LeftButton, {}, QPoint(8, w.rdbReportTypeCxn->height() / 2));
+        };
+        if (chosenFirst) {
+            chooseRelationships();
+            ASSERT_GT(w.clbCxnType->count(), 0);
+        }
+        world.exec(QStringLiteral("ALTER TABLE dbConnector RENAME COLUMN ObjectIDOrigin TO ObjectIDFrom"));
+        if (chosenFirst) {
+            clickCheck(w.clbModType, 0);
+        } else {
+            chooseRelationships();
+            EXPECT_GT(w.clbCxnType->count(), 0);
+        }
+        ASSERT_EQ(world.messages.texts.size(), 1) << chosenFirst;
+        EXPECT_TRUE(world.messages.texts.at(0).contains(QStringLiteral("ObjectIDOrigin"))) << world.messages.texts.at(0).toStdString();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        w.hide();
+    }
 }
 
 // More objects of the type than the list holds: the first 30,000 by name, noted for diagnosis.

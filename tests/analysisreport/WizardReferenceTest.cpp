@@ -99,6 +99,8 @@ TEST_P(WizardReference, ListsAndHintsHoldWhatTheEarlierStatementsLoaded)
     ASSERT_TRUE(world.source(w, world.ids.value(QStringLiteral("Alta"))));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Under the relationship report, which shows the relationship lists, every step loads them.
+    QTest::mouseClick(w.rdbReportTypeCxn, Qt::LeftButton, {}, QPoint(8, w.rdbReportTypeCxn->height() / 2));
     QStringList states{referenceState("single model", w)};
     const struct
     {
