@@ -35,7 +35,9 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -384,10 +386,12 @@ void scaleFirstProjectRounds(benchmark::State& pState, ScaleEngine pEngine, cons
 
 // "Procesos" over the first project (600 models), the first time in the run: from the command
 // to the report window shown, before any report is run. WizardMs is the time to the report
-// wizard shown over it, which the window opens after the half second its timer waits.
+// wizard shown over it, which the window opens after the half second its timer waits;
+// RelationshipsMs the click on the wizard's relationship report then, which loads the
+// relationship-type list and its hints.
 void BM_ProcessReportWindow(benchmark::State& pState, ScaleEngine pEngine)
 {
-    double wizardMs = 0;
+    double wizardMs = 0, relationshipsMs = 0;
     bool reportShown = false, wizardShown = false;
     scaleFirstProjectRounds(
         pState, pEngine, QStringLiteral("actReportProcess"),
@@ -402,14 +406,26 @@ void BM_ProcessReportWindow(benchmark::State& pState, ScaleEngine pEngine)
                 scaleWhenShown<TfrmWizardProcess>([&, clock, pReport](TfrmWizardProcess* pWizard) {
                     wizardMs += double(clock->elapsed());
                     wizardShown = pWizard != nullptr;
-                    if (pWizard)
+                    if (pWizard) {
+                        QElapsedTimer relationships;
+                        relationships.start();
+                        pWizard->rdbReportTypeCxn->click();
+                        relationshipsMs += double(relationships.elapsed());
+                        if (pWizard->clbCxnType->count() == 0)
+                            wizardShown = false;
                         pWizard->actClose->trigger();
+                    }
                     QTimer::singleShot(0, pReport, [pReport] { pReport->actSystemClose->trigger(); });
                 }, 60000);
             });
         },
-        [&] { return reportShown && wizardShown ? std::string() : std::string("the report window or its wizard was not shown"); });
-    pState.counters["WizardMs"] = benchmark::Counter(wizardMs / double(std::max<benchmark::IterationCount>(1, pState.iterations())));
+        [&] {
+            return reportShown && wizardShown ? std::string()
+                                              : std::string("the report window, its wizard or its relationship types were not shown");
+        });
+    const double rounds = double(std::max<benchmark::IterationCount>(1, pState.iterations()));
+    pState.counters["WizardMs"] = benchmark::Counter(wizardMs / rounds);
+    pState.counters["RelationshipsMs"] = benchmark::Counter(relationshipsMs / rounds);
 }
 
 // The run of the wizard's default report over the first project (600 models): the object report
