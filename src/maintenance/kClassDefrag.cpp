@@ -134,6 +134,8 @@ bool kClassDefrag::cDefragment(const QString& pDatabaseID)
     const kClassMainServices* services = kfgMainServices();
     MayChangeEveryProject = services != nullptr && services->cUserMayChangeEveryProject();
     try {
+        // Asked before the transaction: the level a session gives is that of its next one.
+        ReadsOneState = FReadsOneState();
         // The whole run is one unit: a failed statement leaves the repository as it was.
         AdoTransaction transaction(*Query->Connection());
         // Left when the run ends, however it ends.
@@ -689,10 +691,29 @@ void kClassDefrag::FMoveUsedConnectors()
 
 bool kClassDefrag::FStillNone(qint64 pNoneAt, const QStringList& pTables) const
 {
-    // Only on SQLite: there the run's transaction keeps every other writer out from its first
-    // read to its end, so the tables are as the empty selection read them unless the run wrote
-    // to them since. A server's statements may each see what other users committed meanwhile.
-    return InRun && pNoneAt >= 0 && Query->Connection()->Driver() == AdoDriver::SQLite && FWritesTo(pTables) == pNoneAt;
+    // The tables are as the empty selection read them unless the run wrote to them since.
+    return InRun && ReadsOneState && pNoneAt >= 0 && FWritesTo(pTables) == pNoneAt;
+}
+
+bool kClassDefrag::FReadsOneState()
+{
+    // On SQLite the run's transaction keeps every other writer out from its first read to its
+    // end. On MariaDB a transaction at repeatable read reads the state of its first read (and its
+    // own writes); at the other levels a read may see what other users committed meanwhile, and
+    // so may one of a server whose level is not asked here.
+    const AdoDriver driver = Query->Connection()->Driver();
+    if (driver == AdoDriver::SQLite)
+        return true;
+    if (driver != AdoDriver::MariaDB)
+        return false;
+    for (const char* variable : {"tx_isolation", "transaction_isolation"}) {
+        if (!kfgQueryOpen(Query, QStringLiteral("SELECT @@") + QLatin1String(variable)))
+            continue;
+        const QString level = Query->Eof() ? QString() : Query->Fields(0)->AsString().toUpper().replace(QLatin1Char('-'), QLatin1Char(' '));
+        Query->Close();
+        return level == QStringLiteral("REPEATABLE READ");
+    }
+    return false;
 }
 
 qint64 kClassDefrag::FWritesTo(const QStringList& pTables) const

@@ -79,6 +79,8 @@ private:
     // Whether a selection that found nothing when the tables had had pNoneAt writes of the run
     // would find nothing now; and the run's writing statements so far to the tables.
     bool FStillNone(qint64 pNoneAt, const QStringList& pTables) const;
+    // Whether every read of a run sees one state of the repository, less the run's own writes.
+    bool FReadsOneState();
     qint64 FWritesTo(const QStringList& pTables) const;
 
     bool MayChangeEveryProject = false;
@@ -89,6 +91,7 @@ private:
     // relationships found nothing; -1 where they found rows.
     qint64 NoUsedObjectsAt = -1;
     qint64 NoUsedConnectorsAt = -1;
-    // Inside cDefragment's transaction.
+    // Inside cDefragment's transaction; and whether its reads see one state (FReadsOneState).
     bool InRun = false;
+    bool ReadsOneState = false;
 };
