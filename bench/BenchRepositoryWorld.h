@@ -30,6 +30,7 @@
 #include <QVariantList>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -407,6 +408,13 @@ inline bool benchWorldCopy(BenchWorldSize pSize, AdoDriver pDriver, const QStrin
         QFile::remove(pCopy);
         if (!QFile::copy(kept, pCopy)) {
             pProblem = QStringLiteral("copy of ") + kept;
+            return false;
+        }
+        // On the disk before a command runs on it: otherwise the first commit's sync writes out
+        // the whole copy (a second or more at the large size), which a user's file never asks.
+        QFile written(pCopy);
+        if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0) {
+            pProblem = QStringLiteral("sync of the copy ") + pCopy;
             return false;
         }
         pConnection.cSetDriver(AdoDriver::SQLite);

@@ -706,10 +706,17 @@ void TfrmDelete::FCheckProtectedMarks()
 {
     if (FProtectedProjects.isEmpty())
         return;
+    // The marked definitions first, through the mark's index: SQLite's planner, given a short
+    // list of projects, went from their groups to every definition they hold (the rows of the
+    // repository less this project's); its CROSS JOIN keeps the order as written. A server
+    // takes the index hint.
+    const AdoConnection* connection = FirstQuery ? FirstQuery->Connection() : nullptr;
+    const bool sqlite = connection && connection->Driver() == AdoDriver::SQLite;
+    const QString join = sqlite ? QStringLiteral(" CROSS JOIN ") : QStringLiteral(" INNER JOIN ");
     for (const char* table : {"dbConnector", "dbObject"}) {
         FOpen(FirstQuery,
               QStringLiteral("SELECT g.DatabaseID FROM ") + FIndexedAs(QLatin1String(table), QStringLiteral("d"), QStringLiteral("CreationGUID"))
-                  + QStringLiteral(" INNER JOIN dbGroup g ON g.GroupID=d.GroupID WHERE d.CreationGUID=:MarkGUID AND ")
+                  + join + QStringLiteral("dbGroup g ON g.GroupID=d.GroupID WHERE d.CreationGUID=:MarkGUID AND ")
                   + kfgSQLInCondition(QStringLiteral("g.DatabaseID"), &FProtectedProjects, QStringLiteral("Protected"))
                   + QStringLiteral(" ORDER BY g.DatabaseID"),
               FMarkParams());

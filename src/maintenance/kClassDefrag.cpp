@@ -128,13 +128,23 @@ bool kClassDefrag::cDefragment(const QString& pDatabaseID)
     RunStarted = false;
     RunFailed = false;
     GroupRights.clear();
+    TableWrites.clear();
     if (Query == nullptr || Query->Connection() == nullptr)
         return false;
     const kClassMainServices* services = kfgMainServices();
     MayChangeEveryProject = services != nullptr && services->cUserMayChangeEveryProject();
     try {
+        // Asked before the transaction: the level a session gives is that of its next one.
+        ReadsOneState = FReadsOneState();
         // The whole run is one unit: a failed statement leaves the repository as it was.
         AdoTransaction transaction(*Query->Connection());
+        // Left when the run ends, however it ends.
+        struct InRunMark
+        {
+            bool& Mark;
+            explicit InRunMark(bool& pMark) : Mark(pMark) { Mark = true; }
+            ~InRunMark() { Mark = false; }
+        } inRun(InRun);
         if (!FGetRepositoryID(DatabaseID, RepositoryID))
             return false;
         RunStarted = true;
@@ -145,6 +155,8 @@ bool kClassDefrag::cDefragment(const QString& pDatabaseID)
         for (;;) {
             QuantFound = 0;
             QuantMoved = 0;
+            NoUsedObjectsAt = -1;
+            NoUsedConnectorsAt = -1;
             FSetProgress(0);
             const std::function<void()> steps[9] = {
                 [this] { FMoveChildModels(); },
@@ -347,6 +359,8 @@ struct kClassDefrag::FStepMoves
             expected += Rows.value(idKey, 1);
         }
         const QString where = QStringLiteral(" WHERE ") + IdColumn + QStringLiteral(" IN ({IN})");
+        if (!batches.isEmpty())
+            ++Defrag.TableWrites[Table];
         int written = 0;
         for (const auto& [place, ids] : std::as_const(batches)) {
             if (WithLevel)
@@ -472,9 +486,11 @@ void kClassDefrag::FMoveChildModels()
     moves.flush();
 }
 
-void kClassDefrag::FMoveIntoRepository(const QString& pTable, const QString& pIdColumn, const QString& pSelection)
+void kClassDefrag::FMoveIntoRepository(const QString& pTable, const QString& pIdColumn, const QString& pSelection,
+                                       bool pKnownEmpty)
 {
-    const auto rows = defragWorkingRows(Query, pSelection, {{QStringLiteral("DatabaseID"), DatabaseID}}, QuantFound);
+    const auto rows = pKnownEmpty ? std::vector<QStringList>()
+                                  : defragWorkingRows(Query, pSelection, {{QStringLiteral("DatabaseID"), DatabaseID}}, QuantFound);
     FStepMoves moves(*this, pTable, pIdColumn, false);
     moves.loadRights(defragColumn(rows, 0), {RepositoryID});
     for (const QStringList& row : rows)
@@ -548,11 +564,13 @@ void kClassDefrag::FMoveIntoOtherRepositories(const QString& pTable, const QStri
 
 void kClassDefrag::FMoveUsedObjects()
 {
+    const qint32 found = QuantFound;
     FMoveIntoRepository(QStringLiteral("dbObject"), QStringLiteral("ObjectID"),
                         QStringLiteral("SELECT dbObject.ObjectID FROM dbModel, dbObject, dbObjectOcc"
                                        " WHERE dbModel.ModelID = dbObjectOcc.ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID"
                                        " AND dbModel.GroupID IN ")
                             + kDefragGroups + QStringLiteral(" AND dbObject.GroupID NOT IN ") + kDefragGroups);
+    NoUsedObjectsAt = QuantFound == found ? FWritesTo({QStringLiteral("dbModel"), QStringLiteral("dbObject")}) : -1;
 }
 
 void kClassDefrag::FMoveObjectModels(const QString& pColumn)
@@ -662,28 +680,71 @@ void kClassDefrag::FMoveObjectsUsedElsewhere()
 
 void kClassDefrag::FMoveUsedConnectors()
 {
+    const qint32 found = QuantFound;
     FMoveIntoRepository(QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"),
                         QStringLiteral("SELECT dbConnector.ConnectorID FROM dbModel, dbConnector, dbConnectorOcc"
                                        " WHERE dbModel.ModelID = dbConnectorOcc.ModelID"
                                        " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID AND dbModel.GroupID IN ")
                             + kDefragGroups + QStringLiteral(" AND dbConnector.GroupID NOT IN ") + kDefragGroups);
+    NoUsedConnectorsAt = QuantFound == found ? FWritesTo({QStringLiteral("dbModel"), QStringLiteral("dbConnector")}) : -1;
+}
+
+bool kClassDefrag::FStillNone(qint64 pNoneAt, const QStringList& pTables) const
+{
+    // The tables are as the empty selection read them unless the run wrote to them since.
+    return InRun && ReadsOneState && pNoneAt >= 0 && FWritesTo(pTables) == pNoneAt;
+}
+
+bool kClassDefrag::FReadsOneState()
+{
+    // On SQLite the run's transaction keeps every other writer out from its first read to its
+    // end. On MariaDB a transaction at repeatable read reads the state of its first read (and its
+    // own writes); at the other levels a read may see what other users committed meanwhile, and
+    // so may one of a server whose level is not asked here.
+    const AdoDriver driver = Query->Connection()->Driver();
+    if (driver == AdoDriver::SQLite)
+        return true;
+    if (driver != AdoDriver::MariaDB)
+        return false;
+    for (const char* variable : {"tx_isolation", "transaction_isolation"}) {
+        if (!kfgQueryOpen(Query, QStringLiteral("SELECT @@") + QLatin1String(variable)))
+            continue;
+        const QString level = Query->Eof() ? QString() : Query->Fields(0)->AsString().toUpper().replace(QLatin1Char('-'), QLatin1Char(' '));
+        Query->Close();
+        return level == QStringLiteral("REPEATABLE READ");
+    }
+    return false;
+}
+
+qint64 kClassDefrag::FWritesTo(const QStringList& pTables) const
+{
+    qint64 writes = 0;
+    for (const QString& table : pTables)
+        writes += TableWrites.value(table);
+    return writes;
 }
 
 void kClassDefrag::FMoveUsedObjects2()
 {
+    // The same rows as the step of used objects asks for, by the models' ids in place of the
+    // join: where that step found none and neither models nor objects were written since, this
+    // one finds none either, and its read of every occurrence of the project is left out.
     FMoveIntoRepository(QStringLiteral("dbObject"), QStringLiteral("ObjectID"),
                         QStringLiteral("SELECT dbObject.ObjectID FROM dbObjectOcc, dbObject WHERE dbObjectOcc.ObjectID = dbObject.ObjectID"
                                        " AND dbObjectOcc.ModelID IN (SELECT ModelID FROM dbModel WHERE GroupID IN ")
-                            + kDefragGroups + QStringLiteral(") AND dbObject.GroupID NOT IN ") + kDefragGroups);
+                            + kDefragGroups + QStringLiteral(") AND dbObject.GroupID NOT IN ") + kDefragGroups,
+                        FStillNone(NoUsedObjectsAt, {QStringLiteral("dbModel"), QStringLiteral("dbObject")}));
 }
 
 void kClassDefrag::FMoveUsedConnectors2()
 {
+    // As the second step of used objects, for the relationships.
     FMoveIntoRepository(QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"),
                         QStringLiteral("SELECT dbConnector.ConnectorID FROM dbConnectorOcc, dbConnector"
                                        " WHERE dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
                                        " AND dbConnectorOcc.ModelID IN (SELECT ModelID FROM dbModel WHERE GroupID IN ")
-                            + kDefragGroups + QStringLiteral(") AND dbConnector.GroupID NOT IN ") + kDefragGroups);
+                            + kDefragGroups + QStringLiteral(") AND dbConnector.GroupID NOT IN ") + kDefragGroups,
+                        FStillNone(NoUsedConnectorsAt, {QStringLiteral("dbModel"), QStringLiteral("dbConnector")}));
 }
 
 void kClassDefrag::FMoveConnectorsUsedElsewhere()

@@ -62,7 +62,9 @@ private:
     struct FStepMoves;
     // The steps that move the rows of their selection into the project's repository group, and
     // into the repository group of the other project they occur in.
-    void FMoveIntoRepository(const QString& pTable, const QString& pIdColumn, const QString& pSelection);
+    // pKnownEmpty: the selection is known to find no row, and is not run.
+    void FMoveIntoRepository(const QString& pTable, const QString& pIdColumn, const QString& pSelection,
+                             bool pKnownEmpty = false);
     void FMoveIntoOtherRepositories(const QString& pTable, const QString& pIdColumn, const QString& pOccTable,
                                     const QString& pSelection);
 
@@ -74,6 +76,22 @@ private:
     void FRememberGroupRight(const QString& pGroupID, const QString& pProjectID);
     void FSetProgress(int pValue);
 
+    // Whether a selection that found nothing when the tables had had pNoneAt writes of the run
+    // would find nothing now; and the run's writing statements so far to the tables.
+    bool FStillNone(qint64 pNoneAt, const QStringList& pTables) const;
+    // Whether every read of a run sees one state of the repository, less the run's own writes.
+    bool FReadsOneState();
+    qint64 FWritesTo(const QStringList& pTables) const;
+
     bool MayChangeEveryProject = false;
     QHash<QString, bool> GroupRights;
+    // The run's writing statements by table.
+    QHash<QString, qint64> TableWrites;
+    // The writes to the tables they read when the pass's steps of used objects and of used
+    // relationships found nothing; -1 where they found rows.
+    qint64 NoUsedObjectsAt = -1;
+    qint64 NoUsedConnectorsAt = -1;
+    // Inside cDefragment's transaction; and whether its reads see one state (FReadsOneState).
+    bool InRun = false;
+    bool ReadsOneState = false;
 };

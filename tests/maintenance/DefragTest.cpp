@@ -121,6 +121,30 @@ const DefragCase kDefragCases[] = {
          s.places.append({link, s.QR});
      },
      true, true, 2, 2, 1},
+    // The first step of used objects finds nothing; a later step's move makes the second one
+    // find what it must move.
+    {"project's object shown by both projects ends here", 1,
+     [](DefragScene& s) {
+         const QString own = s.w.object(s.PA);
+         s.w.occurrence(own, s.MA);
+         s.w.occurrence(own, s.MQ);
+         s.places.append({own, s.PR});
+     },
+     true, true, 2, 2, 1},
+    {"sub-level drawn into the project brings its definitions", 1,
+     [](DefragScene& s) {
+         const QString sub = s.w.model(s.QA, QString(), 2);
+         const QString own = s.w.object(s.PA);
+         s.w.exec(QStringLiteral("UPDATE dbObject SET ModelIDChild = ? WHERE ObjectID = ?"), {sub, own});
+         const QString lent = s.w.object(s.QA);
+         s.w.occurrence(lent, sub);
+         const QString link = s.w.connector(s.QA, lent, lent);
+         s.w.connectorOcc(link, sub, QStringLiteral("S-LENT"), QStringLiteral("S-LENT"));
+         s.places.append({sub, s.PA});
+         s.places.append({lent, s.PR});
+         s.places.append({link, s.PR});
+     },
+     true, true, 3, 3, 1},
     {"object with three occurrences here", 1,
      [](DefragScene& s) {
          const QString lent = s.w.object(s.QA);
