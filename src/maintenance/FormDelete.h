@@ -25,8 +25,8 @@ class QTimer;
 // confirmations and shows the dialog modally; the dialog runs by itself once shown and closes
 // itself. A run marks every row that must go (a GUID in CreationGUID, a number from 100 to 333
 // in dbConnectorOcc.QuantPoints), repairs what the marks leave pointing at marked rows, and
-// deletes the marked rows table by table in batches of ids (40 on SQLite, more on a server, where
-// each statement is a round trip). The whole run is one transaction:
+// deletes the marked rows table by table, in batches of 40 ids on SQLite and in one statement a
+// table on a server, where each statement is a round trip. The whole run is one transaction:
 // a statement the database refuses, a model another user is editing or a mark left over undoes
 // all of it.
 class TfrmDelete : public QDialog
@@ -63,7 +63,9 @@ public:
     bool FDeleteModels();
     // Rights rows of the deleted project, groups or models; the rows deleted.
     qint32 FDeleteUserRights();
-    // Deletes the marked rows of one table in batches of ids; true when the pass ran to its end.
+    // Deletes the marked rows of one table, with every row that shares a marked row's id: in
+    // batches of ids on SQLite, joined by their ids in one statement on a server; true when the
+    // pass ran to its end.
     bool FDeleteMarked(const QString& pTable, const QString& pIdColumn, QProgressBar* pBar,
                        const QString& pCondition);
     // "DELETE FROM table WHERE condition" on the first query; the rows deleted. On a server

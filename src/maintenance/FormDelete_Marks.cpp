@@ -268,14 +268,38 @@ qint32 TfrmDelete::FMarkCxnDefsOfMarkedOccs()
         // every relationship occurrence of the repository.
         // Those marked already (a repair pass comes here again) are left out of the set, and with
         // them their statements: the marking below would change none of them.
-        const QVariantList candidates =
-            FKeysOf(QStringLiteral("SELECT DISTINCT o.ConnectorID FROM ") + FIndexedAs(QStringLiteral("dbConnectorOcc"), QStringLiteral("o"), QStringLiteral("QuantPoints"))
-                        + QStringLiteral(" INNER JOIN ") + FIndexedAs(QStringLiteral("dbConnector"), QStringLiteral("c"), connector)
-                        + QStringLiteral(" ON c.ConnectorID=o.ConnectorID WHERE o.QuantPoints=:MarkPoints"
-                                         " AND (c.CreationGUID IS NULL OR c.CreationGUID<>:MarkGUID)")
-                        + FNotProtected(),
-                    FMarkParams());
-        if (candidates.isEmpty())
+        // Each with whether an occurrence of it stays, in the same read: asked a batch of ids a
+        // statement, the server spent more on the lists than on the rows. EXISTS compares the
+        // ids in the database's own comparison, as the batches' IN did.
+        FOpen(FirstQuery,
+              QStringLiteral("SELECT k.ConnectorID, CASE WHEN EXISTS (SELECT 1 FROM ")
+                  + FIndexedAs(QStringLiteral("dbConnectorOcc"), QStringLiteral("t"), connector)
+                  + QStringLiteral(" WHERE t.ConnectorID=k.ConnectorID AND (t.QuantPoints IS NULL OR t.QuantPoints<>:MarkPoints))"
+                                   " THEN 1 ELSE 0 END FROM (SELECT DISTINCT o.ConnectorID FROM ")
+                  + FIndexedAs(QStringLiteral("dbConnectorOcc"), QStringLiteral("o"), QStringLiteral("QuantPoints"))
+                  + QStringLiteral(" INNER JOIN ") + FIndexedAs(QStringLiteral("dbConnector"), QStringLiteral("c"), connector)
+                  + QStringLiteral(" ON c.ConnectorID=o.ConnectorID WHERE o.QuantPoints=:MarkPoints"
+                                   " AND (c.CreationGUID IS NULL OR c.CreationGUID<>:MarkGUID)")
+                  + FNotProtected() + QStringLiteral(") k"),
+              FMarkParams());
+        // Compared as the database compares them, so that each id is sent once.
+        AdoCollation& collation = FirstQuery->Connection()->Collation();
+        QSet<QString> seen;
+        QVariantList gone;
+        bool candidates = false;
+        for (FirstQuery->First(); !FirstQuery->Eof(); FirstQuery->Next()) {
+            if (FirstQuery->Fields(0)->IsNull())
+                continue;
+            const QString key = FirstQuery->Fields(0)->AsString();
+            if (seen.contains(collation.cKey(key)))
+                continue;
+            seen.insert(collation.cKey(key));
+            candidates = true;
+            if (FirstQuery->Fields(1)->AsInteger() == 0)
+                gone << key;
+        }
+        FirstQuery->Close();
+        if (!candidates)
             return 0;
         // NOT IN over a set that holds a NULL matches nothing.
         FOpen(FirstQuery,
@@ -285,21 +309,6 @@ qint32 TfrmDelete::FMarkCxnDefsOfMarkedOccs()
         FirstQuery->Close();
         if (unnamed)
             return 0;
-        AdoCollation& collation = FirstQuery->Connection()->Collation();
-        QSet<QString> kept;
-        const QString keptSql = QStringLiteral("SELECT DISTINCT ConnectorID FROM dbConnectorOcc WHERE ConnectorID IN ({IN}) AND ")
-                                + kMarkNotPoints;
-        deleteLoggedBatch(keptSql, [&] {
-            kfgBatchReadIn(
-                FirstQuery, keptSql, candidates,
-                [&](AdoQuery& pRecord) { kept.insert(collation.cKey(pRecord.Fields(0)->AsString())); },
-                deleteUsedParams(keptSql, FMarkParams()));
-            return 0;
-        });
-        QVariantList gone;
-        for (const QVariant& candidate : candidates)
-            if (!kept.contains(collation.cKey(candidate.toString())))
-                gone << candidate;
         const QString markSql = QStringLiteral("UPDATE ") + FIndexed(QStringLiteral("dbConnector"), connector)
                                 + QStringLiteral(" SET ") + FWhereMarkGUID + QStringLiteral(" WHERE ") + kMarkNotGUID
                                 + QStringLiteral(" AND ConnectorID IN ({IN})") + FNotProtected();
@@ -446,33 +455,51 @@ void TfrmDelete::FRepairPasses()
 
 qint32 TfrmDelete::FCheckBeforeDelete_ObjDef()
 {
-    // Each definition once, however many of its occurrences are marked.
-    FOpen(SecondQuery, QStringLiteral("SELECT DISTINCT ObjectID FROM dbObjectOcc WHERE ") + FWhereMarkGUID, FMarkParams());
-    QVariantList objects;
-    const int count = SecondQuery->RecordCount();
-    objects.reserve(count);
-    for (SecondQuery->First(); !SecondQuery->Eof(); SecondQuery->Next())
-        objects << SecondQuery->Fields(0)->AsString();
-    SecondQuery->Close();
-    // Those with an occurrence that stays are kept; a batch of them per statement, not one each.
-    // The answer names the ids as the occurrences store them, which the database matched to the
-    // asked ones in its own comparison (a server ignores their case): looked up in that one.
-    AdoCollation& collation = FirstQuery->Connection()->Collation();
-    QSet<QString> kept;
-    const QString keptSql =
-        QStringLiteral("SELECT DISTINCT ObjectID FROM dbObjectOcc WHERE ObjectID IN ({IN}) AND ") + kMarkNotGUID;
-    deleteLoggedBatch(keptSql, [&] {
-        kfgBatchReadIn(
-            FirstQuery, keptSql, objects,
-            [&](AdoQuery& pRecord) { kept.insert(collation.cKey(pRecord.Fields(0)->AsString())); },
-            deleteUsedParams(keptSql, FMarkParams()));
-        return 0;
-    });
     QVariantList gone;
-    gone.reserve(objects.size());
-    for (const QVariant& object : std::as_const(objects))
-        if (!kept.contains(collation.cKey(object.toString())))
-            gone << object;
+    if (FOnServer()) {
+        // Each definition once with whether an occurrence of it stays, in one read: asked a batch
+        // of ids a statement, the server spent more on the lists than on the rows. EXISTS compares
+        // the ids in the database's own comparison, as the batches' IN did.
+        FOpen(SecondQuery,
+              QStringLiteral("SELECT k.ObjectID, CASE WHEN EXISTS (SELECT 1 FROM ")
+                  + FIndexedAs(QStringLiteral("dbObjectOcc"), QStringLiteral("t"), QStringLiteral("ObjectID"))
+                  + QStringLiteral(" WHERE t.ObjectID=k.ObjectID AND (t.CreationGUID IS NULL OR t.CreationGUID<>:MarkGUID))"
+                                   " THEN 1 ELSE 0 END FROM (SELECT DISTINCT ObjectID FROM dbObjectOcc WHERE ")
+                  + FWhereMarkGUID + QStringLiteral(") k"),
+              FMarkParams());
+        gone.reserve(SecondQuery->RecordCount());
+        for (SecondQuery->First(); !SecondQuery->Eof(); SecondQuery->Next())
+            if (SecondQuery->Fields(1)->AsInteger() == 0)
+                gone << SecondQuery->Fields(0)->AsString();
+        SecondQuery->Close();
+    } else {
+        // Each definition once, however many of its occurrences are marked.
+        FOpen(SecondQuery, QStringLiteral("SELECT DISTINCT ObjectID FROM dbObjectOcc WHERE ") + FWhereMarkGUID, FMarkParams());
+        QVariantList objects;
+        const int count = SecondQuery->RecordCount();
+        objects.reserve(count);
+        for (SecondQuery->First(); !SecondQuery->Eof(); SecondQuery->Next())
+            objects << SecondQuery->Fields(0)->AsString();
+        SecondQuery->Close();
+        // Those with an occurrence that stays are kept; a batch of them per statement, not one each.
+        // The answer names the ids as the occurrences store them, which the database matched to
+        // the asked ones in its own comparison: looked up in that one.
+        AdoCollation& collation = FirstQuery->Connection()->Collation();
+        QSet<QString> kept;
+        const QString keptSql =
+            QStringLiteral("SELECT DISTINCT ObjectID FROM dbObjectOcc WHERE ObjectID IN ({IN}) AND ") + kMarkNotGUID;
+        deleteLoggedBatch(keptSql, [&] {
+            kfgBatchReadIn(
+                FirstQuery, keptSql, objects,
+                [&](AdoQuery& pRecord) { kept.insert(collation.cKey(pRecord.Fields(0)->AsString())); },
+                deleteUsedParams(keptSql, FMarkParams()));
+            return 0;
+        });
+        gone.reserve(objects.size());
+        for (const QVariant& object : std::as_const(objects))
+            if (!kept.contains(collation.cKey(object.toString())))
+                gone << object;
+    }
     // A definition of a project the user may not change stays, without these occurrences.
     const QString markSql = QStringLiteral("UPDATE ") + FIndexed(QStringLiteral("dbObject"), QStringLiteral("ObjectID"))
                             + QStringLiteral(" SET ") + FWhereMarkGUID + QStringLiteral(" WHERE ObjectID IN ({IN}) AND ")

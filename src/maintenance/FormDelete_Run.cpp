@@ -352,6 +352,29 @@ qint32 TfrmDelete::FDeleteUserRights()
 bool TfrmDelete::FDeleteMarked(const QString& pTable, const QString& pIdColumn, QProgressBar* pBar,
                                const QString& pCondition)
 {
+    const QString markColumn = pCondition.section(QLatin1Char('='), 0, 0);
+    if (FOnServer() && FIndexed(pTable, markColumn) != pTable && FIndexed(pTable, pIdColumn) != pTable) {
+        // On a server the marked rows go in one statement that joins them by their ids, as the
+        // batches of ids read back did (a row that shares a marked row's id goes with it): a
+        // batch of 500 ids cost the server twice what the rows cost, in each statement's list
+        // and in its look-ups. Both reads go through their indexes: the marks are the run's own
+        // rows, locked since it marked them, and the ids lock only the rows the batches locked.
+        pBar->setRange(0, 0);
+        pBar->setValue(0);
+        pBar->setVisible(true);
+        const QString sql = QStringLiteral("DELETE d FROM ") + FIndexedAs(pTable, QStringLiteral("k"), markColumn)
+                            + QStringLiteral(" STRAIGHT_JOIN ") + FIndexedAs(pTable, QStringLiteral("d"), pIdColumn)
+                            + QStringLiteral(" ON d.") + pIdColumn + QStringLiteral("=k.") + pIdColumn
+                            + QStringLiteral(" WHERE k.") + pCondition;
+        const qint32 rows = FRun(SecondQuery, sql, FMarkParams());
+        pBar->setRange(0, rows);
+        FAdvance(pBar, rows);
+        pBar->setValue(pBar->maximum());
+        pBar->setVisible(false);
+        QApplication::processEvents();
+        kfgBringApplicationToFront();
+        return true;
+    }
     FOpen(FirstQuery,
           QStringLiteral("SELECT ") + pIdColumn + QStringLiteral(" FROM ") + pTable + QStringLiteral(" WHERE ")
               + pCondition,

@@ -5,7 +5,6 @@
 #include "DeleteWorld.h"
 
 #include "platform/AdoTransaction.h"
-#include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
 
 #include <QLabel>
@@ -84,11 +83,11 @@ void buildLargeProject(DeleteWorld& pWorld)
     transaction.cCommit();
 }
 
-// The batches a pass of pRows rows takes: 40 ids a statement on SQLite, the shared batch size on
-// a server.
+// The steps of a pass of pRows rows: 40 ids a statement on SQLite; on a server one statement
+// takes the table's marked rows, and its bar all of them in one step.
 QList<int> batchesOf(Backend pBackend, int pRows)
 {
-    const int size = pBackend == Backend::SQLite ? 40 : kfgBatchRows;
+    const int size = pBackend == Backend::SQLite ? 40 : pRows;
     QList<int> batches;
     for (int left = pRows; left > 0; left -= size)
         batches << qMin(size, left);

@@ -2,9 +2,10 @@
 // rewritten for speed wrote: the two-project fixture's content tables compared column by column
 // with the rows that code left, recorded once and kept beside this test (delete-reference/).
 // VIMO_DELETE_REFERENCE_RECORD=<folder> writes them there instead, from whatever code is built.
-// Each case runs on the plain fixture and on one with a relationship occurrence that names no
+// Each case runs on the plain fixture, on one with a relationship occurrence that names no
 // relationship, before which "no occurrence of it stays" has always been false for every
-// relationship.
+// relationship, and on one whose staying project holds rows under the ids of deleted rows in
+// another case, which a server's comparison of ids takes for the same ids.
 #include "DeleteWorld.h"
 
 #include "support/RepositoryDump.h"
@@ -25,16 +26,19 @@ struct ReferenceCase
     const char* Id;
     const char* List;
     bool Unnamed;  // also run with the unnamed relationship occurrence: one case of each mode
+    bool Twins;    // also run with the rows under ids in another case
 };
 
+enum class ReferenceFixture { Plain, Unnamed, Twins };
+
 const ReferenceCase kReferenceCases[] = {
-    {"project", 1, "DA", "", true},
-    {"group", 2, "GA1", "", true},
-    {"subgroup", 2, "GA2", "", false},
-    {"model-with-sublevels", 3, "MA1", "'MA2','MA3','MS1','MS2'", true},
-    {"model", 3, "MA4", "''", false},
-    {"sublevels", 4, "MA2", "'MA2','MA3'", true},
-    {"other-project", 1, "DB", "", false},
+    {"project", 1, "DA", "", true, true},
+    {"group", 2, "GA1", "", true, true},
+    {"subgroup", 2, "GA2", "", false, false},
+    {"model-with-sublevels", 3, "MA1", "'MA2','MA3','MS1','MS2'", true, true},
+    {"model", 3, "MA4", "''", false, false},
+    {"sublevels", 4, "MA2", "'MA2','MA3'", true, false},
+    {"other-project", 1, "DB", "", false, false},
 };
 
 const QStringList& referenceTables()
@@ -77,12 +81,31 @@ void referenceAllowUnnamed(DeleteWorld& pWorld)
         ASSERT_TRUE(pWorld.exec(statement));
 }
 
-void referenceBuild(DeleteWorld& pWorld, bool pUnnamed)
+void referenceBuild(DeleteWorld& pWorld, ReferenceFixture pFixture)
 {
-    if (pUnnamed)
+    const bool unnamed = pFixture == ReferenceFixture::Unnamed;
+    if (unnamed)
         referenceAllowUnnamed(pWorld);
     pWorld.buildTwoProjects();
-    if (pUnnamed) {
+    if (pFixture == ReferenceFixture::Twins) {
+        // In project Beta, which every case but one leaves, under the lower-case ids of a group,
+        // a model, a definition, an occurrence, a relationship and its occurrence of Alfa's.
+        for (const char* statement :
+             {"INSERT INTO dbGroup (GroupID, DatabaseID, GroupLevel, Name, CreationGUID) VALUES ('ga2', 'DB', 1, 'Gemelo', 'cg-ga2')",
+              "INSERT INTO dbModel (ModelID, GroupID, ModelType, ModelLevel, Width, Height, Name, FlagOpen, CreationGUID)"
+              " VALUES ('ma2', 'GB1', 150, 1, 32000, 32000, 'Gemelo', 0, 'cg-ma2')",
+              "INSERT INTO dbObject (ObjectID, GroupID, ObjectType, Name, FlagOpen, CreationGUID)"
+              " VALUES ('oa4', 'GB1', 190, 'Gemelo', 0, 'cg-oa4')",
+              "INSERT INTO dbObjectOcc (ObjectOccID, ObjectID, ModelID, ObjectOccType, PositionX, PositionY, SizeX, SizeY,"
+              " Color, FlagOpen, CreationGUID) VALUES ('sa1', 'OB1', 'MB1', 1, 900, 20, 100, 60, 0, 0, 'cg-sa1')",
+              "INSERT INTO dbConnector (ConnectorID, GroupID, ConnectorType, ObjectIDOrigin, ObjectIDDestiny, Name, FlagOpen,"
+              " CreationGUID) VALUES ('ca1', 'GB1', 1, 'OB1', 'OB1', 'flujo', 0, 'cg-ca1')",
+              "INSERT INTO dbConnectorOcc (ConnectorOccID, ConnectorID, ModelID, ObjectOccIDOrigin, ObjectOccIDDestiny,"
+              " QuantPoints, DockOrigin, DockDestiny, BreakX, BreakY, Point1X, Point1Y, Point2X, Point2Y, FlagOpen)"
+              " VALUES ('xa1', 'CB2', 'MB1', 'SB1', 'SB3', 2, 0, 0, 0, 0, 5, 6, 7, 8, 0)"})
+            ASSERT_TRUE(pWorld.exec(QLatin1String(statement))) << statement;
+    }
+    if (unnamed) {
         ASSERT_TRUE(pWorld.exec(QStringLiteral("INSERT INTO dbConnectorOcc (ConnectorOccID, ConnectorID, ModelID, ObjectOccIDOrigin,"
                                                " ObjectOccIDDestiny, QuantPoints, DockOrigin, DockDestiny, BreakX, BreakY, Point1X,"
                                                " Point1Y, Point2X, Point2Y, FlagOpen) VALUES ('XN', NULL, 'MB1', 'SB1', 'SB3', 2, 0,"
@@ -101,11 +124,13 @@ void referenceBuild(DeleteWorld& pWorld, bool pUnnamed)
     }
 }
 
-QString referenceFile(Backend pBackend, const ReferenceCase& pCase, bool pUnnamed)
+QString referenceFile(Backend pBackend, const ReferenceCase& pCase, ReferenceFixture pFixture)
 {
     return QStringLiteral("%1-%2%3.txt")
         .arg(QString::fromLatin1(backendName(pBackend)).toLower(), QLatin1String(pCase.Name),
-             pUnnamed ? QStringLiteral("-unnamed") : QString());
+             pFixture == ReferenceFixture::Unnamed ? QStringLiteral("-unnamed")
+             : pFixture == ReferenceFixture::Twins ? QStringLiteral("-twins")
+                                                   : QString());
 }
 
 class DeleteReference : public ::testing::TestWithParam<Backend>
@@ -115,17 +140,19 @@ class DeleteReference : public ::testing::TestWithParam<Backend>
 TEST_P(DeleteReference, EachModeWritesTheRowsTheEarlierStatementsWrote)
 {
     for (const ReferenceCase& c : kReferenceCases)
-        for (const bool unnamed : {false, true}) {
-            if (unnamed && !c.Unnamed)
+        for (const ReferenceFixture fixture : {ReferenceFixture::Plain, ReferenceFixture::Unnamed, ReferenceFixture::Twins}) {
+            if ((fixture == ReferenceFixture::Unnamed && !c.Unnamed) || (fixture == ReferenceFixture::Twins && !c.Twins))
                 continue;
-            SCOPED_TRACE(std::string(c.Name) + (unnamed ? " with an unnamed relationship occurrence" : ""));
+            SCOPED_TRACE(std::string(c.Name) + (fixture == ReferenceFixture::Unnamed ? " with an unnamed relationship occurrence"
+                                                : fixture == ReferenceFixture::Twins ? " with rows under ids in another case"
+                                                                                     : ""));
             DeleteWorld world(GetParam());
             ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
-            referenceBuild(world, unnamed);
+            referenceBuild(world, fixture);
             ASSERT_TRUE(referenceRun(world, c));
             const QString rows = vimotest::dumpRepository(world.services().pConnection->database(), referenceTables()) + QLatin1Char('\n');
             const vimotest::ReferenceText reference = vimotest::referenceText(
-                __FILE__, QStringLiteral("delete-reference"), "VIMO_DELETE_REFERENCE_RECORD", referenceFile(GetParam(), c, unnamed), rows);
+                __FILE__, QStringLiteral("delete-reference"), "VIMO_DELETE_REFERENCE_RECORD", referenceFile(GetParam(), c, fixture), rows);
             ASSERT_TRUE(reference.Problem.isEmpty()) << reference.Problem.toStdString();
             if (!reference.Recorded) {
                 EXPECT_EQ(rows, reference.Text);
