@@ -366,9 +366,22 @@ bool TfrmDelete::FDeleteMarked(const QString& pTable, const QString& pIdColumn, 
                             + QStringLiteral(" STRAIGHT_JOIN ") + FIndexedAs(pTable, QStringLiteral("d"), pIdColumn)
                             + QStringLiteral(" ON d.") + pIdColumn + QStringLiteral("=k.") + pIdColumn
                             + QStringLiteral(" WHERE k.") + pCondition;
+        // Counted through the mark's index first: a statement that takes other than the marked
+        // rows is logged and advances no bar, as a batch of ids that took other than its ids is.
+        FOpen(FirstQuery, QStringLiteral("SELECT COUNT(*) FROM ") + FIndexedAs(pTable, QStringLiteral("k"), markColumn)
+                              + QStringLiteral(" WHERE k.") + pCondition,
+              FMarkParams());
+        const qint32 marked = FirstQuery->Eof() ? 0 : FirstQuery->Fields(0)->AsInteger();
+        FirstQuery->Close();
         const qint32 rows = FRun(SecondQuery, sql, FMarkParams());
-        pBar->setRange(0, rows);
-        FAdvance(pBar, rows);
+        pBar->setRange(0, marked);
+        if (rows == marked) {
+            FAdvance(pBar, rows);
+        } else {
+            const QString text = QStringLiteral("DELETE RECORD FAILS: ") + deleteLoggedStatement(sql, FMarkParams());
+            kfgLogWarning(text);
+            kfgLogTrace(text, 1);
+        }
         pBar->setValue(pBar->maximum());
         pBar->setVisible(false);
         QApplication::processEvents();

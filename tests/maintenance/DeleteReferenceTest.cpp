@@ -10,6 +10,7 @@
 
 #include "support/RepositoryDump.h"
 #include "support/TestEnv.h"
+#include "util/kLogRecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,7 +150,13 @@ TEST_P(DeleteReference, EachModeWritesTheRowsTheEarlierStatementsWrote)
             DeleteWorld world(GetParam());
             ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
             referenceBuild(world, fixture);
+            kLogRecorder hooks;
             ASSERT_TRUE(referenceRun(world, c));
+            // A server takes the twins with the marked rows (its comparison ignores case): its
+            // deleting statement takes other than the marked rows, which the run logs; SQLite's
+            // takes exactly them.
+            const bool takesTwins = fixture == ReferenceFixture::Twins && GetParam() == Backend::MariaDB;
+            EXPECT_EQ(!hooks.cTexts(eLogHook::Warning).filter(QStringLiteral("DELETE RECORD FAILS: ")).isEmpty(), takesTwins);
             const QString rows = vimotest::dumpRepository(world.services().pConnection->database(), referenceTables()) + QLatin1Char('\n');
             const vimotest::ReferenceText reference = vimotest::referenceText(
                 __FILE__, QStringLiteral("delete-reference"), "VIMO_DELETE_REFERENCE_RECORD", referenceFile(GetParam(), c, fixture), rows);
