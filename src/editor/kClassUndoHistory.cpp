@@ -589,9 +589,12 @@ void kClassUndoHistory::FDropObjectAt(Entries<UndoObjEntry>::iterator pAt, Step*
         --FSelectedTotal;
         FSelectedEntries.erase(old);
     }
+    // The slot itself moves into the step, key and entry; a step that holds the key already
+    // keeps its own (the older snapshot's), and the slot goes.
     if (pStep)
-        pStep->Objects.try_emplace(pAt->first, std::move(pAt->second));
-    FObjects.erase(pAt);
+        pStep->Objects.insert(FObjects.extract(pAt));
+    else
+        FObjects.erase(pAt);
 }
 
 void kClassUndoHistory::FDropConnector(const QString& pKey, Step* pStep)
@@ -604,8 +607,9 @@ void kClassUndoHistory::FDropConnector(const QString& pKey, Step* pStep)
 void kClassUndoHistory::FDropConnectorAt(Entries<UndoCxnEntry>::iterator pAt, Step* pStep)
 {
     if (pStep)
-        pStep->Connectors.try_emplace(pAt->first, std::move(pAt->second));
-    FConnectors.erase(pAt);
+        pStep->Connectors.insert(FConnectors.extract(pAt));
+    else
+        FConnectors.erase(pAt);
 }
 
 kClassUndoHistory::Capture kClassUndoHistory::FCaptureChanges(TfrmModel* pWindow, int pIndex, int pCount,
@@ -628,6 +632,10 @@ kClassUndoHistory::Capture kClassUndoHistory::FCaptureChanges(TfrmModel* pWindow
     std::vector<std::pair<comTObj*, ObjSlot*>> objects;
     connectors.reserve(log.Connectors.size());
     objects.reserve(log.Objects.size());
+    // Room for the new ids the log may name, which may be every control's: growing as they come
+    // would move each id several times.
+    newObjectKeys.reserve(log.Objects.size());
+    newConnectorKeys.reserve(log.Connectors.size());
     for (comTCxn* c : log.Connectors) {
         if (!pWindow->cHolds(c))
             continue;

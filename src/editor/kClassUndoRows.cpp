@@ -52,11 +52,17 @@ QVariant UndoRowImage::cValue(const QString& pColumn) const
 
 QVariant UndoRowImage::cAt(int pColumn) const
 {
+    const QVariant* cell = cCell(pColumn);
+    return cell ? *cell : QVariant();
+}
+
+const QVariant* UndoRowImage::cCell(int pColumn) const
+{
     if (pColumn < 0)
-        return QVariant();
+        return nullptr;
     const auto cell = std::lower_bound(Cells.begin(), Cells.end(), pColumn,
                                        [](const auto& pCell, int pIndex) { return pCell.first < pIndex; });
-    return cell != Cells.end() && cell->first == pColumn ? cell->second : QVariant();
+    return cell != Cells.end() && cell->first == pColumn ? &cell->second : nullptr;
 }
 
 void undoRowsCompose(UndoRowChanges& pInto, const UndoRowChanges& pThen)
@@ -140,14 +146,15 @@ QStringList kClassUndoRows::cKeep(AdoQuery* pQuery, UndoTable pTable, const QStr
                                   columns = std::make_shared<const QStringList>(names);
                               }
                               const QString id = pRecord.Fields(0)->AsString();
-                              UndoRowImage& image = images[id];
+                              UndoRowImage& image = images.try_emplace(id).first->second;
                               image.Columns = columns;
                               image.Cells.clear();
                               image.Cells.reserve(size_t(count));
+                              // The values move from the record into the image: nothing reads
+                              // them there again, and the next record takes their places.
                               for (int i = 0; i < count; ++i) {
-                                  const QVariant& value = pRecord.FValueRef(i);
-                                  if (!value.isNull())
-                                      image.Cells.emplace_back(i, value);
+                                  if (!pRecord.FValueRef(i).isNull())
+                                      image.Cells.emplace_back(i, pRecord.FTakeValue(i));
                               }
                               read << id;
                           });
