@@ -146,15 +146,14 @@ QStringList kClassUndoRows::cKeep(AdoQuery* pQuery, UndoTable pTable, const QStr
                                   columns = std::make_shared<const QStringList>(names);
                               }
                               const QString id = pRecord.Fields(0)->AsString();
-                              UndoRowImage& image = images.try_emplace(id).first->second;
+                              UndoRowImage& image = images[id];
                               image.Columns = columns;
                               image.Cells.clear();
                               image.Cells.reserve(size_t(count));
-                              // The values move from the record into the image: nothing reads
-                              // them there again, and the next record takes their places.
                               for (int i = 0; i < count; ++i) {
-                                  if (!pRecord.FValueRef(i).isNull())
-                                      image.Cells.emplace_back(i, pRecord.FTakeValue(i));
+                                  const QVariant& value = pRecord.FValueRef(i);
+                                  if (!value.isNull())
+                                      image.Cells.emplace_back(i, value);
                               }
                               read << id;
                           });

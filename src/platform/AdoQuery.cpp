@@ -22,7 +22,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <utility>
 
 
 AdoQuery::AdoQuery(AdoConnection* pConnection) : mConnection(pConnection) {}
@@ -1183,16 +1182,6 @@ AdoField* AdoQuery::Fields(int pIndex) const
     if (pIndex < 0 || pIndex >= static_cast<int>(mFields.size()))
         throw AdoError(QStringLiteral("Field index out of range: %1").arg(pIndex));
     return mFields[pIndex].get();
-}
-
-QVariant AdoQuery::FTakeValue(int pIndex)
-{
-    FRequireActive("Field value");
-    if (mRows.cRows() == 0)
-        throw AdoError(QStringLiteral("Field value: the result holds no record"));
-    if (pIndex < 0 || pIndex >= mRows.cColumns())
-        throw AdoError(QStringLiteral("Field index out of range: %1").arg(pIndex));
-    return std::exchange(mRows.cRow(mRow)[pIndex], QVariant());
 }
 
 QVariant AdoQuery::FValueAtRecord(int pRecord, int pIndex) const

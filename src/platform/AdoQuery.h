@@ -97,10 +97,6 @@ public:
     // closed or the result is empty. The reference holds until the query moves or closes.
     QVariant FValueAt(int pIndex) const { return FValueRef(pIndex); }
     const QVariant& FValueRef(int pIndex) const;
-    // The same value moved out of the current record, which keeps an invalid value in its place:
-    // for a reader that keeps the values of each record it passes and reads none of them again
-    // (the fields read it as NULL from then on). Throws as FValueRef.
-    QVariant FTakeValue(int pIndex);
     // The value of a column at any record (0-based), without moving; throws when out of range.
     QVariant FValueAtRecord(int pRecord, int pIndex) const;
 

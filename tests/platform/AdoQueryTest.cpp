@@ -187,68 +187,6 @@ TEST_P(AdoQueryOnBackend, AForwardPassGivesTheRowsOfOpenOneAtATime)
     EXPECT_FALSE(mQuery.Active());
 }
 
-// A reader that keeps every value it passes takes them out of the record: each value comes whole
-// and of its kind, read as the field reads it (a NULL as a null value), and the field reads NULL
-// after it. Whether the pass goes a row at a time or the result is whole, the other records keep
-// their values.
-TEST_P(AdoQueryOnBackend, ValuesTakenFromARecordAreWholeAndLeaveItNull)
-{
-    exec(QStringLiteral("INSERT INTO dbItem (ItemID, Name, Note, Amount) VALUES (1, 'Ação 😀', NULL, 12.5), "
-                        "(2, '', 'note', NULL), (3, 'third', 'x', 7)"));
-    const QString select = QStringLiteral("SELECT ItemID, Name, Note, Amount FROM dbItem WHERE ItemID >= :From ORDER BY ItemID");
-    for (const bool forward : {true, false}) {
-        SCOPED_TRACE(forward ? "forward pass" : "whole result");
-        // What the fields read, before anything is taken.
-        mQuery.SetSQL(select);
-        mQuery.FindParam(QStringLiteral("From"))->SetValue(1);
-        mQuery.Open();
-        std::vector<std::vector<QVariant>> expected;
-        for (; !mQuery.Eof(); mQuery.Next()) {
-            expected.emplace_back();
-            for (int i = 0; i < mQuery.FieldCount(); ++i)
-                expected.back().push_back(mQuery.FValueRef(i));
-        }
-        ASSERT_EQ(expected.size(), 3u);
-
-        mQuery.SetSQL(select);
-        mQuery.FindParam(QStringLiteral("From"))->SetValue(1);
-        if (forward)
-            mQuery.OpenForward();
-        else
-            mQuery.Open();
-        size_t row = 0;
-        for (; !mQuery.Eof(); mQuery.Next(), ++row) {
-            ASSERT_LT(row, expected.size());
-            // The middle record's values are taken, the others only read.
-            for (int i = 0; i < mQuery.FieldCount(); ++i) {
-                const QVariant& want = expected[row][size_t(i)];
-                if (row != 1) {
-                    EXPECT_EQ(mQuery.FValueRef(i), want) << "record " << row << " column " << i;
-                    continue;
-                }
-                const QVariant taken = mQuery.FTakeValue(i);
-                EXPECT_EQ(taken.isNull(), want.isNull()) << "column " << i;
-                EXPECT_EQ(taken.typeId(), want.typeId()) << "column " << i;
-                EXPECT_EQ(taken, want) << "column " << i;
-                EXPECT_TRUE(mQuery.Fields(i)->IsNull()) << "column " << i << " after it was taken";
-                EXPECT_FALSE(mQuery.FTakeValue(i).isValid()) << "column " << i << " taken twice";
-            }
-        }
-        EXPECT_EQ(row, expected.size());
-        if (!forward) {
-            mQuery.First();
-            EXPECT_EQ(mQuery.Fields(1)->AsString(), QStringLiteral("Ação 😀")) << "a record before keeps its values";
-            mQuery.Next();
-            EXPECT_TRUE(mQuery.Fields(2)->IsNull()) << "the taken record stays as the take left it";
-            mQuery.Next();
-            EXPECT_EQ(mQuery.Fields(2)->AsString(), QStringLiteral("x")) << "a record after keeps its values";
-        }
-        EXPECT_THROW(mQuery.FTakeValue(mQuery.FieldCount()), AdoError);
-        mQuery.Close();
-        EXPECT_THROW(mQuery.FTakeValue(0), AdoError) << "a closed query";
-    }
-}
-
 // Names looked up row after row, as loaders and exports read: the first column of the name in
 // any case, as a plain search through the columns finds it, also once the query holds another
 // statement's columns and where a name goes beyond ASCII.
