@@ -589,9 +589,12 @@ void kClassUndoHistory::FDropObjectAt(Entries<UndoObjEntry>::iterator pAt, Step*
         --FSelectedTotal;
         FSelectedEntries.erase(old);
     }
+    // The slot itself moves into the step, key and entry; a step that holds the key already
+    // keeps its own (the older snapshot's), and the slot goes.
     if (pStep)
-        pStep->Objects.try_emplace(pAt->first, std::move(pAt->second));
-    FObjects.erase(pAt);
+        pStep->Objects.insert(FObjects.extract(pAt));
+    else
+        FObjects.erase(pAt);
 }
 
 void kClassUndoHistory::FDropConnector(const QString& pKey, Step* pStep)
@@ -604,8 +607,9 @@ void kClassUndoHistory::FDropConnector(const QString& pKey, Step* pStep)
 void kClassUndoHistory::FDropConnectorAt(Entries<UndoCxnEntry>::iterator pAt, Step* pStep)
 {
     if (pStep)
-        pStep->Connectors.try_emplace(pAt->first, std::move(pAt->second));
-    FConnectors.erase(pAt);
+        pStep->Connectors.insert(FConnectors.extract(pAt));
+    else
+        FConnectors.erase(pAt);
 }
 
 kClassUndoHistory::Capture kClassUndoHistory::FCaptureChanges(TfrmModel* pWindow, int pIndex, int pCount,
@@ -628,6 +632,10 @@ kClassUndoHistory::Capture kClassUndoHistory::FCaptureChanges(TfrmModel* pWindow
     std::vector<std::pair<comTObj*, ObjSlot*>> objects;
     connectors.reserve(log.Connectors.size());
     objects.reserve(log.Objects.size());
+    // Room for the new ids the log may name, which may be every control's: growing as they come
+    // would move each id several times.
+    newObjectKeys.reserve(log.Objects.size());
+    newConnectorKeys.reserve(log.Connectors.size());
     for (comTCxn* c : log.Connectors) {
         if (!pWindow->cHolds(c))
             continue;
@@ -1108,20 +1116,36 @@ bool kClassUndoHistory::FRestoreChanges(TfrmModel* pWindow, int pIndex, int pCou
         }
     }
     std::sort(objectWork.begin(), objectWork.end(), byOrder);
-    // The lacked controls go in the window's control order, as a look at every control finds them.
+    // The lacked controls go in the window's control order, as a look at every control finds them:
+    // each found by its order key, which rises along the control order, so that a few controls
+    // of a large model cost what they are. Where a key does not lead to its control the order is
+    // looked up otherwise.
     const auto inWindowOrder = [pWindow](auto& pControls) {
         if (pControls.size() < 2)
             return;
         std::unordered_map<const void*, size_t> at;
-        if (pControls.size() <= 16) {
-            for (const auto* control : pControls)
-                at[control] = size_t(pWindow->cIndexOf(control));
-        } else {
-            std::unordered_set<const void*> wanted(pControls.begin(), pControls.end());
-            const std::vector<TfrmModel::Control>& controls = pWindow->cControlList();
-            for (size_t i = 0; i < controls.size(); ++i)
-                if (wanted.count(controls[i].address()))
-                    at[controls[i].address()] = i;
+        const std::vector<TfrmModel::Control>& list = pWindow->cControlList();
+        bool keyed = true;
+        for (const auto* control : pControls) {
+            const auto it = std::lower_bound(list.begin(), list.end(), control->cOrderKey,
+                                             [](const TfrmModel::Control& pOne, qint64 pKey) { return pOne.Key < pKey; });
+            if (it == list.end() || it->address() != control) {
+                keyed = false;
+                break;
+            }
+            at[control] = size_t(it - list.begin());
+        }
+        if (!keyed) {
+            at.clear();
+            if (pControls.size() <= 16) {
+                for (const auto* control : pControls)
+                    at[control] = size_t(pWindow->cIndexOf(control));
+            } else {
+                std::unordered_set<const void*> wanted(pControls.begin(), pControls.end());
+                for (size_t i = 0; i < list.size(); ++i)
+                    if (wanted.count(list[i].address()))
+                        at[list[i].address()] = i;
+            }
         }
         std::sort(pControls.begin(), pControls.end(), [&](const auto* a, const auto* b) { return at[a] < at[b]; });
     };

@@ -37,10 +37,14 @@ QString restoreLocking(AdoQuery* pQuery)
                : QString();
 }
 
-// A text cell as the load reads it: NULL as empty.
-QString restoreText(const QVariant& pValue)
+// Whether a text cell, read as the load reads it (NULL as empty), is the text: compared in place.
+bool restoreSameText(const QVariant* pCell, const QString& pText)
 {
-    return pValue.isNull() || !pValue.isValid() ? QString() : pValue.toString();
+    if (!pCell || pCell->isNull() || !pCell->isValid())
+        return pText.isEmpty();
+    if (pCell->typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(pCell->constData()) == pText;
+    return pCell->toString() == pText;
 }
 
 // A value cell as the load reads it into a relationship.
@@ -129,7 +133,7 @@ bool kClassUndoRestore::FOwnOccurrence(UndoTable pTable, const QString& pId) con
         FModelColumns = image->Columns;
         FModelColumn = int(FModelColumns->indexOf(QLatin1String("ModelID")));
     }
-    return image->cAt(FModelColumn).toString() == FModelID;
+    return restoreSameText(image->cCell(FModelColumn), FModelID);
 }
 
 void kClassUndoRestore::cBegin(AdoQuery* pQuery, const QString& pModelID)
@@ -371,15 +375,20 @@ void kClassUndoRestore::FSaveConnectors(TfrmModel* pWindow)
                 for (size_t c = 0; c < std::size(kRestoreOccurrenceColumns); ++c)
                     occurrenceAt[c] = int(occurrenceColumns->indexOf(QLatin1String(kRestoreOccurrenceColumns[c])));
             }
-            const auto value = [&](int pColumn) { return definition->cAt(definitionAt[size_t(pColumn)]); };
+            // In place: a relationship made again is compared with its rows cell by cell.
+            const auto cell = [&](int pColumn) { return definition->cCell(definitionAt[size_t(pColumn)]); };
+            const auto value = [&](int pColumn) {
+                const QVariant* at = cell(pColumn);
+                return at ? *at : QVariant();
+            };
             same = value(0).toInt() == int(connector->cConnectorType())
-                   && restoreText(value(1)) == origin->cObjectID && restoreText(value(2)) == destiny->cObjectID
-                   && restoreText(value(3)) == connector->cName && restoreText(value(4)) == connector->cDescription
+                   && restoreSameText(cell(1), origin->cObjectID) && restoreSameText(cell(2), destiny->cObjectID)
+                   && restoreSameText(cell(3), connector->cName) && restoreSameText(cell(4), connector->cDescription)
                    && restoreCurrency(value(5)) == connector->cValueQuantity
                    && restoreCurrency(value(6)) == connector->cValueFTE
                    && restoreCurrency(value(7)) == connector->cValueProbability
-                   && restoreText(occurrence->cAt(occurrenceAt[0])) == origin->cObjectOccID
-                   && restoreText(occurrence->cAt(occurrenceAt[1])) == destiny->cObjectOccID;
+                   && restoreSameText(occurrence->cCell(occurrenceAt[0]), origin->cObjectOccID)
+                   && restoreSameText(occurrence->cCell(occurrenceAt[1]), destiny->cObjectOccID);
         }
         if (same)
             continue;

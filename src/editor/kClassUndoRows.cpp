@@ -52,11 +52,17 @@ QVariant UndoRowImage::cValue(const QString& pColumn) const
 
 QVariant UndoRowImage::cAt(int pColumn) const
 {
+    const QVariant* cell = cCell(pColumn);
+    return cell ? *cell : QVariant();
+}
+
+const QVariant* UndoRowImage::cCell(int pColumn) const
+{
     if (pColumn < 0)
-        return QVariant();
+        return nullptr;
     const auto cell = std::lower_bound(Cells.begin(), Cells.end(), pColumn,
                                        [](const auto& pCell, int pIndex) { return pCell.first < pIndex; });
-    return cell != Cells.end() && cell->first == pColumn ? cell->second : QVariant();
+    return cell != Cells.end() && cell->first == pColumn ? &cell->second : nullptr;
 }
 
 void undoRowsCompose(UndoRowChanges& pInto, const UndoRowChanges& pThen)

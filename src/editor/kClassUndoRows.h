@@ -39,6 +39,8 @@ struct UndoRowImage
     QVariant cValue(const QString& pColumn) const;
     // The same by the column's place in Columns (-1: none).
     QVariant cAt(int pColumn) const;
+    // The cell itself, in place; null for NULL or a column the row lacks.
+    const QVariant* cCell(int pColumn) const;
 };
 
 // Whether a row stood before and after a change, by the row's own id.
