@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -321,6 +322,9 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
                                   "Could not count dbObjectOcc");
     const int connectorCount = count(
         QStringLiteral("SELECT COUNT(*) AS Quant FROM dbConnectorOcc WHERE ModelID=:ModelID"), "Could not count dbConnectorOcc");
+    // The controls' memory is readied while the rows are read (the header's object too).
+    comTObj::cReserve(size_t(std::max(objectCount, 0)) + 1);
+    comTCxn::cReserve(size_t(std::max(connectorCount, 0)));
     if (objectCount >= kLoaderProgressFrom && frmExecuting) {
         frmExecuting->cStart(connectorCount + 2 * objectCount, QStringLiteral("Leyendo datos del modelo"));
         if (DialogSkin)
