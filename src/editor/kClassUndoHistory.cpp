@@ -6,6 +6,7 @@
 #include "editor/kfgUndoSteps.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
+#include "util/kClassBlockPool.h"
 #include "util/kfgPrefetch.h"
 
 #include <QScrollBar>
@@ -190,6 +191,55 @@ void putConnectors(TfrmModel* pWindow, std::vector<RestoreWork>& pWork, const Ob
 }
 
 }  // namespace
+
+namespace {
+
+// Never destroyed: an entry freed while the program ends still gives its block back.
+kClassBlockPool& objectEntries()
+{
+    static kClassBlockPool* const pool = new kClassBlockPool(sizeof(UndoObjEntry));
+    return *pool;
+}
+
+kClassBlockPool& connectorEntries()
+{
+    static kClassBlockPool* const pool = new kClassBlockPool(sizeof(UndoCxnEntry));
+    return *pool;
+}
+
+}  // namespace
+
+void* UndoObjEntry::operator new(std::size_t pSize)
+{
+    static_assert(alignof(UndoObjEntry) <= kClassBlockPool::kAlignment);
+    if (!kClassBlockPool::kForControls || pSize != sizeof(UndoObjEntry))
+        return ::operator new(pSize);
+    return objectEntries().cAllocate();
+}
+
+void UndoObjEntry::operator delete(void* pBlock, std::size_t pSize) noexcept
+{
+    if (!kClassBlockPool::kForControls || pSize != sizeof(UndoObjEntry))
+        ::operator delete(pBlock);
+    else
+        objectEntries().cRelease(pBlock);
+}
+
+void* UndoCxnEntry::operator new(std::size_t pSize)
+{
+    static_assert(alignof(UndoCxnEntry) <= kClassBlockPool::kAlignment);
+    if (!kClassBlockPool::kForControls || pSize != sizeof(UndoCxnEntry))
+        return ::operator new(pSize);
+    return connectorEntries().cAllocate();
+}
+
+void UndoCxnEntry::operator delete(void* pBlock, std::size_t pSize) noexcept
+{
+    if (!kClassBlockPool::kForControls || pSize != sizeof(UndoCxnEntry))
+        ::operator delete(pBlock);
+    else
+        connectorEntries().cRelease(pBlock);
+}
 
 kClassUndoHistory::kClassUndoHistory() : FSteps(300)
 {
@@ -511,6 +561,10 @@ void kClassUndoHistory::cPrepare(TfrmModel* pWindow)
             ++objectCount;
         else if (control.connector)
             ++connectorCount;
+    }
+    if (kClassBlockPool::kForControls) {
+        objectEntries().cReserve(objectCount);
+        connectorEntries().cReserve(connectorCount);
     }
     FObjects.reserve(objectCount);
     FConnectors.reserve(connectorCount);

@@ -32,14 +32,20 @@ struct UndoEntry
     quint32 Met = 0;
 };
 
+// Entries come from pools of their own, as the controls do: the load's picture makes one for
+// each of a large model's controls, their memory readied ahead.
 struct UndoObjEntry : UndoEntry
 {
     UndoObjRecord Record;
+    static void* operator new(std::size_t pSize);
+    static void operator delete(void* pBlock, std::size_t pSize) noexcept;
 };
 
 struct UndoCxnEntry : UndoEntry
 {
     UndoCxnRecord Record;
+    static void* operator new(std::size_t pSize);
+    static void operator delete(void* pBlock, std::size_t pSize) noexcept;
 };
 
 // The header of one snapshot: what the whole-model snapshot keeps beside its records.
