@@ -241,6 +241,14 @@ void UndoCxnEntry::operator delete(void* pBlock, std::size_t pSize) noexcept
         connectorEntries().cRelease(pBlock);
 }
 
+void kClassUndoHistory::cReserveEntries(std::size_t pObjects, std::size_t pConnectors)
+{
+    if (!kClassBlockPool::kForControls)
+        return;
+    objectEntries().cReserve(pObjects);
+    connectorEntries().cReserve(pConnectors);
+}
+
 kClassUndoHistory::kClassUndoHistory() : FSteps(300)
 {
 }
@@ -562,10 +570,7 @@ void kClassUndoHistory::cPrepare(TfrmModel* pWindow)
         else if (control.connector)
             ++connectorCount;
     }
-    if (kClassBlockPool::kForControls) {
-        objectEntries().cReserve(objectCount);
-        connectorEntries().cReserve(connectorCount);
-    }
+    cReserveEntries(objectCount, connectorCount);
     FObjects.reserve(objectCount);
     FConnectors.reserve(connectorCount);
     FDefinitions.reserve(objectCount);

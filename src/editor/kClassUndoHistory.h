@@ -84,6 +84,9 @@ public:
     // first capture after it then looks only at what changed since. For the load, which read
     // every control anyway.
     void cPrepare(TfrmModel* pWindow);
+    // Readies the memory of the entries a picture of that many controls makes, while the load
+    // reads the rows its controls are made of.
+    static void cReserveEntries(std::size_t pObjects, std::size_t pConnectors);
     // Forgets every snapshot but keeps the picture of the window as the newest one saw it.
     void cForgetSteps();
     // The window after a step that only freed controls: the same as cCapture, which looks only at
