@@ -36,6 +36,11 @@ public:
     ~comTCxn();
     comTCxn(const comTCxn&) = delete;
     comTCxn& operator=(const comTCxn&) = delete;
+    // From a pool of their own: a large model makes its controls by the hundred thousand, and
+    // the memory for them is readied ahead (cReserve) while its rows are read.
+    static void* operator new(std::size_t pSize);
+    static void operator delete(void* pBlock, std::size_t pSize) noexcept;
+    static void cReserve(std::size_t pControls);
 
     // ---- place -----------------------------------------------------------------------------
     int Left = 0, Top = 0, Width = 3, Height = 3;

@@ -154,6 +154,11 @@ public:
     ~comTObj();
     comTObj(const comTObj&) = delete;
     comTObj& operator=(const comTObj&) = delete;
+    // From a pool of their own: a large model makes its controls by the hundred thousand, and
+    // the memory for them is readied ahead (cReserve) while its rows are read.
+    static void* operator new(std::size_t pSize);
+    static void operator delete(void* pBlock, std::size_t pSize) noexcept;
+    static void cReserve(std::size_t pControls);
 
 private:
     // Read at every write of the place: kept beside it.

@@ -582,7 +582,7 @@ TfrmModel::ManyScope::~ManyScope()
 
 bool TfrmModel::cHolds(const void* pControl) const
 {
-    return pControl && FHeld.count(pControl) > 0;
+    return pControl && pControl != FControlMaking && FHeld.count(pControl) > 0;
 }
 
 void TfrmModel::SetZoom(double pPercent)

@@ -1252,6 +1252,18 @@ private:
     Canvas* FCanvasWidget = nullptr;
     // The addresses of FControls, for cHolds.
     kClassPointerSet FHeld;
+    // The control being made and not yet added: its setters ask whether the window holds it a
+    // dozen times, which it cannot.
+    const void* FControlMaking = nullptr;
+    struct FMaking
+    {
+        TfrmModel* Window;
+        FMaking(TfrmModel* pWindow, const void* pControl) : Window(pWindow) { Window->FControlMaking = pControl; }
+        ~FMaking() { cEnd(); }
+        void cEnd() { Window->FControlMaking = nullptr; }
+        FMaking(const FMaking&) = delete;
+        FMaking& operator=(const FMaking&) = delete;
+    };
     // First control of each occurrence id in control order; rebuilt when controls go or move.
     mutable QHash<QString, comTObj*> FOccurrences;
     mutable bool FOccurrencesValid = false;

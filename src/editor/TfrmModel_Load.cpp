@@ -36,6 +36,7 @@ comTCxn* TfrmModel::FConnectorControlAdd(TfrmModel* pWindow, const QString& pOri
     if (!pWindow)
         return nullptr;
     auto connector = std::make_unique<comTCxn>(pWindow);
+    FMaking making(pWindow, connector.get());
     const kClassMethodology* methodology = pWindow->cMethodology();
     connector->cSetMethodology(methodology);
     connector->SetParent(pWindow);
@@ -68,6 +69,7 @@ comTCxn* TfrmModel::FConnectorControlAdd(TfrmModel* pWindow, const QString& pOri
     connector->SetcNamePosition(pNamePosition);
     if (methodology)
         connector->cLineStyle = methodology->cCxnDataPenStyle(qint32(pConnectorType));
+    making.cEnd();
     return pWindow->cAddConnector(std::move(connector));
 }
 

@@ -88,12 +88,14 @@ comTObj* TfrmModel::FFindOccurrence(TfrmModel* pWindow, const QString& pObjectOc
     if (!pWindow->FOccurrencesValid) {
         pWindow->FOccurrences.clear();
         pWindow->FOccurrences.reserve(qsizetype(pWindow->FControls.size()));
+        // One look-up of each id: its slot, made empty when the id is new.
         for (const auto& control : pWindow->FControls)
             if (control.object) {
-                if (pWindow->FOccurrences.contains(control.object->cObjectOccID))
+                comTObj*& slot = pWindow->FOccurrences[control.object->cObjectOccID];
+                if (slot)
                     pWindow->FOccurrencesTwice = true;
                 else
-                    pWindow->FOccurrences.insert(control.object->cObjectOccID, control.object.get());
+                    slot = control.object.get();
             }
         pWindow->FOccurrencesValid = true;
     }

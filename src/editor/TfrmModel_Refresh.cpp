@@ -257,6 +257,7 @@ comTObj* TfrmModel::FObjControlBuild(eObjType pObjectType, eObjType pOccType, in
     try {
         kClassMainServices* services = kfgMainServices();
         auto object = std::make_unique<comTObj>(this);
+        FMaking making(this, object.get());
         object->cSetMethodology(cMethodology());
         object->SetParent(this);
         object->cImageListIcon = ImageListIcon;
@@ -302,6 +303,7 @@ comTObj* TfrmModel::FObjControlBuild(eObjType pObjectType, eObjType pOccType, in
         object->cSetLogicalPosition(corner.x(), corner.y(), object->Left + scrollX, object->Top + scrollY);
         // The window's canvas routes the mouse to the object handlers by hit test; nothing to bind.
         object->Visible = true;
+        making.cEnd();
         return cAddObject(std::move(object));
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));

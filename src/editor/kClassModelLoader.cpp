@@ -9,6 +9,7 @@
 #include "diagram/kObjFormat.h"
 #include "editor/TfrmModel.h"
 #include "editor/kClassModelZoom.h"
+#include "editor/kClassUndoHistory.h"
 #include "explorer/kClassExplorerServices.h"
 #include "export/kClassStream.h"
 #include "methodology/kClassMethodology.h"
@@ -24,6 +25,7 @@
 #include <QImage>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -321,6 +323,12 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
                                   "Could not count dbObjectOcc");
     const int connectorCount = count(
         QStringLiteral("SELECT COUNT(*) AS Quant FROM dbConnectorOcc WHERE ModelID=:ModelID"), "Could not count dbConnectorOcc");
+    // The controls' memory is readied while the rows are read (the header's object too).
+    comTObj::cReserve(size_t(std::max(objectCount, 0)) + 1);
+    comTCxn::cReserve(size_t(std::max(connectorCount, 0)));
+    // And the entries of the picture the history takes of an editable window with the load.
+    if (const kClassEditorServices* editor = kfgEditorServices(); lockTaken && editor && editor->UndoStack.Count == 0)
+        kClassUndoHistory::cReserveEntries(size_t(std::max(objectCount, 0)) + 1, size_t(std::max(connectorCount, 0)));
     if (objectCount >= kLoaderProgressFrom && frmExecuting) {
         frmExecuting->cStart(connectorCount + 2 * objectCount, QStringLiteral("Leyendo datos del modelo"));
         if (DialogSkin)

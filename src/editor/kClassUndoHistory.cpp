@@ -6,6 +6,7 @@
 #include "editor/kfgUndoSteps.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
+#include "util/kClassBlockPool.h"
 #include "util/kfgPrefetch.h"
 
 #include <QScrollBar>
@@ -51,6 +52,45 @@ void prefetchEnds(const std::vector<TfrmModel::Control>& pControls, size_t pInde
         for (const comTObj* end : {c->cOrigin(), c->cDestiny()})
             if (end)
                 kfgPrefetchRange(&end->cObjectOccID, sizeof(QString));
+}
+
+// The texts a record copies, of a control whose own lines were asked for earlier: each copy
+// writes the text's count.
+void prefetchText(const QString& pText)
+{
+    // The count lies just before the characters.
+    __builtin_prefetch(reinterpret_cast<const char*>(pText.constData()) - 16);
+}
+
+void prefetchTexts(const std::vector<TfrmModel::Control>& pControls, size_t pIndex)
+{
+    if (pIndex >= pControls.size())
+        return;
+    if (const comTObj* o = pControls[pIndex].object.get()) {
+        prefetchText(o->cObjectID);
+        prefetchText(o->cObjectOccID);
+        prefetchText(o->cName);
+        prefetchText(o->cFontName());
+    } else if (const comTCxn* c = pControls[pIndex].connector.get()) {
+        prefetchText(c->cConnectorID);
+        prefetchText(c->cConnectorOccID);
+        prefetchText(c->cName);
+        prefetchText(c->cDescription);
+        for (const comTObj* end : {c->cOrigin(), c->cDestiny()})
+            if (end)
+                kfgPrefetchRange(&end->cObjectOccID, sizeof(QString));
+    }
+}
+
+// The ends' ids' texts, of a connector whose ends' lines were asked for earlier.
+void prefetchEndTexts(const std::vector<TfrmModel::Control>& pControls, size_t pIndex)
+{
+    if (pIndex >= pControls.size())
+        return;
+    if (const comTCxn* c = pControls[pIndex].connector.get())
+        for (const comTObj* end : {c->cOrigin(), c->cDestiny()})
+            if (end)
+                prefetchText(end->cObjectOccID);
 }
 
 const QString& entryKey(const UndoEntry* pEntry)
@@ -151,6 +191,63 @@ void putConnectors(TfrmModel* pWindow, std::vector<RestoreWork>& pWork, const Ob
 }
 
 }  // namespace
+
+namespace {
+
+// Never destroyed: an entry freed while the program ends still gives its block back.
+kClassBlockPool& objectEntries()
+{
+    static kClassBlockPool* const pool = new kClassBlockPool(sizeof(UndoObjEntry));
+    return *pool;
+}
+
+kClassBlockPool& connectorEntries()
+{
+    static kClassBlockPool* const pool = new kClassBlockPool(sizeof(UndoCxnEntry));
+    return *pool;
+}
+
+}  // namespace
+
+void* UndoObjEntry::operator new(std::size_t pSize)
+{
+    static_assert(alignof(UndoObjEntry) <= kClassBlockPool::kAlignment);
+    if (!kClassBlockPool::kForControls || pSize != sizeof(UndoObjEntry))
+        return ::operator new(pSize);
+    return objectEntries().cAllocate();
+}
+
+void UndoObjEntry::operator delete(void* pBlock, std::size_t pSize) noexcept
+{
+    if (!kClassBlockPool::kForControls || pSize != sizeof(UndoObjEntry))
+        ::operator delete(pBlock);
+    else
+        objectEntries().cRelease(pBlock);
+}
+
+void* UndoCxnEntry::operator new(std::size_t pSize)
+{
+    static_assert(alignof(UndoCxnEntry) <= kClassBlockPool::kAlignment);
+    if (!kClassBlockPool::kForControls || pSize != sizeof(UndoCxnEntry))
+        return ::operator new(pSize);
+    return connectorEntries().cAllocate();
+}
+
+void UndoCxnEntry::operator delete(void* pBlock, std::size_t pSize) noexcept
+{
+    if (!kClassBlockPool::kForControls || pSize != sizeof(UndoCxnEntry))
+        ::operator delete(pBlock);
+    else
+        connectorEntries().cRelease(pBlock);
+}
+
+void kClassUndoHistory::cReserveEntries(std::size_t pObjects, std::size_t pConnectors)
+{
+    if (!kClassBlockPool::kForControls)
+        return;
+    objectEntries().cReserve(pObjects);
+    connectorEntries().cReserve(pConnectors);
+}
 
 kClassUndoHistory::kClassUndoHistory() : FSteps(300)
 {
@@ -459,19 +556,89 @@ void kClassUndoHistory::cPrepare(TfrmModel* pWindow)
     cClear();
     if (!pWindow)
         return;
-    Walk walk;
-    if (FWalkWindow(pWindow, walk, true) != Capture::Taken) {
-        // The first capture walks the window as it then stands.
-        cClear();
-        return;
+    // A first capture's walk, commit and links in one pass: every control is new to the history,
+    // so each gets its entry, its count of its definition and its link as it is met, its memory
+    // asked for ahead (a large model's controls, entries and texts lie far beyond the caches, and
+    // three passes met each of them three times).
+    FWalkBegin();
+    const std::vector<TfrmModel::Control>& controls = pWindow->cControlList();
+    const UndoView view{pWindow->HorzScrollBar->value(), pWindow->VertScrollBar->value(), pWindow->Zoom};
+    size_t objectCount = 0, connectorCount = 0;
+    for (const TfrmModel::Control& control : controls) {
+        if (control.object)
+            ++objectCount;
+        else if (control.connector)
+            ++connectorCount;
     }
-    FObjects.reserve(size_t(walk.Header.ObjCount));
-    FConnectors.reserve(size_t(walk.Header.CxnCount));
-    if (!FCommit(walk, 0, 0, nullptr)) {
+    cReserveEntries(objectCount, connectorCount);
+    FObjects.reserve(objectCount);
+    FConnectors.reserve(connectorCount);
+    FDefinitions.reserve(objectCount);
+    FOrder.reserve(controls.size());
+    bool selected = false;
+    // Two controls of one id (only whole snapshots record them, from the first capture on) or a
+    // connector without both ends (it cannot be put back): no picture, the first capture walks
+    // the window as it then stands.
+    const auto refuse = [&] {
+        for (const Seen& seen : FOrder) {
+            if (seen.Entry->IsConnector)
+                static_cast<comTCxn*>(const_cast<void*>(seen.Control))->cUndoEntry = nullptr;
+            else
+                static_cast<comTObj*>(const_cast<void*>(seen.Control))->cUndoEntry = nullptr;
+        }
         cClear();
-        return;
+    };
+    for (size_t i = 0; i < controls.size(); ++i) {
+        prefetchControl(controls, i + 2 * kPrefetchAhead);
+        prefetchTexts(controls, i + kPrefetchAhead);
+        prefetchEndTexts(controls, i + kPrefetchAhead / 2);
+        if (comTObj* o = controls[i].object.get()) {
+            auto fresh = std::make_unique<UndoObjEntry>();
+            undoFillObject(fresh->Record, *o, view, true);
+            fresh->Order = o->cOrderKey;
+            fresh->Control = o;
+            fresh->Stamp = FWalk;
+            UndoObjEntry* entry = fresh.get();
+            if (!FObjects.try_emplace(o->cObjectOccID, std::move(fresh)).second) {
+                refuse();
+                return;
+            }
+            FOrder.push_back({o, entry});
+            o->cUndoEntry = entry;
+            ++FDefinitions[entry->Record.cObjectID];
+            selected = selected || entry->Record.cSelected;
+        } else if (comTCxn* c = controls[i].connector.get()) {
+            if (!c->cOrigin() || !c->cDestiny()) {
+                refuse();
+                return;
+            }
+            auto fresh = std::make_unique<UndoCxnEntry>();
+            fresh->IsConnector = true;
+            undoFillConnector(fresh->Record, *c);
+            fresh->Order = c->cOrderKey;
+            fresh->Control = c;
+            fresh->Stamp = FWalk;
+            UndoCxnEntry* entry = fresh.get();
+            if (!FConnectors.try_emplace(c->cConnectorOccID, std::move(fresh)).second) {
+                refuse();
+                return;
+            }
+            FOrder.push_back({c, entry});
+            c->cUndoEntry = entry;
+        }
     }
-    FAfterWalk(pWindow, walk.Selected);
+    // The selected entries in the order every later walk keeps them.
+    if (selected)
+        for (const auto& [key, entry] : FObjects)
+            if (entry->Record.cSelected) {
+                ++FSelectedTotal;
+                FSelectedEntries.insert(entry.get());
+            }
+    FOrder.clear();
+    FAbsent.clear();
+    FSkipped.clear();
+    FWindow = pWindow;
+    pWindow->cChangesRestart(this);
 }
 
 kClassUndoHistory::Step* kClassUndoHistory::FStepFor(int pIndex, int pCount)

@@ -32,14 +32,20 @@ struct UndoEntry
     quint32 Met = 0;
 };
 
+// Entries come from pools of their own, as the controls do: the load's picture makes one for
+// each of a large model's controls, their memory readied ahead.
 struct UndoObjEntry : UndoEntry
 {
     UndoObjRecord Record;
+    static void* operator new(std::size_t pSize);
+    static void operator delete(void* pBlock, std::size_t pSize) noexcept;
 };
 
 struct UndoCxnEntry : UndoEntry
 {
     UndoCxnRecord Record;
+    static void* operator new(std::size_t pSize);
+    static void operator delete(void* pBlock, std::size_t pSize) noexcept;
 };
 
 // The header of one snapshot: what the whole-model snapshot keeps beside its records.
@@ -78,6 +84,9 @@ public:
     // first capture after it then looks only at what changed since. For the load, which read
     // every control anyway.
     void cPrepare(TfrmModel* pWindow);
+    // Readies the memory of the entries a picture of that many controls makes, while the load
+    // reads the rows its controls are made of.
+    static void cReserveEntries(std::size_t pObjects, std::size_t pConnectors);
     // Forgets every snapshot but keeps the picture of the window as the newest one saw it.
     void cForgetSteps();
     // The window after a step that only freed controls: the same as cCapture, which looks only at

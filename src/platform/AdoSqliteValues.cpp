@@ -61,27 +61,29 @@ bool adoSqliteUtf8AsQt(const char* pText, qsizetype pLength)
 
 QVariant adoSqliteColumnValue(sqlite3_stmt* pStatement, int pColumn)
 {
-    switch (sqlite3_column_type(pStatement, pColumn)) {
+    // The column's value once, read with the value functions: each column function takes the
+    // connection's lock anew, three or four times a column, a dozen columns a row.
+    sqlite3_value* const value = sqlite3_column_value(pStatement, pColumn);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(pStatement, pColumn)));
+        return QVariant(qlonglong(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(pStatement, pColumn));
+        return QVariant(sqlite3_value_double(value));
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(pStatement, pColumn)),
-                                   sqlite3_column_bytes(pStatement, pColumn)));
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(value)), sqlite3_value_bytes(value)));
     default:
         break;
     }
     // Repository files keep their texts in UTF-8: decoded here at a fraction of SQLite's own
     // conversion, unless the bytes are where the two conversions differ.
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(pStatement, pColumn));
-    const int length = sqlite3_column_bytes(pStatement, pColumn);
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    const int length = sqlite3_value_bytes(value);
     if (text && length == 0)
         return QVariant(QString(reinterpret_cast<const QChar*>(u""), 0));
     if (text && adoSqliteUtf8AsQt(text, length))
         return QVariant(QString::fromUtf8(text, length));
-    const void* wide = sqlite3_column_text16(pStatement, pColumn);
-    return QVariant(QString(static_cast<const QChar*>(wide), sqlite3_column_bytes16(pStatement, pColumn) / qsizetype(sizeof(QChar))));
+    const void* wide = sqlite3_value_text16(value);
+    return QVariant(QString(static_cast<const QChar*>(wide), sqlite3_value_bytes16(value) / qsizetype(sizeof(QChar))));
 }

@@ -407,3 +407,78 @@ TEST_F(UndoRepositoryTest, ASnapshotThatMissesAChangeIsFoundByTheLookAtEveryCont
     stack.cPush(Window.get(), QStringLiteral("Move objects"));
     EXPECT_TRUE(kClassUndoStack::ChangesFaults.isEmpty()) << kClassUndoStack::ChangesFaults.join(u'\n').toStdString();
 }
+
+// The picture the load takes stands for the window as a first look at every control records it:
+// selected objects (two, so that the first undo keeps the selection), definitions, ends and the
+// scroll. The first command after it is kept from the change log and agrees with a look at every
+// control, and undo and redo give back exactly what they give in a history without the picture.
+// A window the picture cannot stand for (two controls of one id) leaves none: the history keeps
+// whole snapshots from its first one, as it would have without it.
+TEST_F(UndoRepositoryTest, ThePictureTakenWithTheLoadGivesWhatAFirstLookAtEveryControlGives)
+{
+    // The window after the move, its undo and its redo, and whether the first snapshot was kept
+    // whole.
+    struct Run
+    {
+        std::string Moved, Undone, Redone;
+        bool Whole = false;
+    };
+    const auto texts = [](const kClassUndo& pSnapshot) {
+        return objectRecords(pSnapshot).join(u'\n').toStdString() + " / " + std::to_string(pSnapshot.CxnCount)
+               + " relationships";
+    };
+    bool fresh = true;
+    const auto run = [&](bool pTwin, bool pPicture) {
+        // Each run on a world of its own; the last one goes with the test.
+        if (!fresh) {
+            TearDown();
+            SetUp();
+        }
+        fresh = false;
+        Run out;
+        comTObj* a = addObject(QStringLiteral("OA"), QStringLiteral("A"), QStringLiteral("Alpha"), 10, 10);
+        comTObj* b = addObject(QStringLiteral("OB"), QStringLiteral("B"), QStringLiteral("Beta"), 300, 10);
+        comTObj* d = addObject(QStringLiteral("OD"), QStringLiteral("D"), QStringLiteral("Delta"), 600, 10);
+        addConnector(QStringLiteral("XA"), QStringLiteral("CA"), a, b);
+        addConnector(QStringLiteral("XB"), QStringLiteral("CB"), b, d);
+        if (pTwin)
+            control(QStringLiteral("OB"), QStringLiteral("B"), QStringLiteral("Beta twin"), 600, 200);
+        b->SetcSelected(true);
+        d->SetcSelected(true);
+        Window->HorzScrollBar->setValue(40);
+        kClassUndoStack& stack = EditorServices->UndoStack;
+        kClassUndoStack::ChangesFaults.clear();
+        if (pPicture)
+            stack.cPrepare(Window.get());
+        stack.cPush(Window.get(), QStringLiteral("Move objects"));
+        a->Left = 200;
+        d->SetcSelected(false);
+        stack.cPushLast(Window.get());
+        out.Whole = stack.Count > 0 && stack.Snapshots[0].Complete;
+        kClassUndo now;
+        now.cCapture(Window.get(), QStringLiteral("Moved"));
+        out.Moved = texts(now);
+        stack.cUndo(Window.get());
+        now.cCapture(Window.get(), QStringLiteral("Undone"));
+        out.Undone = texts(now);
+        stack.cRedo(Window.get());
+        now.cCapture(Window.get(), QStringLiteral("Redone"));
+        out.Redone = texts(now);
+        EXPECT_TRUE(kClassUndoStack::ChangesFaults.isEmpty()) << kClassUndoStack::ChangesFaults.join(u'\n').toStdString();
+        return out;
+    };
+    ASSERT_TRUE(kClassUndoStack::VerifyChanges);
+    for (const bool twin : {false, true}) {
+        SCOPED_TRACE(twin ? "two controls of one id" : "every id once");
+        const Run without = run(twin, false);
+        ASSERT_FALSE(HasFatalFailure());
+        const Run with = run(twin, true);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(with.Whole, twin) << "kept as what changed, unless the window holds one id twice";
+        EXPECT_EQ(with.Whole, without.Whole);
+        EXPECT_EQ(with.Moved, without.Moved);
+        EXPECT_EQ(with.Undone, without.Undone);
+        EXPECT_EQ(with.Redone, without.Redone);
+        EXPECT_NE(with.Undone, with.Redone) << "the undo gives back the window before the move";
+    }
+}
