@@ -4,8 +4,8 @@
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
-#include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
+#include "support/SeedRepository.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -43,7 +43,8 @@ ModelPictures FMake()
     connection.cSetDriver(AdoDriver::SQLite);
     connection.cSetServer(QDir(folder).filePath(QStringLiteral("repository.mdb")));
     QString error;
-    if (!kfgCreateRepository(connection, &error, QStringLiteral("test-admin"))) {
+    // A copy of the process's seeded repository: these pictures are no test of the seeding.
+    if (!vimotest::createRepository(connection, &error, QStringLiteral("test-admin"))) {
         pictures.Problem = QStringLiteral("new repository: ") + error;
         return pictures;
     }
