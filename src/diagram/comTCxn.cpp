@@ -23,37 +23,19 @@ const QString kNotSupported = QStringLiteral("not supported type");
 // Rounds halves away from zero, as all connector geometry does.
 } // namespace
 
-namespace {
-
-kClassBlockPool& connectorPool()
-{
-    // Never destroyed: a control freed while the program ends still gives its block back.
-    static kClassBlockPool* const pool = new kClassBlockPool(sizeof(comTCxn));
-    return *pool;
-}
-
-}  // namespace
-
 void* comTCxn::operator new(std::size_t pSize)
 {
-    static_assert(alignof(comTCxn) <= kClassBlockPool::kAlignment);
-    if (!kClassBlockPool::kForControls || pSize != sizeof(comTCxn))
-        return ::operator new(pSize);
-    return connectorPool().cAllocate();
+    return kfgPooledNew<comTCxn>(pSize);
 }
 
 void comTCxn::operator delete(void* pBlock, std::size_t pSize) noexcept
 {
-    if (!kClassBlockPool::kForControls || pSize != sizeof(comTCxn))
-        ::operator delete(pBlock);
-    else
-        connectorPool().cRelease(pBlock);
+    kfgPooledDelete<comTCxn>(pBlock, pSize);
 }
 
 void comTCxn::cReserve(std::size_t pControls)
 {
-    if (kClassBlockPool::kForControls)
-        connectorPool().cReserve(pControls);
+    kfgPooledReserve<comTCxn>(pControls);
 }
 
 comTCxn::comTCxn(kDiagramParent* pOwner) : FParent(pOwner)

@@ -35,37 +35,19 @@ bool FIsPoolOrLaneType(eObjType t)
     return (t >= 145 && t <= 148) || t == 200 || t == 201 || (t >= 239 && t <= 246);
 }
 
-namespace {
-
-kClassBlockPool& objectPool()
-{
-    // Never destroyed: a control freed while the program ends still gives its block back.
-    static kClassBlockPool* const pool = new kClassBlockPool(sizeof(comTObj));
-    return *pool;
-}
-
-}  // namespace
-
 void* comTObj::operator new(std::size_t pSize)
 {
-    static_assert(alignof(comTObj) <= kClassBlockPool::kAlignment);
-    if (!kClassBlockPool::kForControls || pSize != sizeof(comTObj))
-        return ::operator new(pSize);
-    return objectPool().cAllocate();
+    return kfgPooledNew<comTObj>(pSize);
 }
 
 void comTObj::operator delete(void* pBlock, std::size_t pSize) noexcept
 {
-    if (!kClassBlockPool::kForControls || pSize != sizeof(comTObj))
-        ::operator delete(pBlock);
-    else
-        objectPool().cRelease(pBlock);
+    kfgPooledDelete<comTObj>(pBlock, pSize);
 }
 
 void comTObj::cReserve(std::size_t pControls)
 {
-    if (kClassBlockPool::kForControls)
-        objectPool().cReserve(pControls);
+    kfgPooledReserve<comTObj>(pControls);
 }
 
 comTObj::comTObj(kDiagramParent* pOwner) : FOwner(pOwner) {}

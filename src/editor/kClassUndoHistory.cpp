@@ -192,61 +192,30 @@ void putConnectors(TfrmModel* pWindow, std::vector<RestoreWork>& pWork, const Ob
 
 }  // namespace
 
-namespace {
-
-// Never destroyed: an entry freed while the program ends still gives its block back.
-kClassBlockPool& objectEntries()
-{
-    static kClassBlockPool* const pool = new kClassBlockPool(sizeof(UndoObjEntry));
-    return *pool;
-}
-
-kClassBlockPool& connectorEntries()
-{
-    static kClassBlockPool* const pool = new kClassBlockPool(sizeof(UndoCxnEntry));
-    return *pool;
-}
-
-}  // namespace
-
 void* UndoObjEntry::operator new(std::size_t pSize)
 {
-    static_assert(alignof(UndoObjEntry) <= kClassBlockPool::kAlignment);
-    if (!kClassBlockPool::kForControls || pSize != sizeof(UndoObjEntry))
-        return ::operator new(pSize);
-    return objectEntries().cAllocate();
+    return kfgPooledNew<UndoObjEntry>(pSize);
 }
 
 void UndoObjEntry::operator delete(void* pBlock, std::size_t pSize) noexcept
 {
-    if (!kClassBlockPool::kForControls || pSize != sizeof(UndoObjEntry))
-        ::operator delete(pBlock);
-    else
-        objectEntries().cRelease(pBlock);
+    kfgPooledDelete<UndoObjEntry>(pBlock, pSize);
 }
 
 void* UndoCxnEntry::operator new(std::size_t pSize)
 {
-    static_assert(alignof(UndoCxnEntry) <= kClassBlockPool::kAlignment);
-    if (!kClassBlockPool::kForControls || pSize != sizeof(UndoCxnEntry))
-        return ::operator new(pSize);
-    return connectorEntries().cAllocate();
+    return kfgPooledNew<UndoCxnEntry>(pSize);
 }
 
 void UndoCxnEntry::operator delete(void* pBlock, std::size_t pSize) noexcept
 {
-    if (!kClassBlockPool::kForControls || pSize != sizeof(UndoCxnEntry))
-        ::operator delete(pBlock);
-    else
-        connectorEntries().cRelease(pBlock);
+    kfgPooledDelete<UndoCxnEntry>(pBlock, pSize);
 }
 
 void kClassUndoHistory::cReserveEntries(std::size_t pObjects, std::size_t pConnectors)
 {
-    if (!kClassBlockPool::kForControls)
-        return;
-    objectEntries().cReserve(pObjects);
-    connectorEntries().cReserve(pConnectors);
+    kfgPooledReserve<UndoObjEntry>(pObjects);
+    kfgPooledReserve<UndoCxnEntry>(pConnectors);
 }
 
 kClassUndoHistory::kClassUndoHistory() : FSteps(300)

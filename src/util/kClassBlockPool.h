@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -82,3 +83,40 @@ private:
     std::vector<Mapping> FMappings;
     std::thread FToucher;
 };
+
+// The pool of T's blocks, made at its first use and never destroyed: a T freed while the program
+// ends still gives its block back.
+template <typename T>
+kClassBlockPool& kfgBlockPoolOf()
+{
+    static kClassBlockPool* const pool = new kClassBlockPool(sizeof(T));
+    return *pool;
+}
+
+// T's own operator new and delete: a block of T's pool where pools serve, the heap otherwise and
+// for a derived class's other size.
+template <typename T>
+void* kfgPooledNew(std::size_t pSize)
+{
+    static_assert(alignof(T) <= kClassBlockPool::kAlignment);
+    if (!kClassBlockPool::kForControls || pSize != sizeof(T))
+        return ::operator new(pSize);
+    return kfgBlockPoolOf<T>().cAllocate();
+}
+
+template <typename T>
+void kfgPooledDelete(void* pBlock, std::size_t pSize) noexcept
+{
+    if (!kClassBlockPool::kForControls || pSize != sizeof(T))
+        ::operator delete(pBlock);
+    else
+        kfgBlockPoolOf<T>().cRelease(pBlock);
+}
+
+// Readies T's pool for pBlocks more, where pools serve.
+template <typename T>
+void kfgPooledReserve(std::size_t pBlocks)
+{
+    if (kClassBlockPool::kForControls)
+        kfgBlockPoolOf<T>().cReserve(pBlocks);
+}
