@@ -47,6 +47,19 @@ struct ScaleCopy
         Services->pConnection->cClose();
         Services.reset();
     }
+    // Where VIMO_BENCH_SCALE_KEEP names a folder, the SQLite copy as the command left it goes there
+    // under pName, for a comparison of the rows two builds leave; then a fresh copy is made.
+    void keep(const char* pName)
+    {
+        const QString folder = qEnvironmentVariable("VIMO_BENCH_SCALE_KEEP");
+        if (folder.isEmpty() || Engine != ScaleEngine::SQLite)
+            return;
+        close();
+        const QString kept = folder + QLatin1Char('/') + QLatin1String(pName) + QStringLiteral(".db");
+        QFile::remove(kept);
+        QFile::copy(Folder.filePath(QStringLiteral("work.db")), kept);
+        fresh();
+    }
     bool fresh()
     {
         close();

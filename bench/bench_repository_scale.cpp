@@ -121,6 +121,7 @@ void scaleDeleteWhole(benchmark::State& pState, ScaleEngine pEngine, bool pProje
         }
     }
     scaleCounters(pState);
+    copy->keep(pProject ? "delete-project" : "delete-group");
     // The next benchmark finds the world whole.
     copy->fresh();
 }
@@ -150,6 +151,7 @@ void BM_Defragment(benchmark::State& pState, ScaleEngine pEngine)
         }
     }
     scaleCounters(pState);
+    copy->keep("defragment");
 }
 
 // A program folder whose settings start the program on a copy of the kept world: the local
