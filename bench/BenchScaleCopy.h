@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -48,12 +50,33 @@ struct ScaleCopy
         Services.reset();
     }
     // Where VIMO_BENCH_SCALE_KEEP names a folder, the SQLite copy as the command left it goes there
-    // under pName, for a comparison of the rows two builds leave; then a fresh copy is made.
+    // under pName, and on MariaDB each table's row count and checksum, for a comparison of the
+    // rows two builds leave; then a fresh copy is made.
     void keep(const char* pName)
     {
         const QString folder = qEnvironmentVariable("VIMO_BENCH_SCALE_KEEP");
-        if (folder.isEmpty() || Engine != ScaleEngine::SQLite)
+        if (folder.isEmpty())
             return;
+        if (Engine == ScaleEngine::MariaDB) {
+            QFile sums(folder + QLatin1Char('/') + QLatin1String(pName) + QStringLiteral("-mariadb.txt"));
+            QSqlQuery query(Services->pConnection->database());
+            if (!sums.open(QIODevice::WriteOnly | QIODevice::Truncate) || !query.exec(QStringLiteral("SHOW TABLES")))
+                return;
+            QStringList tables;
+            while (query.next())
+                tables << query.value(0).toString();
+            tables.sort();
+            for (const QString& table : std::as_const(tables)) {
+                QString line = table;
+                for (const QString& sql : {QStringLiteral("SELECT COUNT(*) FROM ") + table, QStringLiteral("CHECKSUM TABLE ") + table})
+                    if (query.exec(sql) && query.next())
+                        line += QLatin1Char(' ') + query.value(sql.startsWith(QLatin1String("CHECKSUM")) ? 1 : 0).toString();
+                sums.write((line + QLatin1Char('\n')).toUtf8());
+            }
+            sums.close();
+            fresh();
+            return;
+        }
         close();
         const QString kept = folder + QLatin1Char('/') + QLatin1String(pName) + QStringLiteral(".db");
         QFile::remove(kept);
