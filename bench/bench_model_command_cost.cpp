@@ -305,9 +305,14 @@ void BM_CommandCost(benchmark::State& pState)
     CostWorld& world = costWorld(objects);
     CostFigures paste, undo, undoPaint, remove, removePaint, scroll, scrollPaint, made, dialogShown, dialogSaved;
     std::vector<double> openings, zooms, zoomPaints;
+    int startX = -1, startY = -1;
     for (auto _ : pState) {
         pState.PauseTiming();
         openings.push_back(costMs([&] { world.open(); }));
+        if (startX < 0) {
+            startX = world.Model->HorzScrollBar->value();
+            startY = world.Model->VertScrollBar->value();
+        }
         if (command == 4) {
             // The whole model in view: the zoom with its paint, and the paint after it (the one
             // that files the relationships routed by the first).
@@ -426,6 +431,16 @@ void BM_CommandCost(benchmark::State& pState)
                     costBroken("the arrow scrolled nothing");
             }
         }
+    }
+    if (command == 3 || command == 4) {
+        // The model keeps the zoom and the scroll position it was closed at: the commands
+        // measured after these start where they start when run alone.
+        world.Window->ModelZoom.FZoomComboSync(100);
+        world.Window->FZoomToNearestLevel(100);
+        world.Model->HorzScrollBar->setValue(startX);
+        world.Model->VertScrollBar->setValue(startY);
+        if (world.Model->Zoom != 100 || world.Model->VertScrollBar->value() != startY)
+            costBroken("the view not taken back to where the benchmark began");
     }
     pState.counters["Connectors"] = world.Connectors;
     // The opening with its first paint and what follows it at once (the history's picture).

@@ -154,10 +154,10 @@ void kClassFileImport::FClear_GuidLists()
 QString kClassFileImport::FGuidInsert(const QString& pOldId, int pKind, const QString& pGiven)
 {
     static const char16_t letters[8] = {u'D', u'G', u'M', u'O', u'S', u'C', u'D', 0};
-    const QString guid = kfgNewGUID();
     QString newId;
+    // A new id only where none is given or found: a restore asks for one a row.
     if (pKind >= 1 && pKind <= 7) {
-        newId = pGiven != kSentinel ? pGiven : QChar(letters[pKind - 1]) + guid;
+        newId = pGiven != kSentinel ? pGiven : QChar(letters[pKind - 1]) + kfgNewGUID();
         if (pKind == 1) {
             OldDatabaseIDPair = pOldId;
             NewDatabaseIDPair = newId;
@@ -170,7 +170,8 @@ QString kClassFileImport::FGuidInsert(const QString& pOldId, int pKind, const QS
     } else if (pKind == 8) {
         // An IT project record has the id of its relationship.
         OldIDs[8].append(pOldId);
-        newId = FFirstNew[6].value(pOldId, guid);
+        const auto relationship = FFirstNew[6].constFind(pOldId);
+        newId = relationship != FFirstNew[6].constEnd() ? relationship.value() : kfgNewGUID();
         NewIDs[8].append(newId);
         if (!FFirstNew[8].contains(pOldId))
             FFirstNew[8].insert(pOldId, newId);
