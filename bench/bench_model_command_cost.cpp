@@ -400,7 +400,10 @@ void BM_CommandCost(benchmark::State& pState)
                 world.Model->CurrentObject = task;
                 world.Window->FUpdateActions();
                 world.Canvas->repaint();
-                const QString name = task->cName + QStringLiteral(" b");
+                // Each opening renames the same tasks again: the suffix comes and goes, so that
+                // the names keep their length however many openings are asked for.
+                const QString name = task->cName.endsWith(QStringLiteral(" b")) ? task->cName.chopped(2)
+                                                                                : task->cName + QStringLiteral(" b");
                 std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
                 bool shown = false;
                 QTimer::singleShot(0, [&] {

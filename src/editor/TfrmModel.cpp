@@ -16,6 +16,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +36,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* pEvent) override
     {
-        QPainter painter(this);
-        FWindow->FormPaint(painter, pEvent->rect());
+        {
+            QPainter painter(this);
+            FWindow->FormPaint(painter, pEvent->rect());
+        }
+        FWindow->FPainted();
     }
 
 private:
@@ -437,7 +441,13 @@ void TfrmModel::FZOrderFile(comTObj* pObject, bool pHeld) const
         pObject->cZFiledEra = 0;
     }
     if (pHeld && order != 0) {
-        ++z.Counts[layer][order];
+        // The filing of every control comes in ascending z-order (the controls are stacked by it):
+        // an order above the layer's top goes in at the end without a search.
+        auto& counts = z.Counts[layer];
+        if (!counts.empty() && counts.rbegin()->first < order)
+            counts.emplace_hint(counts.end(), order, 1);
+        else
+            ++counts[order];
         pObject->cZFiledLayer = layer;
         pObject->cZFiled = order;
         pObject->cZFiledEra = z.Era;
@@ -688,9 +698,31 @@ void TfrmModel::cReserveControls(int pCount)
 {
     if (pCount <= 0)
         return;
-    FControls.reserve(FControls.size() + size_t(pCount));
-    FHeld.reserve(FHeld.size() + size_t(pCount));
-    FPlaces().cReserve(size_t(pCount));
+    // With room for the first commands after a load: a load reserves exactly what it reads, and
+    // the first control added made the window copy all of them.
+    const size_t room = size_t(pCount) + size_t(pCount) / 16 + 64;
+    FControls.reserve(FControls.size() + room);
+    FHeld.reserve(FHeld.size() + room);
+    FPlaces().cReserve(room);
+}
+
+void TfrmModel::cPrepareAfterFirstPaint()
+{
+    FPrepareDue = true;
+}
+
+void TfrmModel::FPainted()
+{
+    if (!FPrepareDue)
+        return;
+    FPrepareDue = false;
+    // After the frame: the user sees the model first. The summary and the z-orders are kept up
+    // to date by every edit from then on.
+    QTimer::singleShot(0, this, [this] {
+        cSummary();
+        int top = 0;
+        cLayerZOrder(0, true, top);
+    });
 }
 
 comTObj* TfrmModel::cAddObject(std::unique_ptr<comTObj> pObject)

@@ -109,6 +109,10 @@ public:
     // Makes room for that many more controls, so that a model's load adds them without
     // regrowing the window's lists.
     void cReserveControls(int pCount);
+    // A load ends: once its first frame is painted, the window files what the first edit asks
+    // of the whole model (its extent and the top z-order of each layer), while the user looks
+    // at the model, instead of in that edit.
+    void cPrepareAfterFirstPaint();
     // Appends the control on top of the control order; the window owns it from now on.
     comTObj* cAddObject(std::unique_ptr<comTObj> pObject);
     comTCxn* cAddConnector(std::unique_ptr<comTCxn> pConnector);
@@ -1416,6 +1420,8 @@ private:
     };
     mutable LayerZOrders FZOrders;
     void FZOrderFile(comTObj* pObject, bool pHeld) const;
+    bool FPrepareDue = false;
+    void FPainted();
     void FZOrdersForget();
     // The text boxes and titles (occurrence types 80 and 81) among the objects held.
     std::unordered_set<comTObj*> FTextObjects;

@@ -558,6 +558,8 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
     if (window->isMaximized() || window->isMinimized())
         window->showNormal();
     TfrmModel::FResizeWorkArea(window);
+    if (window->LockHeld)
+        window->cPrepareAfterFirstPaint();
     window->cInvalidate();
     window->raise();
     window->Changed = false;
