@@ -29,13 +29,9 @@
 using vimotest::DbBackend;
 using wizardtest::WizardWorld;
 using wizardtest::clickCheck;
+using wizardtest::clickRadio;
 
 namespace {
-
-void clickRadio(QRadioButton* pRadio)
-{
-    QTest::mouseClick(pRadio, Qt::LeftButton, {}, QPoint(8, pRadio->height() / 2));
-}
 
 QStringList sorted(QStringList pRows)
 {

@@ -33,11 +33,6 @@ class WizardDialog : public ::testing::TestWithParam<DbBackend>
 {
 };
 
-void wizardClickRadio(QRadioButton* pRadio)
-{
-    QTest::mouseClick(pRadio, Qt::LeftButton, {}, QPoint(8, pRadio->height() / 2));
-}
-
 QStringList wizardSorted(QStringList pRows)
 {
     std::sort(pRows.begin(), pRows.end());
@@ -84,7 +79,7 @@ TEST_P(WizardDialog, ObjectReportByClicksFindsTheScopesOccurrences)
         shown = true;
         // The first showing built the default report of the checked scope.
         EXPECT_EQ(pShown->ResultTitle, QStringLiteral("Reporte de objetos del modelo: Alta"));
-        wizardClickRadio(pShown->rdbModelList);
+        wizardtest::clickRadio(pShown->rdbModelList);
         EXPECT_EQ(pShown->txtSelectedScope->text(), QStringLiteral("Modelo seleccionado"));
         EXPECT_EQ(pShown->lblSource->toPlainText(), QStringLiteral("Alta"));
         clickCheck(pShown->clbObjType, pShown->ObjTypeCode.indexOf(11));
@@ -136,10 +131,10 @@ TEST_P(WizardDialog, RelationshipReportByClicksFindsTheGroupsConnectors)
     vimotest::onModal<TfrmWizardProcess>(&w, [&](TfrmWizardProcess* pShown) {
         vimotest::activate(pShown);
         shown = true;
-        wizardClickRadio(pShown->rdbReportTypeCxn);
+        wizardtest::clickRadio(pShown->rdbReportTypeCxn);
         EXPECT_TRUE(pShown->pnlBlock_3Cxn->isVisible());
         EXPECT_FALSE(pShown->pnlBlock_4Obj->isVisible());
-        wizardClickRadio(pShown->rdbDatabase);
+        wizardtest::clickRadio(pShown->rdbDatabase);
         EXPECT_EQ(pShown->lblSource->toPlainText(), QStringLiteral("Ventas"));
         // Only Soporta, with the types at both ends.
         clickCheck(pShown->clbCxnType, pShown->CxnTypeCode.indexOf(WizardWorld::Soporta));
@@ -217,7 +212,7 @@ TEST_P(WizardDialog, CancelKeepsTheLastBuild)
     EXPECT_EQ(w.ResultTitle, QStringLiteral("Reporte de objetos del grupo: Grupo Norte"));
     vimotest::onModal<TfrmWizardProcess>(&w, [](TfrmWizardProcess* pShown) {
         vimotest::activate(pShown);
-        wizardClickRadio(pShown->rdbDatabase);
+        wizardtest::clickRadio(pShown->rdbDatabase);
         QTest::mouseClick(pShown->btnClose, Qt::LeftButton);
     });
     EXPECT_EQ(w.exec(), int(QDialog::Rejected));
@@ -273,14 +268,14 @@ TEST_P(WizardScopes, EachScopeReportsItsOwnModels)
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(shown()) << c.name;
-        wizardClickRadio(c.radio);
+        wizardtest::clickRadio(c.radio);
         QStringList marks;
         QList<QVariant> values;
         for (const QString& model : c.models) {
             marks << QStringLiteral("?");
             values << model;
         }
-        wizardClickRadio(w.rdbReportTypeObj);
+        wizardtest::clickRadio(w.rdbReportTypeObj);
         QTest::mouseClick(w.btnSelectNoneObjFields, Qt::LeftButton);
         for (int row : {0, 1, 4})
             wizardtest::clickCheck(w.clbObjProperty, row);
@@ -297,7 +292,7 @@ TEST_P(WizardScopes, EachScopeReportsItsOwnModels)
         EXPECT_TRUE(firstColumnAscending(objects)) << c.name;
 
         ASSERT_TRUE(shown()) << c.name;
-        wizardClickRadio(w.rdbReportTypeCxn);
+        wizardtest::clickRadio(w.rdbReportTypeCxn);
         QTest::mouseClick(w.btnSelectDefaultCxnFields, Qt::LeftButton);
         QTest::mouseClick(w.btnOpen, Qt::LeftButton);
         EXPECT_EQ(wizardSorted(world.wizardRows(w)),

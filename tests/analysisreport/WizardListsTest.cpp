@@ -163,9 +163,6 @@ TEST_P(WizardListsDb, ListsHoldWhatTheScopeHolds)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     // The first source loads the lists for the scope it picks: the single model.
     EXPECT_TRUE(w.rdbModelSingle->isChecked());
-    const auto click = [](QRadioButton* pRadio) {
-        QTest::mouseClick(pRadio, Qt::LeftButton, {}, QPoint(8, pRadio->height() / 2));
-    };
     const auto expectCxnLists = [&](const QStringList& pModels, const std::string& pStep) {
         EXPECT_EQ(listTexts(w.clbCxnType), typesIn(world, "connector", pModels)) << pStep;
         EXPECT_EQ(w.CxnTypeCode.size(), w.clbCxnType->count()) << pStep;
@@ -175,19 +172,19 @@ TEST_P(WizardListsDb, ListsHoldWhatTheScopeHolds)
     // then the scope's, never those of the scope before; under the relationship report each
     // scope loads them at once.
     for (const bool objectReport : {true, false}) {
-        click(objectReport ? w.rdbReportTypeObj : w.rdbReportTypeCxn);
+        wizardtest::clickRadio(objectReport ? w.rdbReportTypeObj : w.rdbReportTypeCxn);
         for (const auto& c : cases) {
             const std::string step = std::string(c.name) + (objectReport ? ", object report" : ", relationship report");
-            click(c.radio);
+            wizardtest::clickRadio(c.radio);
             EXPECT_TRUE(c.radio->isChecked()) << step;
             EXPECT_EQ(listTexts(w.clbModType), typesIn(world, "model", c.models)) << step;
             EXPECT_EQ(listTexts(w.clbObjType), typesIn(world, "object", c.models)) << step;
             EXPECT_EQ(w.ModTypeCode.size(), w.clbModType->count());
             if (objectReport) {
                 EXPECT_EQ(w.clbCxnType->count(), 0) << step;
-                click(w.rdbReportTypeCxn);
+                wizardtest::clickRadio(w.rdbReportTypeCxn);
                 expectCxnLists(c.models, step);
-                click(w.rdbReportTypeObj);
+                wizardtest::clickRadio(w.rdbReportTypeObj);
                 expectCxnLists(c.models, step + ", back to objects");
             } else {
                 expectCxnLists(c.models, step);
@@ -207,17 +204,14 @@ TEST_P(WizardListsDb, RelationshipListsLoadedLaterFollowTheModelTypeMarks)
     ASSERT_TRUE(world.source(w, world.projectId));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    const auto click = [](QRadioButton* pRadio) {
-        QTest::mouseClick(pRadio, Qt::LeftButton, {}, QPoint(8, pRadio->height() / 2));
-    };
-    click(w.rdbReportTypeCxn);
+    wizardtest::clickRadio(w.rdbReportTypeCxn);
     ASSERT_GT(w.clbCxnType->count(), 0);
-    click(w.rdbReportTypeObj);
+    wizardtest::clickRadio(w.rdbReportTypeObj);
     const int fad = w.ModTypeCode.indexOf(21);
     ASSERT_GE(fad, 0);
     clickCheck(w.clbModType, fad);
     EXPECT_EQ(w.clbCxnType->count(), 0);
-    click(w.rdbReportTypeCxn);
+    wizardtest::clickRadio(w.rdbReportTypeCxn);
     const QStringList fadTypes = typesIn(world, "connector", {world.ids.value(QStringLiteral("FAD alta"))});
     const QStringList projectTypes = typesIn(world, "connector", world.rows(QStringLiteral(
         "SELECT ModelID FROM dbModel WHERE GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID = ?)"), {world.projectId}));
@@ -262,9 +256,9 @@ TEST_P(WizardListsDb, EveryTypeInUseIsListedAfterTypesWithoutARow)
     ASSERT_TRUE(world.source(w, todo));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QTest::mouseClick(w.rdbReportTypeCxn, Qt::LeftButton, {}, QPoint(8, w.rdbReportTypeCxn->height() / 2));
+    wizardtest::clickRadio(w.rdbReportTypeCxn);
     for (QRadioButton* scope : {w.rdbModelSingle, w.rdbDatabase}) {
-        QTest::mouseClick(scope, Qt::LeftButton, {}, QPoint(8, scope->height() / 2));
+        wizardtest::clickRadio(scope);
         ASSERT_TRUE(scope->isChecked());
         EXPECT_EQ(listTexts(w.clbObjType).size(), 5);
         EXPECT_EQ(listTexts(w.clbObjType), typesIn(world, "object", {todo}));
@@ -284,7 +278,7 @@ TEST_P(WizardListsDb, ModelTypeChecksNarrowTheTypeLists)
     ASSERT_TRUE(w.rdbDatabase->isChecked());
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QTest::mouseClick(w.rdbReportTypeCxn, Qt::LeftButton, {}, QPoint(8, w.rdbReportTypeCxn->height() / 2));
+    wizardtest::clickRadio(w.rdbReportTypeCxn);
     const QStringList allObjects = listTexts(w.clbObjType);
     const QStringList allCxn = listTexts(w.clbCxnType);
     ASSERT_FALSE(allCxn.isEmpty());
@@ -393,7 +387,7 @@ TEST_P(WizardListsDb, RelationshipTypeHintsFollowTheMouse)
     ASSERT_TRUE(world.source(w, world.projectId));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QTest::mouseClick(w.rdbReportTypeCxn, Qt::LeftButton, {}, QPoint(8, w.rdbReportTypeCxn->height() / 2));
+    wizardtest::clickRadio(w.rdbReportTypeCxn);
     const int ejecuta = w.CxnTypeCode.indexOf(WizardWorld::Ejecuta);
     const int soporta = w.CxnTypeCode.indexOf(WizardWorld::Soporta);
     ASSERT_GE(ejecuta, 0);
@@ -465,7 +459,7 @@ TEST(WizardLists, AFailedHintStatementIsShownAsAnError)
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         const auto chooseRelationships = [&] {
-            QTest::mouseClick(w.rdbReportTypeCxn, Qt::LeftButton, {}, QPoint(8, w.rdbReportTypeCxn->height() / 2));
+            wizardtest::clickRadio(w.rdbReportTypeCxn);
         };
         if (chosenFirst) {
             chooseRelationships();

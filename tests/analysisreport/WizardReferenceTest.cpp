@@ -100,7 +100,7 @@ TEST_P(WizardReference, ListsAndHintsHoldWhatTheEarlierStatementsLoaded)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     // Under the relationship report, which shows the relationship lists, every step loads them.
-    QTest::mouseClick(w.rdbReportTypeCxn, Qt::LeftButton, {}, QPoint(8, w.rdbReportTypeCxn->height() / 2));
+    wizardtest::clickRadio(w.rdbReportTypeCxn);
     QStringList states{referenceState("single model", w)};
     const struct
     {
@@ -108,11 +108,11 @@ TEST_P(WizardReference, ListsAndHintsHoldWhatTheEarlierStatementsLoaded)
         QRadioButton* Scope;
     } scopes[] = {{"project", w.rdbDatabase}, {"group", w.rdbGroup}, {"model and below", w.rdbModelList}};
     for (const auto& s : scopes) {
-        QTest::mouseClick(s.Scope, Qt::LeftButton, {}, QPoint(8, s.Scope->height() / 2));
+        wizardtest::clickRadio(s.Scope);
         ASSERT_TRUE(s.Scope->isChecked()) << s.Step;
         states << referenceState(s.Step, w);
     }
-    QTest::mouseClick(w.rdbDatabase, Qt::LeftButton, {}, QPoint(8, w.rdbDatabase->height() / 2));
+    wizardtest::clickRadio(w.rdbDatabase);
     const int fad = w.ModTypeCode.indexOf(21);
     ASSERT_GE(fad, 0);
     wizardtest::clickCheck(w.clbModType, fad);

@@ -62,7 +62,7 @@ TEST(WizardSource, ScopeAndListsFollowTheSourceHandedIn)
     EXPECT_TRUE(w.rdbDatabase->isChecked());
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QTest::mouseClick(w.rdbGroup, Qt::LeftButton, {}, QPoint(8, w.rdbGroup->height() / 2));
+    wizardtest::clickRadio(w.rdbGroup);
     EXPECT_EQ(w.lblSource->toPlainText(), QStringLiteral("Grupo Norte"));
     ASSERT_TRUE(world.source(w, world.ids.value(QStringLiteral("Cobro"))));
     EXPECT_TRUE(w.rdbModelSingle->isChecked());
@@ -115,10 +115,10 @@ TEST(WizardSource, ReportTypeSwitchKeepsTheHiddenChoices)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     wizardtest::clickCheck(w.clbObjProperty, 133);
-    QTest::mouseClick(w.rdbReportTypeCxn, Qt::LeftButton, {}, QPoint(8, w.rdbReportTypeCxn->height() / 2));
+    wizardtest::clickRadio(w.rdbReportTypeCxn);
     EXPECT_FALSE(w.pnlBlock_4Obj->isVisible());
     EXPECT_TRUE(w.pnlBlock_4Cxn->isVisible());
-    QTest::mouseClick(w.rdbReportTypeObj, Qt::LeftButton, {}, QPoint(8, w.rdbReportTypeObj->height() / 2));
+    wizardtest::clickRadio(w.rdbReportTypeObj);
     EXPECT_TRUE(w.pnlBlock_4Obj->isVisible());
     EXPECT_FALSE(w.pnlBlock_3Cxn->isVisible());
     EXPECT_EQ(w.clbObjProperty->item(133)->checkState(), Qt::Checked);

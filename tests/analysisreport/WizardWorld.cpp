@@ -197,6 +197,11 @@ QStringList checkedTexts(const QListWidget* pList)
     return texts;
 }
 
+void clickRadio(QRadioButton* pRadio)
+{
+    QTest::mouseClick(pRadio, Qt::LeftButton, {}, QPoint(8, pRadio->height() / 2));
+}
+
 void clickCheck(QListWidget* pList, int pRow)
 {
     QListWidgetItem* item = pList->item(pRow);

@@ -13,6 +13,7 @@
 
 class TfrmWizardProcess;
 class QListWidget;
+class QRadioButton;
 
 namespace wizardtest {
 
@@ -62,6 +63,8 @@ QStringList listTexts(const QListWidget* pList);
 QStringList checkedTexts(const QListWidget* pList);
 // The user clicks the check box of the row.
 void clickCheck(QListWidget* pList, int pRow);
+// The user clicks the radio button's circle.
+void clickRadio(QRadioButton* pRadio);
 // Collapses runs of blanks into one, as the worked examples print their texts.
 QString oneBlank(QString pText);
 
