@@ -177,6 +177,7 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
     build.Sy = pWindow.FGetSpacingY();
     build.M = gatewayRound(pWindow.Zoom * 35.0 / 100.0);
     const kPatternMade made(pWindow);
+    kPatternWrites writes(pWindow);
     bool arranged = false;
 
     comTObj* anchor = pWindow.FTemplateAnchorFind(pWindow.PopupPoint, pGatewayType, pVertical);
@@ -215,6 +216,12 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
         if (build.Broken) {
             if (!kfgPatternTakeBack(pWindow, made))
                 kfgLogError(QStringLiteral("A pattern that broke off could not be taken back from the repository"));
+            // The take-back's deletions end the build's transaction; refused, no row of it stayed.
+            if (!writes.cCommit())
+                kfgPatternTakeBack(pWindow, made, false);
+        } else if (!writes.cCommit()) {
+            kfgPatternTakeBack(pWindow, made, false);
+            build.Broken = true;
         } else {
             build.gatewayBack();
             pWindow.FMarkObjectMoved(gateway);
@@ -224,6 +231,9 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
             // The lanes' arrangement takes the closing snapshot: one command, one step.
             arranged = services->OnLanesArrange && services->OnLanesArrange();
         }
+    } else if (!writes.cCommit()) {
+        // What a creation that gave no gateway kept, the repository did not.
+        kfgPatternTakeBack(pWindow, made, false);
     }
     // The closing snapshot is taken also when the gateway could not be made, so that the history
     // keeps its pairs.

@@ -12,6 +12,10 @@
 #include "editor/kClassEditorServices.h"
 #include "editor/kClassModelServices.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
+#include "platform/AdoQuery.h"
+#include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 
@@ -138,10 +142,20 @@ public:
     }
 
     // The snapshot taken at the start is closed also when the build is taken back.
-    void takeBack()
+    void takeBack(kPatternWrites& pWrites)
     {
         if (!kfgPatternTakeBack(Window, Made))
             kfgLogError(QStringLiteral("A pattern that broke off could not be taken back from the repository"));
+        // The take-back's deletions end the build's transaction; refused, no row of it stayed.
+        if (!pWrites.cCommit())
+            kfgPatternTakeBack(Window, Made, false);
+        close();
+    }
+
+    // The repository kept none of the build's rows: its controls go too.
+    void abandon()
+    {
+        kfgPatternTakeBack(Window, Made, false);
         close();
     }
 
@@ -170,10 +184,15 @@ bool patternBuildRun(TfrmModel& pWindow, Layout&& pLayout)
         return false;
     editor->UndoStack.cPush(&pWindow, QStringLiteral("Create from template"));
     patternBuilder build(pWindow, *services, *editor, *methodology);
+    kPatternWrites writes(pWindow);
     try {
         pLayout(build);
     } catch (...) {
-        build.takeBack();
+        build.takeBack(writes);
+        return false;
+    }
+    if (!writes.cCommit()) {
+        build.abandon();
         return false;
     }
     build.finish();
@@ -194,7 +213,37 @@ kPatternMade::~kPatternMade()
     FWindow.cMadeWatch(FOuter);
 }
 
-bool kfgPatternTakeBack(TfrmModel& pWindow, const kPatternMade& pMade)
+kPatternWrites::kPatternWrites(TfrmModel& pWindow)
+{
+    AdoQuery* query = pWindow.cQuery();
+    AdoConnection* connection = query ? query->Connection() : nullptr;
+    if (!connection || !connection->cConnected())
+        return;
+    try {
+        FTransaction = std::make_unique<AdoTransaction>(*connection);
+    } catch (const AdoError& error) {
+        kfgLogWarning(QStringLiteral("A pattern's rows are written one creation at a time: ") + error.message());
+    }
+}
+
+kPatternWrites::~kPatternWrites() = default;
+
+bool kPatternWrites::cCommit()
+{
+    if (!FTransaction)
+        return true;
+    try {
+        FTransaction->cCommit();
+        FTransaction.reset();
+        return true;
+    } catch (const AdoError& error) {
+        kfgLogError(QStringLiteral("A pattern's rows were not kept: ") + error.message());
+        FTransaction.reset();
+        return false;
+    }
+}
+
+bool kfgPatternTakeBack(TfrmModel& pWindow, const kPatternMade& pMade, bool pRows)
 {
     const std::unordered_set<const void*>& made = pMade.cMade();
     std::vector<comTCxn*> connectors;
@@ -213,9 +262,9 @@ bool kfgPatternTakeBack(TfrmModel& pWindow, const kPatternMade& pMade)
             objectIDs << object->cObjectID;
         }
     AdoQuery* query = pWindow.cQuery();
-    if (!query)
+    if (pRows && !query)
         return false;
-    const bool deleted = kfgRunInTransaction(query, [&] {
+    const bool deleted = !pRows || kfgRunInTransaction(query, [&] {
         return TfrmModel::FDeleteByKeyList(query, QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorOccID"),
                                            connectorOccIDs) >= 0
                && TfrmModel::FDeleteByKeyList(query, QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"),

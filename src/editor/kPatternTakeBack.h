@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <unordered_set>
 
+class AdoTransaction;
 class TfrmModel;
 
 // The controls a pattern build adds, noted as the window adds them while the build runs (the
@@ -27,4 +29,26 @@ private:
     std::unordered_set<const void*>* FOuter = nullptr;
 };
 
-bool kfgPatternTakeBack(TfrmModel& pWindow, const kPatternMade& pMade);
+// With pRows false only the controls go: their rows were never kept (the build's transaction
+// was refused).
+bool kfgPatternTakeBack(TfrmModel& pWindow, const kPatternMade& pMade, bool pRows = true);
+
+// The rows of one build in one transaction of the window's connection: each creation still
+// writes in a unit of its own (a savepoint, undone alone when it fails, as before), and the file
+// is synced once for the build instead of once a creation, which was half of what a pattern cost.
+// Without a connection, or when the database refuses to begin, the creations commit on their own.
+class kPatternWrites
+{
+public:
+    explicit kPatternWrites(TfrmModel& pWindow);
+    // Rolls back what was not committed.
+    ~kPatternWrites();
+    kPatternWrites(const kPatternWrites&) = delete;
+    kPatternWrites& operator=(const kPatternWrites&) = delete;
+
+    // False when the database refused the commit: nothing the build wrote stays.
+    bool cCommit();
+
+private:
+    std::unique_ptr<AdoTransaction> FTransaction;
+};

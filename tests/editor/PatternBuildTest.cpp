@@ -7,6 +7,7 @@
 
 #include "diagram/kfgDocks.h"
 #include "support/ObjControlSupport.h"
+#include "support/ServerEnds.h"
 
 #include <QAction>
 #include <QDir>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 
 using vimotest::DbBackend;
@@ -629,6 +631,84 @@ TEST_P(PatternBuild, ABuildThatBreaksOffLeavesNothingAndClosesItsUndoStep)
         EXPECT_EQ(rows("dbObjectOcc"), occurrences);
     }
 }
+
+// A build's rows go in one transaction. When the repository itself ends that transaction
+// part-way (a full disk on SQLite, a deadlock's victim on MariaDB), none of the rows stay,
+// so none of the controls may stay either; the undo step closes as for a build that broke off,
+// and the next build is kept whole.
+class PatternBuildEnded : public PatternBuild
+{
+};
+
+TEST_P(PatternBuildEnded, ABuildWhoseTransactionTheRepositoryEndsLeavesNoRowAndNoControl)
+{
+    struct
+    {
+        const char* Name;
+        int ModelType;
+        const char* Table;  // the table whose insert ends the transaction
+        int Allowed;        // rows of that table of the model written before
+        std::function<bool(TfrmModel&)> Build;
+        size_t Made;  // objects and relationships of a whole build
+    } const cases[] = {
+        {"tree, its fourth object", 40, "dbObjectOcc", 3, [](TfrmModel& w) { return w.FPatternTree(6, true, 20, 21); }, 13},
+        {"gateway branches, a relationship", 150, "dbConnectorOcc", 2,
+         [](TfrmModel& w) { return w.FTemplateBranches(3, true, 154, 190); }, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        emptyModel();
+        Window->ModelType = c.ModelType;
+        Window->PopupPoint = QPoint(1500, 1200);
+        const QStringList tables = {QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbConnector"),
+                                    QStringLiteral("dbConnectorOcc")};
+        const auto counts = [&] {
+            QStringList all;
+            for (const QString& table : tables)
+                all << table + QLatin1Char(' ') + QString::number(count(QStringLiteral("SELECT COUNT(*) FROM ") + table));
+            return all;
+        };
+        const QStringList before = counts();
+        const size_t controls = size_t(Window->cControlCount());
+        const QString table = QLatin1String(c.Table);
+        const int modelRows = count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ModelID='M1'").arg(table));
+        const QString trigger =
+            mariaDb() ? QStringLiteral("CREATE TRIGGER end_late BEFORE INSERT ON %1 FOR EACH ROW BEGIN IF "
+                                       "(SELECT COUNT(*) FROM %1 WHERE ModelID='M1') >= %2 THEN %3; END IF; END")
+                            .arg(table)
+                            .arg(modelRows + c.Allowed)
+                            .arg(vimotest::MariaDbDeadlock::victimSteps())
+                      : QStringLiteral("CREATE TRIGGER end_late BEFORE INSERT ON %1 WHEN (SELECT COUNT(*) FROM %1 "
+                                       "WHERE ModelID='M1') >= %2 BEGIN SELECT RAISE(ROLLBACK, 'ended'); END")
+                            .arg(table)
+                            .arg(modelRows + c.Allowed);
+        ASSERT_TRUE(exec(trigger));
+        std::unique_ptr<vimotest::MariaDbDeadlock> deadlock;
+        if (mariaDb()) {
+            deadlock = std::make_unique<vimotest::MariaDbDeadlock>(Scratch);
+            ASSERT_TRUE(deadlock->problem().isEmpty()) << deadlock->problem().toStdString();
+            deadlock->arm();
+        }
+        const int snapshots = EditorServices->UndoStack.cGetCount();
+
+        EXPECT_FALSE(c.Build(*Window));
+        if (deadlock) {
+            EXPECT_TRUE(deadlock->sprung()) << deadlock->problem().toStdString();
+        }
+        EXPECT_FALSE(Services->Connection->InTransaction());
+        ASSERT_TRUE(exec(QStringLiteral("DROP TRIGGER end_late")));
+        EXPECT_EQ(counts(), before);
+        EXPECT_EQ(size_t(Window->cControlCount()), controls);
+        expectOneUndoStep(snapshots);
+
+        EXPECT_TRUE(c.Build(*Window));
+        EXPECT_EQ(size_t(Window->cControlCount()), controls + c.Made);
+        expectRowsMatchWindow();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PatternBuildEnded, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
+                         [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
 
 // The anchor search: the object's own type decides, an object of type 10 counts as 10 whatever
 // its occurrence type, and the rules must join it to the pattern's type.
