@@ -20,12 +20,31 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpServer>
 #include <QTreeWidget>
 
 using pagestest::noBraces;
 using pagestest::PagesWorld;
 
 namespace {
+
+// A free loopback port for the beacon, which the browser's driver binds only once the sites are
+// written (their payloads name it). Below the system's range of ports for outgoing connections:
+// a port of that range, free when asked, was taken by another test's connection in the seconds
+// before the driver bound it. A random start, so that two runs at once seldom try the same one.
+int beaconPort()
+{
+    const int first = 20000, count = 12000;
+    const int start = QRandomGenerator::global()->bounded(count);
+    for (int i = 0; i < count; ++i) {
+        QTcpServer probe;
+        const int port = first + (start + i) % count;
+        if (probe.listen(QHostAddress::LocalHost, quint16(port)))
+            return port;
+    }
+    return webtest::closedPort();
+}
 
 // An object link as a user may type it, with its parameter.
 struct LinkCase
@@ -240,7 +259,7 @@ TEST_P(WebsiteHostile, NoTextOrSettingOfTheRepositoryRunsInAVisitorsBrowser)
     const bool relationships = GetParam();
     const QString chromium = webtest::chromiumBinary();
     ASSERT_FALSE(chromium.isEmpty()) << "chromium-headless-shell is not installed";
-    const int beacon = webtest::closedPort();
+    const int beacon = beaconPort();
     QJsonArray sites;
     for (const bool hostile : {false, true}) {
         HostileSite site(hostile, beacon);
