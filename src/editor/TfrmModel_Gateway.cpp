@@ -11,7 +11,6 @@
 #include "editor/kClassPlaceIndex.h"
 #include "editor/kClassModelServices.h"
 #include "methodology/kClassMethodology.h"
-#include "util/kfgMessages.h"
 
 #include <QScrollBar>
 
@@ -214,11 +213,7 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
         build.Cy = build.Gy + build.Gh / 2;
         pBranches(build);
         if (build.Broken) {
-            if (!kfgPatternTakeBack(pWindow, made))
-                kfgLogError(QStringLiteral("A pattern that broke off could not be taken back from the repository"));
-            // The take-back's deletions end the build's transaction; refused, no row of it stayed.
-            if (!writes.cCommit())
-                kfgPatternTakeBack(pWindow, made, false);
+            kfgPatternTakeBackWritten(pWindow, made, writes);
         } else if (!writes.cCommit()) {
             kfgPatternTakeBack(pWindow, made, false);
             build.Broken = true;

@@ -144,11 +144,7 @@ public:
     // The snapshot taken at the start is closed also when the build is taken back.
     void takeBack(kPatternWrites& pWrites)
     {
-        if (!kfgPatternTakeBack(Window, Made))
-            kfgLogError(QStringLiteral("A pattern that broke off could not be taken back from the repository"));
-        // The take-back's deletions end the build's transaction; refused, no row of it stayed.
-        if (!pWrites.cCommit())
-            kfgPatternTakeBack(Window, Made, false);
+        kfgPatternTakeBackWritten(Window, Made, pWrites);
         close();
     }
 
@@ -241,6 +237,14 @@ bool kPatternWrites::cCommit()
         FTransaction.reset();
         return false;
     }
+}
+
+void kfgPatternTakeBackWritten(TfrmModel& pWindow, const kPatternMade& pMade, kPatternWrites& pWrites)
+{
+    if (!kfgPatternTakeBack(pWindow, pMade))
+        kfgLogError(QStringLiteral("A pattern that broke off could not be taken back from the repository"));
+    if (!pWrites.cCommit())
+        kfgPatternTakeBack(pWindow, pMade, false);
 }
 
 bool kfgPatternTakeBack(TfrmModel& pWindow, const kPatternMade& pMade, bool pRows)

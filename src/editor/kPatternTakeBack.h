@@ -52,3 +52,8 @@ public:
 private:
     std::unique_ptr<AdoTransaction> FTransaction;
 };
+
+// A build that broke off: its rows and controls taken back, the take-back's deletions ending the
+// build's transaction; when the repository refuses that end no row of the build stayed, and the
+// controls go too.
+void kfgPatternTakeBackWritten(TfrmModel& pWindow, const kPatternMade& pMade, kPatternWrites& pWrites);
