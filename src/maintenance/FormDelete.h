@@ -24,11 +24,11 @@ class QTimer;
 // object. The caller lends two queries, sets the scope through one entry point, asks its own
 // confirmations and shows the dialog modally; the dialog runs by itself once shown and closes
 // itself. A run marks every row that must go (a GUID in CreationGUID, a number from 100 to 333
-// in dbConnectorOcc.QuantPoints), repairs what the marks leave pointing at marked rows, and
-// deletes the marked rows table by table, in batches of 40 ids on SQLite and in one statement a
-// table on a server, where each statement is a round trip. The whole run is one transaction:
-// a statement the database refuses, a model another user is editing or a mark left over undoes
-// all of it.
+// in dbConnectorOcc.QuantPoints; on a server the marked rows' ids in session tables of the run,
+// their rows locked), repairs what the marks leave pointing at marked rows, and deletes the
+// marked rows table by table, in batches of 40 ids on SQLite and in one statement a table on a
+// server, where each statement is a round trip. The whole run is one transaction: a statement
+// the database refuses, a model another user is editing or a mark left over undoes all of it.
 class TfrmDelete : public QDialog
 {
     Q_OBJECT
@@ -94,9 +94,9 @@ public:
     qint32 FUpdateRecordsIn(const QString& pTable, const QString& pSetClause, const QString& pBefore,
                             const QString& pColumn, const QString& pKey, const QString& pFrom,
                             const QString& pAfter = QString());
-    // MariaDB: the read of the keys FUpdateRecordsIn marks by.
-    QString FKeysToMarkSql(const QString& pTable, const QString& pBefore, const QString& pColumn, const QString& pKey,
-                           const QString& pFrom, const QString& pAfter);
+    // MariaDB: FUpdateRecordsIn on the marks held apart from the rows.
+    qint32 FUpdateHeldIn(const QString& pTable, const QString& pSetClause, const QString& pBefore, const QString& pColumn,
+                         const QString& pKey, const QString& pFrom, const QString& pAfter);
     void FShowCounter(QLabel* pCounter, qint32 pCount);
 
     // ---- repairs ----
@@ -234,10 +234,10 @@ private:
     void FCheckMarksGone();
     // Runs a marking statement or a check; the rows it reports.
     qint32 FRun(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams);
-    // Opens pSql, on a server with every read of a mark ("FROM dbX WHERE CreationGUID=:MarkGUID",
-    // "... QuantPoints=:MarkPoints") made through that column's index (FByMarkIndex).
+    // Opens pSql on pQuery.
     void FOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams);
-    QString FByMarkIndex(const QString& pSql);
+    // Raises for a statement on a server that names the marks in the rows.
+    void FCheckNoRowMarks(const QString& pSql) const;
     // "table alias" with the index hint of FIndexed after the alias.
     QString FIndexedAs(const QString& pTable, const QString& pAlias, const QString& pColumn);
     // Bars advanced by a deleted batch.
@@ -253,4 +253,43 @@ private:
     // read them in a sub-query (a sub-query of a writing statement locks what it reads).
     QStringList FProtectedGroups;
     bool FRunning = false;
+
+    // ---- MariaDB: the marks held apart from the rows ----
+    // Marking a row there rewrote it and two of its indexes, which cost the run more than
+    // deleting it; the marks are the marked rows' ids in a session table a table (Id, as the
+    // table compares ids; Exact, the row's own id, which tells a row from one whose id differs
+    // only in case, as a mark in the row did), and each marked row is locked by the statement
+    // that marks it, as writing the mark locked it.
+    // The session table that holds pTable's marks.
+    static QString FHeld(const QString& pTable);
+    // The column that names each row of a table the run marks.
+    static QString FIdColumn(const QString& pTable);
+    // Drops and makes the run's six tables; FHeldDrop drops them.
+    void FHeldCreate();
+    void FHeldDrop();
+    // "NOT EXISTS" a mark of pAlias's row of pTable.
+    static QString FHeldNot(const QString& pTable, const QString& pAlias);
+    // "EXISTS" a mark of pAlias's row of pTable.
+    static QString FHeldIs(const QString& pTable, const QString& pAlias);
+    // The marked rows of pTable joined as pAlias to the held ids (alias k): "held k STRAIGHT_JOIN
+    // pTable pAlias ON ...", each marked row once.
+    QString FHeldRows(const QString& pTable, const QString& pAlias);
+    // Marks the rows of pTable (as pAlias) that pFromWhere ("FROM ... WHERE ...") reads; the rows
+    // newly marked.
+    qint32 FHeldMark(const QString& pTable, const QString& pAlias, const QString& pFromWhere, const kSqlParams& pParams);
+    // The marks of pTable's rows whose pColumn is among pKeys, pAfter (" AND ...") holding; the
+    // rows newly marked.
+    qint32 FHeldMarkIn(const QString& pTable, const QString& pColumn, const QVariantList& pKeys, const QString& pAfter = QString());
+    // The held ids of pTable.
+    QVariantList FHeldKeys(const QString& pTable);
+    // The tables whose marked rows FDeleteMarked has deleted in this run.
+    QStringList FHeldDeleted;
+    // Each definition (a pGroupColumn value of the marked occurrences of pOccTable) with whether
+    // an occurrence of it stays, pFilter (" AND ...", on the occurrence o) choosing the
+    // occurrences; keys compared as the database compares them.
+    QList<QPair<QString, bool>> FHeldStaying(const QString& pOccTable, const QString& pGroupColumn, const QString& pFilter);
+    // The server's forms of the marking, repair and check steps.
+    qint32 FHeldCxnDefsOfMarkedOccs();
+    QVariantList FHeldObjDefsGone();
+    void FHeldCheckModelLocks(const QString& pHeld, const kSqlParams& pParams);
 };

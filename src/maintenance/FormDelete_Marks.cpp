@@ -3,6 +3,7 @@
 // the clearing of references.
 
 #include "maintenance/FormDelete.h"
+#include "maintenance/FormDelete_Shared.h"
 
 #include "core/kClassMainServices.h"
 #include "platform/AdoCollation.h"
@@ -26,51 +27,24 @@
 
 namespace {
 
-// Rows not marked yet; an empty CreationGUID counts as not marked.
-const QString kMarkNotGUID = QStringLiteral("(CreationGUID IS NULL OR CreationGUID<>:MarkGUID)");
-const QString kMarkNotPoints = QStringLiteral("(QuantPoints IS NULL OR QuantPoints<>:MarkPoints)");
 constexpr int kRepairPassesMax = 100;
 // Far above any real depth of sub-levels; only a damaged repository could reach it.
 constexpr int kSublevelDepthMax = 10000;
-
-// The parameters whose markers the statement holds: the batch helpers bind every one they get.
-kSqlParams deleteUsedParams(const QString& pSql, const kSqlParams& pParams)
-{
-    kSqlParams used;
-    for (const kSqlParam& param : pParams)
-        if (pSql.contains(QRegularExpression(QStringLiteral(":%1\\b").arg(QRegularExpression::escape(param.Name)))))
-            used.append(param);
-    return used;
-}
-
-// The column that names each row of a table the run marks.
-QString deleteIdColumn(const QString& pTable)
-{
-    static const QHash<QString, QString> ids = {
-        {QStringLiteral("dbGroup"), QStringLiteral("GroupID")},         {QStringLiteral("dbModel"), QStringLiteral("ModelID")},
-        {QStringLiteral("dbObject"), QStringLiteral("ObjectID")},       {QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID")},
-        {QStringLiteral("dbConnector"), QStringLiteral("ConnectorID")}, {QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorOccID")},
-    };
-    return ids.value(pTable);
-}
-
-// A batch statement's work, its failure logged as the single statements log theirs.
-template <typename Work>
-auto deleteLoggedBatch(const QString& pSql, Work pWork)
-{
-    try {
-        return pWork();
-    } catch (const AdoError& error) {
-        kfgLogError(QStringLiteral("Error on query ") + pSql + QStringLiteral("\r\n") + error.message());
-        throw;
-    }
-}
 
 }  // namespace
 
 qint32 TfrmDelete::FUpdateRecords(const QString& pTable, const QString& pSetClause, const QString& pWhere,
                                   const kSqlParams& pParams)
 {
+    if (FOnServer() && (pSetClause.startsWith(FWhereMarkGUID) || pSetClause.startsWith(FWhereMarkPoints))) {
+        // The mark goes to the run's table of marks, the row is locked; a row marked already is
+        // not marked again (its id is held once), as "not marked yet" asked of the row.
+        const QString table = pTable.section(QLatin1Char(' '), 0, 0);
+        QString where = pWhere.isEmpty() ? QStringLiteral("1=1") : pWhere;
+        for (const QString& notMarked : {kMarkNotGUID, kMarkNotPoints})
+            where.replace(notMarked, QStringLiteral("1=1"));
+        return FHeldMark(table, table, QStringLiteral("FROM ") + pTable + QStringLiteral(" WHERE ") + where, FMarkParams(pParams));
+    }
     QString sql = QStringLiteral("UPDATE ") + pTable + QStringLiteral(" SET ") + pSetClause;
     if (!pWhere.isEmpty())
         sql += QStringLiteral(" WHERE ") + pWhere;
@@ -90,63 +64,7 @@ qint32 TfrmDelete::FUpdateRecordsIn(const QString& pTable, const QString& pSetCl
         return FUpdateRecords(pTable, pSetClause,
                               pBefore + pColumn + QStringLiteral(" IN (SELECT ") + pKey + QStringLiteral(" FROM ") + pFrom
                                   + QLatin1Char(')') + pAfter);
-    // On the server the set is read first and its rows marked by their keys, a batch at a time,
-    // through the column's index: the sub-query of a writing statement locks every row it
-    // reads (here whole tables), and so the run waited for every user's writes and they for
-    // it, until one of them was undone. The rows the set is read from are the run's own marks.
-    const QVariantList keys = FKeysOf(FKeysToMarkSql(pTable, pBefore, pColumn, pKey, pFrom, pAfter), FMarkParams());
-    const QString indexed = FIndexed(pTable, pColumn);
-    const QString idColumn = deleteIdColumn(pTable);
-    if (indexed == pTable && !idColumn.isEmpty() && FIndexed(pTable, idColumn) != pTable) {
-        // A column without an index is read by a scan: the rows are found by a plain read and
-        // then written by their ids, still only while the column holds one of the keys.
-        qint32 rows = 0;
-        for (qsizetype start = 0; start < keys.size(); start += kfgBatchRows) {
-            const QVariantList batch = keys.mid(start, kfgBatchRows);
-            QStringList batchKeys;
-            for (const QVariant& key : batch)
-                batchKeys << key.toString();
-            const QString keyed = kfgSQLInCondition(pColumn, &batchKeys, QStringLiteral("Key"));
-            kSqlParams params = kfgInConditionParams(batchKeys, QStringLiteral("Key"));
-            QVariantList ids;
-            const QString readSql = QStringLiteral("SELECT ") + idColumn + QStringLiteral(" FROM ") + pTable
-                                    + QStringLiteral(" WHERE ") + pBefore + keyed + pAfter;
-            FOpen(FirstQuery, readSql, params + deleteUsedParams(readSql, FMarkParams()));
-            for (FirstQuery->First(); !FirstQuery->Eof(); FirstQuery->Next())
-                ids << FirstQuery->Fields(0)->AsString();
-            FirstQuery->Close();
-            const QString sql = QStringLiteral("UPDATE ") + FIndexed(pTable, idColumn) + QStringLiteral(" SET ") + pSetClause
-                                + QStringLiteral(" WHERE ") + pBefore + idColumn + QStringLiteral(" IN ({IN}) AND ") + keyed
-                                + pAfter;
-            params += deleteUsedParams(sql, FMarkParams());
-            rows += deleteLoggedBatch(sql, [&] { return kfgBatchExecIn(FirstQuery, sql, ids, params); });
-        }
-        return rows;
-    }
-    const QString sql = QStringLiteral("UPDATE ") + indexed + QStringLiteral(" SET ") + pSetClause + QStringLiteral(" WHERE ")
-                        + pBefore + pColumn + QStringLiteral(" IN ({IN})") + pAfter;
-    return deleteLoggedBatch(sql, [&] { return kfgBatchExecIn(FirstQuery, sql, keys, deleteUsedParams(sql, FMarkParams())); });
-}
-
-QString TfrmDelete::FKeysToMarkSql(const QString& pTable, const QString& pBefore, const QString& pColumn,
-                                   const QString& pKey, const QString& pFrom, const QString& pAfter)
-{
-    const QString plain = QStringLiteral("SELECT DISTINCT ") + pKey + QStringLiteral(" FROM ") + pFrom;
-    // Where the statement marks only rows not marked yet, only the keys of such rows are sent: a
-    // repair pass finds most of its keys' rows marked already, and sent them all, a batch a
-    // statement that changed nothing. A plain read, joined from the run's marked rows.
-    static const QRegularExpression marked(QStringLiteral("^(db[A-Za-z]+) WHERE (CreationGUID=:MarkGUID|QuantPoints=:MarkPoints)$"));
-    const QRegularExpressionMatch from = marked.match(pFrom);
-    const bool notGuid = pBefore == kMarkNotGUID + QStringLiteral(" AND ");
-    const bool notPoints = pBefore == kMarkNotPoints + QStringLiteral(" AND ");
-    if (!pAfter.isEmpty() || !from.hasMatch() || !(notGuid || notPoints))
-        return plain;
-    const QString markColumn = from.captured(2).section(QLatin1Char('='), 0, 0);
-    const QString notMarked = notGuid ? QStringLiteral("(t.CreationGUID IS NULL OR t.CreationGUID<>:MarkGUID)")
-                                      : QStringLiteral("(t.QuantPoints IS NULL OR t.QuantPoints<>:MarkPoints)");
-    return QStringLiteral("SELECT DISTINCT k.") + pKey + QStringLiteral(" FROM ") + FIndexedAs(from.captured(1), QStringLiteral("k"), markColumn)
-           + QStringLiteral(" STRAIGHT_JOIN ") + FIndexedAs(pTable, QStringLiteral("t"), pColumn) + QStringLiteral(" ON t.") + pColumn
-           + QStringLiteral("=k.") + pKey + QStringLiteral(" WHERE k.") + from.captured(2) + QStringLiteral(" AND ") + notMarked;
+    return FUpdateHeldIn(pTable, pSetClause, pBefore, pColumn, pKey, pFrom, pAfter);
 }
 
 QStringList TfrmDelete::FListedModels() const
@@ -262,59 +180,8 @@ qint32 TfrmDelete::FMarkCxnDefs(bool pProjectRule)
 qint32 TfrmDelete::FMarkCxnDefsOfMarkedOccs()
 {
     const QString connector = QStringLiteral("ConnectorID");
-    if (FOnServer()) {
-        // The definitions of the marked occurrences less those with an occurrence that stays,
-        // told apart here: as a sub-query of the marking statement that second set locked
-        // every relationship occurrence of the repository.
-        // Those marked already (a repair pass comes here again) are left out of the set, and with
-        // them their statements: the marking below would change none of them.
-        // Each with whether an occurrence of it stays, in the same read: asked a batch of ids a
-        // statement, the server spent more on the lists than on the rows. EXISTS compares the
-        // ids in the database's own comparison, as the batches' IN did.
-        FOpen(FirstQuery,
-              QStringLiteral("SELECT k.ConnectorID, CASE WHEN EXISTS (SELECT 1 FROM ")
-                  + FIndexedAs(QStringLiteral("dbConnectorOcc"), QStringLiteral("t"), connector)
-                  + QStringLiteral(" WHERE t.ConnectorID=k.ConnectorID AND (t.QuantPoints IS NULL OR t.QuantPoints<>:MarkPoints))"
-                                   " THEN 1 ELSE 0 END FROM (SELECT DISTINCT o.ConnectorID FROM ")
-                  + FIndexedAs(QStringLiteral("dbConnectorOcc"), QStringLiteral("o"), QStringLiteral("QuantPoints"))
-                  + QStringLiteral(" INNER JOIN ") + FIndexedAs(QStringLiteral("dbConnector"), QStringLiteral("c"), connector)
-                  + QStringLiteral(" ON c.ConnectorID=o.ConnectorID WHERE o.QuantPoints=:MarkPoints"
-                                   " AND (c.CreationGUID IS NULL OR c.CreationGUID<>:MarkGUID)")
-                  + FNotProtected() + QStringLiteral(") k"),
-              FMarkParams());
-        // Compared as the database compares them, so that each id is sent once.
-        AdoCollation& collation = FirstQuery->Connection()->Collation();
-        QSet<QString> seen;
-        QVariantList gone;
-        bool candidates = false;
-        for (FirstQuery->First(); !FirstQuery->Eof(); FirstQuery->Next()) {
-            if (FirstQuery->Fields(0)->IsNull())
-                continue;
-            const QString key = FirstQuery->Fields(0)->AsString();
-            if (seen.contains(collation.cKey(key)))
-                continue;
-            seen.insert(collation.cKey(key));
-            candidates = true;
-            if (FirstQuery->Fields(1)->AsInteger() == 0)
-                gone << key;
-        }
-        FirstQuery->Close();
-        if (!candidates)
-            return 0;
-        // NOT IN over a set that holds a NULL matches nothing.
-        FOpen(FirstQuery,
-              QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc WHERE ConnectorID IS NULL AND ") + kMarkNotPoints,
-              FMarkParams());
-        const bool unnamed = FirstQuery->Fields(0)->AsInteger() > 0;
-        FirstQuery->Close();
-        if (unnamed)
-            return 0;
-        const QString markSql = QStringLiteral("UPDATE ") + FIndexed(QStringLiteral("dbConnector"), connector)
-                                + QStringLiteral(" SET ") + FWhereMarkGUID + QStringLiteral(" WHERE ") + kMarkNotGUID
-                                + QStringLiteral(" AND ConnectorID IN ({IN})") + FNotProtected();
-        return deleteLoggedBatch(
-            markSql, [&] { return kfgBatchExecIn(FirstQuery, markSql, gone, deleteUsedParams(markSql, FMarkParams())); });
-    }
+    if (FOnServer())
+        return FHeldCxnDefsOfMarkedOccs();
     // "No occurrence of it stays" as NOT EXISTS by the relationship's own id, through the index:
     // a NOT IN read every relationship occurrence of the repository into a set first. The second
     // NOT EXISTS keeps what NOT IN did over a set that holds a NULL: it matched nothing.
@@ -455,24 +322,11 @@ void TfrmDelete::FRepairPasses()
 
 qint32 TfrmDelete::FCheckBeforeDelete_ObjDef()
 {
+    // A definition of a project the user may not change stays, without these occurrences.
+    if (FOnServer())
+        return FHeldMarkIn(QStringLiteral("dbObject"), QStringLiteral("ObjectID"), FHeldObjDefsGone(), FNotProtected());
     QVariantList gone;
-    if (FOnServer()) {
-        // Each definition once with whether an occurrence of it stays, in one read: asked a batch
-        // of ids a statement, the server spent more on the lists than on the rows. EXISTS compares
-        // the ids in the database's own comparison, as the batches' IN did.
-        FOpen(SecondQuery,
-              QStringLiteral("SELECT k.ObjectID, CASE WHEN EXISTS (SELECT 1 FROM ")
-                  + FIndexedAs(QStringLiteral("dbObjectOcc"), QStringLiteral("t"), QStringLiteral("ObjectID"))
-                  + QStringLiteral(" WHERE t.ObjectID=k.ObjectID AND (t.CreationGUID IS NULL OR t.CreationGUID<>:MarkGUID))"
-                                   " THEN 1 ELSE 0 END FROM (SELECT DISTINCT ObjectID FROM dbObjectOcc WHERE ")
-                  + FWhereMarkGUID + QStringLiteral(") k"),
-              FMarkParams());
-        gone.reserve(SecondQuery->RecordCount());
-        for (SecondQuery->First(); !SecondQuery->Eof(); SecondQuery->Next())
-            if (SecondQuery->Fields(1)->AsInteger() == 0)
-                gone << SecondQuery->Fields(0)->AsString();
-        SecondQuery->Close();
-    } else {
+    {
         // Each definition once, however many of its occurrences are marked.
         FOpen(SecondQuery, QStringLiteral("SELECT DISTINCT ObjectID FROM dbObjectOcc WHERE ") + FWhereMarkGUID, FMarkParams());
         QVariantList objects;
@@ -500,7 +354,6 @@ qint32 TfrmDelete::FCheckBeforeDelete_ObjDef()
             if (!kept.contains(collation.cKey(object.toString())))
                 gone << object;
     }
-    // A definition of a project the user may not change stays, without these occurrences.
     const QString markSql = QStringLiteral("UPDATE ") + FIndexed(QStringLiteral("dbObject"), QStringLiteral("ObjectID"))
                             + QStringLiteral(" SET ") + FWhereMarkGUID + QStringLiteral(" WHERE ObjectID IN ({IN}) AND ")
                             + kMarkNotGUID + FNotProtected();
@@ -555,17 +408,34 @@ void TfrmDelete::FMoveKeptDefinitions()
     for (const auto& kind : kinds) {
         const QString id = QLatin1String(kind.IdColumn);
         const bool objects = QLatin1String(kind.Table) == QLatin1String("dbObject");
-        FOpen(FirstQuery,
-              QStringLiteral("SELECT d.%1, dg.DatabaseID, g.DatabaseID, %4 FROM %2 d"
-                             " INNER JOIN dbGroup dg ON dg.GroupID=d.GroupID"
-                             " INNER JOIN %3 o ON o.%1=d.%1"
-                             " INNER JOIN dbModel m ON m.ModelID=o.ModelID"
-                             " INNER JOIN dbGroup g ON g.GroupID=m.GroupID"
-                             " WHERE dg.CreationGUID=:MarkGUID AND (m.CreationGUID IS NULL OR m.CreationGUID<>:MarkGUID)"
-                             " ORDER BY d.%1, g.DatabaseID")
-                  .arg(id, QLatin1String(kind.Table), QLatin1String(kind.OccTable),
-                       objects ? QStringLiteral("d.Name, d.ObjectType") : QStringLiteral("NULL, 0")),
-              FMarkParams());
+        const QString nameColumns = objects ? QStringLiteral("d.Name, d.ObjectType") : QStringLiteral("NULL, 0");
+        if (FOnServer()) {
+            // From the marked groups out, each table by the index of the column it is joined by.
+            FOpen(FirstQuery,
+                  QStringLiteral("SELECT d.%1, dg.DatabaseID, g.DatabaseID, %2 FROM ").arg(id, nameColumns)
+                      + FHeldRows(QStringLiteral("dbGroup"), QStringLiteral("dg")) + QStringLiteral(" STRAIGHT_JOIN ")
+                      + FIndexedAs(QLatin1String(kind.Table), QStringLiteral("d"), QStringLiteral("GroupID"))
+                      + QStringLiteral(" ON d.GroupID=dg.GroupID STRAIGHT_JOIN ")
+                      + FIndexedAs(QLatin1String(kind.OccTable), QStringLiteral("o"), id)
+                      + QStringLiteral(" ON o.%1=d.%1 STRAIGHT_JOIN ").arg(id)
+                      + FIndexedAs(QStringLiteral("dbModel"), QStringLiteral("m"), QStringLiteral("ModelID"))
+                      + QStringLiteral(" ON m.ModelID=o.ModelID STRAIGHT_JOIN ")
+                      + FIndexedAs(QStringLiteral("dbGroup"), QStringLiteral("g"), QStringLiteral("GroupID"))
+                      + QStringLiteral(" ON g.GroupID=m.GroupID WHERE ") + FHeldNot(QStringLiteral("dbModel"), QStringLiteral("m"))
+                      + QStringLiteral(" ORDER BY d.%1, g.DatabaseID").arg(id),
+                  {});
+        } else {
+            FOpen(FirstQuery,
+                  QStringLiteral("SELECT d.%1, dg.DatabaseID, g.DatabaseID, %4 FROM %2 d"
+                                 " INNER JOIN dbGroup dg ON dg.GroupID=d.GroupID"
+                                 " INNER JOIN %3 o ON o.%1=d.%1"
+                                 " INNER JOIN dbModel m ON m.ModelID=o.ModelID"
+                                 " INNER JOIN dbGroup g ON g.GroupID=m.GroupID"
+                                 " WHERE dg.CreationGUID=:MarkGUID AND (m.CreationGUID IS NULL OR m.CreationGUID<>:MarkGUID)"
+                                 " ORDER BY d.%1, g.DatabaseID")
+                      .arg(id, QLatin1String(kind.Table), QLatin1String(kind.OccTable), nameColumns),
+                  FMarkParams());
+        }
         QStringList order;
         QHash<QString, QString> own;
         QHash<QString, QPair<QString, int>> named;
@@ -663,7 +533,7 @@ QString TfrmDelete::FRepositoryGroupOf(const QString& pDatabaseID)
     const kSqlParams project{{QStringLiteral("DatabaseID"), pDatabaseID}};
     FOpen(FirstQuery,
           QStringLiteral("SELECT GroupID FROM dbGroup WHERE DatabaseID=:DatabaseID AND Name='VIMO_Objects_Repository' AND ")
-              + kMarkNotGUID,
+              + (FOnServer() ? FHeldNot(QStringLiteral("dbGroup"), QStringLiteral("dbGroup")) : kMarkNotGUID),
           FMarkParams(project));
     const int found = FirstQuery->RecordCount();
     const QString group = found == 1 ? FirstQuery->Fields(0)->AsString() : QString();
@@ -736,14 +606,17 @@ void TfrmDelete::FCheckProtectedMarks()
     // The marked definitions first, through the mark's index: SQLite's planner, given a short
     // list of projects, went from their groups to every definition they hold (the rows of the
     // repository less this project's); its CROSS JOIN keeps the order as written. A server
-    // takes the index hint.
+    // starts from its held marks.
     const AdoConnection* connection = FirstQuery ? FirstQuery->Connection() : nullptr;
     const bool sqlite = connection && connection->Driver() == AdoDriver::SQLite;
     const QString join = sqlite ? QStringLiteral(" CROSS JOIN ") : QStringLiteral(" INNER JOIN ");
     for (const char* table : {"dbConnector", "dbObject"}) {
+        const QString marked = FOnServer() ? FHeldRows(QLatin1String(table), QStringLiteral("d")) + join
+                                                 + QStringLiteral("dbGroup g ON g.GroupID=d.GroupID WHERE ")
+                                           : QLatin1String(table) + QStringLiteral(" d") + join
+                                                 + QStringLiteral("dbGroup g ON g.GroupID=d.GroupID WHERE d.CreationGUID=:MarkGUID AND ");
         FOpen(FirstQuery,
-              QStringLiteral("SELECT g.DatabaseID FROM ") + FIndexedAs(QLatin1String(table), QStringLiteral("d"), QStringLiteral("CreationGUID"))
-                  + join + QStringLiteral("dbGroup g ON g.GroupID=d.GroupID WHERE d.CreationGUID=:MarkGUID AND ")
+              QStringLiteral("SELECT g.DatabaseID FROM ") + marked
                   + kfgSQLInCondition(QStringLiteral("g.DatabaseID"), &FProtectedProjects, QStringLiteral("Protected"))
                   + QStringLiteral(" ORDER BY g.DatabaseID"),
               FMarkParams());
@@ -774,23 +647,7 @@ void TfrmDelete::FCheckModelLocks()
                              .arg(kfgModelLockStaleSql(FirstQuery));
     const kSqlParams params = FMarkParams({{QStringLiteral("LockUser"), user}, {QStringLiteral("LockMachine"), machine}});
     if (FOnServer()) {
-        // The run's models gathered first through the marks' indexes, then only they are read: the
-        // conditions joined by OR read every model of the repository. The UNION gives each model
-        // once, as the one read of the table did; which of two equally named models is named was
-        // the sort's choice there too. Only m has the lock's columns, so they need no alias.
-        FOpen(FirstQuery,
-              QStringLiteral("SELECT m.Name, m.LastChangeUser, m.LastChangeMachine FROM ("
-                             "SELECT ModelID FROM dbModel WHERE CreationGUID=:MarkGUID"
-                             " UNION SELECT c.ModelID FROM ")
-                  + FIndexedAs(QStringLiteral("dbModel"), QStringLiteral("p"), QStringLiteral("CreationGUID"))
-                  + QStringLiteral(" INNER JOIN ") + FIndexedAs(QStringLiteral("dbModel"), QStringLiteral("c"), QStringLiteral("ModelIDParent"))
-                  + QStringLiteral(" ON c.ModelIDParent=p.ModelID WHERE p.CreationGUID=:MarkGUID"
-                                   " UNION SELECT ModelID FROM dbObjectOcc WHERE CreationGUID=:MarkGUID"
-                                   " UNION SELECT ModelID FROM dbConnectorOcc WHERE QuantPoints=:MarkPoints) k"
-                                   " INNER JOIN ")
-                  + FIndexedAs(QStringLiteral("dbModel"), QStringLiteral("m"), QStringLiteral("ModelID"))
-                  + QStringLiteral(" ON m.ModelID=k.ModelID WHERE ") + held + QStringLiteral(" ORDER BY m.Name"),
-              params);
+        FHeldCheckModelLocks(held, params);
     } else {
         FOpen(FirstQuery,
               QStringLiteral("SELECT Name, LastChangeUser, LastChangeMachine FROM dbModel WHERE ") + held

@@ -1,6 +1,7 @@
 // The staged deletion: the run driver, the three stages, the rights rows and the batch passes.
 
 #include "maintenance/FormDelete.h"
+#include "maintenance/FormDelete_Shared.h"
 
 #include "platform/AdoCollation.h"
 #include "platform/AdoConnection.h"
@@ -41,18 +42,6 @@ QString deleteLoggedStatement(const QString& pSql, const kSqlParams& pParams)
     for (const kSqlParam& param : pParams)
         values << QLatin1Char(':') + param.Name + QStringLiteral("='") + param.Value.toString() + QLatin1Char('\'');
     return values.isEmpty() ? pSql : pSql + QStringLiteral(" [") + values.join(QLatin1Char(' ')) + QLatin1Char(']');
-}
-
-// A batch statement's work, its failure logged as the single statements log theirs.
-template <typename Work>
-auto deleteBatchLogged(const QString& pSql, Work pWork)
-{
-    try {
-        return pWork();
-    } catch (const AdoError& error) {
-        kfgLogError(QStringLiteral("Error on query ") + pSql + QStringLiteral("\r\n") + error.message());
-        throw;
-    }
 }
 
 // MariaDB: the run's transaction reads committed rows and locks only the rows it writes. At the
@@ -173,6 +162,7 @@ bool TfrmDelete::FInTransaction(const std::function<bool()>& pWork)
     AdoWholeRun whole(connection);
     const bool committed = whole.cRun([&] {
         FRepositoryGroups.clear();
+        FHeldDeleted.clear();
         FProtectedGroups.clear();
         FRefusal.clear();
         FProtectedProjects.clear();
@@ -204,6 +194,8 @@ bool TfrmDelete::FInTransaction(const std::function<bool()>& pWork)
                           + FIndexed(QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID"))
                           + QStringLiteral(" WHERE DatabaseID=:DatabaseID FOR UPDATE"),
                       {{QStringLiteral("DatabaseID"), FDatabaseID}});
+            if (FOnServer())
+                FHeldCreate();
             FPointsMarkFree();
             FFindProtectedProjects();
             result = pWork();
@@ -217,6 +209,8 @@ bool TfrmDelete::FInTransaction(const std::function<bool()>& pWork)
         }
         return false;
     });
+    if (FOnServer())
+        FHeldDrop();
     if (committed)
         return result;
     // A wait for another user's work given up is told in its words, as a refusal.
@@ -260,7 +254,9 @@ bool TfrmDelete::FDeleteGroup()
         // The one marked group: on a server by its id, since the mark alone is read by a scan of
         // every group, which locks them all.
         const qint32 closing = FOnServer()
-                                   ? FDeleteRecords(QStringLiteral("dbGroup"), QStringLiteral("GroupID=:GroupID AND ") + FWhereMarkGUID,
+                                   ? FDeleteRecords(QStringLiteral("dbGroup"),
+                                                    QStringLiteral("GroupID=:GroupID AND ")
+                                                        + FHeldIs(QStringLiteral("dbGroup"), QStringLiteral("dbGroup")),
                                                     {{QStringLiteral("GroupID"), FGroupID}}, QStringLiteral("GroupID"))
                                    : FDeleteRecords(QStringLiteral("dbGroup"), FWhereMarkGUID);
         FShowMessage(FTextDelDone);
@@ -322,12 +318,10 @@ qint32 TfrmDelete::FDeleteUserRights()
         // The marked groups and models by their ids: a sub-query of a DELETE locks every row it
         // reads, here every group or model of the repository.
         const auto rightsOf = [this](const QString& pColumn, const QString& pMarked) {
-            const QVariantList keys = FKeysOf(QStringLiteral("SELECT DISTINCT ") + pColumn + QStringLiteral(" FROM ") + pMarked
-                                                  + QStringLiteral(" WHERE ") + FWhereMarkGUID,
-                                              FMarkParams());
+            const QVariantList keys = FHeldKeys(pMarked);
             const QString sql = FDeleteHead(QStringLiteral("dbUserDatabase"), pColumn) + QStringLiteral(" WHERE ") + pColumn
                                 + QStringLiteral(" IN ({IN})");
-            return deleteBatchLogged(sql, [&] { return kfgBatchExecIn(FirstQuery, sql, keys); });
+            return deleteLoggedBatch(sql, [&] { return kfgBatchExecIn(FirstQuery, sql, keys); });
         };
         if (FDeleteMode == 2)
             return rightsOf(QStringLiteral("GroupID"), QStringLiteral("dbGroup")) + rightsOf(QStringLiteral("ModelID"), QStringLiteral("dbModel"));
@@ -352,33 +346,31 @@ qint32 TfrmDelete::FDeleteUserRights()
 bool TfrmDelete::FDeleteMarked(const QString& pTable, const QString& pIdColumn, QProgressBar* pBar,
                                const QString& pCondition)
 {
-    const QString markColumn = pCondition.section(QLatin1Char('='), 0, 0);
-    if (FOnServer() && FIndexed(pTable, markColumn) != pTable && FIndexed(pTable, pIdColumn) != pTable) {
+    if (FOnServer())
+        FHeldDeleted << pTable;
+    if (FOnServer() && FIndexed(pTable, pIdColumn) != pTable) {
         // On a server the marked rows go in one statement that joins them by their ids, as the
         // batches of ids read back did (a row that shares a marked row's id goes with it): a
         // batch of 500 ids cost the server twice what the rows cost, in each statement's list
-        // and in its look-ups. Both reads go through their indexes: the marks are the run's own
-        // rows, locked since it marked them, and the ids lock only the rows the batches locked.
+        // and in its look-ups. The ids are the run's marks, their rows locked since it marked
+        // them, and read through the id's index they lock only the rows the batches locked.
         pBar->setRange(0, 0);
         pBar->setValue(0);
         pBar->setVisible(true);
-        const QString sql = QStringLiteral("DELETE d FROM ") + FIndexedAs(pTable, QStringLiteral("k"), markColumn)
-                            + QStringLiteral(" STRAIGHT_JOIN ") + FIndexedAs(pTable, QStringLiteral("d"), pIdColumn)
-                            + QStringLiteral(" ON d.") + pIdColumn + QStringLiteral("=k.") + pIdColumn
-                            + QStringLiteral(" WHERE k.") + pCondition;
-        // Counted through the mark's index first: a statement that takes other than the marked
-        // rows is logged and advances no bar, as a batch of ids that took other than its ids is.
-        FOpen(FirstQuery, QStringLiteral("SELECT COUNT(*) FROM ") + FIndexedAs(pTable, QStringLiteral("k"), markColumn)
-                              + QStringLiteral(" WHERE k.") + pCondition,
-              FMarkParams());
+        const QString sql = QStringLiteral("DELETE d FROM ") + FHeld(pTable) + QStringLiteral(" k STRAIGHT_JOIN ")
+                            + FIndexedAs(pTable, QStringLiteral("d"), pIdColumn) + QStringLiteral(" ON d.") + pIdColumn
+                            + QStringLiteral("=k.Id");
+        // Counted first: a statement that takes other than the marked rows is logged and
+        // advances no bar, as a batch of ids that took other than its ids is.
+        FOpen(FirstQuery, QStringLiteral("SELECT COUNT(*) FROM ") + FHeld(pTable), {});
         const qint32 marked = FirstQuery->Eof() ? 0 : FirstQuery->Fields(0)->AsInteger();
         FirstQuery->Close();
-        const qint32 rows = FRun(SecondQuery, sql, FMarkParams());
+        const qint32 rows = FRun(SecondQuery, sql, {});
         pBar->setRange(0, marked);
         if (rows == marked) {
             FAdvance(pBar, rows);
         } else {
-            const QString text = QStringLiteral("DELETE RECORD FAILS: ") + deleteLoggedStatement(sql, FMarkParams());
+            const QString text = QStringLiteral("DELETE RECORD FAILS: ") + deleteLoggedStatement(sql, {});
             kfgLogWarning(text);
             kfgLogTrace(text, 1);
         }
@@ -389,8 +381,9 @@ bool TfrmDelete::FDeleteMarked(const QString& pTable, const QString& pIdColumn, 
         return true;
     }
     FOpen(FirstQuery,
-          QStringLiteral("SELECT ") + pIdColumn + QStringLiteral(" FROM ") + pTable + QStringLiteral(" WHERE ")
-              + pCondition,
+          FOnServer() ? QStringLiteral("SELECT Id FROM ") + FHeld(pTable)
+                      : QStringLiteral("SELECT ") + pIdColumn + QStringLiteral(" FROM ") + pTable + QStringLiteral(" WHERE ")
+                            + pCondition,
           FMarkParams());
     // The ids are read whole before the first batch: the interface works between batches, and
     // nothing it runs may move the list.
@@ -538,6 +531,7 @@ qint32 TfrmDelete::FRun(AdoQuery* pQuery, const QString& pSql, const kSqlParams&
 {
     if (!pQuery)
         throw AdoError(QStringLiteral("TfrmDelete: no query"));
+    FCheckNoRowMarks(pSql);
     try {
         deleteSetStatement(pQuery, pSql, pParams);
         pQuery->ExecSQL();
@@ -549,26 +543,12 @@ qint32 TfrmDelete::FRun(AdoQuery* pQuery, const QString& pSql, const kSqlParams&
     }
 }
 
-QString TfrmDelete::FByMarkIndex(const QString& pSql)
+void TfrmDelete::FCheckNoRowMarks(const QString& pSql) const
 {
-    if (!FOnServer())
-        return pSql;
-    // A read of the run's marks goes through the index of the mark's column. The optimiser reads a
-    // mark that a tenth of a table carries by a scan of the whole table (DISTINCT by another
-    // index), and a QuantPoints index whose rows all hold 2 looks useless to it: each read then
-    // cost the repository's rows, not the run's.
-    static const QRegularExpression marked(
-        QStringLiteral("\\bFROM (db[A-Za-z]+) WHERE (CreationGUID=:MarkGUID|QuantPoints=:MarkPoints)\\b"));
-    QString sql = pSql;
-    qsizetype from = 0;
-    for (QRegularExpressionMatch match = marked.match(sql, from); match.hasMatch(); match = marked.match(sql, from)) {
-        const QString table = match.captured(1);
-        const QString column = match.captured(2).section(QLatin1Char('='), 0, 0);
-        const QString replaced = QStringLiteral("FROM ") + FIndexed(table, column) + QStringLiteral(" WHERE ") + match.captured(2);
-        sql.replace(match.capturedStart(), match.capturedLength(), replaced);
-        from = match.capturedStart() + replaced.size();
-    }
-    return sql;
+    // On a server the marks are held apart: a statement there that reads or writes them in the
+    // rows would find none, and delete or keep the wrong rows.
+    if (FOnServer() && (pSql.contains(QStringLiteral(":MarkGUID")) || pSql.contains(QStringLiteral(":MarkPoints"))))
+        throw AdoError(QStringLiteral("a statement on the server takes the deletion's marks from the rows: ") + pSql);
 }
 
 QString TfrmDelete::FIndexedAs(const QString& pTable, const QString& pAlias, const QString& pColumn)
@@ -582,7 +562,8 @@ void TfrmDelete::FOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& 
 {
     if (!pQuery)
         throw AdoError(QStringLiteral("TfrmDelete: no query"));
-    const QString sql = FByMarkIndex(pSql);
+    FCheckNoRowMarks(pSql);
+    const QString& sql = pSql;
     try {
         deleteSetStatement(pQuery, sql, pParams);
         pQuery->Open();
@@ -595,6 +576,9 @@ void TfrmDelete::FOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& 
 
 void TfrmDelete::FPointsMarkFree()
 {
+    // A server holds the marks apart from the rows: no number is written there.
+    if (FOnServer())
+        return;
     // A relationship occurrence that already holds the drawn number (left by a run of an older
     // program that stopped half-way, and restored with a backup) would be deleted with the marked
     // ones: the run takes a number that no row holds.
@@ -620,6 +604,21 @@ void TfrmDelete::FPointsMarkFree()
 
 void TfrmDelete::FCheckMarksGone()
 {
+    if (FOnServer()) {
+        // A table whose marked rows went in one joined statement has none left; any other table's
+        // marked rows still there are counted.
+        qint32 left = 0;
+        for (const char* table : {"dbGroup", "dbModel", "dbObject", "dbObjectOcc", "dbConnector", "dbConnectorOcc"}) {
+            if (FHeldDeleted.contains(QLatin1String(table)))
+                continue;
+            FOpen(FirstQuery, QStringLiteral("SELECT COUNT(*) FROM ") + FHeldRows(QLatin1String(table), QStringLiteral("d")), {});
+            left += FirstQuery->Fields(0)->AsInteger();
+            FirstQuery->Close();
+        }
+        if (left > 0)
+            throw AdoError(QStringLiteral("%1 marked rows left after the deletion").arg(left));
+        return;
+    }
     qint32 left = 0;
     for (const char* table : {"dbGroup", "dbModel", "dbObject", "dbObjectOcc", "dbConnector"}) {
         FOpen(FirstQuery,

@@ -4,6 +4,7 @@
 // group.
 #include "DeleteWorld.h"
 
+#include "platform/AdoTransaction.h"
 #include "repository/kModelLock.h"
 #include "util/kLogRecorder.h"
 #include "util/kfgTitles.h"
@@ -101,7 +102,9 @@ TEST_P(DeletionModes, EachModeDeletesItsScopeAndTheOtherContentStays)
 }
 
 // A statement that the database refuses, at each stage of a run, leaves every column of every
-// table as it was.
+// table as it was. A server's run writes no row while it marks and repairs (its marks are held
+// apart, each marked row locked): there another user holding the row the stage must lock makes
+// the stage's statement give up.
 TEST_P(DeletionModes, ARefusedStatementAnywhereUndoesTheWholeRun)
 {
     const struct {
@@ -109,28 +112,52 @@ TEST_P(DeletionModes, ARefusedStatementAnywhereUndoesTheWholeRun)
         const char* Timing;
         const char* Table;
         const char* Condition;
+        const char* Held;  // on a server, the row another user holds instead of the trigger
     } cases[] = {
         {"marking", "BEFORE UPDATE", "dbModel",
-         "NEW.ModelID='MA3' AND (OLD.CreationGUID IS NULL OR NEW.CreationGUID<>OLD.CreationGUID)"},
+         "NEW.ModelID='MA3' AND (OLD.CreationGUID IS NULL OR NEW.CreationGUID<>OLD.CreationGUID)",
+         "SELECT ModelID FROM dbModel WHERE ModelID='MA3' FOR UPDATE"},
         // CB3 is Beta's and is marked only by the repair, since its end OA5 goes.
-        {"repair", "BEFORE UPDATE", "dbConnector", "NEW.ConnectorID='CB3' AND NEW.CreationGUID IS NOT NULL"},
-        {"batch", "BEFORE DELETE", "dbObjectOcc", "OLD.ObjectOccID='SA5'"},
-        {"closing", "BEFORE DELETE", "dbDatabase", "OLD.DatabaseID='DA'"},
+        {"repair", "BEFORE UPDATE", "dbConnector", "NEW.ConnectorID='CB3' AND NEW.CreationGUID IS NOT NULL",
+         "SELECT ConnectorID FROM dbConnector WHERE ConnectorID='CB3' FOR UPDATE"},
+        {"batch", "BEFORE DELETE", "dbObjectOcc", "OLD.ObjectOccID='SA5'", nullptr},
+        {"closing", "BEFORE DELETE", "dbDatabase", "OLD.DatabaseID='DA'", nullptr},
     };
     // Each undone run leaves the repository as it was, so the cases share one.
     DeleteWorld world(GetParam());
     ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
     world.buildTwoProjects();
+    const bool server = GetParam() == Backend::MariaDB;
+    // The run gives up on a held row after a second (the server's default is fifty).
+    if (server) {
+        ASSERT_TRUE(world.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout=1")));
+    }
     const QString before = world.dump();
     for (const auto& c : cases) {
-        ASSERT_TRUE(world.failTrigger(QStringLiteral("forced_failure"), QLatin1String(c.Timing), QLatin1String(c.Table),
-                                      QLatin1String(c.Condition)));
+        std::unique_ptr<AdoTransaction> holding;
+        if (server && c.Held) {
+            AdoConnection* other = world.secondClient();
+            ASSERT_NE(other, nullptr);
+            holding = std::make_unique<AdoTransaction>(*other);
+            AdoQuery query(other);
+            query.SetSQL(QLatin1String(c.Held));
+            ASSERT_NO_THROW(query.Open()) << c.Stage;
+            ASSERT_FALSE(query.Eof()) << c.Stage;
+            query.Close();
+        } else {
+            ASSERT_TRUE(world.failTrigger(QStringLiteral("forced_failure"), QLatin1String(c.Timing), QLatin1String(c.Table),
+                                          QLatin1String(c.Condition)));
+        }
         kLogRecorder log;
         EXPECT_FALSE(world.runProject(QStringLiteral("DA"))) << c.Stage;
         EXPECT_TRUE(world.dialog().FRolledBack) << c.Stage;
         EXPECT_TRUE(world.dialog().FRefusal.isEmpty()) << c.Stage;
         EXPECT_TRUE(log.cContains(eLogHook::Error, QStringLiteral("Deletion undone"))) << c.Stage;
-        ASSERT_TRUE(world.exec(QStringLiteral("DROP TRIGGER forced_failure")));
+        if (holding) {
+            holding.reset();
+        } else {
+            ASSERT_TRUE(world.exec(QStringLiteral("DROP TRIGGER forced_failure")));
+        }
         EXPECT_TRUE(world.dump() == before) << c.Stage << ": the repository changed";
     }
 }

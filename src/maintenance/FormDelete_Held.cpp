@@ -1,0 +1,285 @@
+// The deletion's marks on a server, held apart from the rows: the run's session tables of marked
+// ids, and the server's forms of the steps that read them.
+
+#include "maintenance/FormDelete.h"
+#include "maintenance/FormDelete_Shared.h"
+
+#include "platform/AdoCollation.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
+#include "repository/kfgBatch.h"
+#include "util/kfgMessages.h"
+#include "util/kfgText.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+const char* const kHeldTables[] = {"dbGroup", "dbModel", "dbObject", "dbObjectOcc", "dbConnector", "dbConnectorOcc"};
+
+}  // namespace
+
+QString TfrmDelete::FHeld(const QString& pTable)
+{
+    return QStringLiteral("kDeleteHeld_") + pTable;
+}
+
+QString TfrmDelete::FIdColumn(const QString& pTable)
+{
+    static const QHash<QString, QString> ids = {
+        {QStringLiteral("dbGroup"), QStringLiteral("GroupID")},         {QStringLiteral("dbModel"), QStringLiteral("ModelID")},
+        {QStringLiteral("dbObject"), QStringLiteral("ObjectID")},       {QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID")},
+        {QStringLiteral("dbConnector"), QStringLiteral("ConnectorID")}, {QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorOccID")},
+    };
+    return ids.value(pTable);
+}
+
+void TfrmDelete::FHeldCreate()
+{
+    // Id takes the id column's own type and comparison, so that the joins by it read the
+    // tables' indexes; Exact is the id as stored. A table left by a run that failed goes first.
+    for (const char* table : kHeldTables) {
+        const QString name = QLatin1String(table);
+        const QString id = FIdColumn(name);
+        FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + FHeld(name), {});
+        FRun(FirstQuery,
+             QStringLiteral("CREATE TEMPORARY TABLE ") + FHeld(name) + QStringLiteral(" (KEY (Id), UNIQUE KEY (Exact)) SELECT ") + id
+                 + QStringLiteral(" AS Id, CAST(") + id + QStringLiteral(" AS BINARY) AS Exact FROM ") + name
+                 + QStringLiteral(" LIMIT 0"),
+             {});
+    }
+}
+
+void TfrmDelete::FHeldDrop()
+{
+    if (!FirstQuery || !FirstQuery->Connection() || !FirstQuery->Connection()->cConnected())
+        return;
+    for (const char* table : kHeldTables) {
+        try {
+            FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + FHeld(QLatin1String(table)), {});
+        } catch (...) {
+            // The session's tables go with the session.
+        }
+    }
+}
+
+QString TfrmDelete::FHeldNot(const QString& pTable, const QString& pAlias)
+{
+    return QStringLiteral("NOT ") + FHeldIs(pTable, pAlias);
+}
+
+QString TfrmDelete::FHeldIs(const QString& pTable, const QString& pAlias)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM ") + FHeld(pTable) + QStringLiteral(" hx WHERE hx.Exact=CAST(") + pAlias
+           + QLatin1Char('.') + FIdColumn(pTable) + QStringLiteral(" AS BINARY))");
+}
+
+QString TfrmDelete::FHeldRows(const QString& pTable, const QString& pAlias)
+{
+    const QString id = pAlias + QLatin1Char('.') + FIdColumn(pTable);
+    return FHeld(pTable) + QStringLiteral(" k STRAIGHT_JOIN ") + FIndexedAs(pTable, pAlias, FIdColumn(pTable)) + QStringLiteral(" ON ")
+           + id + QStringLiteral("=k.Id AND CAST(") + id + QStringLiteral(" AS BINARY)=k.Exact");
+}
+
+qint32 TfrmDelete::FHeldMark(const QString& pTable, const QString& pAlias, const QString& pFromWhere, const kSqlParams& pParams)
+{
+    // A locking read: the marked rows stay locked to the run's end, as writing the mark locked
+    // them. An id held already is not held again.
+    const QString id = pAlias + QLatin1Char('.') + FIdColumn(pTable);
+    return FRun(FirstQuery,
+                QStringLiteral("INSERT IGNORE INTO ") + FHeld(pTable) + QStringLiteral(" (Id, Exact) SELECT ") + id
+                    + QStringLiteral(", CAST(") + id + QStringLiteral(" AS BINARY) ") + pFromWhere + QStringLiteral(" FOR UPDATE"),
+                pParams);
+}
+
+qint32 TfrmDelete::FHeldMarkIn(const QString& pTable, const QString& pColumn, const QVariantList& pKeys, const QString& pAfter)
+{
+    if (pKeys.isEmpty())
+        return 0;
+    const QString id = pTable + QLatin1Char('.') + FIdColumn(pTable);
+    const QString sql = QStringLiteral("INSERT IGNORE INTO ") + FHeld(pTable) + QStringLiteral(" (Id, Exact) SELECT ") + id
+                        + QStringLiteral(", CAST(") + id + QStringLiteral(" AS BINARY) FROM ") + FIndexed(pTable, pColumn)
+                        + QStringLiteral(" WHERE ") + pTable + QLatin1Char('.') + pColumn + QStringLiteral(" IN ({IN})") + pAfter
+                        + QStringLiteral(" FOR UPDATE");
+    FCheckNoRowMarks(sql);
+    return deleteLoggedBatch(sql, [&] { return kfgBatchExecIn(FirstQuery, sql, pKeys, deleteUsedParams(sql, FMarkParams())); });
+}
+
+QVariantList TfrmDelete::FHeldKeys(const QString& pTable)
+{
+    return FKeysOf(QStringLiteral("SELECT Id FROM ") + FHeld(pTable), {});
+}
+
+qint32 TfrmDelete::FUpdateHeldIn(const QString& pTable, const QString& pSetClause, const QString& pBefore,
+                                 const QString& pColumn, const QString& pKey, const QString& pFrom, const QString& pAfter)
+{
+    static const QRegularExpression marked(QStringLiteral("^(db[A-Za-z]+) WHERE (CreationGUID=:MarkGUID|QuantPoints=:MarkPoints)$"));
+    const QRegularExpressionMatch from = marked.match(pFrom);
+    const QString source = from.captured(1);
+    if (!from.hasMatch() || FIdColumn(source) != pKey)
+        throw AdoError(QStringLiteral("the deletion reads its keys from other than the marked rows' ids: ") + pFrom);
+    const bool marking = pSetClause.startsWith(FWhereMarkGUID) || pSetClause.startsWith(FWhereMarkPoints);
+    if (!marking) {
+        // A link from a row that may stay is written in the row, by the marked ids, a batch at a
+        // time; where the column has no index the rows are found by a plain read first and
+        // written by their ids, still only while the column holds one of the keys.
+        const QVariantList keys = FHeldKeys(source);
+        const QString indexed = FIndexed(pTable, pColumn);
+        const QString idColumn = FIdColumn(pTable);
+        if (indexed == pTable && !idColumn.isEmpty() && FIndexed(pTable, idColumn) != pTable) {
+            qint32 rows = 0;
+            for (qsizetype start = 0; start < keys.size(); start += kfgBatchRows) {
+                const QVariantList batch = keys.mid(start, kfgBatchRows);
+                QStringList batchKeys;
+                for (const QVariant& key : batch)
+                    batchKeys << key.toString();
+                const QString keyed = kfgSQLInCondition(pColumn, &batchKeys, QStringLiteral("Key"));
+                kSqlParams params = kfgInConditionParams(batchKeys, QStringLiteral("Key"));
+                QVariantList ids;
+                FOpen(FirstQuery, QStringLiteral("SELECT ") + idColumn + QStringLiteral(" FROM ") + pTable + QStringLiteral(" WHERE ")
+                                      + pBefore + keyed + pAfter,
+                      params + deleteUsedParams(pBefore + pAfter, FMarkParams()));
+                for (FirstQuery->First(); !FirstQuery->Eof(); FirstQuery->Next())
+                    ids << FirstQuery->Fields(0)->AsString();
+                FirstQuery->Close();
+                const QString sql = QStringLiteral("UPDATE ") + FIndexed(pTable, idColumn) + QStringLiteral(" SET ") + pSetClause
+                                    + QStringLiteral(" WHERE ") + pBefore + idColumn + QStringLiteral(" IN ({IN}) AND ") + keyed
+                                    + pAfter;
+                FCheckNoRowMarks(sql);
+                params += deleteUsedParams(sql, FMarkParams());
+                rows += deleteLoggedBatch(sql, [&] { return kfgBatchExecIn(FirstQuery, sql, ids, params); });
+            }
+            return rows;
+        }
+        const QString sql = QStringLiteral("UPDATE ") + indexed + QStringLiteral(" SET ") + pSetClause + QStringLiteral(" WHERE ")
+                            + pBefore + pColumn + QStringLiteral(" IN ({IN})") + pAfter;
+        FCheckNoRowMarks(sql);
+        return deleteLoggedBatch(sql, [&] { return kfgBatchExecIn(FirstQuery, sql, keys, deleteUsedParams(sql, FMarkParams())); });
+    }
+    // Other columns a marking statement clears belong to rows that go: only the mark is kept.
+    const bool notMarked = pBefore == kMarkNotGUID + QStringLiteral(" AND ") || pBefore == kMarkNotPoints + QStringLiteral(" AND ");
+    if (!pBefore.isEmpty() && !notMarked)
+        throw AdoError(QStringLiteral("the deletion marks under a condition it does not hold apart: ") + pBefore);
+    const QString indexed = FIndexedAs(pTable, QStringLiteral("t"), pColumn);
+    if (indexed == pTable + QStringLiteral(" t")) {
+        // Without an index a join would read the table once a mark: the ids are found by one
+        // plain read and marked through the id's index, while the column still holds a key.
+        const QVariantList ids =
+            FKeysOf(QStringLiteral("SELECT t.") + FIdColumn(pTable) + QStringLiteral(" FROM ") + pTable + QStringLiteral(" t STRAIGHT_JOIN ")
+                        + FHeld(source) + QStringLiteral(" k ON k.Id=t.") + pColumn + QStringLiteral(" WHERE 1=1") + pAfter,
+                    FMarkParams());
+        return FHeldMarkIn(pTable, FIdColumn(pTable), ids,
+                           QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + FHeld(source) + QStringLiteral(" k WHERE k.Id=") + pTable
+                               + QLatin1Char('.') + pColumn + QLatin1Char(')') + pAfter);
+    }
+    const QString joined = QStringLiteral("FROM ") + FHeld(source) + QStringLiteral(" k STRAIGHT_JOIN ") + indexed
+                           + QStringLiteral(" ON t.") + pColumn + QStringLiteral("=k.Id WHERE 1=1") + pAfter;
+    // The held table of a statement's own marks is read once in it at most (the server opens a
+    // session table once a statement): a statement from a table's marks to the same table's
+    // rows leaves those held already to the insert, which skips them.
+    if (!notMarked || source == pTable)
+        return FHeldMark(pTable, QStringLiteral("t"), joined, FMarkParams());
+    // A repair finds most rows it reads marked already: a plain read first, and the marking
+    // statement, which locks what it reads, only when a row is left to mark.
+    const QString unmarked = joined + QStringLiteral(" AND ") + FHeldNot(pTable, QStringLiteral("t"));
+    FOpen(FirstQuery, QStringLiteral("SELECT 1 ") + unmarked + QStringLiteral(" LIMIT 1"), FMarkParams());
+    const bool found = !FirstQuery->Eof();
+    FirstQuery->Close();
+    return found ? FHeldMark(pTable, QStringLiteral("t"), unmarked, FMarkParams()) : 0;
+}
+
+QList<QPair<QString, bool>> TfrmDelete::FHeldStaying(const QString& pOccTable, const QString& pGroupColumn, const QString& pFilter)
+{
+    // The marked occurrences counted by definition, beside all of that definition's: one stays
+    // where there are more. Each count reads the held table once, as the server allows.
+    const QString column = QStringLiteral("o.") + pGroupColumn;
+    FOpen(FirstQuery,
+          QStringLiteral("SELECT g.Id, g.Marked, (SELECT COUNT(*) FROM ") + FIndexedAs(pOccTable, QStringLiteral("t"), pGroupColumn)
+              + QStringLiteral(" WHERE t.") + pGroupColumn + QStringLiteral("=g.Id) FROM (SELECT ") + column
+              + QStringLiteral(" AS Id, COUNT(*) AS Marked FROM ") + FHeldRows(pOccTable, QStringLiteral("o")) + QStringLiteral(" WHERE 1=1")
+              + pFilter + QStringLiteral(" GROUP BY ") + column + QStringLiteral(") g"),
+          FMarkParams());
+    AdoCollation& collation = FirstQuery->Connection()->Collation();
+    QSet<QString> seen;
+    QList<QPair<QString, bool>> result;
+    for (FirstQuery->First(); !FirstQuery->Eof(); FirstQuery->Next()) {
+        const QString key = FirstQuery->Fields(0)->AsString();
+        if (!FirstQuery->Fields(0)->IsNull()) {
+            if (seen.contains(collation.cKey(key)))
+                continue;
+            seen.insert(collation.cKey(key));
+        }
+        result.append({key, FirstQuery->Fields(2)->AsInteger() > FirstQuery->Fields(1)->AsInteger()});
+    }
+    FirstQuery->Close();
+    return result;
+}
+
+QVariantList TfrmDelete::FHeldObjDefsGone()
+{
+    QVariantList gone;
+    for (const auto& [object, stays] : FHeldStaying(QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectID"), QString()))
+        if (!stays)
+            gone << object;
+    return gone;
+}
+
+qint32 TfrmDelete::FHeldCxnDefsOfMarkedOccs()
+{
+    // The definitions of the marked occurrences that are not marked and that the user may
+    // change, less those with an occurrence that stays.
+    const QList<QPair<QString, bool>> candidates = FHeldStaying(
+        QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorID"),
+        QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + FIndexedAs(QStringLiteral("dbConnector"), QStringLiteral("c"), QStringLiteral("ConnectorID"))
+            + QStringLiteral(" WHERE c.ConnectorID=o.ConnectorID AND ") + FHeldNot(QStringLiteral("dbConnector"), QStringLiteral("c"))
+            + FNotProtected() + QLatin1Char(')'));
+    if (candidates.isEmpty())
+        return 0;
+    // NOT IN over a set that holds a NULL matches nothing.
+    FOpen(FirstQuery,
+          QStringLiteral("SELECT COUNT(*) FROM ") + FIndexedAs(QStringLiteral("dbConnectorOcc"), QStringLiteral("t"), QStringLiteral("ConnectorID"))
+              + QStringLiteral(" WHERE t.ConnectorID IS NULL AND ") + FHeldNot(QStringLiteral("dbConnectorOcc"), QStringLiteral("t")),
+          {});
+    const bool unnamed = FirstQuery->Fields(0)->AsInteger() > 0;
+    FirstQuery->Close();
+    if (unnamed)
+        return 0;
+    QVariantList gone;
+    for (const auto& [connector, stays] : candidates)
+        if (!stays)
+            gone << connector;
+    return FHeldMarkIn(QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"), gone, FNotProtected());
+}
+
+void TfrmDelete::FHeldCheckModelLocks(const QString& pHeld, const kSqlParams& pParams)
+{
+    // The models deleted or losing occurrences, and those whose parent goes, in two reads (each
+    // reads the marked models once); then the first by name of those another user holds. Only
+    // m has the lock's columns, so they need no alias.
+    const QString model = FIndexedAs(QStringLiteral("dbModel"), QStringLiteral("m"), QStringLiteral("ModelID"));
+    const QString reads[] = {
+        QStringLiteral("SELECT m.ModelID FROM (SELECT Id AS ModelID FROM ") + FHeld(QStringLiteral("dbModel"))
+            + QStringLiteral(" UNION SELECT o.ModelID FROM ") + FHeldRows(QStringLiteral("dbObjectOcc"), QStringLiteral("o"))
+            + QStringLiteral(" UNION SELECT o.ModelID FROM ") + FHeldRows(QStringLiteral("dbConnectorOcc"), QStringLiteral("o"))
+            + QStringLiteral(") u INNER JOIN ") + model + QStringLiteral(" ON m.ModelID=u.ModelID WHERE ") + pHeld,
+        QStringLiteral("SELECT m.ModelID FROM (SELECT c.ModelID FROM ") + FHeldRows(QStringLiteral("dbModel"), QStringLiteral("p"))
+            + QStringLiteral(" STRAIGHT_JOIN ") + FIndexedAs(QStringLiteral("dbModel"), QStringLiteral("c"), QStringLiteral("ModelIDParent"))
+            + QStringLiteral(" ON c.ModelIDParent=p.ModelID) u INNER JOIN ") + model + QStringLiteral(" ON m.ModelID=u.ModelID WHERE ")
+            + pHeld,
+    };
+    QStringList models;
+    for (const QString& read : reads)
+        for (const QVariant& id : FKeysOf(read, pParams))
+            if (!models.contains(id.toString()))
+                models << id.toString();
+    // The last read gives the first of them by the name's own comparison.
+    FOpen(FirstQuery,
+          QStringLiteral("SELECT Name, LastChangeUser, LastChangeMachine FROM ") + FIndexed(QStringLiteral("dbModel"), QStringLiteral("ModelID"))
+              + QStringLiteral(" WHERE ") + (models.isEmpty() ? QStringLiteral("1=0") : kfgSQLInCondition(QStringLiteral("ModelID"), &models, QStringLiteral("Held")))
+              + QStringLiteral(" AND ") + pHeld + QStringLiteral(" ORDER BY Name"),
+          pParams + kfgInConditionParams(models, QStringLiteral("Held")));
+}
