@@ -284,12 +284,13 @@ private:
     QVariantList FHeldKeys(const QString& pTable);
     // The tables whose marked rows FDeleteMarked has deleted in this run.
     QStringList FHeldDeleted;
-    // Each definition (a pGroupColumn value of the marked occurrences of pOccTable) with whether
-    // an occurrence of it stays, pFilter (" AND ...", on the occurrence o) choosing the
-    // occurrences; keys compared as the database compares them.
-    QList<QPair<QString, bool>> FHeldStaying(const QString& pOccTable, const QString& pGroupColumn, const QString& pFilter);
+    // The last relationship occurrence's number (Seq) FHeldCxnDefsOfMarkedOccs has looked at;
+    // -1 before its first look.
+    int FHeldCxnOccsSeen = -1;
+    // Marks each definition of pDefTable none of whose occurrences (pOccTable) stays unmarked,
+    // pFilter (" AND ...", on the occurrence o) choosing the occurrences; the rows newly marked.
+    qint32 FHeldMarkGone(const QString& pDefTable, const QString& pOccTable, const QString& pFilter);
     // The server's forms of the marking, repair and check steps.
     qint32 FHeldCxnDefsOfMarkedOccs();
-    QVariantList FHeldObjDefsGone();
     void FHeldCheckModelLocks(const QString& pHeld, const kSqlParams& pParams);
 };

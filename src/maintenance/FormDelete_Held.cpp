@@ -45,20 +45,25 @@ void TfrmDelete::FHeldCreate()
     for (const char* table : kHeldTables) {
         const QString name = QLatin1String(table);
         const QString id = FIdColumn(name);
+        // The relationship occurrences are numbered as they are marked (FHeldCxnDefsOfMarkedOccs).
+        const QString numbered = name == QStringLiteral("dbConnectorOcc") ? QStringLiteral("Seq INT NOT NULL AUTO_INCREMENT, KEY (Seq), ")
+                                                                          : QString();
         FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + FHeld(name), {});
         FRun(FirstQuery,
-             QStringLiteral("CREATE TEMPORARY TABLE ") + FHeld(name) + QStringLiteral(" (KEY (Id), UNIQUE KEY (Exact)) SELECT ") + id
+             QStringLiteral("CREATE TEMPORARY TABLE ") + FHeld(name) + QStringLiteral(" (") + numbered
+                 + QStringLiteral("KEY (Id), UNIQUE KEY (Exact)) SELECT ") + id
                  + QStringLiteral(" AS Id, CAST(") + id + QStringLiteral(" AS BINARY) AS Exact FROM ") + name
                  + QStringLiteral(" LIMIT 0"),
              {});
     }
+    FHeldCxnOccsSeen = -1;
 }
 
 void TfrmDelete::FHeldDrop()
 {
     if (!FirstQuery || !FirstQuery->Connection() || !FirstQuery->Connection()->cConnected())
         return;
-    for (const char* table : kHeldTables) {
+    for (const char* table : {"dbGroup", "dbModel", "dbObject", "dbObjectOcc", "dbConnector", "dbConnectorOcc", "Gone"}) {
         try {
             FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + FHeld(QLatin1String(table)), {});
         } catch (...) {
@@ -192,53 +197,60 @@ qint32 TfrmDelete::FUpdateHeldIn(const QString& pTable, const QString& pSetClaus
     return found ? FHeldMark(pTable, QStringLiteral("t"), unmarked, FMarkParams()) : 0;
 }
 
-QList<QPair<QString, bool>> TfrmDelete::FHeldStaying(const QString& pOccTable, const QString& pGroupColumn, const QString& pFilter)
+qint32 TfrmDelete::FHeldMarkGone(const QString& pDefTable, const QString& pOccTable, const QString& pFilter)
 {
-    // The marked occurrences counted by definition, beside all of that definition's: one stays
-    // where there are more. Each count reads the held table once, as the server allows.
-    const QString column = QStringLiteral("o.") + pGroupColumn;
-    FOpen(FirstQuery,
-          QStringLiteral("SELECT g.Id, g.Marked, (SELECT COUNT(*) FROM ") + FIndexedAs(pOccTable, QStringLiteral("t"), pGroupColumn)
-              + QStringLiteral(" WHERE t.") + pGroupColumn + QStringLiteral("=g.Id) FROM (SELECT ") + column
-              + QStringLiteral(" AS Id, COUNT(*) AS Marked FROM ") + FHeldRows(pOccTable, QStringLiteral("o")) + QStringLiteral(" WHERE 1=1")
-              + pFilter + QStringLiteral(" GROUP BY ") + column + QStringLiteral(") g"),
-          FMarkParams());
-    AdoCollation& collation = FirstQuery->Connection()->Collation();
-    QSet<QString> seen;
-    QList<QPair<QString, bool>> result;
-    for (FirstQuery->First(); !FirstQuery->Eof(); FirstQuery->Next()) {
-        const QString key = FirstQuery->Fields(0)->AsString();
-        if (!FirstQuery->Fields(0)->IsNull()) {
-            if (seen.contains(collation.cKey(key)))
-                continue;
-            seen.insert(collation.cKey(key));
-        }
-        result.append({key, FirstQuery->Fields(2)->AsInteger() > FirstQuery->Fields(1)->AsInteger()});
-    }
-    FirstQuery->Close();
-    return result;
-}
-
-QVariantList TfrmDelete::FHeldObjDefsGone()
-{
-    QVariantList gone;
-    for (const auto& [object, stays] : FHeldStaying(QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectID"), QString()))
-        if (!stays)
-            gone << object;
-    return gone;
+    // The marked occurrences counted by definition, beside all of that definition's: none stays
+    // where the counts are equal, and those definitions are marked in the same statement (the
+    // held occurrences are read once in it, as the server allows). The ids are compared as the
+    // database compares them, as the batches of ids were.
+    const QString column = FIdColumn(pDefTable);
+    const QString marked = QStringLiteral("SELECT o.") + column + QStringLiteral(" AS Id, COUNT(*) AS Marked FROM ")
+                           + FHeldRows(pOccTable, QStringLiteral("o")) + QStringLiteral(" WHERE 1=1") + pFilter
+                           + QStringLiteral(" GROUP BY o.") + column;
+    const QString gone = QStringLiteral("SELECT g.Id FROM (") + marked + QStringLiteral(") g WHERE (SELECT COUNT(*) FROM ")
+                         + FIndexedAs(pOccTable, QStringLiteral("t"), column) + QStringLiteral(" WHERE t.") + column
+                         + QStringLiteral("=g.Id)<=g.Marked");
+    // Read into a scratch table of the session without locks, as a plain read of them was:
+    // the locking read that marks takes only the definitions. A definition of a project the
+    // user may not change stays.
+    const QString scratch = FHeld(QStringLiteral("Gone"));
+    FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + scratch, {});
+    FRun(FirstQuery, QStringLiteral("CREATE TEMPORARY TABLE ") + scratch + QLatin1Char(' ') + gone, FMarkParams());
+    const qint32 rows = FHeldMark(pDefTable, QStringLiteral("d"),
+                                  QStringLiteral("FROM ") + scratch + QStringLiteral(" s STRAIGHT_JOIN ")
+                                      + FIndexedAs(pDefTable, QStringLiteral("d"), column) + QStringLiteral(" ON d.") + column
+                                      + QStringLiteral("=s.Id WHERE 1=1") + FNotProtected(),
+                                  FMarkParams());
+    FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE ") + scratch, {});
+    return rows;
 }
 
 qint32 TfrmDelete::FHeldCxnDefsOfMarkedOccs()
 {
     // The definitions of the marked occurrences that are not marked and that the user may
     // change, less those with an occurrence that stays.
-    const QList<QPair<QString, bool>> candidates = FHeldStaying(
-        QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorID"),
+    const QString candidate =
         QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + FIndexedAs(QStringLiteral("dbConnector"), QStringLiteral("c"), QStringLiteral("ConnectorID"))
-            + QStringLiteral(" WHERE c.ConnectorID=o.ConnectorID AND ") + FHeldNot(QStringLiteral("dbConnector"), QStringLiteral("c"))
-            + FNotProtected() + QLatin1Char(')'));
-    if (candidates.isEmpty())
-        return 0;
+        + QStringLiteral(" WHERE c.ConnectorID=o.ConnectorID AND ") + FHeldNot(QStringLiteral("dbConnector"), QStringLiteral("c"))
+        + FNotProtected() + QLatin1Char(')');
+    FOpen(FirstQuery, QStringLiteral("SELECT COALESCE(MAX(Seq), 0) FROM ") + FHeld(QStringLiteral("dbConnectorOcc")), {});
+    const int top = FirstQuery->Fields(0)->AsInteger();
+    FirstQuery->Close();
+    if (FHeldCxnOccsSeen >= 0) {
+        // Since the last look, marks only grew: a relationship can have lost its last occurrence
+        // that stays only through an occurrence marked since, so a look at those alone tells
+        // whether a look at all of them would mark anything (a repair pass finds most marked).
+        FOpen(FirstQuery,
+              QStringLiteral("SELECT 1 FROM ") + FHeldRows(QStringLiteral("dbConnectorOcc"), QStringLiteral("o"))
+                  + QStringLiteral(" WHERE k.Seq>:Seen") + candidate + QStringLiteral(" LIMIT 1"),
+              FMarkParams({{QStringLiteral("Seen"), FHeldCxnOccsSeen}}));
+        const bool fresh = !FirstQuery->Eof();
+        FirstQuery->Close();
+        if (!fresh) {
+            FHeldCxnOccsSeen = top;
+            return 0;
+        }
+    }
     // NOT IN over a set that holds a NULL matches nothing.
     FOpen(FirstQuery,
           QStringLiteral("SELECT COUNT(*) FROM ") + FIndexedAs(QStringLiteral("dbConnectorOcc"), QStringLiteral("t"), QStringLiteral("ConnectorID"))
@@ -248,11 +260,9 @@ qint32 TfrmDelete::FHeldCxnDefsOfMarkedOccs()
     FirstQuery->Close();
     if (unnamed)
         return 0;
-    QVariantList gone;
-    for (const auto& [connector, stays] : candidates)
-        if (!stays)
-            gone << connector;
-    return FHeldMarkIn(QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"), gone, FNotProtected());
+    const qint32 rows = FHeldMarkGone(QStringLiteral("dbConnector"), QStringLiteral("dbConnectorOcc"), candidate);
+    FHeldCxnOccsSeen = top;
+    return rows;
 }
 
 void TfrmDelete::FHeldCheckModelLocks(const QString& pHeld, const kSqlParams& pParams)

@@ -324,7 +324,7 @@ qint32 TfrmDelete::FCheckBeforeDelete_ObjDef()
 {
     // A definition of a project the user may not change stays, without these occurrences.
     if (FOnServer())
-        return FHeldMarkIn(QStringLiteral("dbObject"), QStringLiteral("ObjectID"), FHeldObjDefsGone(), FNotProtected());
+        return FHeldMarkGone(QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QString());
     QVariantList gone;
     {
         // Each definition once, however many of its occurrences are marked.

@@ -320,6 +320,37 @@ TEST_P(DeletionModes, AMovedNameUniqueDefinitionBesideOneOfItsNameTakesTheNextSu
     }
 }
 
+// A relationship whose occurrences go one by one: CZ1 is drawn in MA4, which goes, and in MA1,
+// which stays, from MA4's occurrence SA3. The repair marks the MA1 occurrence (its end goes) after
+// the relationship was found to keep one; the next pass finds none kept and takes the
+// relationship too. CZ2, drawn the same way but also between two occurrences of MA1, stays.
+TEST_P(DeletionModes, ARelationshipWhoseLastStayingOccurrenceARepairMarksGoesWithIt)
+{
+    DeleteWorld world(GetParam());
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    world.buildTwoProjects();
+    AdoQuery* q = &world.services().qryMain;
+    for (const char* connector : {"CZ1", "CZ2"})
+        ASSERT_TRUE(kfgInsertConnector(q, QLatin1String(connector), QStringLiteral("GA1"), QStringLiteral("flujo"), 1,
+                                       QStringLiteral("OA1"), QStringLiteral("OA2"), QStringLiteral("ana"), QStringLiteral("pc-ana")));
+    const struct { const char* id; const char* connector; const char* model; const char* from; const char* to; } links[] = {
+        {"XZ1", "CZ1", "MA4", "SA3", "SA7"}, {"XZ2", "CZ1", "MA1", "SA3", "SA2"},
+        {"XZ3", "CZ2", "MA4", "SA3", "SA7"}, {"XZ4", "CZ2", "MA1", "SA3", "SA2"}, {"XZ5", "CZ2", "MA1", "SA1", "SA2"},
+    };
+    for (const auto& l : links)
+        ASSERT_TRUE(kfgInsertCxnOcc(q, QLatin1String(l.id), QLatin1String(l.connector), QLatin1String(l.model),
+                                    QLatin1String(l.from), QLatin1String(l.to), 0, 0, 0));
+    EXPECT_TRUE(world.runModel(QStringLiteral("MA4"), QStringLiteral("''")));
+    EXPECT_FALSE(world.dialog().FRolledBack);
+    EXPECT_EQ(world.column(QStringLiteral("SELECT ConnectorOccID FROM dbConnectorOcc WHERE ConnectorOccID LIKE 'XZ%' ORDER BY 1")),
+              (QStringList{QStringLiteral("XZ5")}));
+    EXPECT_EQ(world.column(QStringLiteral("SELECT ConnectorID FROM dbConnector WHERE ConnectorID LIKE 'CZ%' ORDER BY 1")),
+              (QStringList{QStringLiteral("CZ2")}));
+    // CA2 keeps its occurrence of MA1.
+    EXPECT_EQ(world.value(QStringLiteral("SELECT ConnectorID FROM dbConnector WHERE ConnectorID='CA2'")), QStringLiteral("CA2"));
+    EXPECT_EQ(world.integrityProblems(), QStringList());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DeletionModes, ::testing::Values(Backend::SQLite, Backend::MariaDB),
                          backendParamName);
 
