@@ -21,6 +21,30 @@ namespace {
 
 const char* const kHeldTables[] = {"dbGroup", "dbModel", "dbObject", "dbObjectOcc", "dbConnector", "dbConnectorOcc"};
 
+// The references a marked row's mark keeps as they were when it was marked (the run changes none
+// of them in a marked row, and the row is locked): a repair asks whether every row that points
+// at a marked row is marked by counting both sides, without reading the rows.
+QStringList heldReferences(const QString& pTable)
+{
+    if (pTable == QStringLiteral("dbObjectOcc"))
+        return {QStringLiteral("ModelID")};
+    if (pTable == QStringLiteral("dbConnector"))
+        return {QStringLiteral("ObjectIDOrigin"), QStringLiteral("ObjectIDDestiny")};
+    if (pTable == QStringLiteral("dbConnectorOcc"))
+        return {QStringLiteral("ModelID"), QStringLiteral("ObjectOccIDOrigin"), QStringLiteral("ObjectOccIDDestiny"),
+                QStringLiteral("ConnectorID")};
+    return {};
+}
+
+// ", alias.column" for each reference of pTable.
+QString heldReferencesOf(const QString& pTable, const QString& pAlias)
+{
+    QString columns;
+    for (const QString& column : heldReferences(pTable))
+        columns += QStringLiteral(", ") + (pAlias.isEmpty() ? QString() : pAlias + QLatin1Char('.')) + column;
+    return columns;
+}
+
 }  // namespace
 
 QString TfrmDelete::FHeld(const QString& pTable)
@@ -52,8 +76,8 @@ void TfrmDelete::FHeldCreate()
         FRun(FirstQuery,
              QStringLiteral("CREATE TEMPORARY TABLE ") + FHeld(name) + QStringLiteral(" (") + numbered
                  + QStringLiteral("KEY (Id), UNIQUE KEY (Exact)) SELECT ") + id
-                 + QStringLiteral(" AS Id, CAST(") + id + QStringLiteral(" AS BINARY) AS Exact FROM ") + name
-                 + QStringLiteral(" LIMIT 0"),
+                 + QStringLiteral(" AS Id, CAST(") + id + QStringLiteral(" AS BINARY) AS Exact") + heldReferencesOf(name, QString())
+                 + QStringLiteral(" FROM ") + name + QStringLiteral(" LIMIT 0"),
              {});
     }
     FHeldCxnOccsSeen = -1;
@@ -96,8 +120,9 @@ qint32 TfrmDelete::FHeldMark(const QString& pTable, const QString& pAlias, const
     // them. An id held already is not held again.
     const QString id = pAlias + QLatin1Char('.') + FIdColumn(pTable);
     return FRun(FirstQuery,
-                QStringLiteral("INSERT IGNORE INTO ") + FHeld(pTable) + QStringLiteral(" (Id, Exact) SELECT ") + id
-                    + QStringLiteral(", CAST(") + id + QStringLiteral(" AS BINARY) ") + pFromWhere + QStringLiteral(" FOR UPDATE"),
+                QStringLiteral("INSERT IGNORE INTO ") + FHeld(pTable) + QStringLiteral(" (Id, Exact") + heldReferencesOf(pTable, QString())
+                    + QStringLiteral(") SELECT ") + id + QStringLiteral(", CAST(") + id + QStringLiteral(" AS BINARY)")
+                    + heldReferencesOf(pTable, pAlias) + QLatin1Char(' ') + pFromWhere + QStringLiteral(" FOR UPDATE"),
                 pParams);
 }
 
@@ -106,8 +131,10 @@ qint32 TfrmDelete::FHeldMarkIn(const QString& pTable, const QString& pColumn, co
     if (pKeys.isEmpty())
         return 0;
     const QString id = pTable + QLatin1Char('.') + FIdColumn(pTable);
-    const QString sql = QStringLiteral("INSERT IGNORE INTO ") + FHeld(pTable) + QStringLiteral(" (Id, Exact) SELECT ") + id
-                        + QStringLiteral(", CAST(") + id + QStringLiteral(" AS BINARY) FROM ") + FIndexed(pTable, pColumn)
+    const QString sql = QStringLiteral("INSERT IGNORE INTO ") + FHeld(pTable) + QStringLiteral(" (Id, Exact")
+                        + heldReferencesOf(pTable, QString()) + QStringLiteral(") SELECT ") + id + QStringLiteral(", CAST(") + id
+                        + QStringLiteral(" AS BINARY)") + heldReferencesOf(pTable, pTable) + QStringLiteral(" FROM ")
+                        + FIndexed(pTable, pColumn)
                         + QStringLiteral(" WHERE ") + pTable + QLatin1Char('.') + pColumn + QStringLiteral(" IN ({IN})") + pAfter
                         + QStringLiteral(" FOR UPDATE");
     FCheckNoRowMarks(sql);
@@ -188,8 +215,28 @@ qint32 TfrmDelete::FUpdateHeldIn(const QString& pTable, const QString& pSetClaus
     // rows leaves those held already to the insert, which skips them.
     if (!notMarked || source == pTable)
         return FHeldMark(pTable, QStringLiteral("t"), joined, FMarkParams());
-    // A repair finds most rows it reads marked already: a plain read first, and the marking
-    // statement, which locks what it reads, only when a row is left to mark.
+    // A repair finds most rows it reads marked already. Where the marks keep the column, the
+    // rows that point at the marked ones are counted through the column's index alone, beside
+    // the marked rows that do: as many, and every one is marked (a count that differs, which
+    // rows sharing one id also give, leaves it to the read below).
+    if (pAfter.isEmpty() && heldReferences(pTable).contains(pColumn)) {
+        qint32 counts[2] = {0, 0};
+        const QString reads[2] = {
+            QStringLiteral("SELECT COUNT(*) FROM ") + FHeld(source) + QStringLiteral(" k STRAIGHT_JOIN ") + indexed
+                + QStringLiteral(" ON t.") + pColumn + QStringLiteral("=k.Id"),
+            QStringLiteral("SELECT COUNT(*) FROM ") + FHeld(pTable) + QStringLiteral(" c STRAIGHT_JOIN ") + FHeld(source)
+                + QStringLiteral(" k ON k.Id=c.") + pColumn,
+        };
+        for (int read = 0; read < 2; ++read) {
+            FOpen(FirstQuery, reads[read], {});
+            counts[read] = FirstQuery->Fields(0)->AsInteger();
+            FirstQuery->Close();
+        }
+        if (counts[0] == counts[1])
+            return 0;
+    }
+    // Else a plain read first, and the marking statement, which locks what it reads, only when
+    // a row is left to mark.
     const QString unmarked = joined + QStringLiteral(" AND ") + FHeldNot(pTable, QStringLiteral("t"));
     FOpen(FirstQuery, QStringLiteral("SELECT 1 ") + unmarked + QStringLiteral(" LIMIT 1"), FMarkParams());
     const bool found = !FirstQuery->Eof();
