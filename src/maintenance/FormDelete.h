@@ -288,7 +288,8 @@ private:
     // -1 before its first look.
     int FHeldCxnOccsSeen = -1;
     // Marks each definition of pDefTable none of whose occurrences (pOccTable) stays unmarked,
-    // pFilter (" AND ...", on the occurrence o) choosing the occurrences; the rows newly marked.
+    // pFilter (" AND ...", on the definition's id g.Id) choosing the definitions; the rows newly
+    // marked.
     qint32 FHeldMarkGone(const QString& pDefTable, const QString& pOccTable, const QString& pFilter);
     // The server's forms of the marking, repair and check steps.
     qint32 FHeldCxnDefsOfMarkedOccs();

@@ -27,7 +27,7 @@ const char* const kHeldTables[] = {"dbGroup", "dbModel", "dbObject", "dbObjectOc
 QStringList heldReferences(const QString& pTable)
 {
     if (pTable == QStringLiteral("dbObjectOcc"))
-        return {QStringLiteral("ModelID")};
+        return {QStringLiteral("ModelID"), QStringLiteral("ObjectID")};
     if (pTable == QStringLiteral("dbConnector"))
         return {QStringLiteral("ObjectIDOrigin"), QStringLiteral("ObjectIDDestiny")};
     if (pTable == QStringLiteral("dbConnectorOcc"))
@@ -246,17 +246,15 @@ qint32 TfrmDelete::FUpdateHeldIn(const QString& pTable, const QString& pSetClaus
 
 qint32 TfrmDelete::FHeldMarkGone(const QString& pDefTable, const QString& pOccTable, const QString& pFilter)
 {
-    // The marked occurrences counted by definition, beside all of that definition's: none stays
-    // where the counts are equal, and those definitions are marked in the same statement (the
-    // held occurrences are read once in it, as the server allows). The ids are compared as the
-    // database compares them, as the batches of ids were.
+    // The marked occurrences counted by definition (the reference their marks keep), beside all
+    // of that definition's through the index: none stays where the counts are equal. The ids are
+    // compared as the database compares them, as the batches of ids were.
     const QString column = FIdColumn(pDefTable);
-    const QString marked = QStringLiteral("SELECT o.") + column + QStringLiteral(" AS Id, COUNT(*) AS Marked FROM ")
-                           + FHeldRows(pOccTable, QStringLiteral("o")) + QStringLiteral(" WHERE 1=1") + pFilter
-                           + QStringLiteral(" GROUP BY o.") + column;
-    const QString gone = QStringLiteral("SELECT g.Id FROM (") + marked + QStringLiteral(") g WHERE (SELECT COUNT(*) FROM ")
-                         + FIndexedAs(pOccTable, QStringLiteral("t"), column) + QStringLiteral(" WHERE t.") + column
-                         + QStringLiteral("=g.Id)<=g.Marked");
+    const QString marked = QStringLiteral("SELECT k.") + column + QStringLiteral(" AS Id, COUNT(*) AS Marked FROM ") + FHeld(pOccTable)
+                           + QStringLiteral(" k GROUP BY k.") + column;
+    const QString gone = QStringLiteral("SELECT g.Id FROM (") + marked + QStringLiteral(") g WHERE g.Id IS NOT NULL") + pFilter
+                         + QStringLiteral(" AND (SELECT COUNT(*) FROM ") + FIndexedAs(pOccTable, QStringLiteral("t"), column)
+                         + QStringLiteral(" WHERE t.") + column + QStringLiteral("=g.Id)<=g.Marked");
     // Read into a scratch table of the session without locks, as a plain read of them was:
     // the locking read that marks takes only the definitions. A definition of a project the
     // user may not change stays.
@@ -276,10 +274,12 @@ qint32 TfrmDelete::FHeldCxnDefsOfMarkedOccs()
 {
     // The definitions of the marked occurrences that are not marked and that the user may
     // change, less those with an occurrence that stays.
-    const QString candidate =
-        QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + FIndexedAs(QStringLiteral("dbConnector"), QStringLiteral("c"), QStringLiteral("ConnectorID"))
-        + QStringLiteral(" WHERE c.ConnectorID=o.ConnectorID AND ") + FHeldNot(QStringLiteral("dbConnector"), QStringLiteral("c"))
-        + FNotProtected() + QLatin1Char(')');
+    const auto candidate = [this](const QString& pConnector) {
+        return QStringLiteral(" AND EXISTS (SELECT 1 FROM ")
+               + FIndexedAs(QStringLiteral("dbConnector"), QStringLiteral("c"), QStringLiteral("ConnectorID"))
+               + QStringLiteral(" WHERE c.ConnectorID=") + pConnector + QStringLiteral(" AND ")
+               + FHeldNot(QStringLiteral("dbConnector"), QStringLiteral("c")) + FNotProtected() + QLatin1Char(')');
+    };
     FOpen(FirstQuery, QStringLiteral("SELECT COALESCE(MAX(Seq), 0) FROM ") + FHeld(QStringLiteral("dbConnectorOcc")), {});
     const int top = FirstQuery->Fields(0)->AsInteger();
     FirstQuery->Close();
@@ -288,8 +288,8 @@ qint32 TfrmDelete::FHeldCxnDefsOfMarkedOccs()
         // that stays only through an occurrence marked since, so a look at those alone tells
         // whether a look at all of them would mark anything (a repair pass finds most marked).
         FOpen(FirstQuery,
-              QStringLiteral("SELECT 1 FROM ") + FHeldRows(QStringLiteral("dbConnectorOcc"), QStringLiteral("o"))
-                  + QStringLiteral(" WHERE k.Seq>:Seen") + candidate + QStringLiteral(" LIMIT 1"),
+              QStringLiteral("SELECT 1 FROM ") + FHeld(QStringLiteral("dbConnectorOcc"))
+                  + QStringLiteral(" k WHERE k.Seq>:Seen") + candidate(QStringLiteral("k.ConnectorID")) + QStringLiteral(" LIMIT 1"),
               FMarkParams({{QStringLiteral("Seen"), FHeldCxnOccsSeen}}));
         const bool fresh = !FirstQuery->Eof();
         FirstQuery->Close();
@@ -307,7 +307,7 @@ qint32 TfrmDelete::FHeldCxnDefsOfMarkedOccs()
     FirstQuery->Close();
     if (unnamed)
         return 0;
-    const qint32 rows = FHeldMarkGone(QStringLiteral("dbConnector"), QStringLiteral("dbConnectorOcc"), candidate);
+    const qint32 rows = FHeldMarkGone(QStringLiteral("dbConnector"), QStringLiteral("dbConnectorOcc"), candidate(QStringLiteral("g.Id")));
     FHeldCxnOccsSeen = top;
     return rows;
 }
