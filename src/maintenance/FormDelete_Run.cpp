@@ -44,8 +44,8 @@ QString deleteLoggedStatement(const QString& pSql, const kSqlParams& pParams)
     return values.isEmpty() ? pSql : pSql + QStringLiteral(" [") + values.join(QLatin1Char(' ')) + QLatin1Char(']');
 }
 
-// MariaDB: the run's transaction reads committed rows and locks only the rows it writes. At the
-// server's repeatable read, every statement that finds rows by an index also locks the gaps
+// MariaDB: the run's transaction reads committed rows and locks only the rows it marks or writes. At
+// the server's repeatable read, every statement that finds rows by an index also locks the gaps
 // beside them, and so every user's new group, model, object or occurrence whose place in an
 // index lies next to a row the run deletes (a first-level model's or a new object's empty parent
 // and sub-level columns next to the lowest one the run clears) waited for the whole run, and
@@ -563,12 +563,11 @@ void TfrmDelete::FOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& 
     if (!pQuery)
         throw AdoError(QStringLiteral("TfrmDelete: no query"));
     FCheckNoRowMarks(pSql);
-    const QString& sql = pSql;
     try {
-        deleteSetStatement(pQuery, sql, pParams);
+        deleteSetStatement(pQuery, pSql, pParams);
         pQuery->Open();
     } catch (const AdoError& error) {
-        kfgLogError(QStringLiteral("Error on query ") + deleteLoggedStatement(sql, pParams) + QStringLiteral("\r\n")
+        kfgLogError(QStringLiteral("Error on query ") + deleteLoggedStatement(pSql, pParams) + QStringLiteral("\r\n")
                     + error.message());
         throw;
     }
