@@ -282,15 +282,18 @@ private:
     qint32 FHeldMarkIn(const QString& pTable, const QString& pColumn, const QVariantList& pKeys, const QString& pAfter = QString());
     // The held ids of pTable.
     QVariantList FHeldKeys(const QString& pTable);
+    // True when each marked id of pTable is the exact id of one row alone: the references its
+    // mark keeps are then that row's.
+    bool FHeldOneRowEach(const QString& pTable);
     // The tables whose marked rows FDeleteMarked has deleted in this run.
     QStringList FHeldDeleted;
     // The last relationship occurrence's number (Seq) FHeldCxnDefsOfMarkedOccs has looked at;
     // -1 before its first look.
     int FHeldCxnOccsSeen = -1;
     // Marks each definition of pDefTable none of whose occurrences (pOccTable) stays unmarked,
-    // pFilter (" AND ...", on the definition's id g.Id) choosing the definitions; the rows newly
-    // marked.
-    qint32 FHeldMarkGone(const QString& pDefTable, const QString& pOccTable, const QString& pFilter);
+    // pFirst and pFilter (" AND ...", on the definition's id g.Id) choosing the definitions, the
+    // first asked before the occurrences are counted, the other after; the rows newly marked.
+    qint32 FHeldMarkGone(const QString& pDefTable, const QString& pOccTable, const QString& pFirst, const QString& pFilter);
     // The server's forms of the marking, repair and check steps.
     qint32 FHeldCxnDefsOfMarkedOccs();
     void FHeldCheckModelLocks(const QString& pHeld, const kSqlParams& pParams);

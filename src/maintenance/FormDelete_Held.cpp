@@ -22,14 +22,17 @@ namespace {
 const char* const kHeldTables[] = {"dbGroup", "dbModel", "dbObject", "dbObjectOcc", "dbConnector", "dbConnectorOcc"};
 
 // The references a marked row's mark keeps as they were when it was marked (the run changes none
-// of them in a marked row, and the row is locked): a repair asks whether every row that points
-// at a marked row is marked by counting both sides, without reading the rows.
+// of them in a marked row, and the row is locked; the moves that write a definition's group run
+// before any definition is marked): a repair asks whether every row that points at a marked row
+// is marked by counting both sides, without reading the rows.
 QStringList heldReferences(const QString& pTable)
 {
+    if (pTable == QStringLiteral("dbObject"))
+        return {QStringLiteral("GroupID")};
     if (pTable == QStringLiteral("dbObjectOcc"))
         return {QStringLiteral("ModelID"), QStringLiteral("ObjectID")};
     if (pTable == QStringLiteral("dbConnector"))
-        return {QStringLiteral("ObjectIDOrigin"), QStringLiteral("ObjectIDDestiny")};
+        return {QStringLiteral("GroupID"), QStringLiteral("ObjectIDOrigin"), QStringLiteral("ObjectIDDestiny")};
     if (pTable == QStringLiteral("dbConnectorOcc"))
         return {QStringLiteral("ModelID"), QStringLiteral("ObjectOccIDOrigin"), QStringLiteral("ObjectOccIDDestiny"),
                 QStringLiteral("ConnectorID")};
@@ -72,10 +75,14 @@ void TfrmDelete::FHeldCreate()
         // The relationship occurrences are numbered as they are marked (FHeldCxnDefsOfMarkedOccs).
         const QString numbered = name == QStringLiteral("dbConnectorOcc") ? QStringLiteral("Seq INT NOT NULL AUTO_INCREMENT, KEY (Seq), ")
                                                                           : QString();
+        // The marked occurrences are counted by their definition (FHeldMarkGone).
+        const QString byDefinition = name == QStringLiteral("dbObjectOcc")      ? QStringLiteral(", KEY (ObjectID)")
+                                     : name == QStringLiteral("dbConnectorOcc") ? QStringLiteral(", KEY (ConnectorID)")
+                                                                                 : QString();
         FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + FHeld(name), {});
         FRun(FirstQuery,
              QStringLiteral("CREATE TEMPORARY TABLE ") + FHeld(name) + QStringLiteral(" (") + numbered
-                 + QStringLiteral("KEY (Id), UNIQUE KEY (Exact)) SELECT ") + id
+                 + QStringLiteral("KEY (Id), UNIQUE KEY (Exact)") + byDefinition + QStringLiteral(") SELECT ") + id
                  + QStringLiteral(" AS Id, CAST(") + id + QStringLiteral(" AS BINARY) AS Exact") + heldReferencesOf(name, QString())
                  + QStringLiteral(" FROM ") + name + QStringLiteral(" LIMIT 0"),
              {});
@@ -112,6 +119,19 @@ QString TfrmDelete::FHeldRows(const QString& pTable, const QString& pAlias)
     const QString id = pAlias + QLatin1Char('.') + FIdColumn(pTable);
     return FHeld(pTable) + QStringLiteral(" k STRAIGHT_JOIN ") + FIndexedAs(pTable, pAlias, FIdColumn(pTable)) + QStringLiteral(" ON ")
            + id + QStringLiteral("=k.Id AND CAST(") + id + QStringLiteral(" AS BINARY)=k.Exact");
+}
+
+bool TfrmDelete::FHeldOneRowEach(const QString& pTable)
+{
+    qint32 counts[2] = {0, 0};
+    const QString reads[2] = {QStringLiteral("SELECT COUNT(*) FROM ") + FHeld(pTable),
+                              QStringLiteral("SELECT COUNT(*) FROM ") + FHeldRows(pTable, QStringLiteral("d"))};
+    for (int read = 0; read < 2; ++read) {
+        FOpen(FirstQuery, reads[read], {});
+        counts[read] = FirstQuery->Fields(0)->AsInteger();
+        FirstQuery->Close();
+    }
+    return counts[0] == counts[1];
 }
 
 qint32 TfrmDelete::FHeldMark(const QString& pTable, const QString& pAlias, const QString& pFromWhere, const kSqlParams& pParams)
@@ -244,7 +264,7 @@ qint32 TfrmDelete::FUpdateHeldIn(const QString& pTable, const QString& pSetClaus
     return found ? FHeldMark(pTable, QStringLiteral("t"), unmarked, FMarkParams()) : 0;
 }
 
-qint32 TfrmDelete::FHeldMarkGone(const QString& pDefTable, const QString& pOccTable, const QString& pFilter)
+qint32 TfrmDelete::FHeldMarkGone(const QString& pDefTable, const QString& pOccTable, const QString& pFirst, const QString& pFilter)
 {
     // The marked occurrences counted by definition (the reference their marks keep), beside all
     // of that definition's through the index: none stays where the counts are equal. The ids are
@@ -252,9 +272,11 @@ qint32 TfrmDelete::FHeldMarkGone(const QString& pDefTable, const QString& pOccTa
     const QString column = FIdColumn(pDefTable);
     const QString marked = QStringLiteral("SELECT k.") + column + QStringLiteral(" AS Id, COUNT(*) AS Marked FROM ") + FHeld(pOccTable)
                            + QStringLiteral(" k GROUP BY k.") + column;
-    const QString gone = QStringLiteral("SELECT g.Id FROM (") + marked + QStringLiteral(") g WHERE g.Id IS NOT NULL") + pFilter
+    // pFirst, which reads indexes, comes before the count of occurrences, and pFilter, which
+    // reads the definition's row, after it.
+    const QString gone = QStringLiteral("SELECT g.Id FROM (") + marked + QStringLiteral(") g WHERE g.Id IS NOT NULL") + pFirst
                          + QStringLiteral(" AND (SELECT COUNT(*) FROM ") + FIndexedAs(pOccTable, QStringLiteral("t"), column)
-                         + QStringLiteral(" WHERE t.") + column + QStringLiteral("=g.Id)<=g.Marked");
+                         + QStringLiteral(" WHERE t.") + column + QStringLiteral("=g.Id)<=g.Marked") + pFilter;
     // Read into a scratch table of the session without locks, as a plain read of them was:
     // the locking read that marks takes only the definitions. A definition of a project the
     // user may not change stays.
@@ -307,7 +329,23 @@ qint32 TfrmDelete::FHeldCxnDefsOfMarkedOccs()
     FirstQuery->Close();
     if (unnamed)
         return 0;
-    const qint32 rows = FHeldMarkGone(QStringLiteral("dbConnector"), QStringLiteral("dbConnectorOcc"), candidate(QStringLiteral("g.Id")));
+    // Those whose every row is marked already are left out by counting them in the marks and in
+    // the id's index, without reading a row (the marking insert would skip them, but it reads
+    // and locks each); only the projects the user may not change are asked of the rows, so that
+    // their relationships are not even locked.
+    const QString connectors = FIndexedAs(QStringLiteral("dbConnector"), QStringLiteral("c"), QStringLiteral("ConnectorID"));
+    FOpen(FirstQuery, QStringLiteral("SELECT 1 FROM ") + FHeld(QStringLiteral("dbConnector")) + QStringLiteral(" LIMIT 1"), {});
+    const bool anyMarked = !FirstQuery->Eof();
+    FirstQuery->Close();
+    QString unmarked, filter;
+    if (anyMarked)
+        unmarked = QStringLiteral(" AND (SELECT COUNT(*) FROM ") + FHeld(QStringLiteral("dbConnector"))
+                   + QStringLiteral(" h WHERE h.Id=g.Id)<(SELECT COUNT(*) FROM ") + connectors + QStringLiteral(" WHERE c.ConnectorID=g.Id)");
+    const QString notProtected = FNotProtected();
+    if (!notProtected.isEmpty())
+        filter = QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + connectors + QStringLiteral(" WHERE c.ConnectorID=g.Id") + notProtected
+                 + QLatin1Char(')');
+    const qint32 rows = FHeldMarkGone(QStringLiteral("dbConnector"), QStringLiteral("dbConnectorOcc"), unmarked, filter);
     FHeldCxnOccsSeen = top;
     return rows;
 }

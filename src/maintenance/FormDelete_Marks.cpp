@@ -324,7 +324,7 @@ qint32 TfrmDelete::FCheckBeforeDelete_ObjDef()
 {
     // A definition of a project the user may not change stays, without these occurrences.
     if (FOnServer())
-        return FHeldMarkGone(QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QString());
+        return FHeldMarkGone(QStringLiteral("dbObject"), QStringLiteral("dbObjectOcc"), QString(), QString());
     QVariantList gone;
     {
         // Each definition once, however many of its occurrences are marked.
@@ -611,10 +611,15 @@ void TfrmDelete::FCheckProtectedMarks()
     const bool sqlite = connection && connection->Driver() == AdoDriver::SQLite;
     const QString join = sqlite ? QStringLiteral(" CROSS JOIN ") : QStringLiteral(" INNER JOIN ");
     for (const char* table : {"dbConnector", "dbObject"}) {
-        const QString marked = FOnServer() ? FHeldRows(QLatin1String(table), QStringLiteral("d")) + join
-                                                 + QStringLiteral("dbGroup g ON g.GroupID=d.GroupID WHERE ")
-                                           : QLatin1String(table) + QStringLiteral(" d") + join
-                                                 + QStringLiteral("dbGroup g ON g.GroupID=d.GroupID WHERE d.CreationGUID=:MarkGUID AND ");
+        QString marked = FOnServer() ? FHeldRows(QLatin1String(table), QStringLiteral("d")) + join
+                                           + QStringLiteral("dbGroup g ON g.GroupID=d.GroupID WHERE ")
+                                     : QLatin1String(table) + QStringLiteral(" d") + join
+                                           + QStringLiteral("dbGroup g ON g.GroupID=d.GroupID WHERE d.CreationGUID=:MarkGUID AND ");
+        // The marks keep each definition's group. Where every marked id is the id of one row
+        // alone (counted through the id's index, without reading a row), that group is the
+        // row's, and the marks are asked in place of the rows.
+        if (FOnServer() && FHeldOneRowEach(QLatin1String(table)))
+            marked = FHeld(QLatin1String(table)) + QStringLiteral(" d INNER JOIN dbGroup g ON g.GroupID=d.GroupID WHERE ");
         FOpen(FirstQuery,
               QStringLiteral("SELECT g.DatabaseID FROM ") + marked
                   + kfgSQLInCondition(QStringLiteral("g.DatabaseID"), &FProtectedProjects, QStringLiteral("Protected"))
