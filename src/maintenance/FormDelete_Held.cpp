@@ -79,10 +79,14 @@ void TfrmDelete::FHeldCreate()
         const QString byDefinition = name == QStringLiteral("dbObjectOcc")      ? QStringLiteral(", KEY (ObjectID)")
                                      : name == QStringLiteral("dbConnectorOcc") ? QStringLiteral(", KEY (ConnectorID)")
                                                                                  : QString();
+        // The exact id is the table's own key (the ids are never NULL), so that a mark costs one
+        // index less than a hidden row number beside a unique one; no row points at a
+        // relationship occurrence, so nothing looks those up by Id.
+        const QString byId = name == QStringLiteral("dbConnectorOcc") ? QString() : QStringLiteral("KEY (Id), ");
         FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + FHeld(name), {});
         FRun(FirstQuery,
              QStringLiteral("CREATE TEMPORARY TABLE ") + FHeld(name) + QStringLiteral(" (") + numbered
-                 + QStringLiteral("KEY (Id), UNIQUE KEY (Exact)") + byDefinition + QStringLiteral(") SELECT ") + id
+                 + byId + QStringLiteral("PRIMARY KEY (Exact)") + byDefinition + QStringLiteral(") SELECT ") + id
                  + QStringLiteral(" AS Id, CAST(") + id + QStringLiteral(" AS BINARY) AS Exact") + heldReferencesOf(name, QString())
                  + QStringLiteral(" FROM ") + name + QStringLiteral(" LIMIT 0"),
              {});
