@@ -38,6 +38,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -136,20 +138,70 @@ void BM_DeleteProject(benchmark::State& pState, ScaleEngine pEngine)
     scaleDeleteWhole(pState, pEngine, true);
 }
 
-// The defragmentation of the 600-model project.
+// The floor of a defragmentation: the rows its four steps join, read plainly through the same
+// indexes (the project's occurrences with their definitions, and its definitions with the models
+// that show them), in ms. Beside the command at both sizes it tells what grows with the repository
+// in any read of those rows from what the command adds.
+double scaleDefragFloorMs(QSqlDatabase pDatabase, const QString& pProject, QString& pProblem)
+{
+    static const char* const reads[] = {
+        "SELECT COUNT(d.GroupID) FROM dbGroup g INNER JOIN dbModel m ON m.GroupID=g.GroupID"
+        " INNER JOIN dbObjectOcc o ON o.ModelID=m.ModelID INNER JOIN dbObject d ON d.ObjectID=o.ObjectID WHERE g.DatabaseID=?",
+        "SELECT COUNT(d.GroupID) FROM dbGroup g INNER JOIN dbModel m ON m.GroupID=g.GroupID"
+        " INNER JOIN dbConnectorOcc o ON o.ModelID=m.ModelID INNER JOIN dbConnector d ON d.ConnectorID=o.ConnectorID"
+        " WHERE g.DatabaseID=?",
+        "SELECT COUNT(m.GroupID) FROM dbGroup g INNER JOIN dbObject d ON d.GroupID=g.GroupID"
+        " INNER JOIN dbObjectOcc o ON o.ObjectID=d.ObjectID INNER JOIN dbModel m ON m.ModelID=o.ModelID WHERE g.DatabaseID=?",
+        "SELECT COUNT(m.GroupID) FROM dbGroup g INNER JOIN dbConnector d ON d.GroupID=g.GroupID"
+        " INNER JOIN dbConnectorOcc o ON o.ConnectorID=d.ConnectorID INNER JOIN dbModel m ON m.ModelID=o.ModelID"
+        " WHERE g.DatabaseID=?",
+    };
+    QElapsedTimer timer;
+    timer.start();
+    for (const char* read : reads) {
+        QSqlQuery query(pDatabase);
+        query.prepare(QLatin1String(read));
+        query.bindValue(0, pProject);
+        if (!query.exec() || !query.next() || query.value(0).toLongLong() == 0) {
+            pProblem = query.lastError().text().isEmpty() ? QStringLiteral("no rows read") : query.lastError().text();
+            return -1;
+        }
+    }
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The defragmentation of the 600-model project; FloorMs is scaleDefragFloorMs's, Ratio the
+// command over it.
 void BM_Defragment(benchmark::State& pState, ScaleEngine pEngine)
 {
     ScaleCopy* copy = scaleCopy(pState, pEngine);
     if (!copy)
         return;
+    double commandMs = 0;
     for (auto _ : pState) {
+        QElapsedTimer timer;
+        timer.start();
         kClassDefrag defrag;
         defrag.cSetControls(&copy->Services->qryMain, nullptr);
         if (!defrag.cDefragment(BenchWorldIds::project(0))) {
             vimoBenchFail(pState, "the defragmentation failed");
             return;
         }
+        commandMs += double(timer.nsecsElapsed()) / 1e6;
     }
+    const qint64 rounds = std::max<qint64>(1, pState.iterations());
+    double floorMs = 0;
+    QString problem;
+    for (qint64 round = 0; round < rounds; ++round) {
+        const double ms = scaleDefragFloorMs(copy->Services->pConnection->database(), BenchWorldIds::project(0), problem);
+        if (ms < 0) {
+            vimoBenchFail(pState, "the floor's read failed: " + problem.toStdString());
+            return;
+        }
+        floorMs += ms;
+    }
+    pState.counters["FloorMs"] = benchmark::Counter(floorMs / double(rounds));
+    pState.counters["Ratio"] = benchmark::Counter(floorMs > 0 ? commandMs / floorMs : 0);
     scaleCounters(pState);
     copy->keep("defragment");
 }

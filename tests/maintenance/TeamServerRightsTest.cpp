@@ -1,0 +1,92 @@
+// The rights the README asks a team's database administrator to grant a member, on the test
+// server: a member who has just these saves changed rows as the model's save writes them and
+// deletes a group, both of which work through tables of his own session.
+#include "DeleteWorld.h"
+
+#include "platform/AdoConnection.h"
+#include "platform/AdoQuery.h"
+#include "repository/kfgBatch.h"
+#include "support/TeamCommandRun.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QUuid>
+
+namespace deletetest {
+namespace {
+
+// As README.md names them.
+const QString kMemberRights = QStringLiteral("SELECT, INSERT, UPDATE, DELETE, CREATE, CREATE TEMPORARY TABLES, ALTER, INDEX, DROP");
+
+// A user of the test server granted pRights on pDatabase, dropped with the object.
+struct ServerMember
+{
+    ServerMember(const QString& pDatabase, const QString& pRights)
+    {
+        const vimotest::MariaDbAddress address = vimotest::mariaDb();
+        Host = address.host;
+        Name = QStringLiteral("miembro_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        if (!Admin.exec(QStringLiteral("CREATE USER '%1'@'%2' IDENTIFIED BY '%3'").arg(Name, Host, Password))
+            || !Admin.exec(QStringLiteral("GRANT %1 ON `%2`.* TO '%3'@'%4'").arg(pRights, pDatabase, Name, Host))) {
+            Problem = Admin.problem();
+            return;
+        }
+        Connection.cSetDriver(AdoDriver::MariaDB);
+        Connection.cSetServer(Host);
+        Connection.cSetPort(address.port);
+        Connection.cSetUserName(Name);
+        Connection.cSetPassword(Password);
+        Connection.cSetDatabaseName(pDatabase);
+        if (!Connection.cOpen(&Problem) && Problem.isEmpty())
+            Problem = QStringLiteral("the member's connection did not open");
+    }
+    ~ServerMember()
+    {
+        Connection.cClose();
+        Admin.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%2'").arg(Name, Host));
+    }
+    ServerMember(const ServerMember&) = delete;
+    ServerMember& operator=(const ServerMember&) = delete;
+
+    const QString Password = QStringLiteral("miembro-clave-1");
+    vimotest::TeamServer Admin;
+    QString Host, Name, Problem;
+    AdoConnection Connection;
+};
+
+TEST(TeamServerRights, AMemberGrantedTheReadmesRightsSavesChangedRowsAndDeletesAGroup)
+{
+    DeleteWorld world(Backend::MariaDB);
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    world.buildTwoProjects();
+    ServerMember member(world.services().pConnection->DatabaseName(), kMemberRights);
+    ASSERT_TRUE(member.Problem.isEmpty()) << member.Problem.toStdString();
+    AdoQuery first(&member.Connection);
+    AdoQuery second(&member.Connection);
+
+    // The model's save writes its changed rows through a staging table of the session.
+    int written = -1;
+    try {
+        written = kfgBatchUpdateByKey(&first, QStringLiteral("dbModel"), QStringLiteral("ModelID"),
+                                      {{QStringLiteral("Name"), ftString}}, {{QStringLiteral("Compras"), QStringLiteral("MB1")}});
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << "the save's write was refused: " << error.what();
+    }
+    EXPECT_EQ(written, 1);
+    EXPECT_EQ(world.value(QStringLiteral("SELECT Name FROM dbModel WHERE ModelID='MB1'")), QStringLiteral("Compras"));
+
+    // The deletion holds its marks in tables of the session.
+    TfrmDelete& dialog = world.dialog();
+    dialog.FSetQueries(&first, &second);
+    dialog.FSetGroup(QStringLiteral("GA1"));
+    dialog.FExecute();
+    EXPECT_TRUE(dialog.FDeleteOK);
+    EXPECT_EQ(world.value(QStringLiteral("SELECT COUNT(*) FROM dbGroup WHERE GroupID='GA1'")), QStringLiteral("0"));
+    EXPECT_EQ(world.value(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID IN ('MA1','MA2','MA3','MA4')")),
+              QStringLiteral("0"));
+    EXPECT_TRUE(world.integrityProblems().isEmpty()) << world.integrityProblems().join(u' ').toStdString();
+}
+
+}  // namespace
+}  // namespace deletetest
