@@ -194,6 +194,14 @@ bool TfrmDelete::FInTransaction(const std::function<bool()>& pWork)
                           + FIndexed(QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID"))
                           + QStringLiteral(" WHERE DatabaseID=:DatabaseID FOR UPDATE"),
                       {{QStringLiteral("DatabaseID"), FDatabaseID}});
+            // A model's lock reads its group's row first, as it reads its project's: locked here
+            // before any of the group's models, it waits for the run there instead of holding a
+            // model's index entry that the run's delete of the model needs (a deadlock).
+            if (FDeleteMode == 2 && FOnServer())
+                FOpen(FirstQuery,
+                      QStringLiteral("SELECT GroupID FROM ") + FIndexed(QStringLiteral("dbGroup"), QStringLiteral("GroupID"))
+                          + QStringLiteral(" WHERE GroupID=:GroupID FOR UPDATE"),
+                      {{QStringLiteral("GroupID"), FGroupID}});
             if (FOnServer())
                 FHeldCreate();
             FPointsMarkFree();
