@@ -516,7 +516,9 @@ void TfrmDelete::FNameKeptDefinition(const QString& pObjectID, const QString& pN
     }
     const QString stored = pName.trimmed();
     QString name = stored;
-    if (names->second.cFirst(kfgGetTextKey(stored))) {
+    // Default names are never made unique.
+    const bool defaultName = kfgNormalizeText(stored) == kfgNormalizeText(services->Methodology.cObjDataDefaultName(pObjectType, false));
+    if (!defaultName && names->second.cFirst(kfgGetTextKey(stored))) {
         // The silent check's base: the text before the first " #".
         const qsizetype mark = stored.indexOf(QStringLiteral(" #"));
         name = names->second.cFreeName(mark < 0 ? stored : stored.left(mark));

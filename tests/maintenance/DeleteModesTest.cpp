@@ -273,7 +273,8 @@ TEST_P(DeletionModes, AProjectWithoutOneObjectsRepositoryRefusesTheRun)
 
 // Alfa's OA3, which Beta's model shows, moves into Beta's objects repository when its group goes:
 // beside a Beta object of its name-unique type and name it takes the suffix the silent name check
-// gives, never Beta's object's place; of another name or type it keeps its name.
+// gives, never Beta's object's place; of another name or type, or with its type's default name
+// (which the check never makes unique), it keeps its name.
 TEST_P(DeletionModes, AMovedNameUniqueDefinitionBesideOneOfItsNameTakesTheNextSuffix)
 {
     const struct
@@ -290,6 +291,9 @@ TEST_P(DeletionModes, AMovedNameUniqueDefinitionBesideOneOfItsNameTakesTheNextSu
         {"a suffixed name without a clash", 21, "Vendedor #07", {"Vendedor"}, "Vendedor #07"},
         {"no clash", 21, "Vendedor", {"Comprador"}, "Vendedor"},
         {"a type without uniqueness", 190, "Vendedor", {"Vendedor"}, "Vendedor"},
+        // "<default>" stands for the type's default name, "<DEFAULT>" for it in capitals.
+        {"the default name beside another of it", 21, "<default>", {"<default>"}, "<default>"},
+        {"the default name in capitals beside the default name", 21, "<DEFAULT>", {"<default>"}, "<default> #01"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -298,7 +302,13 @@ TEST_P(DeletionModes, AMovedNameUniqueDefinitionBesideOneOfItsNameTakesTheNextSu
         world.buildTwoProjects();
         ASSERT_TRUE(world.services().Methodology.cLoadObjectTypes(&world.services().qryMethod));
         ASSERT_EQ(world.services().Methodology.cObjDataNameUniqueness(c.Type), c.Type == 21);
-        const QString moved = QLatin1String(c.Stored);
+        const QString defaultName = world.services().Methodology.cObjDataDefaultName(c.Type, false);
+        const auto named = [&](const char* pName) {
+            return QString::fromUtf8(pName)
+                .replace(QStringLiteral("<default>"), defaultName)
+                .replace(QStringLiteral("<DEFAULT>"), defaultName.toUpper());
+        };
+        const QString moved = named(c.Stored);
         ASSERT_TRUE(world.exec(QStringLiteral("UPDATE dbObject SET ObjectType=%1, Name='%2' WHERE ObjectID='OA3'")
                                    .arg(c.Type)
                                    .arg(moved)));
@@ -306,16 +316,16 @@ TEST_P(DeletionModes, AMovedNameUniqueDefinitionBesideOneOfItsNameTakesTheNextSu
         for (size_t i = 0; i < c.BetaNames.size(); ++i) {
             const QString id = QStringLiteral("OBN%1").arg(i);
             beta << id;
-            ASSERT_TRUE(kfgInsertObject(&world.services().qryMain, id, QStringLiteral("GBR"), QLatin1String(c.BetaNames[i]),
+            ASSERT_TRUE(kfgInsertObject(&world.services().qryMain, id, QStringLiteral("GBR"), named(c.BetaNames[i]),
                                         c.Type, QString(), QString(), QStringLiteral("ana"), QStringLiteral("pc-ana"), 0));
         }
         EXPECT_TRUE(world.runGroup(QStringLiteral("GA1")));
         EXPECT_FALSE(world.dialog().FRolledBack);
         EXPECT_EQ(world.value(QStringLiteral("SELECT GroupID FROM dbObject WHERE ObjectID='OA3'")), QStringLiteral("GBR"));
-        EXPECT_EQ(world.value(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID='OA3'")), QLatin1String(c.Moved));
+        EXPECT_EQ(world.value(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID='OA3'")), named(c.Moved));
         for (size_t i = 0; i < c.BetaNames.size(); ++i)
             EXPECT_EQ(world.value(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID='%1'").arg(beta[int(i)])),
-                      QLatin1String(c.BetaNames[i]));
+                      named(c.BetaNames[i]));
         EXPECT_EQ(world.integrityProblems(), QStringList());
     }
 }
