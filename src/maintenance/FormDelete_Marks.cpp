@@ -212,10 +212,12 @@ qint32 TfrmDelete::FMarkCxnOccs(bool pProjectRule)
 
 namespace {
 
-// One step of a preparation: its status text, the marking and the counter it fills.
+// One step of a preparation: its status text, the table it marks, the marking and the counter
+// it fills.
 struct MarkStep
 {
     const QString& Text;
+    const char* Table;
     std::function<qint32()> Mark;
     QLabel* Counter;
     int Shown = 0;  // added to the count shown
@@ -223,26 +225,38 @@ struct MarkStep
 
 }  // namespace
 
+qint32 TfrmDelete::FMarkCounted(const QString& pTable, const std::function<qint32()>& pMark)
+{
+    if (!FOnServer())
+        return pMark();
+    // A server holds each marked id once, where a damaged repository may give one id to two
+    // rows, which both go: the step counts the rows its marks name, as the rows marked are
+    // counted where the mark is written into each.
+    const qint32 before = FHeldRowsNamed(pTable);
+    pMark();
+    return FHeldRowsNamed(pTable) - before;
+}
+
 bool TfrmDelete::FPrepareProject()
 {
     barExecution->setValue(0);
     qint32 sum = 0;
     const MarkStep steps[] = {
-        {FTextPrepGroups, [this] { return FMarkGroups(true); }, valGroup, -1},
-        {FTextPrepModels, [this] { return FMarkModels(true); }, valModel},
-        {FTextPrepObjDefs,
+        {FTextPrepGroups, "dbGroup", [this] { return FMarkGroups(true); }, valGroup, -1},
+        {FTextPrepModels, "dbModel", [this] { return FMarkModels(true); }, valModel},
+        {FTextPrepObjDefs, "dbObject",
          [this] {
              FMoveKeptDefinitions();
              return FMarkObjDefs(true);
          },
          valObjDef},
-        {FTextPrepObjOccs, [this] { return FMarkObjOccs(true); }, valObjOcc},
-        {FTextPrepCxnDefs, [this] { return FMarkCxnDefs(true); }, valCxnDef},
-        {FTextPrepCxnOccs, [this] { return FMarkCxnOccs(true); }, valCxnOcc},
+        {FTextPrepObjOccs, "dbObjectOcc", [this] { return FMarkObjOccs(true); }, valObjOcc},
+        {FTextPrepCxnDefs, "dbConnector", [this] { return FMarkCxnDefs(true); }, valCxnDef},
+        {FTextPrepCxnOccs, "dbConnectorOcc", [this] { return FMarkCxnOccs(true); }, valCxnOcc},
     };
     for (const MarkStep& step : steps) {
         FShowMessage(step.Text);
-        const qint32 count = step.Mark();
+        const qint32 count = FMarkCounted(QLatin1String(step.Table), step.Mark);
         FShowCounter(step.Counter, count + step.Shown);
         sum += count;
     }
@@ -254,21 +268,21 @@ bool TfrmDelete::FPrepareGroup()
     barExecution->setValue(0);
     qint32 sum = 0;
     const MarkStep steps[] = {
-        {FTextPrepGroups, [this] { return FMarkGroups(false); }, valGroup},
-        {FTextPrepModels, [this] { return FMarkModels(true); }, valModel},
-        {FTextPrepObjOccs, [this] { return FMarkObjOccs(false); }, valObjOcc},
-        {FTextPrepCxnOccs, [this] { return FMarkCxnOccs(false); }, valCxnOcc},
-        {FTextPrepObjDefs,
+        {FTextPrepGroups, "dbGroup", [this] { return FMarkGroups(false); }, valGroup},
+        {FTextPrepModels, "dbModel", [this] { return FMarkModels(true); }, valModel},
+        {FTextPrepObjOccs, "dbObjectOcc", [this] { return FMarkObjOccs(false); }, valObjOcc},
+        {FTextPrepCxnOccs, "dbConnectorOcc", [this] { return FMarkCxnOccs(false); }, valCxnOcc},
+        {FTextPrepObjDefs, "dbObject",
          [this] {
              FMoveKeptDefinitions();
              return FMarkObjDefs(false);
          },
          valObjDef},
-        {FTextPrepCxnDefs, [this] { return FMarkCxnDefs(false); }, valCxnDef},
+        {FTextPrepCxnDefs, "dbConnector", [this] { return FMarkCxnDefs(false); }, valCxnDef},
     };
     for (const MarkStep& step : steps) {
         FShowMessage(step.Text);
-        const qint32 count = step.Mark();
+        const qint32 count = FMarkCounted(QLatin1String(step.Table), step.Mark);
         FShowCounter(step.Counter, count);
         sum += count;
     }
@@ -281,15 +295,15 @@ bool TfrmDelete::FPrepareModels()
     FShowCounter(valGroup, 0);
     qint32 sum = 0;
     const MarkStep steps[] = {
-        {FTextPrepModels, [this] { return FMarkModels(false); }, valModel},
-        {FTextPrepObjOccs, [this] { return FMarkObjOccs(false); }, valObjOcc},
-        {FTextPrepCxnOccs, [this] { return FMarkCxnOccs(false); }, valCxnOcc},
-        {FTextPrepObjDefs, [this] { return FMarkObjDefs(false); }, valObjDef},
-        {FTextPrepCxnDefs, [this] { return FMarkCxnDefs(false); }, valCxnDef},
+        {FTextPrepModels, "dbModel", [this] { return FMarkModels(false); }, valModel},
+        {FTextPrepObjOccs, "dbObjectOcc", [this] { return FMarkObjOccs(false); }, valObjOcc},
+        {FTextPrepCxnOccs, "dbConnectorOcc", [this] { return FMarkCxnOccs(false); }, valCxnOcc},
+        {FTextPrepObjDefs, "dbObject", [this] { return FMarkObjDefs(false); }, valObjDef},
+        {FTextPrepCxnDefs, "dbConnector", [this] { return FMarkCxnDefs(false); }, valCxnDef},
     };
     for (const MarkStep& step : steps) {
         FShowMessage(step.Text);
-        const qint32 count = step.Mark();
+        const qint32 count = FMarkCounted(QLatin1String(step.Table), step.Mark);
         FShowCounter(step.Counter, count);
         sum += count;
     }

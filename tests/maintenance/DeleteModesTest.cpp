@@ -101,6 +101,31 @@ TEST_P(DeletionModes, EachModeDeletesItsScopeAndTheOtherContentStays)
     }
 }
 
+// A damaged repository where one id names two definition rows: the object OA4 and the
+// relationship CA3, each a second time with the same id, both rows going with the scope in every
+// mode. The counters say the rows deleted, as many on a server as on SQLite: one more object
+// definition and one more relationship definition than the plain fixture's.
+TEST_P(DeletionModes, TheCountersCountEachRowThatSharesAMarkedDefinitionsId)
+{
+    for (const ModeCase& c : kModeCases) {
+        SCOPED_TRACE(c.Name);
+        DeleteWorld world(GetParam());
+        ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+        world.buildTwoProjects();
+        ASSERT_TRUE(world.exec(QStringLiteral("INSERT INTO dbObject SELECT * FROM dbObject WHERE ObjectID='OA4'")));
+        ASSERT_TRUE(world.exec(QStringLiteral("INSERT INTO dbConnector SELECT * FROM dbConnector WHERE ConnectorID='CA3'")));
+        EXPECT_TRUE(runCase(world, c));
+        EXPECT_FALSE(world.dialog().FRolledBack);
+        QStringList counters = QString::fromLatin1(c.Counters).split(QLatin1Char(' '));
+        for (const int kind : {2, 4})
+            counters[kind] = QString::number(counters[kind].toInt() + 1);
+        EXPECT_EQ(world.counters(), counters.join(QLatin1Char(' ')));
+        EXPECT_EQ(world.value(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectID='OA4'")), QStringLiteral("0"));
+        EXPECT_EQ(world.value(QStringLiteral("SELECT COUNT(*) FROM dbConnector WHERE ConnectorID='CA3'")), QStringLiteral("0"));
+        EXPECT_EQ(world.census(), QString::fromLatin1(c.Census));
+    }
+}
+
 // A statement that the database refuses, at each stage of a run, leaves every column of every
 // table as it was. A server's run writes no row while it marks and repairs (its marks are held
 // apart, each marked row locked): there another user holding the row the stage must lock makes
