@@ -129,6 +129,9 @@ public:
     // project without its objects-repository group, another project the user may not change);
     // empty otherwise.
     QString FRefusal;
+    // Why the database stopped the last run (a missing right, a lost connection, ...), in the
+    // user's words; empty when it did not.
+    QString FFailure;
     // The project the run deletes in; its rights were checked by the command that started it.
     QString FScopeProject;
     // The other projects the current user may not change: the run deletes and moves none of

@@ -117,6 +117,7 @@ void TfrmDelete::FExecute()
     FDeleteOK = false;
     FRolledBack = false;
     FRefusal.clear();
+    FFailure.clear();
     FProtectedProjects.clear();
     try {
         FMarkGUID = kfgNewGUID();
@@ -165,6 +166,7 @@ bool TfrmDelete::FInTransaction(const std::function<bool()>& pWork)
         FHeldDeleted.clear();
         FProtectedGroups.clear();
         FRefusal.clear();
+        FFailure.clear();
         FProtectedProjects.clear();
         try {
             // Read before the transaction, so that its first read comes after the locks below: a
@@ -210,6 +212,12 @@ bool TfrmDelete::FInTransaction(const std::function<bool()>& pWork)
             FCheckMarksGone();
             transaction.cCommit();
             return true;
+        } catch (const AdoError& error) {
+            kfgLogError(QStringLiteral("Deletion undone: ") + QString::fromUtf8(error.what()));
+            // A statement the database refused, or a connection lost, is told with its reason;
+            // the run's own checks (a refusal, a count that is off) have their own words.
+            if (error.code() != 0 || error.transactionEnded())
+                FFailure = kfgAdoUserReason(error);
         } catch (const std::exception& error) {
             kfgLogError(QStringLiteral("Deletion undone: ") + QString::fromUtf8(error.what()));
         } catch (...) {
