@@ -74,6 +74,10 @@ public:
 
     // Why the last backup writer above refused, in the user's words; empty when it did not say.
     QString LastProblem;
+    // After cExport_ProjectData: the occurrences on the project's models whose object or
+    // relationship lies in a group of another project, in the state the file was read in. They
+    // are not in the file: above 0 it is a backup of low integrity.
+    int OutsideOccurrences = 0;
 
     bool IsOpen;
     bool IsWriting;
@@ -100,6 +104,8 @@ private:
     void FReportDecodeErrors();
     bool FWriteBlocks(AdoQuery* pDataset, QProgressBar* pProgressBar, bool pFull, const QString& pDatabaseId,
                       const QList<QLabel*>& pLabels, const QList<const QStringList*>& pLists, QString& pProblem);
+    // Counts OutsideOccurrences on pDataset; false, with pProblem, when they cannot be read.
+    bool FCountOutsideOccurrences(AdoQuery* pDataset, const QString& pDatabaseId, QString& pProblem);
 
     std::unique_ptr<QFile> pStream;
     bool DecodeErrorsReported;

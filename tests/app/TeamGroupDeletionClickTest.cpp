@@ -8,6 +8,7 @@
 
 #include "maintenance/FormDelete.h"
 #include "platform/AdoField.h"
+#include "support/EventHook.h"
 #include "support/ProjectWorld.h"
 #include "support/TeamCommandRun.h"
 #include "support/TeamWindow.h"
@@ -148,26 +149,6 @@ void runClick(const vimotest::TeamTask& pTask)
                              .arg(window.staPanels[4]->text()));
 }
 
-// Runs once, when the deletion shows the bar of its first table: every row it deletes is marked
-// and locked then, and none is deleted yet.
-class DeletionHeld : public QObject
-{
-public:
-    explicit DeletionHeld(std::function<void()> pHold) : mHold(std::move(pHold)) {}
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
-    {
-        if (!mDone && pEvent->type() == QEvent::ShowToParent) {
-            mDone = true;
-            mHold();
-        }
-        return QObject::eventFilter(pWatched, pEvent);
-    }
-
-private:
-    std::function<void()> mHold;
-    bool mDone = false;
-};
-
 // bea: deletes the group with the deletion dialog, shown as the program shows it. Held with its
 // rows locked, she lets ana click and goes on once ana's session waits for a row.
 void runDeletion(const vimotest::TeamTask& pTask)
@@ -184,7 +165,9 @@ void runDeletion(const vimotest::TeamTask& pTask)
     dialog.FSetQueries(&session.Services.qryExclusive, &session.Services.qryPrintAux);
     dialog.FSetGroup(group);
     bool waited = false;
-    DeletionHeld held([&] {
+    // Once the deletion shows the bar of its first table, every row it deletes is marked and
+    // locked, and none is deleted yet.
+    vimotest::EventHook held(dialog.barCxnOcc, QEvent::ShowToParent, [&] {
         QFile file(clickSessionFile(folder));
         const QString clicker = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
         QFile go(clickGoFile(folder));
@@ -199,8 +182,8 @@ void runDeletion(const vimotest::TeamTask& pTask)
                          .value(0)
                          .toInt()
                      > 0;
+        return true;
     });
-    dialog.barCxnOcc->installEventFilter(&held);
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &dialog, [&] { dialog.done(QDialog::Rejected); });

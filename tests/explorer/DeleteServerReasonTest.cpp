@@ -6,6 +6,7 @@
 #include "maintenance/FormDelete.h"
 #include "platform/AdoField.h"
 #include "security/kSecurityNames.h"
+#include "support/EventHook.h"
 #include "support/ProjectWorld.h"
 #include "support/RecordedMessages.h"
 #include "support/TeamCommandRun.h"
@@ -33,22 +34,6 @@ struct AnsweredYes : kConfirmationWindow
     void cShowModal() override {}
     bool cAnswerYes() const override { return true; }
     bool cAnswerCancel() const override { return false; }
-};
-
-// Runs once, when the deletion shows the bar of its first table.
-class DeletionReached : public QObject
-{
-public:
-    explicit DeletionReached(std::function<void()> pThen) : mThen(std::move(pThen)) {}
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
-    {
-        if (mThen && pEvent->type() == QEvent::ShowToParent)
-            std::exchange(mThen, {})();
-        return QObject::eventFilter(pWatched, pEvent);
-    }
-
-private:
-    std::function<void()> mThen;
 };
 
 struct ReasonCase
@@ -126,11 +111,12 @@ TEST(ExplorerDeleteOnServer, ADeletionTheServerRefusesSaysWhyAndDeletesNothing)
                 services.qryAux1.Close();
             }
             ASSERT_FALSE(session.isEmpty());
-            DeletionReached reached([&] {
+            // Once the deletion shows the bar of its first table: it has marked what it deletes.
+            vimotest::EventHook reached(commands.cDeleteDialog()->barCxnOcc, QEvent::ShowToParent, [&] {
                 if (c.LoseConnection)
                     admin.exec(QStringLiteral("KILL ") + session);
+                return true;
             });
-            commands.cDeleteDialog()->barCxnOcc->installEventFilter(&reached);
             messages.texts.clear();
             commands.actGroupDeleteExecute();
             kfgRegisterSystemWindows(nullptr, nullptr);

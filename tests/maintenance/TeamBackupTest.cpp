@@ -7,6 +7,7 @@
 #include "files/kClassFileImport.h"
 #include "maintenance/FormExportBackup.h"
 #include "repository/kfgRecords.h"
+#include "support/EventHook.h"
 #include "support/ProjectWorld.h"
 #include "support/TeamCommandRun.h"
 #include "support/TestEnv.h"
@@ -17,11 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QThread>
 #include <QTreeWidget>
 
 #include <map>
@@ -284,6 +287,194 @@ TEST(TeamBackup, DISABLED_Member)
     });
     dialog.exec();
     vimotest::teamReport(said.join(u'|'));
+}
+
+// ---- another project's task placed between the integrity check and the file ----------------
+
+// The check moves into the project the definitions its models show from other projects; it
+// writes, so the file's state is taken after it. bea's backup is held between the two (when the
+// dialog shows that it creates the file) while ana places a task of project Compras on the
+// project's model and commits; then the backup goes on. The task is not in the file: the file is
+// one of low integrity, never told "creado con éxito", and it restores without the task. Linked
+// by a relationship of the project, whose occurrence would come back joining nothing, the file
+// is not written at all.
+struct LatePaste
+{
+    const char* Name;
+    const char* Link;  // "" the task alone, "own" linked by a relationship of the project's group
+    bool Kept;         // the file is written (of low integrity)
+};
+
+TEST(TeamBackup, AnotherProjectsTaskPlacedAfterTheCheckGivesAFileOfLowIntegrityThatRestoresWithoutIt)
+{
+    const LatePaste cases[] = {
+        {"the task alone", "", true},
+        {"the task linked by the project's relationship", "own", false},
+    };
+    for (const LatePaste& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ProjectWorld world(vimotest::DbBackend::MariaDB);
+        ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+        QString project, group, model, lent;
+        world.bulk([&] {
+            project = world.project(QStringLiteral("Ventas"));
+            group = world.group(project, QStringLiteral("Procesos"));
+            model = world.model(group, QString(), 1, QStringLiteral("Pedidos"));
+            QString previous, previousOcc;
+            for (int i = 0; i < 5; ++i) {
+                const QString task = world.object(group, QStringLiteral("Tarea %1").arg(i));
+                const QString occurrence = world.occurrence(task, model);
+                if (!previous.isEmpty())
+                    world.connectorOcc(world.connector(group, previous, task), model, previousOcc, occurrence);
+                previous = task;
+                previousOcc = occurrence;
+            }
+            const QString other = world.group(world.project(QStringLiteral("Compras")), QStringLiteral("Proveedores"));
+            lent = world.object(other, QStringLiteral("Prestada"));
+            world.occurrence(lent, world.model(other, QString(), 1, QStringLiteral("Compra")));
+        });
+        const QString folder = vimotest::newTempDir();
+        const QString database = world.connection().DatabaseName();
+        const QList<vimotest::TeamOutcome> outcomes = vimotest::runTeam(
+            QStringLiteral("TeamBackup.DISABLED_LateMember"), database,
+            {{QStringLiteral("ana"), QStringLiteral("paste"), {project, group, model, folder, lent, QLatin1String(c.Link)}},
+             {QStringLiteral("bea"), QStringLiteral("backup"), {project, group, model, folder}}});
+        ASSERT_EQ(outcomes.size(), 2);
+        for (const vimotest::TeamOutcome& outcome : outcomes)
+            ASSERT_TRUE(outcome.Reported) << outcome.Text.toStdString() << outcome.Output.toStdString();
+        EXPECT_EQ(outcomes[0].Text.toStdString(), "pasted") << outcomes[0].Output.toStdString();
+        // The task is there now, after the check: the file holds the project without it.
+        EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectID = ? AND ModelID = ?"), {lent, model}), 1);
+        EXPECT_EQ(world.groupOf(lent), world.text(QStringLiteral("SELECT GroupID FROM dbGroup WHERE Name = 'Proveedores'")));
+        const QString file = QDir(folder).filePath(QStringLiteral("kept.vbk"));
+        const QStringList boxes = outcomes[1].Text.split(QStringLiteral(" / "));
+        ASSERT_EQ(boxes.size(), 2) << outcomes[1].Text.toStdString();
+        EXPECT_EQ(boxes[0], QStringLiteral("IMPORTANTE MENSAJE DEL SISTEMA \r\n\r\n\r\n POR FAVOR LEA LAS SIGUIENTES "
+                                           "INSTRUCCIONES CON ATENCIÓN"));
+        EXPECT_EQ(QFile::exists(file), c.Kept);
+        if (!c.Kept) {
+            // The relationship occurrence and the end it would lack are named.
+            const QString linkOcc = world.text(QStringLiteral("SELECT ConnectorOccID FROM dbConnectorOcc WHERE ObjectOccIDDestiny IN "
+                                                              "(SELECT ObjectOccID FROM dbObjectOcc WHERE ObjectID = ?)"),
+                                               {lent});
+            EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("No se creó el backup: "))) << boxes[1].toStdString();
+            EXPECT_TRUE(!linkOcc.isEmpty() && boxes[1].contains(linkOcc)) << boxes[1].toStdString();
+            continue;
+        }
+        EXPECT_EQ(boxes[1], QStringLiteral("El archivo de backup fue creado con baja integridad \r\n\r\n\r\n Por favor, genere "
+                                           "nuevo backup del proyecto"));
+        // Restored as a new project by the restore dialog: it says nothing but that it restored,
+        // and brings the project's five linked tasks, each relationship occurrence with both ends.
+        const auto rows = [&] {
+            QStringList counts;
+            for (const char* table : {"dbObject", "dbObjectOcc", "dbConnector", "dbConnectorOcc"})
+                counts << QString::number(world.count(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)));
+            return counts.join(u' ');
+        };
+        const QString before = rows();
+        const QList<vimotest::TeamOutcome> restore = vimotest::runTeam(
+            QStringLiteral("TeamBackup.DISABLED_LateMember"), database, {{QStringLiteral("ana"), QStringLiteral("restore"), {file}}});
+        ASSERT_EQ(restore.size(), 1);
+        ASSERT_TRUE(restore[0].Reported) << restore[0].Output.toStdString();
+        EXPECT_TRUE(restore[0].Text.startsWith(QStringLiteral("restored 1 as 'Ventas")) && restore[0].Text.endsWith(QStringLiteral("messages ")))
+            << restore[0].Text.toStdString();
+        QStringList added;
+        const QStringList counts = rows().split(u' '), earlier = before.split(u' ');
+        for (qsizetype i = 0; i < counts.size(); ++i)
+            added << QString::number(counts[i].toInt() - earlier[i].toInt());
+        EXPECT_EQ(added.join(u' ').toStdString(), "5 5 4 4");
+        EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectID = ?"), {lent}), 2);
+        EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc WHERE ObjectOccIDOrigin NOT IN (SELECT ObjectOccID "
+                                             "FROM dbObjectOcc) OR ObjectOccIDDestiny NOT IN (SELECT ObjectOccID FROM dbObjectOcc)")),
+                  0);
+    }
+}
+
+// ana places project Compras' task pArguments[4] on the model once bea's backup is held (a mark
+// in the shared folder) and commits; bea backs the project up once by the dialog's button, held
+// as the dialog shows that it creates the file until ana has committed, and keeps a file that
+// is written; "restore" restores a file with the restore dialog.
+TEST(TeamBackup, DISABLED_LateMember)
+{
+    const vimotest::TeamTask task = vimotest::teamTask();
+    if (!task.Valid)
+        return;
+    vimotest::TeamSession session(task.Database, task.Member.User);
+    ASSERT_TRUE(session.problem().isEmpty()) << session.problem().toStdString();
+    if (task.Member.Command == QStringLiteral("restore")) {
+        vimotest::teamReport(vimotest::teamRestoreBackup(session, task.Member.Arguments.value(0)));
+        return;
+    }
+    const QString project = task.Member.Arguments.value(0);
+    const QString group = task.Member.Arguments.value(1);
+    const QString model = task.Member.Arguments.value(2);
+    const QString folder = task.Member.Arguments.value(3);
+    const QString held = QDir(folder).filePath(QStringLiteral("held"));
+    const QString pasted = QDir(folder).filePath(QStringLiteral("pasted"));
+    const auto waitFor = [](const QString& pMark) {
+        // No events are handled meanwhile: the backup waits inside a paint of its dialog.
+        for (QDeadlineTimer deadline(120000); !QFile::exists(pMark) && !deadline.hasExpired();)
+            QThread::msleep(5);
+        return QFile::exists(pMark);
+    };
+    const auto mark = [](const QString& pMark) {
+        QFile file(pMark);
+        file.open(QIODevice::WriteOnly);
+    };
+    AdoQuery* query = &session.Services.qryMain;
+    if (task.Member.Command == QStringLiteral("paste")) {
+        const QString lent = task.Member.Arguments.value(4);
+        const bool linked = task.Member.Arguments.value(5) == QStringLiteral("own");
+        vimotest::teamStart();
+        if (!waitFor(held)) {
+            vimotest::teamReport(QStringLiteral("the backup was never held"));
+            return;
+        }
+        const QString occurrence = QStringLiteral("S") + kfgNewGUID();
+        const bool done = kfgRunInTransaction(query, [&] {
+            if (!kfgInsertObjOcc(query, occurrence, 1, lent, model, 600, 10, 100, 60, 0, 0, 0, 0, task.Member.User,
+                                 task.Member.User, 0, 0))
+                return false;
+            if (!linked)
+                return true;
+            const QString first = kfgSelectString(query, QStringLiteral("ObjectOccID"), QStringLiteral("dbObjectOcc"),
+                                                  QStringLiteral("ModelID = :ModelID AND ObjectID <> :Lent"),
+                                                  {{QStringLiteral("ModelID"), model}, {QStringLiteral("Lent"), lent}});
+            const QString from = kfgSelectString(query, QStringLiteral("ObjectID"), QStringLiteral("dbObjectOcc"),
+                                                 QStringLiteral("ObjectOccID = :ID"), {{QStringLiteral("ID"), first}});
+            const QString connector = QStringLiteral("C") + kfgNewGUID();
+            return kfgInsertConnector(query, connector, group, QString(), 1, from, lent, task.Member.User, task.Member.User)
+                   && kfgInsertCxnOcc(query, QStringLiteral("X") + kfgNewGUID(), connector, model, first, occurrence, 0, 0, 0);
+        });
+        mark(pasted);
+        vimotest::teamReport(done ? QStringLiteral("pasted") : QStringLiteral("the paste failed"));
+        return;
+    }
+    const QString backups = vimotest::newTempDir() + u'/';
+    kfgSetLastPath(QStringLiteral("Project.Backup"), backups);
+    TfrmExportBackup dialog;
+    dialog.cSetSource(project, QStringLiteral("mvimo"), true);
+    // The dialog says that it creates the file once the check has ended.
+    vimotest::EventHook creating(dialog.pnlMessage, QEvent::Paint, [&] {
+        if (!dialog.pnlMessage->text().contains(QStringLiteral("Creando backup")))
+            return false;
+        mark(held);
+        waitFor(pasted);
+        return true;
+    });
+    QStringList said;
+    vimotest::onModal<TfrmExportBackup>(&dialog, [&](TfrmExportBackup* pDialog) {
+        vimotest::teamStart();
+        const int before = int(session.Messages.shown().size());
+        QTest::mouseClick(pDialog->btnBigSave, Qt::LeftButton);
+        said = session.Messages.shown().mid(before);
+        if (QFile::exists(pDialog->FSaveFileName))
+            QFile::copy(pDialog->FSaveFileName, QDir(folder).filePath(QStringLiteral("kept.vbk")));
+        QTest::keyClick(pDialog->treDatabase, Qt::Key_Escape);
+    });
+    dialog.exec();
+    // A backup that never met the hold would prove nothing.
+    vimotest::teamReport(creating.fired() ? said.join(QStringLiteral(" / ")) : QStringLiteral("never held"));
 }
 
 }  // namespace
