@@ -311,8 +311,10 @@ TEST(TeamBackup, AnotherProjectsTaskPlacedAfterTheCheckGivesAFileOfLowIntegrityT
         {"the task alone", "", true},
         {"the task linked by the project's relationship", "own", false},
     };
-    for (const LatePaste& c : cases) {
+    for (int run = 0; run < vimotest::teamRepeats(1) * int(std::size(cases)); ++run) {
+        const LatePaste& c = cases[run % std::size(cases)];
         SCOPED_TRACE(c.Name);
+        SCOPED_TRACE(run);
         ProjectWorld world(vimotest::DbBackend::MariaDB);
         ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
         QString project, group, model, lent;
@@ -454,16 +456,23 @@ TEST(TeamBackup, DISABLED_LateMember)
     kfgSetLastPath(QStringLiteral("Project.Backup"), backups);
     TfrmExportBackup dialog;
     dialog.cSetSource(project, QStringLiteral("mvimo"), true);
-    // The dialog says that it creates the file once the check has ended.
+    // The dialog says that it creates the file once the check has ended, and paints the text at
+    // once; the writer moves the bar only once it reads in the file's state.
+    bool late = false;
     vimotest::EventHook creating(dialog.pnlMessage, QEvent::Paint, [&] {
         if (!dialog.pnlMessage->text().contains(QStringLiteral("Creando backup")))
             return false;
+        late = dialog.barExecution->value() > 0;
         mark(held);
-        waitFor(pasted);
+        if (!late)
+            waitFor(pasted);
         return true;
     });
     QStringList said;
     vimotest::onModal<TfrmExportBackup>(&dialog, [&](TfrmExportBackup* pDialog) {
+        // Painted at once only once the window is on the screen.
+        if (!QTest::qWaitForWindowExposed(pDialog))
+            late = true;
         vimotest::teamStart();
         const int before = int(session.Messages.shown().size());
         QTest::mouseClick(pDialog->btnBigSave, Qt::LeftButton);
@@ -473,8 +482,10 @@ TEST(TeamBackup, DISABLED_LateMember)
         QTest::keyClick(pDialog->treDatabase, Qt::Key_Escape);
     });
     dialog.exec();
-    // A backup that never met the hold would prove nothing.
-    vimotest::teamReport(creating.fired() ? said.join(QStringLiteral(" / ")) : QStringLiteral("never held"));
+    // A backup that never met the hold, or met it once its file's state was taken, proves nothing.
+    vimotest::teamReport(!creating.fired() ? QStringLiteral("never held")
+                         : late            ? QStringLiteral("held too late")
+                                           : said.join(QStringLiteral(" / ")));
 }
 
 }  // namespace
