@@ -90,8 +90,8 @@ constexpr int kListedOrphans = 10;
 
 QString FOrphansText(const QStringList& pLines)
 {
-    QString text = QStringLiteral("No se creó el backup: estas filas del repositorio no tienen su objeto, su relación o una "
-                                  "ocurrencia que unen en el archivo, que no podría restaurarse:");
+    QString text = QStringLiteral("No se creó el backup: estas filas del repositorio no tienen su objeto, su relación o las "
+                                  "ocurrencias que unen en el archivo, que no podría restaurarse:");
     for (qsizetype i = 0; i < pLines.size() && i < kListedOrphans; ++i)
         text += QStringLiteral("\r\n   ") + pLines[i];
     if (pLines.size() > kListedOrphans)
