@@ -31,6 +31,25 @@ constexpr int kRepairPassesMax = 100;
 // Far above any real depth of sub-levels; only a damaged repository could reach it.
 constexpr int kSublevelDepthMax = 10000;
 
+// Whether the SQLite table lets the column hold NULL (a repository made by an older program may);
+// true on the other engines and where the table cannot be read, so that nothing is left out.
+bool deleteColumnNullable(AdoQuery* pQuery, const QString& pTable, const QString& pColumn)
+{
+    AdoConnection* connection = pQuery ? pQuery->Connection() : nullptr;
+    if (!connection || connection->Driver() != AdoDriver::SQLite)
+        return true;
+    try {
+        AdoQuery columns(connection);
+        columns.SetSQL(QStringLiteral("PRAGMA table_info(") + pTable + QLatin1Char(')'));
+        columns.Open();
+        for (columns.First(); !columns.Eof(); columns.Next())
+            if (columns.FieldByName(QStringLiteral("name"))->AsString().compare(pColumn, Qt::CaseInsensitive) == 0)
+                return columns.FieldByName(QStringLiteral("notnull"))->AsInteger() == 0;
+    } catch (const AdoError&) {
+    }
+    return true;
+}
+
 }  // namespace
 
 qint32 TfrmDelete::FUpdateRecords(const QString& pTable, const QString& pSetClause, const QString& pWhere,
@@ -184,14 +203,18 @@ qint32 TfrmDelete::FMarkCxnDefsOfMarkedOccs()
         return FHeldCxnDefsOfMarkedOccs();
     // "No occurrence of it stays" as NOT EXISTS by the relationship's own id, through the index:
     // a NOT IN read every relationship occurrence of the repository into a set first. The second
-    // NOT EXISTS keeps what NOT IN did over a set that holds a NULL: it matched nothing.
+    // NOT EXISTS keeps what NOT IN did over a set that holds a NULL: it matched nothing. Where the
+    // table declares the column NOT NULL it can find no row, and SQLite takes no index for IS NULL
+    // on such a column: it read the whole table for it.
+    QString unnamed;
+    if (deleteColumnNullable(FirstQuery, QStringLiteral("dbConnectorOcc"), connector))
+        unnamed = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM dbConnectorOcc k WHERE k.ConnectorID IS NULL"
+                                 " AND (k.QuantPoints IS NULL OR k.QuantPoints<>:MarkPoints))");
     return FUpdateRecordsIn(QStringLiteral("dbConnector"), FWhereMarkGUID, kMarkNotGUID + QStringLiteral(" AND "),
                             connector, connector, QStringLiteral("dbConnectorOcc WHERE ") + FWhereMarkPoints,
                             QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM dbConnectorOcc k WHERE k.ConnectorID=dbConnector.ConnectorID"
-                                           " AND (k.QuantPoints IS NULL OR k.QuantPoints<>:MarkPoints))"
-                                           " AND NOT EXISTS (SELECT 1 FROM dbConnectorOcc k WHERE k.ConnectorID IS NULL"
                                            " AND (k.QuantPoints IS NULL OR k.QuantPoints<>:MarkPoints))")
-                                + FNotProtected());
+                                + unnamed + FNotProtected());
 }
 
 qint32 TfrmDelete::FMarkCxnOccs(bool pProjectRule)
