@@ -42,6 +42,7 @@ struct HotSpotWorld
         EXPECT_TRUE(w.Problem.isEmpty()) << w.Problem.toStdString();
         addFlatModel(w);
         addTallModel();
+        addZoomModel();
         EXPECT_TRUE(w.open(pModel));
         w.main().cAction(QStringLiteral("actOptionsSuggestCxn"))->setChecked(pSuggest);
         vimotest::onEveryModal<TfrmInsertConnection>(
@@ -64,6 +65,21 @@ struct HotSpotWorld
         w.Env.exec(QStringLiteral("UPDATE dbConnectorOcc SET DockOrigin=%1, DockDestiny=%2, BreakX=50 WHERE ModelID='M4'")
                        .arg(eDockRightMiddle)
                        .arg(eDockTopCenter));
+    }
+
+    // Model M5: a relationship from the right side of a small task to the right side of a task
+    // left of it and a little higher, stored with hot spot 30, whose route has a movable segment
+    // at 100 % and runs as a detour at 87.5 % (its ends' pixels round otherwise); and a task
+    // to move.
+    void addZoomModel()
+    {
+        w.addModel("M5", "Zoomed", 150,
+                   {{"SZD", "OZD", 190, "Left task", 400, 400, 160, 80},
+                    {"SZO", "OZO", 190, "Small task", 612, 460, 64, 64},
+                    {"SZM", "OZM", 190, "Other task", 400, 700, 160, 80}},
+                   {{"KZ", "SZO", "SZD", "OZO", "OZD"}});
+        w.Env.exec(QStringLiteral("UPDATE dbConnectorOcc SET DockOrigin=%1, DockDestiny=%1, BreakX=30 WHERE ModelID='M5'")
+                       .arg(eDockRightMiddle));
     }
 
     TfrmModel* model() { return w.main().FModelWindow(); }
@@ -239,6 +255,43 @@ TEST(ModelHotSpotUndo, AKeyMoveLeavesTheHotSpotsOfRelationshipsItDoesNotTouch)
     const QHash<QString, int> saved = storedHotSpots(h.w, QStringLiteral("M4"));
     EXPECT_EQ(saved.value(QStringLiteral("KP1-occ")), 50);
     EXPECT_EQ(saved.value(QStringLiteral("KP2-occ")), 50);
+}
+
+// A zoom out gives a relationship's route another kind (a detour instead of a movable segment),
+// whose own hot spot the window then shows: a save after a move of another task writes the hot
+// spot the window shows, and the model opened again shows it. (The first save after the open
+// writes every occurrence; the one after the zoom only what changed.)
+TEST(ModelHotSpotUndo, AZoomThatGivesARouteAnotherKindIsSavedAsShown)
+{
+    HotSpotWorld h(QStringLiteral("M5"));
+    TfrmModel* m = h.model();
+    const auto link = [&]() -> comTCxn* { return m->cConnectors().empty() ? nullptr : m->cConnectors().front(); };
+    const auto moveAndSave = [&] {
+        h.w.click(InputWorld::centre(h.w.occurrence(QStringLiteral("SZM"))));
+        h.typed(Qt::Key_Right);
+        ASSERT_TRUE(m->Changed);
+        ASSERT_TRUE(h.command("actModelSave"));
+    };
+    ASSERT_TRUE(link());
+    ASSERT_EQ(m->Zoom, 100.0);
+    h.w.grab(QStringLiteral("hot_spot_zoom_100.png"));
+    EXPECT_EQ(link()->cHotSpotPercent(), 30);
+    ASSERT_EQ(link()->cPathType, ePathTypeNormal);
+    moveAndSave();
+    ASSERT_EQ(storedHotSpots(h.w, QStringLiteral("M5")).value(QStringLiteral("KZ-occ")), 30);
+    ASSERT_TRUE(h.command("actViewZoomOut"));
+    ASSERT_EQ(m->Zoom, 87.5);
+    h.w.grab(QStringLiteral("hot_spot_zoom_87.png"));
+    ASSERT_EQ(link()->cPathType, ePathTypeSpecial) << "the fixture's route changes kind with the zoom";
+    const int shown = link()->cHotSpotPercent();
+    EXPECT_EQ(shown, 0) << "the detour starts at its own percent";
+    moveAndSave();
+    EXPECT_EQ(storedHotSpots(h.w, QStringLiteral("M5")).value(QStringLiteral("KZ-occ")), shown);
+    ASSERT_TRUE(h.command("actFileRefresh"));
+    m = h.model();
+    ASSERT_TRUE(m && link());
+    EXPECT_EQ(m->Zoom, 87.5);
+    EXPECT_EQ(link()->cHotSpotPercent(), shown);
 }
 
 // A relationship out of view when the view scrolls is hit where it is drawn once the scroll has
