@@ -712,6 +712,9 @@ public:
     // The hot spot the connection tool chose when the end began to move, which the relationship
     // takes when the move is made.
     int CxnChangeHotSpot = 50;
+    // The hot spot of CurrentCxn when its drag began: a release that leaves it there takes the
+    // drag's undo step back and writes nothing.
+    int HotSpotPressPercent = -1;
     // Press point inside the pressed object, in its own coordinates.
     QPoint ObjectPressPos;
     // Rubber band: its start (model units), the band being dragged and the band as last painted
