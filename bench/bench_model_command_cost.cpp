@@ -5,7 +5,8 @@
 // whole model in view), with its repaint apart, the pattern of a gateway with three branches from
 // the canvas menu, a new task from the sidebar placed by a click, and the object's property dialog
 // (shown, then saved with a new name and what follows the save). Models of 2,000, 10,000 and 50,000 tasks with about 1.17
-// relationships each (50,000 with about 58,000), on SQLite, the window at 1600 x 1000 and natural
+// relationships each (50,000 with about 58,000), and for the sidebar's task and the dialog one of
+// 130,000, on SQLite, the window at 1600 x 1000 and natural
 // size. Each iteration opens the model anew, so that the first command after the open is measured
 // on its own (First...Ms) beside the median of the four that follow it (...Ms). A world that cannot
 // be made fails the run.
@@ -45,10 +46,24 @@ namespace {
 constexpr int kCostStepX = 176;
 constexpr int kCostStepY = 112;
 
-// Rows of 60 tasks, or as many more as keep the model inside the drawing area's 32,000 units.
+// Rows of 60 tasks, or as many more as keep the model inside the drawing area's 32,000 units. A
+// model of more than about 51,000 tasks does not fit: the columns past the area's right edge
+// stand where the load keeps them, on its edge, one over the other, out of the view the
+// commands work in, which shows as many tasks as at 50,000.
 int costColumns(int pObjects)
 {
     return std::max(60, (pObjects + 279) / 280);
+}
+
+// The task in the middle of the model, pRound tasks on along its row; in a model past the
+// area's width, the one a model of 50,000 has there.
+size_t costMiddleTask(int pObjects, int pRound)
+{
+    if (pObjects <= 50000)
+        return size_t(pObjects / 2 + pRound * 7);
+    const int columns = costColumns(pObjects), wide = costColumns(50000);
+    const int middle = 50000 / 2;
+    return size_t((middle / wide) * columns + middle % wide + pRound * 7);
 }
 
 [[noreturn]] void costBroken(const char* pWhy)
@@ -394,7 +409,7 @@ void BM_CommandCost(benchmark::State& pState)
                 // The dialog of a task in the middle: from the command to the dialog shown, then
                 // from its save with a new name to the window repainted.
                 std::vector<comTObj*> tasks = world.Model->cObjects();
-                comTObj* task = tasks[tasks.size() / 2 + size_t(round) * 7];
+                comTObj* task = tasks[costMiddleTask(int(tasks.size()), round)];
                 world.Model->FDeselectAll();
                 world.Model->FSelectObject(task, false);
                 world.Model->CurrentObject = task;
@@ -470,6 +485,9 @@ void costSizes(benchmark::internal::Benchmark* pBenchmark)
     for (int objects : {2000, 10000, 50000})
         for (int command : {0, 1, 2, 3, 4, 5, 6, 7, 8})
             pBenchmark->Args({objects, command});
+    // The commands that should not grow with the model, on one of 130,000.
+    for (int command : {7, 8})
+        pBenchmark->Args({130000, command});
     // VIMO_BENCH_COST_OPENINGS asks for more openings, for a profile of the first commands.
     const int openings = qEnvironmentVariableIntValue("VIMO_BENCH_COST_OPENINGS");
     pBenchmark->Iterations(openings > 0 ? openings : 3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -264,7 +264,7 @@ void comTCxn::FRouteComputeWith(const QPoint& pOffset, bool pGhost)
     // last one had keeps it, also where the route record would set it anew (a simple route sets
     // 0, though it has no movable segment to place). Only a route of another path type lets the
     // record reset it, as a movable segment that appears or changes its kind starts anew. So a
-    // scroll, a zoom or a paint never changes it, and a move only where the route changes kind.
+    // scroll or a paint never changes it, and a move or a zoom only where the route changes kind.
     const bool keepHotSpot = !pGhost && FRouteMade;
     const ePathType pathTypeBefore = FRouteRecord.PathType;
     const int keptHotSpot = FHotSpotPercent;
@@ -308,6 +308,11 @@ void comTCxn::FRouteComputeWith(const QPoint& pOffset, bool pGhost)
     }
     SetcHotSpotPercent(keepHotSpot && FRouteRecord.PathType == pathTypeBefore ? keptHotSpot
                                                                               : FRouteRecord.HotSpotPercent);
+    // The route is made in the pixels of the zoom shown, whose rounding may give ends that did
+    // not move another kind at another zoom: the percent the new kind set is the relationship's
+    // now, which the save writes as it writes one a move set.
+    if (keepHotSpot && FHotSpotPercent != keptHotSpot)
+        cPositionChanged = true;
     cPathType = FRouteRecord.PathType;
     cHotSpotPointX = cHotSpotExists ? hotSpot.x() : -1;
     cHotSpotPointY = cHotSpotExists ? hotSpot.y() : -1;

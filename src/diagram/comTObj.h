@@ -215,6 +215,9 @@ public:
     int cZFiledLayer = 0;
     int cZFiled = 0;
     quint64 cZFiledEra = 0;
+    // Kept by the window that holds the control: the definition id its index of definitions
+    // files it under.
+    QString cDefinitionFiled;
 
     // ---- borrowed services -----------------------------------------------------------------
     // The canvas every drawing goes to; laid out at 96 pixels per inch whatever the screen.

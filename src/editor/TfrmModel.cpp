@@ -355,6 +355,8 @@ void TfrmModel::FChangedGone(const Control& pControl)
             FSummaryConnector(pControl.connector.get(), false);
         }
     }
+    if (pControl.object)
+        FDefinitionFile(pControl.object.get(), false);
     if (pControl.object && FOccurrencesValid) {
         // The index of occurrence ids forgets it; with every id held once the others stand. One
         // filed under another id (its id changed) has the index made again.
@@ -489,6 +491,12 @@ void TfrmModel::FControlsRearranged(bool pHeldToo)
         FOccurrences.clear();
         FOccurrencesValid = false;
         FOccurrencesTwice = false;
+    }
+    if (pHeldToo) {
+        // Without controls the empty index is whole, and those added next are filed as they come
+        // (a load files each): a look-up then costs no walk over every control.
+        FDefinitions.clear();
+        FDefinitionsValid = FControls.empty();
     }
     if (pHeldToo) {
         FSummary.Valid = false;
@@ -747,6 +755,7 @@ comTObj* TfrmModel::cAddObject(std::unique_ptr<comTObj> pObject)
     if (FSummary.Valid && added->cObjectType() == 81)
         FSummary.HeaderStale = true;
     FPlaces().cAdded(added, cControlCount() - 1);
+    FDefinitionFile(added, true);
     if (FOccurrencesValid) {
         if (FOccurrences.contains(added->cObjectOccID))
             FOccurrencesTwice = true;
@@ -1077,21 +1086,48 @@ bool TfrmModel::cStackByZOrder(bool pConnectorsToo)
 
 std::vector<comTObj*> TfrmModel::cObjectsOfDefinition(const QString& pObjectID) const
 {
-    constexpr size_t ahead = 16;
-    std::vector<comTObj*> objects;
-    const size_t count = FControls.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + 2 * ahead < count)
-            if (const comTObj* later = FControls[i + 2 * ahead].object.get())
-                kfgPrefetchRange(&later->cObjectID, sizeof(QString));
-        if (i + ahead < count)
-            if (const comTObj* next = FControls[i + ahead].object.get())
-                kfgPrefetchRange(next->cObjectID.constData(), sizeof(QChar) * size_t(next->cObjectID.size()));
-        comTObj* object = FControls[i].object.get();
-        if (object && object->cObjectID == pObjectID)
-            objects.push_back(object);
+    if (!FDefinitionsValid) {
+        FDefinitions.clear();
+        FDefinitions.reserve(qsizetype(FControls.size()));
+        for (const Control& control : FControls)
+            if (comTObj* object = control.object.get()) {
+                object->cDefinitionFiled = object->cObjectID;
+                FDefinitions[object->cDefinitionFiled].push_back(object);
+            }
+        FDefinitionsValid = true;
     }
+    std::vector<comTObj*> objects;
+    const auto filed = FDefinitions.constFind(pObjectID);
+    if (filed == FDefinitions.constEnd())
+        return objects;
+    objects = *filed;
+    // In control order, as a walk over the controls meets them.
+    if (objects.size() > 1)
+        std::sort(objects.begin(), objects.end(),
+                  [](const comTObj* a, const comTObj* b) { return a->cOrderKey < b->cOrderKey; });
     return objects;
+}
+
+void TfrmModel::FDefinitionFile(comTObj* pObject, bool pHeld) const
+{
+    if (!FDefinitionsValid || !pObject)
+        return;
+    if (pHeld && pObject->cDefinitionFiled == pObject->cObjectID) {
+        std::vector<comTObj*>& filed = FDefinitions[pObject->cDefinitionFiled];
+        if (std::find(filed.begin(), filed.end(), pObject) != filed.end())
+            return;
+    }
+    const auto filed = FDefinitions.find(pObject->cDefinitionFiled);
+    if (filed != FDefinitions.end()) {
+        std::vector<comTObj*>& objects = filed.value();
+        objects.erase(std::remove(objects.begin(), objects.end(), pObject), objects.end());
+        if (objects.empty())
+            FDefinitions.erase(filed);
+    }
+    if (pHeld) {
+        pObject->cDefinitionFiled = pObject->cObjectID;
+        FDefinitions[pObject->cDefinitionFiled].push_back(pObject);
+    }
 }
 
 std::vector<comTObj*> TfrmModel::cObjects() const

@@ -712,6 +712,9 @@ public:
     // The hot spot the connection tool chose when the end began to move, which the relationship
     // takes when the move is made.
     int CxnChangeHotSpot = 50;
+    // The hot spot of CurrentCxn when its drag began: a release that leaves it there takes the
+    // drag's undo step back and writes nothing.
+    int HotSpotPressPercent = -1;
     // Press point inside the pressed object, in its own coordinates.
     QPoint ObjectPressPos;
     // Rubber band: its start (model units), the band being dragged and the band as last painted
@@ -1274,6 +1277,14 @@ private:
     // An id met twice when the index was made or a control added: a control that goes or moves
     // may change which is first, and the index is made again.
     mutable bool FOccurrencesTwice = false;
+    // The object controls of each definition id, kept as controls come, go or take another id
+    // (each filed under its cDefinitionFiled), and made again at a look-up after the controls
+    // were replaced wholesale: the other occurrences of a definition are found without a look
+    // at every control.
+    mutable QHash<QString, std::vector<comTObj*>> FDefinitions;
+    mutable bool FDefinitionsValid = true;
+    // Files the held object under its id now (pHeld), or takes it out of the index.
+    void FDefinitionFile(comTObj* pObject, bool pHeld) const;
     // While a batch is open: the text boxes and titles in control order, and whether a vertical
     // pool or lane is among the controls.
     int FBatch = 0;

@@ -199,6 +199,10 @@ bool allocCopyRun(AdoQuery* pQuery, const QString& pSourceModelID, const QString
 // The detailed view a pasted object could not get is a sub-level that was not made.
 const QString kAllocCopyFailed = QStringLiteral(
     " ERROR DEL SISTEMA \r\n \r\n Sistema no pudo crear el sub-nivel \r\n \r\n Nada fue grabado \r\n \r\n ");
+// The open model is gone, with its group or alone: the copy has nowhere to live.
+const QString kAllocCopyModelGone =
+    QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n Sistema no pudo crear el sub-nivel: otro usuario borró el modelo "
+                   "abierto o su grupo \r\n \r\n Nada fue grabado \r\n \r\n ");
 
 }  // namespace
 
@@ -259,8 +263,14 @@ bool TfrmModel::FObjAllocModelCreate(TfrmModel* pWindow, AdoQuery* pQuery, int p
         const QString name = kfgNormalizeText(pObject->cName);
         const QString modelID = QStringLiteral("M") + kfgNewGUID();
         // The model, its content and the object's link to it: all or nothing.
+        QString group;
         const bool written = kfgRunInTransaction(pQuery, [&] {
-            if (!kfgInsertModel(pQuery, modelID, pWindow->GroupID, pWindow->ModelID, name, pModelType,
+            // The copy lives in the group of the open model, which another user may have moved
+            // since the window read it: read under its row's lock, beside the insert.
+            group = kfgGetModelGroupIDForWrite(pQuery, pWindow->ModelID);
+            if (group.isEmpty())
+                return false;
+            if (!kfgInsertModel(pQuery, modelID, group, pWindow->ModelID, name, pModelType,
                                 pWindow->ModelLevel + 1, QString(), services->UserName, services->MachineName))
                 return false;
             if (!FModelStructureCopy(pQuery, pWindow->DatabaseID, pWindow->FRepositoryGroupID(), modelID,
@@ -276,9 +286,10 @@ bool TfrmModel::FObjAllocModelCreate(TfrmModel* pWindow, AdoQuery* pQuery, int p
                    == 1;
         });
         if (!written) {
-            pWindow->FPasteMessage(kAllocCopyFailed + name);
+            pWindow->FPasteMessage((group.isEmpty() ? kAllocCopyModelGone : kAllocCopyFailed) + name);
             return false;
         }
+        pWindow->GroupID = group;
         pObject->cAllocModelID = modelID;
         // Its node comes once the paste's rows are kept: a paste the repository refuses takes the
         // model's rows with it. The parent is found again then.

@@ -361,6 +361,18 @@ bool TfrmModel::FHotSpotDragEnd()
             return false;
         const int p = connector->cHotSpotVertical ? MouseClientPos.y() : MouseClientPos.x();
         connector->SetcHotSpotPercent(cxnDrawHotSpotPercent(*connector, p));
+        if (connector->cHotSpotPercent() == HotSpotPressPercent) {
+            // The drag left the hot spot where it was: no step for an undo that would change
+            // nothing, and nothing to write.
+            HotSpotPressPercent = -1;
+            if (kClassEditorServices* editor = kfgEditorServices())
+                editor->UndoStack.cPushWithdraw();
+            EditMode = 0;
+            cInvalidate();
+            cxnDrawUpdateActions(*this);
+            return true;
+        }
+        HotSpotPressPercent = -1;
         connector->cPositionChanged = true;
         if (kClassEditorServices* editor = kfgEditorServices())
             editor->UndoStack.cPushLast(this);

@@ -572,6 +572,9 @@ void TfrmModel::cControlChanged(const comTObj* pObject)
 {
     FChangedObject(const_cast<comTObj*>(pObject));
     if (cHolds(pObject)) {
+        // Its id may have changed: the index of definitions files it under the new one.
+        if (FDefinitionsValid && pObject->cDefinitionFiled != pObject->cObjectID)
+            FDefinitionFile(const_cast<comTObj*>(pObject), true);
         // Its occurrence type may have made it a text box or ended that.
         FTextNote(const_cast<comTObj*>(pObject));
         FZOrderFile(const_cast<comTObj*>(pObject), true);

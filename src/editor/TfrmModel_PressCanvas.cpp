@@ -304,6 +304,7 @@ bool TfrmModel::FCxnMouseDown(comTObj*, Qt::MouseButton pButton, Qt::KeyboardMod
             FHideFloatingPalette(this);
             if (kClassEditorServices* editor = kfgEditorServices())
                 editor->UndoStack.cPush(this, QStringLiteral("Change HotSpot"));
+            HotSpotPressPercent = connector->cHotSpotPercent();
             EditMode = 10;
             setCursor(connector->cHotSpotVertical ? Qt::SizeVerCursor : Qt::SizeHorCursor);
             return;

@@ -4,8 +4,12 @@
 #include "PasteWorld.h"
 
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QToolButton>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -567,6 +571,137 @@ TEST(PasteModes, HaldWithAllocatedModelsCopiesThemForNewDefinitionsWithoutAnUndo
     EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID='%1' AND ModelIDParent='M-A'").arg(newModel)), 1);
     EXPECT_NE(w.window.ExplorerServices.ProcessExplorer.cFindNodeByID(newModel), nullptr) << "the explorer shows the new model";
     EXPECT_EQ(w.window.EditorServices.UndoStack.cGetCount(), undo) << "this paste cannot be undone";
+}
+
+namespace {
+
+// Another user's statements, on a connection of his own to the world's repository, each
+// committed before the next.
+bool pmOtherUser(pmWorld& pWorld, vimotest::DbBackend pBackend, const QStringList& pStatements)
+{
+    const QString name = QStringLiteral("pm-other-user");
+    bool ok = false;
+    {
+        const bool server = pBackend == vimotest::DbBackend::MariaDB;
+        QSqlDatabase db = QSqlDatabase::addDatabase(server ? QStringLiteral("QMYSQL") : QStringLiteral("QSQLITE"), name);
+        const AdoConnection& connection = *pWorld.window.Services.pConnection;
+        if (server) {
+            const vimotest::MariaDbAddress address = vimotest::mariaDb();
+            db.setHostName(address.host);
+            db.setPort(address.port);
+            db.setUserName(address.user);
+            db.setPassword(address.password);
+            db.setDatabaseName(connection.DatabaseName());
+        } else {
+            db.setDatabaseName(connection.Server());
+        }
+        ok = db.open();
+        QSqlQuery query(db);
+        for (const QString& sql : pStatements) {
+            ok = ok && query.exec(sql);
+            EXPECT_TRUE(ok) << sql.toStdString() << ": " << query.lastError().text().toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+// A task that owns a detailed view (M-F) copied from the open model M-A; then another user moves
+// M-A (with its detailed view) to another group, or deletes M-A's group with everything in it,
+// before the task is pasted with its detailed view, by the command of the ribbon. The new
+// detailed view goes into the group M-A stands in as the paste writes, never into the group the
+// window read when it opened (gone, or left), and the window knows the group; where M-A is gone
+// nothing of it is written and the user is told why.
+void pmAllocatedModelAfterAnotherUsersMove(vimotest::DbBackend pBackend)
+{
+    const struct
+    {
+        const char* What;
+        QStringList Statements;
+        const char* Group;  // where the new model lands; null where M-A is gone
+    } cases[] = {
+        {"M-A moved to another group",
+         {QStringLiteral("UPDATE dbModel SET GroupID='G-Q' WHERE ModelID IN ('M-A','M-F')")},
+         "G-Q"},
+        {"M-A moved to another group, and the group it left deleted",
+         {QStringLiteral("UPDATE dbModel SET GroupID='G-Q' WHERE ModelID IN ('M-A','M-F')"),
+          QStringLiteral("DELETE FROM dbModel WHERE GroupID='G-P'"), QStringLiteral("DELETE FROM dbGroup WHERE GroupID='G-P'")},
+         "G-Q"},
+        {"M-A's group deleted with everything in it",
+         {QStringLiteral("DELETE FROM dbObjectOcc WHERE ModelID IN (SELECT ModelID FROM dbModel WHERE GroupID='G-P')"),
+          QStringLiteral("DELETE FROM dbModel WHERE GroupID='G-P'"), QStringLiteral("DELETE FROM dbGroup WHERE GroupID='G-P'")},
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        pmWorld w(pBackend);
+        QTreeWidgetItem* nodeA = w.window.ExplorerServices.ProcessExplorer.cFindNodeByID(QStringLiteral("M-A"));
+        ASSERT_NE(nodeA, nullptr);
+        w.addModel(nodeA, QStringLiteral("M-F"), QStringLiteral("FAD"), 70);
+        ASSERT_TRUE(kfgInsertGroup(&w.window.Services.qryMain, QStringLiteral("G-Q"), QStringLiteral("Otro grupo"),
+                                   QStringLiteral("D-P"), QString(), QStringLiteral("tester"), QStringLiteral("box")));
+        TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
+        ASSERT_EQ(a->GroupID, QStringLiteral("G-P"));
+        comTObj* task = w.place(a, 190, QStringLiteral("Tarea"), 300, 200);
+        ASSERT_NE(task, nullptr);
+        AdoQuery* query = &w.window.Services.qryMain;
+        ASSERT_TRUE(kfgInsertObjOcc(query, QStringLiteral("F-OCC"), 190, task->cObjectID, QStringLiteral("M-F"), 100,
+                                    100, 192, 112, 0, 1, 2, 3, QStringLiteral("tester"), QStringLiteral("box"), 5, 0));
+        ASSERT_EQ(kfgQueryExec(query, QStringLiteral("UPDATE dbObject SET ModelIDAlloc='M-F' WHERE ObjectID=:ObjectID"),
+                               {{QStringLiteral("ObjectID"), task->cObjectID}}),
+                  1);
+        task->cAllocModelID = QStringLiteral("M-F");
+        task->SetcSelected(true);
+        w.copy();
+
+        ASSERT_TRUE(pmOtherUser(w, pBackend, c.Statements));
+        const int models = w.count(QStringLiteral("SELECT COUNT(*) FROM dbModel"));
+        w.Messages.clear();
+        w.window.FUpdateActions();
+        QAction* paste = w.window.cAction(QStringLiteral("actEditPasteWithFad"));
+        ASSERT_TRUE(paste->isEnabled());
+        paste->trigger();
+        QApplication::processEvents();
+
+        QString made;
+        for (comTObj* object : w.selectedObjects(a))
+            if (object != task && object->cObjectID != task->cObjectID)
+                made = object->cAllocModelID;
+        if (c.Group) {
+            ASSERT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbModel")), models + 1);
+            EXPECT_EQ(w.column(QStringLiteral("SELECT GroupID FROM dbModel WHERE ModelIDParent='M-A' AND ModelID<>'M-F'")),
+                      QStringList{QLatin1String(c.Group)});
+            EXPECT_EQ(w.column(QStringLiteral("SELECT ModelID FROM dbModel WHERE ModelIDParent='M-A' AND ModelID<>'M-F'")),
+                      QStringList{made});
+            EXPECT_EQ(a->GroupID, QLatin1String(c.Group)) << "the window knows where its model stands";
+            EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(u'|').toStdString();
+        } else {
+            EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbModel")), models) << "no model in a group gone";
+            EXPECT_TRUE(made.isEmpty() || made == kNullIdMarker) << made.toStdString();
+            EXPECT_TRUE(std::any_of(w.Messages.begin(), w.Messages.end(), [](const QString& pText) {
+                return pText.contains(QStringLiteral("otro usuario borró el modelo abierto o su grupo"))
+                       && pText.contains(QStringLiteral("Nada fue grabado"));
+            })) << w.Messages.join(u'|').toStdString();
+        }
+        EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbModel m WHERE NOT EXISTS "
+                                         "(SELECT 1 FROM dbGroup g WHERE g.GroupID = m.GroupID)")),
+                  0)
+            << "every model stands in a group the explorer shows";
+    }
+}
+
+}  // namespace
+
+TEST(PasteModes, AnAllocatedModelPastedAfterAnotherUserMovedTheOpenModelLandsWhereTheModelStands)
+{
+    pmAllocatedModelAfterAnotherUsersMove(vimotest::DbBackend::SQLite);
+}
+
+// Needs the MariaDB test server (scripts/test starts it); fails without it.
+TEST(PasteModes, AnAllocatedModelPastedAfterAnotherUserMovedTheOpenModelLandsWhereTheModelStandsOnMariaDb)
+{
+    pmAllocatedModelAfterAnotherUsersMove(vimotest::DbBackend::MariaDB);
 }
 
 TEST(PasteModes, PasteOptionsPanelOffersTheSixModesAndGoesAwayOnPaste)

@@ -318,3 +318,50 @@ TEST(ConnectorLabel, BoxSitsOnTheAnchorByRegionForEveryPositionCode)
         }
     }
 }
+
+// Two ends whose places give a route with a movable segment at 100 % and a detour at 87.5 %: the
+// route is made in the pixels of the zoom shown. A zoom that gives the route another kind gives
+// it that kind's own percent, as a move that does so, and marks the relationship so that the
+// save writes it; a zoom that leaves the kind leaves the percent and the mark.
+TEST(ConnectorControl, AZoomThatChangesTheRouteKindMarksTheHotSpotItSets)
+{
+    struct View
+    {
+        int Tag;
+        TRect Origin, Destiny;
+    };
+    const View normal{1000, {461, 303, 525, 367}, {249, 243, 409, 323}};
+    const View normalFar{1250, {518, 340, 590, 412}, {280, 273, 460, 363}};
+    const View detour{875, {465, 307, 521, 363}, {279, 254, 419, 324}};
+    const auto show = [](Scene& pScene, const View& pView) {
+        pScene.window.Tag = pView.Tag;
+        pScene.origin.SetBounds(pView.Origin.Left, pView.Origin.Top, pView.Origin.Width(), pView.Origin.Height());
+        pScene.destiny.SetBounds(pView.Destiny.Left, pView.Destiny.Top, pView.Destiny.Width(), pView.Destiny.Height());
+        pScene.cxn.cRouteSettle();
+    };
+    const struct
+    {
+        const char* Zoom;
+        const View* To;
+        ePathType Kind;
+        int Percent;
+        bool Marked;
+    } cases[] = {
+        {"125 %, the same kind", &normalFar, ePathTypeNormal, 30, false},
+        {"87.5 %, a detour", &detour, ePathTypeSpecial, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Zoom);
+        Scene scene;
+        show(scene, normal);
+        scene.cxn.cSetConnector(&scene.origin, eDockRightMiddle, &scene.destiny, eDockRightMiddle);
+        scene.cxn.SetcHotSpotPercent(30);
+        scene.cxn.cRouteSettle();
+        ASSERT_EQ(scene.cxn.cPathType, ePathTypeNormal);
+        scene.cxn.cPositionChanged = false;
+        show(scene, *c.To);
+        EXPECT_EQ(scene.cxn.cPathType, c.Kind);
+        EXPECT_EQ(scene.cxn.cHotSpotPercent(), c.Percent);
+        EXPECT_EQ(scene.cxn.cPositionChanged, c.Marked);
+    }
+}

@@ -35,6 +35,14 @@ QHash<QString, int> storedHotSpots(InputWorld& pWorld, const QString& pModelID)
     return spots;
 }
 
+comTCxn* connectorOf(const TfrmModel* pModel, const QString& pOccID)
+{
+    for (comTCxn* c : pModel->cConnectors())
+        if (c->cConnectorOccID == pOccID)
+            return c;
+    return nullptr;
+}
+
 struct HotSpotWorld
 {
     explicit HotSpotWorld(const QString& pModel = QStringLiteral("M3"), bool pSuggest = false)
@@ -42,6 +50,7 @@ struct HotSpotWorld
         EXPECT_TRUE(w.Problem.isEmpty()) << w.Problem.toStdString();
         addFlatModel(w);
         addTallModel();
+        addZoomModel();
         EXPECT_TRUE(w.open(pModel));
         w.main().cAction(QStringLiteral("actOptionsSuggestCxn"))->setChecked(pSuggest);
         vimotest::onEveryModal<TfrmInsertConnection>(
@@ -64,6 +73,25 @@ struct HotSpotWorld
         w.Env.exec(QStringLiteral("UPDATE dbConnectorOcc SET DockOrigin=%1, DockDestiny=%2, BreakX=50 WHERE ModelID='M4'")
                        .arg(eDockRightMiddle)
                        .arg(eDockTopCenter));
+    }
+
+    // Model M5: a relationship from the right side of a small task to the right side of a task
+    // left of it and a little higher, stored with hot spot 30, whose route has a movable segment
+    // at 100 % and runs as a detour at 87.5 % (its ends' pixels round otherwise); a task to
+    // move; and a relationship from a task's right side to the left side of a task right of it
+    // and lower, whose route has a movable segment (stored with hot spot 50).
+    void addZoomModel()
+    {
+        w.addModel("M5", "Zoomed", 150,
+                   {{"SZD", "OZD", 190, "Left task", 400, 400, 160, 80},
+                    {"SZO", "OZO", 190, "Small task", 612, 460, 64, 64},
+                    {"SZM", "OZM", 190, "Other task", 400, 700, 160, 80},
+                    {"SZE", "OZE", 190, "Sender", 900, 200, 160, 80},
+                    {"SZF", "OZF", 190, "Receiver", 1200, 320, 160, 80}},
+                   {{"KZ", "SZO", "SZD", "OZO", "OZD"}, {"KS", "SZE", "SZF", "OZE", "OZF"}});
+        w.Env.exec(QStringLiteral("UPDATE dbConnectorOcc SET DockOrigin=%1, DockDestiny=%1, BreakX=30 "
+                                  "WHERE ConnectorOccID='KZ-occ'")
+                       .arg(eDockRightMiddle));
     }
 
     TfrmModel* model() { return w.main().FModelWindow(); }
@@ -239,6 +267,119 @@ TEST(ModelHotSpotUndo, AKeyMoveLeavesTheHotSpotsOfRelationshipsItDoesNotTouch)
     const QHash<QString, int> saved = storedHotSpots(h.w, QStringLiteral("M4"));
     EXPECT_EQ(saved.value(QStringLiteral("KP1-occ")), 50);
     EXPECT_EQ(saved.value(QStringLiteral("KP2-occ")), 50);
+}
+
+// A zoom out gives a relationship's route another kind (a detour instead of a movable segment),
+// whose own hot spot the window then shows: a save after a move of another task writes the hot
+// spot the window shows, and the model opened again shows it. (The first save after the open
+// writes every occurrence; the one after the zoom only what changed.)
+TEST(ModelHotSpotUndo, AZoomThatGivesARouteAnotherKindIsSavedAsShown)
+{
+    HotSpotWorld h(QStringLiteral("M5"));
+    TfrmModel* m = h.model();
+    const auto link = [&] { return connectorOf(m, QStringLiteral("KZ-occ")); };
+    const auto moveAndSave = [&] {
+        h.w.click(InputWorld::centre(h.w.occurrence(QStringLiteral("SZM"))));
+        h.typed(Qt::Key_Right);
+        ASSERT_TRUE(m->Changed);
+        ASSERT_TRUE(h.command("actModelSave"));
+    };
+    ASSERT_TRUE(link());
+    ASSERT_EQ(m->Zoom, 100.0);
+    h.w.grab(QStringLiteral("hot_spot_zoom_100.png"));
+    EXPECT_EQ(link()->cHotSpotPercent(), 30);
+    ASSERT_EQ(link()->cPathType, ePathTypeNormal);
+    moveAndSave();
+    ASSERT_EQ(storedHotSpots(h.w, QStringLiteral("M5")).value(QStringLiteral("KZ-occ")), 30);
+    ASSERT_TRUE(h.command("actViewZoomOut"));
+    ASSERT_EQ(m->Zoom, 87.5);
+    h.w.grab(QStringLiteral("hot_spot_zoom_87.png"));
+    ASSERT_EQ(link()->cPathType, ePathTypeSpecial) << "the fixture's route changes kind with the zoom";
+    const int shown = link()->cHotSpotPercent();
+    EXPECT_EQ(shown, 0) << "the detour starts at its own percent";
+    moveAndSave();
+    EXPECT_EQ(storedHotSpots(h.w, QStringLiteral("M5")).value(QStringLiteral("KZ-occ")), shown);
+    ASSERT_TRUE(h.command("actFileRefresh"));
+    m = h.model();
+    ASSERT_TRUE(m && link());
+    EXPECT_EQ(m->Zoom, 87.5);
+    EXPECT_EQ(link()->cHotSpotPercent(), shown);
+}
+
+// The hot spot of a selected relationship dragged by the mouse. A press and release where it is,
+// or a drag away and back, leaves it where it was: the press's "Change HotSpot" step is taken
+// back, nothing is written, and the next Ctrl+Z undoes the step before (a task moved by the
+// arrow key). A drag that moves it is one step, which Ctrl+Z undoes.
+TEST(ModelHotSpotUndo, AHotSpotDragThatLeavesItWhereItWasIsNoStep)
+{
+    const struct
+    {
+        const char* Drag;
+        std::vector<int> Path;  // pixels along the movable segment, from the hot spot
+        bool Moves;
+    } cases[] = {
+        {"pressed and released", {}, false},
+        {"dragged 30 pixels and back", {10, 20, 30, 20, 10, 0}, false},
+        {"dragged 30 pixels", {10, 20, 30}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Drag);
+        HotSpotWorld h(QStringLiteral("M5"));
+        TfrmModel* m = h.model();
+        comTCxn* link = connectorOf(m, QStringLiteral("KS-occ"));
+        ASSERT_TRUE(link);
+        comTObj* other = h.w.occurrence(QStringLiteral("SZM"));
+        h.w.click(InputWorld::centre(other));
+        // Its place in the work area: an undo may scroll the view.
+        const auto otherAt = [&] { return other->Left + m->HorzScrollBar->value(); };
+        h.typed(Qt::Key_Right);
+        const int otherMoved = otherAt();
+        const int count = h.undo().Count, position = h.undo().Position;
+        ASSERT_GT(position, 0) << "the key move is a step";
+        const QString label = h.undo().Snapshots[size_t(position)].Description;
+        // The row told apart from the window: a write of the release shows in it.
+        h.w.Env.exec(QStringLiteral("UPDATE dbConnectorOcc SET BreakX=77 WHERE ConnectorOccID='KS-occ'"));
+
+        const auto& points = link->cDrawPoints();
+        h.w.click(points[0] + (points[1] - points[0]) / 2);
+        ASSERT_TRUE(link->cSelected());
+        ASSERT_TRUE(link->cHotSpotExists && link->cHotSpotVisible);
+        const int spot = link->cHotSpotPercent();
+        const QPoint from(link->cHotSpotPointX, link->cHotSpotPointY);
+        const QPoint along = link->cHotSpotVertical ? QPoint(0, 1) : QPoint(1, 0);
+        h.w.press(from);
+        ASSERT_EQ(m->EditMode, 10) << "the hot spot is being dragged";
+        QPoint at = from;
+        for (const int pixels : c.Path) {
+            at = from + along * pixels;
+            h.w.pointTo(at, Qt::LeftButton);
+        }
+        h.w.release(at);
+        EXPECT_EQ(m->EditMode, 0);
+        const int stored = storedHotSpots(h.w, QStringLiteral("M5")).value(QStringLiteral("KS-occ"));
+        if (c.Moves) {
+            EXPECT_NE(link->cHotSpotPercent(), spot);
+            EXPECT_EQ(h.undo().Position, position + 1);
+            EXPECT_EQ(h.undo().Snapshots[size_t(position)].Description, QStringLiteral("Change HotSpot"));
+            EXPECT_EQ(stored, link->cHotSpotPercent());
+        } else {
+            EXPECT_EQ(link->cHotSpotPercent(), spot);
+            EXPECT_EQ(h.undo().Count, count);
+            EXPECT_EQ(h.undo().Position, position);
+            EXPECT_EQ(h.undo().Snapshots[size_t(position)].Description, label);
+            EXPECT_EQ(stored, 77) << "nothing written";
+        }
+        h.undoKey();
+        if (c.Moves) {
+            EXPECT_EQ(h.undo().Position, position);
+            EXPECT_EQ(link->cHotSpotPercent(), spot) << "the undo takes the drag back";
+            EXPECT_EQ(otherAt(), otherMoved);
+        } else {
+            EXPECT_EQ(h.undo().Position, position - 1);
+            EXPECT_LT(otherAt(), otherMoved) << "the undo takes the key move back";
+            EXPECT_EQ(link->cHotSpotPercent(), spot);
+        }
+    }
 }
 
 // A relationship out of view when the view scrolls is hit where it is drawn once the scroll has

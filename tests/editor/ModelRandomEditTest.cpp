@@ -194,6 +194,9 @@ TEST(ModelRandomEdit, LongModeSequencesThatOnceFailed)
         {"the test expected a lane at the margin (place 35) redone at 12.5 % on pixel 4, before the margin's first "
          "pixel, where the redo, the zoom and a reopen all show it on pixel 5",
          "margin-lane-redone-zoomed-out.txt", 600},
+        {"a zoom gave a relationship whose ends did not move a route of another kind, with that kind's hot spot, "
+         "which a later save did not write: the row kept the hot spot the window no longer showed",
+         "hot-spot-routed-after-save-unwritten.txt", 600},
     };
     const bool verifying = kClassUndoStack::VerifySteps;
     for (const auto& c : cases) {

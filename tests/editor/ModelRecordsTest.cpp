@@ -273,3 +273,51 @@ TEST_F(UndoRepositoryTest, ModelSaveWritesTheMarkedRowsWhole)
     EXPECT_TRUE(a->cPositionChanged);
     EXPECT_TRUE(Window->Changed);
 }
+
+namespace {
+
+// The window's occurrences of each definition, by a walk over every control in control order.
+std::vector<comTObj*> recordsOccurrencesWalked(const TfrmModel& pWindow, const QString& pObjectID)
+{
+    std::vector<comTObj*> found;
+    for (comTObj* object : pWindow.cObjects())
+        if (object->cObjectID == pObjectID)
+            found.push_back(object);
+    return found;
+}
+
+}  // namespace
+
+// The occurrences of a definition the window finds (the property dialog's save and the refresh
+// give them the definition) are those a walk over the controls finds, in control order, after
+// each change of the controls: the first look-up, occurrences added, an id changed to another
+// definition and back, an occurrence freed, the order changed, every control cleared.
+TEST_F(UndoRepositoryTest, OccurrencesOfADefinitionFollowTheControls)
+{
+    comTObj* a1 = control(QStringLiteral("SA1"), QStringLiteral("A"), QStringLiteral("Alpha"), 100, 100);
+    control(QStringLiteral("SB1"), QStringLiteral("B"), QStringLiteral("Beta"), 300, 100);
+    comTObj* a2 = control(QStringLiteral("SA2"), QStringLiteral("A"), QStringLiteral("Alpha"), 500, 100);
+    const auto same = [&](const char* pStep) {
+        SCOPED_TRACE(pStep);
+        for (const QString& id : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
+            EXPECT_EQ(Window->cObjectsOfDefinition(id), recordsOccurrencesWalked(*Window, id)) << id.toStdString();
+    };
+    same("first look-up");
+    comTObj* a3 = control(QStringLiteral("SA3"), QStringLiteral("A"), QStringLiteral("Alpha"), 700, 100);
+    ASSERT_EQ(Window->cObjectsOfDefinition(QStringLiteral("A")).size(), 3u);
+    same("an occurrence added");
+    a2->cObjectID = QStringLiteral("C");
+    ASSERT_EQ(Window->cObjectsOfDefinition(QStringLiteral("C")), std::vector<comTObj*>{a2});
+    same("an id changed");
+    a2->cObjectID = QStringLiteral("A");
+    same("the id changed back");
+    Window->cSendToBack(a3);
+    ASSERT_EQ(Window->cObjectsOfDefinition(QStringLiteral("A")).front(), a3);
+    same("the order changed");
+    ASSERT_TRUE(Window->cFreeObject(a1));
+    same("an occurrence freed");
+    Window->cClearControls();
+    EXPECT_TRUE(Window->cObjectsOfDefinition(QStringLiteral("A")).empty());
+    control(QStringLiteral("SA4"), QStringLiteral("A"), QStringLiteral("Alpha"), 100, 300);
+    same("every control cleared, one added");
+}
