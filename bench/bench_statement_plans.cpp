@@ -51,7 +51,10 @@
 // and the 200-model project. In the program started on a copy, main window offscreen: the start
 // up to the explorer, Find, the report window with each report type and scope run and its user
 // and rights reports, a model's open and save, the user and view windows, and the internal menu's
-// repairs on an open model.
+// repairs on an open model, but for the default sizes and colours and the suggested dock points,
+// which write every occurrence (every relationship occurrence) of the repository in a commit of
+// its own, one row a statement (144,000 and 706,000 commits, hours at the large size): their
+// statements are a whole read of the occurrences, by their nature, and an UPDATE by id.
 //
 // Not seen: the SQLite compaction (repository/kfgSqliteCompact.cpp runs VACUUM on a connection of
 // its own) and the autosave's side session's SET (app/FormMDI_Autosave.cpp), which send their
@@ -341,23 +344,38 @@ QString censusSqlitePlan(QSqlQuery& pQuery, const CensusJudge& pJudge, QStringLi
     static const QRegularExpression scan(QStringLiteral("^SCAN (\\S+)"));
     static const QRegularExpression search(QStringLiteral("^SEARCH (\\S+) USING (.*)$"));
     static const QRegularExpression constraint(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+    // A subquery in FROM is read under its alias, which may be a table's alias inside it too: a
+    // name that is materialised (or a co-routine) is a derived table outside its own lines.
+    static const QRegularExpression derivedLine(QStringLiteral("^(?:MATERIALIZE|CO-ROUTINE) (\\S+)$"));
+    QHash<QString, int> derived;
+    for (const Line& line : lines) {
+        const QRegularExpressionMatch m = derivedLine.match(line.Detail);
+        if (m.hasMatch())
+            derived.insert(m.captured(1), line.Id);
+    }
     QStringList offences;
     for (const Line& line : lines) {
         int depth = 0;
         bool correlated = false;
+        QList<int> above;
         for (int parent = line.Parent; parent != 0 && depth < 32; ++depth) {
             const auto up = std::find_if(lines.begin(), lines.end(), [&](const Line& pLine) { return pLine.Id == parent; });
             if (up == lines.end())
                 break;
             correlated = correlated || up->Detail.startsWith(QStringLiteral("CORRELATED "));
+            above << up->Id;
             parent = up->Parent;
         }
         pPlan << QString(depth * 2, u' ') + line.Detail;
+        const auto isDerived = [&](const QString& pName) {
+            const auto it = derived.constFind(pName);
+            return it != derived.constEnd() && !above.contains(*it);
+        };
         const QRegularExpressionMatch scanned = scan.match(line.Detail);
-        if (scanned.hasMatch() && pJudge.big(scanned.captured(1)))
+        if (scanned.hasMatch() && !isDerived(scanned.captured(1)) && pJudge.big(scanned.captured(1)))
             offences << QStringLiteral("scan of %1 (%2 rows)").arg(pJudge.named(scanned.captured(1))).arg(pJudge.rowsOf(scanned.captured(1)));
         const QRegularExpressionMatch searched = search.match(line.Detail);
-        if (!searched.hasMatch() || !pJudge.big(searched.captured(1)))
+        if (!searched.hasMatch() || isDerived(searched.captured(1)) || !pJudge.big(searched.captured(1)))
             continue;
         if (searched.captured(2).contains(QStringLiteral("AUTOMATIC")))
             offences << QStringLiteral("automatic index over %1 (%2 rows)").arg(pJudge.named(searched.captured(1))).arg(pJudge.rowsOf(searched.captured(1)));
@@ -648,6 +666,8 @@ struct CensusCommand
     const char* Name;
     bool InProgram;
     CensusRun Run;
+    // Offered on a server only (the security windows stay off on the local file).
+    bool ServerOnly = false;
 };
 
 // The copy's services as the commands find them at the program's start: the methodology loaded
@@ -776,7 +796,8 @@ const std::vector<CensusCommand>& censusCommands()
              c.Window->cAction(QStringLiteral("actSecurityViews"))->trigger();
              c.Problem = QStringLiteral("%1 of the two windows shown").arg(shown);
              return shown == 2;
-         }},
+         },
+         true},
         {"Repairs", true,
          [](CensusContext& c) {
              if (!c.Window->FModelOpen(kCensusModel, true)) {
@@ -797,12 +818,10 @@ const std::vector<CensusCommand>& censusCommands()
              w.mnuHaldDatabaseFindObjOccClick();
              w.mnuHaldDatabaseFindCxnOccClick();
              w.mnuHaldDatabaseSuggestNamePositionClick();
-             w.mnuHaldDatabaseSuggestDockpointsClick();
              w.mnuHaldDatabaseEnsureOccGatewayClick();
              w.mnuHaldDatabaseEnsureOccEventClick();
              w.mnuHaldDatabaseEnsureCxnGatewayClick();
              w.mnuHaldDatabaseConsolidateObjTypeClick();
-             w.mnuHaldDatabaseApplyDefaultSizeColorClick();
              if (TfrmModel* open = w.FModelWindow())
                  w.FModelSaveClose(open, true);
              return true;
@@ -1083,6 +1102,8 @@ void censusRegister()
     // The medium size of both engines first, then the large: a world at a time.
     for (const ScaleEngine engine : {ScaleEngine::SQLite, ScaleEngine::MariaDB}) {
         for (const CensusCommand& command : censusCommands()) {
+            if (command.ServerOnly && engine == ScaleEngine::SQLite)
+                continue;
             const std::string name = std::string("BM_Census/") + command.Name + "/" + censusEngineName(engine).toStdString();
             benchmark::RegisterBenchmark(name.c_str(), [engine, &command](benchmark::State& pState) { BM_Census(pState, engine, &command); })
                 ->ArgName("large")
@@ -1096,6 +1117,8 @@ void censusRegister()
         if (engine == ScaleEngine::MariaDB && !scaleMariaDbLarge())
             continue;
         for (const CensusCommand& command : censusCommands()) {
+            if (command.ServerOnly && engine == ScaleEngine::SQLite)
+                continue;
             const std::string name = std::string("BM_Census/") + command.Name + "/" + censusEngineName(engine).toStdString();
             benchmark::RegisterBenchmark(name.c_str(), [engine, &command](benchmark::State& pState) { BM_Census(pState, engine, &command); })
                 ->ArgName("large")
