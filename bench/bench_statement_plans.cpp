@@ -28,6 +28,7 @@
 //   CORRELATED ... SUBQUERY and the lines below it) other than by a unique or ref look-up: on
 //   MariaDB a type other than eq_ref, ref, ref_or_null, const, system, unique_subquery and
 //   index_subquery; on SQLite a SEARCH whose constraints are not all equalities.
+// A statement whose whole WHERE is false (WHERE 0, WHERE 1 = 0) reads nothing and never offends.
 // A statement offends unless its normalised text matches a listed exception (kCensusListed), a
 // command that reads everything by its nature. A case fails (vimoBenchFail) for every offending
 // statement not listed, printing each with its plan; it fails when its world or the server is
@@ -43,7 +44,8 @@
 //
 // The commands and their scope: on a copy of the world with the main window's services (the
 // destructive ones last): the backup of the 200-model project, its restore into the populated
-// repository as a new project, the XPDL export of a model, the Word, PowerPoint and Visio exports
+// repository as a new project (the restore dialog's run: the import, the duplicate occurrences'
+// removal, the audit repair and the user's view), the XPDL export of a model, the Word, PowerPoint and Visio exports
 // of a group of 100 models and Word of one model, the web site of the 200-model project, every
 // manual edition of CustomReports (PDD and GAP through the Quorvel edition, Morvaine, Welbo,
 // Ezzar) on a model, the methodology editor's colour theme applied to every occurrence, the
@@ -76,8 +78,8 @@
 #include "editor/TfrmModel.h"
 #include "explorer/FormFind.h"
 #include "files/kClassFile.h"
-#include "files/kClassFileImport.h"
 #include "maintenance/FormDelete.h"
+#include "maintenance/FormImportBackup.h"
 #include "maintenance/kClassDefrag.h"
 #include "manuals/FormExportManualEzzar.h"
 #include "manuals/FormExportManualMorvaine.h"
@@ -510,6 +512,12 @@ private:
         pStatement.Offence = mSqlite ? censusSqlitePlan(query, judge, pStatement.Plan) : censusMariaDbPlan(query, judge, pStatement.Plan);
         pStatement.Explained = true;
         query.finish();
+        // SQLite tests a WHERE that is false whatever the row once, before its loop: nothing is
+        // read (a server's plan says "Impossible WHERE" itself).
+        static const QRegularExpression never(QStringLiteral("\\bWHERE\\s+(?:0|1\\s*=\\s*0)\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        if (mSqlite && part.contains(never))
+            pStatement.Offence.clear();
         if (!pStatement.Offence.isEmpty())
             for (const CensusListed& listed : kCensusListed)
                 if (QRegularExpression(QStringLiteral("^(?:") + QLatin1String(listed.Pattern) + QLatin1Char(')')).match(pStatement.Text).hasMatch()) {
@@ -668,6 +676,8 @@ struct CensusCommand
     CensusRun Run;
     // Offered on a server only (the security windows stay off on the local file).
     bool ServerOnly = false;
+    // What the copy needs for the command, written before the census starts.
+    CensusRun Prepare = nullptr;
 };
 
 // The copy's services as the commands find them at the program's start: the methodology loaded
@@ -697,6 +707,31 @@ bool censusBackup(CensusContext& pContext)
 }
 
 const QString kCensusModel = BenchWorldIds::model(0, 25);
+// A sub-level model of the first project, whose parent the chain editions read three levels up.
+const QString kCensusChainModel = BenchWorldIds::model(0, 85);
+// A shared object of the first project, made the GAP object the GAP edition documents.
+const QString kCensusGapObject = BenchWorldIds::of(u'O', BenchWorldIds::projectKey(0) + QStringLiteral("R0000"));
+
+// The PDD and Morvaine editions document a process model under three levels of value chains; the
+// world's sub-level models have one: two more parents above the chain model's parent, each
+// detailing a task of its parent.
+bool censusModelChain(CensusContext& pContext)
+{
+    AdoQuery model(pContext.Services->pConnection), task(pContext.Services->pConnection);
+    model.SetSQL(QStringLiteral("UPDATE dbModel SET ModelIDParent = :Parent WHERE ModelID = :Model"));
+    task.SetSQL(QStringLiteral("UPDATE dbObject SET ModelIDChild = :Model WHERE ObjectID = :Task"));
+    for (const auto& [child, parent] : {std::pair{5, 6}, std::pair{6, 7}}) {
+        model.ParamByName(QStringLiteral("Parent"))->SetValue(BenchWorldIds::model(0, parent));
+        model.ParamByName(QStringLiteral("Model"))->SetValue(BenchWorldIds::model(0, child));
+        model.ExecSQL();
+        task.ParamByName(QStringLiteral("Model"))->SetValue(BenchWorldIds::model(0, child));
+        task.ParamByName(QStringLiteral("Task"))->SetValue(BenchWorldIds::of(u'O', BenchWorldIds::modelKey(0, parent) + QStringLiteral("T001")));
+        task.ExecSQL();
+        if (model.RowsAffected() != 1 || task.RowsAffected() != 1)
+            return false;
+    }
+    return true;
+}
 
 const std::vector<CensusCommand>& censusCommands()
 {
@@ -906,32 +941,42 @@ const std::vector<CensusCommand>& censusCommands()
          [](CensusContext& c) {
              TfrmExportManualQuorvel dialog(c.Services);
              dialog.OnExportModelImage = benchModelPicture(&c.Services->Methodology, &icons, &statuses);
-             dialog.cSetSource_PDD(BenchWorldIds::project(0), BenchWorldIds::group(0, 0), kCensusModel, 1);
+             dialog.cSetSource_PDD(BenchWorldIds::project(0), BenchWorldIds::group(0, 0), kCensusChainModel, 2);
              dialog.SaveFileName = QDir(c.Folder).filePath(QStringLiteral("pdd.docx"));
              dialog.FResetDialog();
              return dialog.FPublish_PDD(QStringLiteral("Census"));
-         }},
+         },
+         false, censusModelChain},
         {"ManualGAP", false,
          [](CensusContext& c) {
              TfrmExportManualQuorvel dialog(c.Services);
              dialog.OnExportModelImage = benchModelPicture(&c.Services->Methodology, &icons, &statuses);
-             const QString object = BenchWorldIds::of(u'O', BenchWorldIds::projectKey(0) + QStringLiteral("R0000"));
+             const QString object = kCensusGapObject;
              dialog.cSetSource_GAP(object);
              dialog.SaveFileName = QDir(c.Folder).filePath(QStringLiteral("gap.docx"));
              dialog.FResetDialog();
              return dialog.FPublish_GAP(QStringLiteral("Census"), object);
+         },
+         false,
+         [](CensusContext& c) {
+             AdoQuery query(c.Services->pConnection);
+             query.SetSQL(QStringLiteral("UPDATE dbObject SET ObjectType = 70 WHERE ObjectID = :ObjectID"));
+             query.ParamByName(QStringLiteral("ObjectID"))->SetValue(kCensusGapObject);
+             query.ExecSQL();
+             return query.RowsAffected() == 1;
          }},
         {"ManualMorvaine", false,
          [](CensusContext& c) {
              TfrmExportManualMorvaine dialog(c.Services);
              dialog.OnExportModelImage = benchModelPicture(&c.Services->Methodology, &icons, &statuses);
-             dialog.cSetSource(BenchWorldIds::project(0), BenchWorldIds::group(0, 0), kCensusModel, 1);
+             dialog.cSetSource(BenchWorldIds::project(0), BenchWorldIds::group(0, 0), kCensusChainModel, 2);
              const QString file = QDir(c.Folder).filePath(QStringLiteral("morvaine.docx"));
              dialog.SaveFileName = file;
              dialog.FormActivate();
              dialog.SaveFileName = file;
              return dialog.FWriteDocument();
-         }},
+         },
+         false, censusModelChain},
         {"ManualWelbo", false,
          [](CensusContext& c) {
              TfrmExportManualWelbo dialog(c.Services);
@@ -953,13 +998,14 @@ const std::vector<CensusCommand>& censusCommands()
              defrag.cSetControls(&c.Services->qryMain, nullptr);
              return defrag.cDefragment(BenchWorldIds::project(0));
          }},
+        // The restore dialog's read of the file and its restore button, without its window.
         {"Restore", false,
          [](CensusContext& c) {
-             kClassFileImport import;
-             import.cSetQueries(&c.Services->qryMain, &c.Services->qryAux1, &c.Services->Methodology);
-             const bool done = import.cFile_Open(censusBackupFile(c)) && import.cImport_ProjectData(1, QStringLiteral("0"));
-             c.Problem = import.LastErrorText;
-             return done;
+             TfrmImportBackup dialog;
+             const bool done = dialog.FReadFile(censusBackupFile(c));
+             dialog.actSaveExecute();
+             c.Problem = dialog.FileImport.LastErrorText;
+             return done && !dialog.RestoredDatabaseID.isEmpty();
          }},
         {"DeleteModel", false,
          [](CensusContext& c) {
@@ -1002,6 +1048,8 @@ void BM_Census(benchmark::State& pState, ScaleEngine pEngine, const CensusComman
     result.Size = QLatin1String(benchWorldName(size));
     Census census;
     CensusBoxes boxes;
+    // A plain message (a command's own words of why it stopped) is kept for the failure's reason.
+    kfgSetPlainMessageHandler([&boxes](const QString& pText) { boxes.Last = pText; });
     for (auto _ : pState) {
         CensusContext context{pState, pEngine, size};
         std::unique_ptr<TfrmMDI> window;
@@ -1063,6 +1111,10 @@ void BM_Census(benchmark::State& pState, ScaleEngine pEngine, const CensusComman
                 vimoBenchFail(pState, "no backup to restore");
                 return;
             }
+            if (pCommand->Prepare && !pCommand->Prepare(context)) {
+                vimoBenchFail(pState, "the copy could not be prepared for the command");
+                return;
+            }
             kfgRegisterSystemWindows(&boxes, &boxes);
             census.cStart(&result, &rows, pEngine == ScaleEngine::SQLite);
             clock.start();
@@ -1080,6 +1132,7 @@ void BM_Census(benchmark::State& pState, ScaleEngine pEngine, const CensusComman
             vimoBenchFail(pState, result.Failure.toStdString());
         }
     }
+    kfgSetPlainMessageHandler(nullptr);
     pState.counters["Statements"] = benchmark::Counter(double(result.Statements));
     pState.counters["Distinct"] = benchmark::Counter(double(result.Distinct.size()));
     pState.counters["Offending"] = benchmark::Counter(double(result.offending()));
