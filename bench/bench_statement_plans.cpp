@@ -1051,7 +1051,7 @@ void BM_Census(benchmark::State& pState, ScaleEngine pEngine, const CensusComman
     // A plain message (a command's own words of why it stopped) is kept for the failure's reason.
     kfgSetPlainMessageHandler([&boxes](const QString& pText) { boxes.Last = pText; });
     for (auto _ : pState) {
-        CensusContext context{pState, pEngine, size};
+        CensusContext context{pState, pEngine, size, nullptr, nullptr, QString(), QString()};
         std::unique_ptr<TfrmMDI> window;
         ScaleHome* home = nullptr;
         QElapsedTimer clock;
