@@ -1043,6 +1043,13 @@ void BM_Census(benchmark::State& pState, ScaleEngine pEngine, const CensusComman
     const BenchWorldSize size = scaleSize(pState);
     CensusCase result;
     result.Name = std::string(pCommand->Name) + "/" + censusEngineName(pEngine).toStdString() + "/" + benchWorldName(size);
+    // A repetition (--benchmark_repetitions) is told apart in the report.
+    const auto runs = std::count_if(censusCases().begin(), censusCases().end(),
+                                    [&](const CensusCase& pCase) { return pCase.Name.rfind(result.Name, 0) == 0; });
+    if (runs > 0) {
+        result.Name += " #" + std::to_string(runs + 1);
+        result.Command += QStringLiteral(" #%1").arg(runs + 1);
+    }
     result.Command = QLatin1String(pCommand->Name);
     result.Engine = censusEngineName(pEngine);
     result.Size = QLatin1String(benchWorldName(size));
