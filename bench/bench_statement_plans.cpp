@@ -35,9 +35,10 @@
 // not ready.
 //
 // The report (markdown) goes where VIMO_PLANS_REPORT names it, else to statement-plans.md beside
-// the program in the build folder: a table of every case (statements, distinct, explained, offending, listed) and
-// per case the slowest statements with their time and the head of their plan, then every
-// offending statement with its plan. VIMO_PLANS_SQLITE_STATS=analyze runs ANALYZE on each SQLite
+// the program in the build folder: a table of every case (statements, distinct, explained,
+// offending, listed), per case the slowest statements with their time and the head of their
+// plan, then every offending statement with its plan. Every distinct statement of every case (its
+// count, total and slowest time, plan and offence) goes to a .tsv of the same name beside it. VIMO_PLANS_SQLITE_STATS=analyze runs ANALYZE on each SQLite
 // copy before its commands; =optimize runs PRAGMA optimize on the program's connection after each
 // command, as a program would at its close (so the cases after the first see the statistics it
 // left; run with --benchmark_repetitions=2 to see every case with them).
@@ -133,8 +134,12 @@ struct CensusListed
     const char* Reason;
 };
 const CensusListed kCensusListed[] = {
-    {"SELECT COUNT\\(\\*\\) FROM (dbObjectOcc|dbConnectorOcc|dbObject|dbConnector)$",
-     "the world's own row count, taken once per world before the commands"},
+    // The internal menu's repairs of every occurrence of the repository (not run by the census for
+    // their time, listed for a run that adds them).
+    {"SELECT dbObjectOcc\\.ObjectOccID, dbObject\\.ObjectType FROM dbObjectOcc, dbObject WHERE",
+     "the default sizes and colours are written to every occurrence of the repository"},
+    {"SELECT ConnectorOccID, DockOrigin, DockDestiny FROM dbConnectorOcc$",
+     "the dock points are suggested for every relationship occurrence of the repository"},
 };
 
 // ---- the statements of a case ----------------------------------------------------------------
@@ -606,6 +611,23 @@ void censusWriteReport()
                        .arg(censusMs(s.SlowestNs), censusMs(s.TotalNs), s.Example, s.Plan.join(u'\n'));
         }
     file.write(out.toUtf8());
+    // Every distinct statement of every case, one a line, beside the report.
+    QString path = censusReportPath();
+    if (path.endsWith(QStringLiteral(".md")))
+        path.chop(3);
+    QFile all(path + QStringLiteral(".tsv"));
+    if (!all.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    const auto field = [](QString pText) { return pText.replace(u'\t', u' ').replace(u'\n', QStringLiteral(" / ")); };
+    QString lines = QStringLiteral("command\tengine\tsize\tcount\ttotal_ms\tslowest_ms\texplained\toffence\tlisted\tplan\tstatement\n");
+    for (const CensusCase& c : censusCases())
+        for (const CensusStatement& s : c.Distinct)
+            lines += QStringList{c.Command, c.Engine, c.Size, QString::number(s.Count), censusMs(s.TotalNs), censusMs(s.SlowestNs),
+                                 s.Explained ? QStringLiteral("yes") : (s.Explainable ? QStringLiteral("failed: ") + field(s.ExplainError) : QStringLiteral("no")),
+                                 field(s.Offence), field(s.Listed), field(s.Plan.join(u'\n')), field(s.Text)}
+                         .join(u'\t')
+                     + u'\n';
+    all.write(lines.toUtf8());
 }
 
 // ---- worlds ------------------------------------------------------------------------------------
