@@ -46,10 +46,12 @@
 // The commands and their scope: on a copy of the world with the main window's services (the
 // destructive ones last): the backup of the 200-model project, its restore into the populated
 // repository as a new project (the restore dialog's run: the import, the duplicate occurrences'
-// removal, the audit repair and the user's view), the XPDL export of a model, the Word, PowerPoint and Visio exports
-// of a group of 100 models and Word of one model, the web site of the 200-model project, every
+// removal, the audit repair and the user's view), the XPDL export of a model, the Word,
+// PowerPoint and Visio exports of the 200-model project, a group of 100 models and a model, the
+// web site of the 200-model project, every
 // manual edition of CustomReports (PDD and GAP through the Quorvel edition, Morvaine, Welbo,
-// Ezzar) on a model, the methodology editor's colour theme applied to every occurrence, the
+// Ezzar) on a model, the methodology editor's colour theme applied to every occurrence (its
+// synchronisation of every model's colours sends the same statements), the
 // defragmentation of the 600-model project, and the deletion of a model, a group of 100 models
 // and the 200-model project. In the program started on a copy, main window offscreen: the start
 // up to the explorer, Find, the report window with each report type and scope run and its user
@@ -755,9 +757,59 @@ bool censusModelChain(CensusContext& pContext)
     return true;
 }
 
+// The Office exports' sources: the 200-model project, a group of 100 models of the first project,
+// and one model; each export as its dialog runs it, pictures drawn.
+kExportSource censusProjectSource()
+{
+    return {BenchWorldIds::project(1), QString(), QString(), eExportProject};
+}
+kExportSource censusGroupSource()
+{
+    return {BenchWorldIds::project(0), BenchWorldIds::group(0, 2), QString(), eExportGroup};
+}
+kExportSource censusModelSource()
+{
+    return {BenchWorldIds::project(0), BenchWorldIds::group(0, 0), kCensusModel, eExportModelSingle};
+}
+
+const QList<QImage> kCensusIcons, kCensusStatuses;
+
+bool censusWord(CensusContext& pContext, const kExportSource& pSource, const char* pFile)
+{
+    kClassMainServices& s = *pContext.Services;
+    kClassExportDocument document(&s.qryExclusive, &s.qryAux1, &s.qryMain, &s.Methodology);
+    document.MainHooks.ExportModelImage = benchModelPicture(&s.Methodology, &kCensusIcons, &kCensusStatuses);
+    document.Options.Source = pSource;
+    document.Options.Index = document.Options.ModelHeader = document.Options.Appendix = true;
+    document.Options.TargetFile = QDir(pContext.Folder).filePath(QLatin1String(pFile));
+    return document.FExportDocument();
+}
+
+bool censusPresentation(CensusContext& pContext, const kExportSource& pSource, const char* pFile)
+{
+    kClassMainServices& s = *pContext.Services;
+    kClassExportPresentation presentation(&s.qryExclusive, &s.qryAux2, &s.qryMain);
+    presentation.MainHooks.ExportModelImage = benchModelPicture(&s.Methodology, &kCensusIcons, &kCensusStatuses);
+    presentation.Options.Source = pSource;
+    presentation.Options.DatabaseName = QStringLiteral("Proyecto");
+    presentation.Options.TargetFile = QDir(pContext.Folder).filePath(QLatin1String(pFile));
+    return presentation.FExportPresentation();
+}
+
+bool censusDrawing(CensusContext& pContext, const kExportSource& pSource, const char* pFile)
+{
+    kClassMainServices& s = *pContext.Services;
+    kClassExportDrawing drawing(&s.qryExclusive, &s.qryAux2, &s.Methodology);
+    drawing.MainHooks.ExportModelImage = benchModelPicture(&s.Methodology, &kCensusIcons, &kCensusStatuses);
+    drawing.Options.Source = pSource;
+    drawing.Options.TargetFile = QDir(pContext.Folder).filePath(QLatin1String(pFile));
+    return drawing.FExportDrawing();
+}
+
 const std::vector<CensusCommand>& censusCommands()
 {
-    static const QList<QImage> icons, statuses;
+    static const QList<QImage>& icons = kCensusIcons;
+    static const QList<QImage>& statuses = kCensusStatuses;
     static const std::vector<CensusCommand> commands = {
         // ---- in the program ----
         {"Start", true, [](CensusContext&) { return true; }},
@@ -893,45 +945,15 @@ const std::vector<CensusCommand>& censusCommands()
              c.Problem = writer.cGetLastError();
              return done;
          }},
-        {"WordGroup", false,
-         [](CensusContext& c) {
-             kClassMainServices& s = *c.Services;
-             kClassExportDocument document(&s.qryExclusive, &s.qryAux1, &s.qryMain, &s.Methodology);
-             document.MainHooks.ExportModelImage = benchModelPicture(&s.Methodology, &icons, &statuses);
-             document.Options.Source = {BenchWorldIds::project(0), BenchWorldIds::group(0, 2), QString(), eExportGroup};
-             document.Options.Index = document.Options.ModelHeader = document.Options.Appendix = true;
-             document.Options.TargetFile = QDir(c.Folder).filePath(QStringLiteral("group.docx"));
-             return document.FExportDocument();
-         }},
-        {"WordModel", false,
-         [](CensusContext& c) {
-             kClassMainServices& s = *c.Services;
-             kClassExportDocument document(&s.qryExclusive, &s.qryAux1, &s.qryMain, &s.Methodology);
-             document.MainHooks.ExportModelImage = benchModelPicture(&s.Methodology, &icons, &statuses);
-             document.Options.Source = {BenchWorldIds::project(0), BenchWorldIds::group(0, 0), kCensusModel, eExportModelSingle};
-             document.Options.Index = document.Options.ModelHeader = document.Options.Appendix = true;
-             document.Options.TargetFile = QDir(c.Folder).filePath(QStringLiteral("model.docx"));
-             return document.FExportDocument();
-         }},
-        {"PowerPointGroup", false,
-         [](CensusContext& c) {
-             kClassMainServices& s = *c.Services;
-             kClassExportPresentation presentation(&s.qryExclusive, &s.qryAux2, &s.qryMain);
-             presentation.MainHooks.ExportModelImage = benchModelPicture(&s.Methodology, &icons, &statuses);
-             presentation.Options.Source = {BenchWorldIds::project(0), BenchWorldIds::group(0, 2), QString(), eExportGroup};
-             presentation.Options.DatabaseName = QStringLiteral("Proyecto 0");
-             presentation.Options.TargetFile = QDir(c.Folder).filePath(QStringLiteral("group.pptx"));
-             return presentation.FExportPresentation();
-         }},
-        {"VisioGroup", false,
-         [](CensusContext& c) {
-             kClassMainServices& s = *c.Services;
-             kClassExportDrawing drawing(&s.qryExclusive, &s.qryAux2, &s.Methodology);
-             drawing.MainHooks.ExportModelImage = benchModelPicture(&s.Methodology, &icons, &statuses);
-             drawing.Options.Source = {BenchWorldIds::project(0), BenchWorldIds::group(0, 2), QString(), eExportGroup};
-             drawing.Options.TargetFile = QDir(c.Folder).filePath(QStringLiteral("group.vsdx"));
-             return drawing.FExportDrawing();
-         }},
+        {"WordProject", false, [](CensusContext& c) { return censusWord(c, censusProjectSource(), "project.docx"); }},
+        {"WordGroup", false, [](CensusContext& c) { return censusWord(c, censusGroupSource(), "group.docx"); }},
+        {"WordModel", false, [](CensusContext& c) { return censusWord(c, censusModelSource(), "model.docx"); }},
+        {"PowerPointProject", false, [](CensusContext& c) { return censusPresentation(c, censusProjectSource(), "project.pptx"); }},
+        {"PowerPointGroup", false, [](CensusContext& c) { return censusPresentation(c, censusGroupSource(), "group.pptx"); }},
+        {"PowerPointModel", false, [](CensusContext& c) { return censusPresentation(c, censusModelSource(), "model.pptx"); }},
+        {"VisioProject", false, [](CensusContext& c) { return censusDrawing(c, censusProjectSource(), "project.vsdx"); }},
+        {"VisioGroup", false, [](CensusContext& c) { return censusDrawing(c, censusGroupSource(), "group.vsdx"); }},
+        {"VisioModel", false, [](CensusContext& c) { return censusDrawing(c, censusModelSource(), "model.vsdx"); }},
         {"WebSite", false,
          [](CensusContext& c) {
              BenchWebSite site;
@@ -1068,11 +1090,11 @@ void BM_Census(benchmark::State& pState, ScaleEngine pEngine, const CensusComman
     // A repetition (--benchmark_repetitions) is told apart in the report.
     const auto runs = std::count_if(censusCases().begin(), censusCases().end(),
                                     [&](const CensusCase& pCase) { return pCase.Name.rfind(result.Name, 0) == 0; });
+    result.Command = QLatin1String(pCommand->Name);
     if (runs > 0) {
         result.Name += " #" + std::to_string(runs + 1);
         result.Command += QStringLiteral(" #%1").arg(runs + 1);
     }
-    result.Command = QLatin1String(pCommand->Name);
     result.Engine = censusEngineName(pEngine);
     result.Size = QLatin1String(benchWorldName(size));
     Census census;
