@@ -838,8 +838,10 @@ void AdoQuery::FOpen(bool pForward)
         return;
     }
     FParsedStatement& parsed = FParsed(mSql, FServerBound());
-    // Until its rows are read, or for a forward pass its last row.
-    auto watch = std::make_unique<AdoStatementWatch>(mConnection, parsed.Text, FObservedValues(parsed));
+    // Until its rows are read, or for a forward pass its last row; nothing is made unobserved.
+    std::unique_ptr<AdoStatementWatch> watch;
+    if (AdoStatementWatch::cObserved())
+        watch = std::make_unique<AdoStatementWatch>(mConnection, parsed.Text, FObservedValues(parsed));
     // A look-up repeated row after row keeps its prepared form too. Without parameters only on
     // SQLite, whose driver prepares every statement alike; elsewhere a statement without
     // parameters is sent as text, and its values come back in the text protocol's types.
@@ -918,7 +920,7 @@ void AdoQuery::FOpen(bool pForward)
             mForwardQuery = &query;
             mForwardParsed = &parsed;
             mForwardWatch = std::move(watch);
-        } else {
+        } else if (watch) {
             watch->cEnd(true);
         }
         return;
@@ -939,7 +941,8 @@ void AdoQuery::FOpen(bool pForward)
         fail(FErrorText(query.lastError()));
     }
     query.finish();
-    watch->cEnd(true);
+    if (watch)
+        watch->cEnd(true);
     FTakeResult(names, origins, metaTypes, std::move(rows));
 }
 
