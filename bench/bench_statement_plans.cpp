@@ -120,6 +120,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -460,6 +461,8 @@ public:
 private:
     void FOn(const AdoStatementEvent& pEvent)
     {
+        // A command's workers may send statements of their own threads.
+        const std::lock_guard<std::mutex> lock(mMutex);
         if (!mCase)
             return;
         if (!pEvent.Returned) {
@@ -538,6 +541,7 @@ private:
     bool mSqlite = true;
     QHash<QString, int> mIndex;
     std::map<AdoConnection*, std::vector<std::pair<QString, int>>> mOpen;
+    std::mutex mMutex;
 };
 
 // ---- the report --------------------------------------------------------------------------------
