@@ -48,14 +48,13 @@
 // repository as a new project (the restore dialog's run: the import, the duplicate occurrences'
 // removal, the audit repair and the user's view), the XPDL export of a model, the Word,
 // PowerPoint and Visio exports of the 200-model project, a group of 100 models and a model, the
-// web site of the 200-model project, every
-// manual edition of CustomReports (PDD and GAP through the Quorvel edition, Morvaine, Welbo,
-// Ezzar) on a model, the methodology editor's colour theme applied to every occurrence (its
-// synchronisation of every model's colours sends the same statements), the
-// defragmentation of the 600-model project, and the deletion of a model, a group of 100 models
-// and the 200-model project. In the program started on a copy, main window offscreen: the start
-// up to the explorer, Find, the report window with each report type and scope run and its user
-// and rights reports, a model's open and save, the user and view windows, and the internal menu's
+// web site of the 200-model project, every manual edition of CustomReports (PDD and GAP through
+// the Quorvel edition, Morvaine, Welbo, Ezzar) on a model, the defragmentation of the 600-model
+// project, the deletion of a model, a group of 100 models and the 200-model project, and at the
+// very end the methodology editor's colour theme applied to every occurrence (its
+// synchronisation of every model's colours sends the same statements). In the program started
+// on a copy, main window offscreen: the start up to the explorer, Find, the report window with
+// each report type and scope run and its user and rights reports, a model's open and save, the user and view windows, and the internal menu's
 // repairs on an open model, but for the default sizes and colours and the suggested dock points,
 // which write every occurrence (every relationship occurrence) of the repository in a commit of
 // its own, one row a statement (144,000 and 706,000 commits, hours at the large size): their
@@ -1039,7 +1038,6 @@ const std::vector<CensusCommand>& censusCommands()
              dialog.SaveFileName = QDir(c.Folder).filePath(QStringLiteral("ezzar.docx"));
              return dialog.FCreateManual();
          }},
-        {"ColourTheme", false, [](CensusContext& c) { return c.Services->VimoDatabase.cColorThemeApply(nullptr, true, true); }},
         {"Defragment", false,
          [](CensusContext& c) {
              kClassDefrag defrag;
@@ -1079,6 +1077,9 @@ const std::vector<CensusCommand>& censusCommands()
              dialog.FExecute();
              return dialog.FDeleteOK;
          }},
+        // Last: its whole-table writes of every occurrence leave a server's cache without the rows the
+        // other commands read.
+        {"ColourTheme", false, [](CensusContext& c) { return c.Services->VimoDatabase.cColorThemeApply(nullptr, true, true); }},
     };
     return commands;
 }
