@@ -54,8 +54,9 @@
 // very end the methodology editor's colour theme applied to every occurrence (its
 // synchronisation of every model's colours sends the same statements). In the program started
 // on a copy, main window offscreen: the start up to the explorer, Find, the report window with
-// each report type and scope run and its user and rights reports, a model's open and save, the user and view windows, and the internal menu's
-// repairs on an open model, but for the default sizes and colours and the suggested dock points,
+// each report type and scope run and its user and rights reports, a model's open and save, the
+// user and view windows, and the internal menu's repairs on an open model, but for the default
+// sizes and colours and the suggested dock points,
 // which write every occurrence (every relationship occurrence) of the repository in a commit of
 // its own, one row a statement (144,000 and 706,000 commits, hours at the large size): their
 // statements are a whole read of the occurrences, by their nature, and an UPDATE by id.
