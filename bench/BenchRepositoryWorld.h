@@ -425,6 +425,9 @@ inline bool benchWorldCopy(BenchWorldSize pSize, AdoDriver pDriver, const QStrin
         return false;
     AdoConnection work;
     benchOnMariaDb(work, pCopy);
+    // Each table is copied by one statement, minutes long for the large world on a busy machine:
+    // past the answer time the client would give the session up in the middle of it.
+    work.cSetAnswerTimeout(0);
     if (!work.cOpen(&pProblem))
         return false;
     QSqlQuery tables(work.database());

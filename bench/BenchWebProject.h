@@ -185,17 +185,19 @@ struct BenchWebSite
     QTreeWidgetItem* ProjectNode = nullptr;
     QString Problem;
 
-    // The engine on the repository's connection, as the web site dialog sets it up.
-    void makeEngine()
+    // The engine on the repository's connection, as the web site dialog sets it up; on pOn's
+    // repository and methodology where given (a copy of the repository world).
+    void makeEngine(kClassMainServices* pOn = nullptr)
     {
-        AdoConnection* connection = Services.pConnection;
+        kClassMainServices& services = pOn ? *pOn : Services;
+        AdoConnection* connection = services.pConnection;
         Model = std::make_unique<AdoQuery>(connection);
         Page = std::make_unique<AdoQuery>(connection);
         Aux = std::make_unique<AdoQuery>(connection);
         KeepAlive = std::make_unique<AdoQuery>(connection);
         Engine = std::make_unique<kClassWebsite>();
         kClassWebsite& engine = *Engine;
-        engine.cSetServices([connection] { return connection; }, &Services.Methodology, &Icons, &States);
+        engine.cSetServices([connection] { return connection; }, &services.Methodology, &Icons, &States);
         engine.cSetControls(nullptr, nullptr, &Status, &Bar);
         engine.cSetTemplateLabels(nullptr, nullptr, nullptr, &Links);
         engine.cSetLogoCheckBox(&Logo);

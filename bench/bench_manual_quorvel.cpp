@@ -5,7 +5,7 @@
 #include "BenchMain.h"
 #include "BenchModelWorld.h"
 
-#include "export/kClassModelExpoAgent.h"
+#include "BenchModelPicture.h"
 #include "manuals/FormExportManualQuorvel.h"
 
 #include <QFileInfo>
@@ -142,13 +142,7 @@ void BM_WriteProcessDefinitionDocument(benchmark::State& pState)
     const QList<QImage> icons, status;
     TfrmExportManualQuorvel dialog(&services);
     // The main window's model picture, without a window.
-    dialog.OnExportModelImage = [&](AdoQuery* pQuery, const QString& pModelID, const QString& pFolder,
-                                    const QString& pName, const QString& pExtension, int pZoom) {
-        kClassModelExpoAgent agent;
-        return agent.cPrepareClass(pQuery, &services.Methodology, &icons, &status)
-               && agent.cPrepareDirectory(pFolder, false)
-               && agent.cExportModelToFile(pModelID, pName + pExtension, pZoom);
-    };
+    dialog.OnExportModelImage = benchModelPicture(&services.Methodology, &icons, &status);
     dialog.cSetSource_PDD(QStringLiteral("D1"), QStringLiteral("G1"), bpmn, 4);
     for (auto _ : pState) {
         pState.PauseTiming();

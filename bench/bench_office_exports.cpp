@@ -3,9 +3,9 @@
 // without a window as the export dialogs run them, pictures rendered by the model export. Aims
 // in a Release build: 10 s, 8 s and 4 s.
 #include "BenchMain.h"
+#include "BenchModelPicture.h"
 #include "BenchModelWorld.h"
 
-#include "export/kClassModelExpoAgent.h"
 #include "officeexport/kClassExportDocument.h"
 #include "officeexport/kClassExportDrawing.h"
 #include "officeexport/kClassExportPresentation.h"
@@ -85,12 +85,7 @@ struct FOfficeWorld
     kExportMainHooks Hooks()
     {
         kExportMainHooks hooks;
-        hooks.ExportModelImage = [this](AdoQuery* pQuery, const QString& pModelID, const QString& pFolder,
-                                        const QString& pName, const QString& pExtension, int pZoom) {
-            kClassModelExpoAgent agent;
-            return agent.cPrepareClass(pQuery, &Services.Methodology, &Icons, &Statuses)
-                   && agent.cPrepareDirectory(pFolder, false) && agent.cExportModelToFile(pModelID, pName + pExtension, pZoom);
-        };
+        hooks.ExportModelImage = benchModelPicture(&Services.Methodology, &Icons, &Statuses);
         return hooks;
     }
 

@@ -5,6 +5,7 @@
 #include "platform/AdoMySqlResult.h"
 #include "platform/AdoSqlText.h"
 #include "platform/AdoSqliteValues.h"
+#include "platform/AdoStatementWatch.h"
 #include "platform/AdoUtf8Texts.h"
 
 #include <QHash>
@@ -226,6 +227,23 @@ void AdoQuery::FBindAll(QSqlQuery& pQuery, const FParsedStatement& pParsed) cons
     const bool follow = FParamsFollow(pParsed);
     for (int i = 0; i < pParsed.Occurrences.size(); ++i)
         pQuery.bindValue(i, FBoundParam(pParsed, i, follow)->BoundValue());
+}
+
+QVariantList AdoQuery::FObservedValues(const FParsedStatement& pParsed) const
+{
+    QVariantList values;
+    if (!AdoStatementWatch::cObserved() || pParsed.Occurrences.isEmpty())
+        return values;
+    const bool follow = FParamsFollow(pParsed);
+    values.reserve(pParsed.Occurrences.size());
+    for (int i = 0; i < pParsed.Occurrences.size(); ++i) {
+        // A name without a parameter fails at the binding, after the sending is told.
+        const size_t position = size_t(pParsed.OccurrenceParams[size_t(i)]);
+        const AdoParam* param = follow && position < mParams.size() ? mParams[position].get()
+                                                                     : FindParam(pParsed.Occurrences[i]);
+        values << (param ? param->BoundValue() : QVariant());
+    }
+    return values;
 }
 
 bool AdoQuery::FBoundValues(const FParsedStatement& pParsed, std::vector<QVariant>& pConverted,
@@ -484,7 +502,7 @@ private:
     void FRun(const char* pSql)
     {
         QSqlQuery query(mDatabase);
-        if (!query.exec(QString::fromLatin1(pSql)))
+        if (!AdoStatementWatch::cExec(&mConnection, query, QString::fromLatin1(pSql)))
             throw AdoError(kfgAdoErrorText(query.lastError()));
     }
 
@@ -518,8 +536,14 @@ void AdoQuery::FRefuseCutTexts(QSqlDatabase& pDatabase)
         return;
     std::vector<AdoMySqlCut> cuts;
     AdoMySqlFailure failure;
+    // The library asks for the notes only when the statement left some.
+    std::optional<AdoStatementWatch> watch;
+    if (AdoStatementWatch::cObserved() && adoMySqlWarningCount(*static_cast<void* const*>(handle.constData())) > 0)
+        watch.emplace(mConnection, QStringLiteral("SHOW WARNINGS"));
     if (!adoMySqlTruncations(*static_cast<void* const*>(handle.constData()), cuts, failure))
         throw AdoError(FErrorText(failure.Number, failure.Text));
+    if (watch)
+        watch->cEnd(true);
     if (cuts.empty())
         return;
     // The noted columns that hold texts: a number rounded to its column's decimals is noted in
@@ -534,7 +558,7 @@ void AdoQuery::FRefuseCutTexts(QSqlDatabase& pDatabase)
                   + markers.join(u',') + QLatin1Char(')'));
     for (const AdoMySqlCut& cut : cuts)
         types.addBindValue(cut.Column);
-    if (!types.exec())
+    if (!AdoStatementWatch::cExecPrepared(mConnection, types))
         throw AdoError(FErrorText(types.lastError()));
     QStringList texts;
     while (types.next())
@@ -584,7 +608,9 @@ void AdoQuery::FExecSQL()
     FParsedStatement& parsed = FParsed(mSql, FServerBound());
     if (parsed.Occurrences.isEmpty() || mSql.trimmed().isEmpty()) {
         QSqlQuery query(database);
+        AdoStatementWatch watch(mConnection, parsed.Text, FObservedValues(parsed));
         FRun(query, "ExecSQL");
+        watch.cEnd(true);
         if (handle)
             mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - before);
         else
@@ -609,16 +635,20 @@ void AdoQuery::FExecSQL()
 void AdoQuery::FExecPrepared(QSqlQuery& pQuery, FParsedStatement& pParsed, qint64 pBefore)
 {
     sqlite3* handle = mConnection->SqliteHandle();
+    AdoStatementWatch watch(mConnection, pParsed.Text, FObservedValues(pParsed));
     // SQLite's own binding costs a fraction of the driver's, whose every value goes through a
     // named look-up: an import writes tens of thousands of rows.
     try {
         if (handle && FExecSqlite(pQuery, pParsed)) {
             mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - pBefore);
+            watch.cEnd(true);
             return;
         }
         // So does the client library's on MariaDB: the driver binds every value by name.
-        if (!handle && FExecMySql(pQuery, pParsed))
+        if (!handle && FExecMySql(pQuery, pParsed)) {
+            watch.cEnd(true);
             return;
+        }
     } catch (const AdoError&) {
         pParsed.Prepared.reset();
         throw;
@@ -635,6 +665,7 @@ void AdoQuery::FExecPrepared(QSqlQuery& pQuery, FParsedStatement& pParsed, qint6
     else
         mRowsAffected = pQuery.numRowsAffected();
     pQuery.finish();
+    watch.cEnd(true);
 }
 
 QSqlQuery& AdoQuery::FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabase)
@@ -807,6 +838,10 @@ void AdoQuery::FOpen(bool pForward)
         return;
     }
     FParsedStatement& parsed = FParsed(mSql, FServerBound());
+    // Until its rows are read, or for a forward pass its last row; nothing is made unobserved.
+    std::unique_ptr<AdoStatementWatch> watch;
+    if (AdoStatementWatch::cObserved())
+        watch = std::make_unique<AdoStatementWatch>(mConnection, parsed.Text, FObservedValues(parsed));
     // A look-up repeated row after row keeps its prepared form too. Without parameters only on
     // SQLite, whose driver prepares every statement alike; elsewhere a statement without
     // parameters is sent as text, and its values come back in the text protocol's types.
@@ -884,6 +919,9 @@ void AdoQuery::FOpen(bool pForward)
             mForward = statement;
             mForwardQuery = &query;
             mForwardParsed = &parsed;
+            mForwardWatch = std::move(watch);
+        } else if (watch) {
+            watch->cEnd(true);
         }
         return;
     }
@@ -903,6 +941,8 @@ void AdoQuery::FOpen(bool pForward)
         fail(FErrorText(query.lastError()));
     }
     query.finish();
+    if (watch)
+        watch->cEnd(true);
     FTakeResult(names, origins, metaTypes, std::move(rows));
 }
 
@@ -916,6 +956,7 @@ void AdoQuery::FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& 
     AdoRows rows;
     ResultBounds bounds{pLimits};
     AdoMySqlFailure failure;
+    AdoStatementWatch watch(mConnection, mSql);
     // The text as written: a read-only session binds no parameters.
     const bool read = adoMySqlReadRows(
         *static_cast<void* const*>(handle.constData()), mSql, columns,
@@ -931,6 +972,7 @@ void AdoQuery::FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& 
         [this](unsigned long pThread) { mConnection->FKillStatement(pThread); }, failure);
     if (!read)
         throw AdoError(failure.Number != 0 ? FErrorText(failure.Number, failure.Text) : failure.Text);
+    watch.cEnd(true);
     QStringList names;
     std::vector<FColumnOrigin> origins(columns.size());
     std::vector<int> metaTypes;
@@ -1000,8 +1042,12 @@ TFieldType AdoQuery::FColumnType(const FColumnOrigin& pOrigin, int pMetaType, co
     return adoTypeOfMetaType(pMetaType, QVariant());
 }
 
-void AdoQuery::FForwardEnd()
+void AdoQuery::FForwardEnd(bool pDone)
 {
+    if (mForwardWatch) {
+        mForwardWatch->cEnd(pDone);
+        mForwardWatch.reset();
+    }
     if (mForwardQuery)
         mForwardQuery->finish();
     mForward = nullptr;
@@ -1024,6 +1070,7 @@ bool AdoQuery::FForwardNext()
     }
     const QString text = FSqliteRowError(mForward, stepped);
     FParsedStatement* parsed = mForwardParsed;
+    FForwardEnd(false);
     Close();
     // A statement that failed is prepared afresh next time.
     parsed->Prepared.reset();

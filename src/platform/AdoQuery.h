@@ -15,6 +15,7 @@
 #include <vector>
 
 struct sqlite3_stmt;
+class AdoStatementWatch;
 
 
 // One statement with ":Name" parameters, run on a borrowed connection. A result is read whole
@@ -166,7 +167,8 @@ private:
     // The forward pass reads its next row over the current one; false at its end, which closes
     // the statement. Throws, with the query closed, on a row that fails.
     bool FForwardNext();
-    void FForwardEnd();
+    // Ends the pass's statement; pDone false when a row failed.
+    void FForwardEnd(bool pDone = true);
     void FRequireWhole(const char* pOperation) const;
     // The failure of a row that SQLite refused, in the driver's words.
     QString FSqliteRowError(sqlite3_stmt* pStatement, int pStepped) const;
@@ -187,6 +189,9 @@ private:
     void FRun(QSqlQuery& pQuery, const char* pOperation);
     // The kept prepared form of a parsed statement, prepared now when it has none.
     QSqlQuery& FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabase);
+    // The values bound at the parsed statement's markers, for the statement observer (empty
+    // while none is set).
+    QVariantList FObservedValues(const FParsedStatement& pParsed) const;
     // Binds the parameters' values at the occurrences of the parsed current text.
     void FBindAll(QSqlQuery& pQuery, const FParsedStatement& pParsed) const;
     // Whether the collection is built from the parsed statement's names, in their order.
@@ -242,6 +247,8 @@ private:
     sqlite3_stmt* mForward = nullptr;
     QSqlQuery* mForwardQuery = nullptr;
     FParsedStatement* mForwardParsed = nullptr;
+    // The observer's report of the pass's statement, which returns at its last row.
+    std::unique_ptr<AdoStatementWatch> mForwardWatch;
     bool mBof = true;
     bool mEof = true;
     mutable std::vector<std::unique_ptr<FParsedStatement>> mParsed;
