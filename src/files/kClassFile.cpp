@@ -85,19 +85,31 @@ bool kClassFile::cClose()
 
 bool kClassFile::FCreate(const QString& pFileName, int pEncoding)
 {
-    if (QFile::exists(pFileName))
-        QFile::remove(pFileName);
-    QFile file(pFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Made anew, not written through: a link or a read-only file standing at the name is removed
+    // first. One opening serves for writing, and the fields are those of a file of that mark: a
+    // site writes tens of thousands of pages this way.
+    if (pFileName.isEmpty())
+        return false;
+    QFile::remove(pFileName);
+    auto file = std::make_unique<QFile>(pFileName);
+    if (!file->open(QIODevice::ReadWrite | QIODevice::Truncate))
         return false;
     QByteArray mark;
     if (pEncoding == 1)
         mark = QByteArray("\xEF\xBB\xBF", 3);
     else if (pEncoding == 2)
         mark = QByteArray("\xFF\xFE", 2);
-    const bool ok = file.write(mark) == mark.size();
-    file.close();
-    return ok;
+    if (file->write(mark) != mark.size())
+        return false;
+    pStream = std::move(file);
+    IsOpen = true;
+    DecodeErrorLines = 0;
+    DecodeErrorsReported = false;
+    Encoding = pEncoding == 1 || pEncoding == 2 ? pEncoding : 0;
+    CharSize = pEncoding == 2 ? 2 : 1;
+    BomLength = int(mark.size());
+    BigEndian = false;
+    return true;
 }
 
 bool kClassFile::FOpen(const QString& pFileName, bool pWrite)
@@ -219,11 +231,10 @@ bool kClassFile::FDetectEncoding()
 bool kClassFile::cOpenWrite(const QString& pFileName, int pEncoding)
 {
     cClose();
-    if (!FCreate(pFileName, pEncoding) || !FOpen(pFileName, true)) {
+    if (!FCreate(pFileName, pEncoding)) {
         cClose();
         return false;
     }
-    pStream->seek(pStream->size());
     IsWriting = true;
     return true;
 }

@@ -68,6 +68,8 @@ public:
     {
         std::function<uint64_t()> Tick;
         std::function<void(int pMilliseconds)> Sleep;
+        // The status line's steps are timed on it.
+        std::function<uint64_t()> PaintTick;
     };
 
     // ---- set-up and site queries ----
@@ -116,8 +118,17 @@ public:
     // The object statement with the release column as the connected repository names it.
     QString FSqlObjectProperties_Get() const;
     // The status line shows "    " + text, repainted at once; a percent of 0 or more moves the
-    // bar. Pending interface events are processed.
+    // bar (a step kept by FProgress_Step moves it when this one does not). Pending interface
+    // events are processed.
     void FProgress_Show(const QString& pText, int pPercent);
+    // One step of a long run (a model page, an object page): shown as FProgress_Show shows it
+    // when the status line was painted ProgressIntervalMs ago or longer, else kept, unpainted, for
+    // the next paint, which a later step, FProgress_Show or FProgress_Flush makes.
+    void FProgress_Step(const QString& pText, int pPercent);
+    // Paints the step kept, if one is.
+    void FProgress_Flush();
+    // The least time between two steps painted, in milliseconds; 0 paints every step.
+    int ProgressIntervalMs = 250;
     // Copies source folder + name over target folder + name; false on any failure.
     bool FFile_Copy(const QString& pSourceDir, const QString& pTargetDir, const QString& pFileName);
 
@@ -340,6 +351,14 @@ public:
     std::map<QString, int> ModelTypeMap;
     std::map<QString, QString> ModelNameMap;
     std::map<QString, QString> ModelTypeTextMap;
+
+    // The status line: when it was last painted (PaintTick; none yet when not set) and the step
+    // kept for the next paint.
+    bool ProgressPainted = false;
+    uint64_t ProgressPaintedAt = 0;
+    bool ProgressPending = false;
+    QString ProgressPendingText;
+    int ProgressPendingPercent = -1;
 
     bool FlagPublishing = false;
     // While a publication runs: the one state of the repository every page is read from.

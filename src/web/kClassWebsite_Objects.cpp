@@ -56,7 +56,7 @@ bool kClassWebsite::FWrite_ObjectPages()
         return true;
 
     const auto progress = [&](int pNumber, int pPercent) {
-        FProgress_Show(TextWritingObject + u' ' + QString::number(pNumber) + QStringLiteral(" / ") + QString::number(count),
+        FProgress_Step(TextWritingObject + u' ' + QString::number(pNumber) + QStringLiteral(" / ") + QString::number(count),
                        pPercent);
     };
     const QString objectRow = FSqlObjectProperties_Get();
