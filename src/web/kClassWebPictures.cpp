@@ -14,7 +14,7 @@ namespace {
 
 // The budget's bounds, and the share of the available memory it takes between them.
 constexpr int64_t picturesLeastBudget = 64LL << 20;
-constexpr int64_t picturesMostBudget = 256LL << 20;
+constexpr int64_t picturesMostBudget = 320LL << 20;
 constexpr int64_t picturesMemoryShare = 8;
 // What a worker is counted for when the workers are chosen: a model of a few hundred tasks.
 constexpr int64_t picturesTypicalCost = 24LL << 20;

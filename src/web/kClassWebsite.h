@@ -36,8 +36,10 @@ class kClassModelExpoAgent;
 // pages, style sheets and scripts), reads the models of the scope and keeps the repository
 // connection alive while it works. It needs no window: controls that are not lent are skipped.
 //
-// Folders end in "/". The only other thread is the clean-up worker, which shares CleanupTotal,
-// CleanupDone and LastError with the interface thread as FCleanup_Run describes.
+// Folders end in "/". Besides the interface thread there are the clean-up worker, which shares
+// CleanupTotal, CleanupDone and LastError with it as FCleanup_Run describes, the workers that
+// draw the model pictures (kClassWebPictures) and the thread that makes the object pages' files
+// (kClassWebFiles); these two share only what is handed to them.
 class kClassWebsite
 {
 public:
@@ -269,8 +271,9 @@ public:
     // One page (with picture, map and report) per model of the scope; false when the rows cannot
     // be read or the connection is lost. Pages that could not be written go to FailedFiles.
     bool FWrite_ModelPages(int pZoom);
-    // The threads that draw the model pictures, the interface thread counting as one: 0 for one
-    // per core this process may use; 1 draws them on the interface thread alone.
+    // The threads that draw the model pictures: 0 for as many as the cores this process may use
+    // and the pictures' memory budget allow (kClassWebPictures::cWorkers); 1 draws them on the
+    // interface thread alone.
     int PictureThreads = 0;
     static QString FIntToText(int pValue);
     // "@Model_Display.js" in the data folder, the same text at every publication.

@@ -159,5 +159,5 @@ TEST(WebPictures, TheCostCountsTheCanvasItsCopyAndTheLargeShapes)
         EXPECT_EQ(kClassWebPictures::cWorkers(c.cores, c.budget), c.workers) << c.cores << " " << c.budget;
     const int64_t budget = kClassWebPictures::cBudget();
     EXPECT_GE(budget, 64 * picturesMegabyte);
-    EXPECT_LE(budget, 256 * picturesMegabyte);
+    EXPECT_LE(budget, 320 * picturesMegabyte);
 }
