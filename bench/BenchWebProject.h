@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <array>
 #include <memory>
@@ -176,6 +177,9 @@ struct BenchWebSite
     kClassMainServices Services;
     std::unique_ptr<AdoQuery> Model, Page, Aux, KeepAlive;
     QList<QImage> Icons, States;
+    // The dialog's window, shown (offscreen) as the user sees it, so that the status line and the
+    // bar cost what they cost him; before the controls, which leave it first.
+    QWidget Window;
     QLabel Status, Links;
     QProgressBar Bar;
     QCheckBox Logo;
@@ -202,5 +206,11 @@ struct BenchWebSite
         engine.cSetTemplateLabels(nullptr, nullptr, nullptr, &Links);
         engine.cSetLogoCheckBox(&Logo);
         engine.FSetDir_Source(engine.ProgramWebsiteDir);
+        auto* layout = new QVBoxLayout(&Window);
+        for (QWidget* control : std::initializer_list<QWidget*>{&Links, &Logo, &Status, &Bar})
+            layout->addWidget(control);
+        Bar.setRange(0, 100);
+        Window.resize(640, 200);
+        Window.show();
     }
 };

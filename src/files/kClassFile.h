@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,10 @@ public:
     bool cWrite(const QString& pText);
     // The text followed by CR LF.
     bool cWriteLine(const QString& pText);
+    // What cOpenWrite and cWrite put in a file of the encoding (0 ANSI, 1 UTF-8, 2 UTF-16LE): its
+    // mark, and a text's bytes.
+    static QByteArray cMark(int pEncoding);
+    static QByteArray cEncode(const QString& pText, int pEncoding, bool pBigEndian = false);
     // Hands what is buffered to the file; false when nothing is open or the file refused it.
     bool cFlush();
 
