@@ -135,6 +135,13 @@ QStringList startupServerOtherTables(AdoConnection& pConnection)
     return tables;
 }
 
+// The rights a server repository's user needs, as the set-up's texts list them: "A, B, ... y Z".
+QString startupServerRights()
+{
+    const QStringList& rights = kfgServerRepositoryRights();
+    return rights.mid(0, rights.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" y ") + rights.last();
+}
+
 // Why a new server repository was not made, in the start-up's own words, ending with the
 // server's or the factory's own reason: no log is kept, so the message is its only trace.
 QString startupServerRepositoryFailure(const QString& pUser, const QString& pDatabase, const QString& pReason,
@@ -166,8 +173,7 @@ QString startupServerRepositoryFailure(const QString& pUser, const QString& pDat
                                           "repositorio en la base de datos %2.")
                                .arg(pUser, pDatabase),
                            left, QString(), QStringLiteral("SOLUCIÓN SUGERIDA"),
-                           QStringLiteral("Solicite a su DBA los derechos SELECT, INSERT, UPDATE, DELETE, CREATE, "
-                                          "ALTER, INDEX y DROP"),
+                           QStringLiteral("Solicite a su DBA los derechos ") + startupServerRights(),
                            QStringLiteral("del usuario en esta base de datos, o conéctese con un usuario que los tenga.")}
             .join(QStringLiteral("\r\n"));
     return QStringList{QStringLiteral("PROBLEMA"),
@@ -306,8 +312,7 @@ bool TfrmMDI::FServerRepositoryOffer()
                                                        "puede saber si está vacía. No se creó nada.")
                                             .arg(connection.UserName(), database),
                                         QString(), QStringLiteral("SOLUCIÓN SUGERIDA"),
-                                        QStringLiteral("Solicite a su DBA los derechos SELECT, INSERT, UPDATE, DELETE, "
-                                                       "CREATE, ALTER, INDEX y DROP"),
+                                        QStringLiteral("Solicite a su DBA los derechos ") + startupServerRights(),
                                         QStringLiteral("del usuario sobre toda la base de datos (%1.*), o conéctese "
                                                        "con un usuario que los tenga.")
                                             .arg(database)}
