@@ -29,7 +29,9 @@
 #include "web/kfgWebsiteFiles.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QRandomGenerator>
 #include <QShowEvent>
 #include <QTimer>
@@ -41,6 +43,8 @@ namespace {
 
 const QString kStartupRepositoryFile = QStringLiteral("VIMO-Database-Zurizaru.mdb");
 const QString kStartupAdministrator = QStringLiteral("mvimo");
+const QString kStartupIndexStatus = QStringLiteral("Preparando el repositorio: creando el índice %1 de %2...");
+constexpr qint64 kStartupIndexStatusMs = 1000;
 
 const QString kStartupReadRightText = QStringList{
     QStringLiteral("REQUISITO DEL SISTEMA NO CUMPLIDO"), QString(), QStringLiteral("DESCRIPCIÓN DEL PROBLEMA"),
@@ -537,8 +541,24 @@ bool TfrmMDI::FStartupRun()
         return false;
     tmrServerPing->setInterval(7000);
     tmrServerPing->stop();
-    if (!step("cDatabase_Update", [this] { return Services.VimoDatabase.cDatabase_Update(); }))
-        return false;
+    {
+        // An older repository gets its indexes here, once: on a large one that takes seconds, and
+        // the status line says so once a second has passed (a short run shows nothing).
+        kClassVimoDatabase& database = Services.VimoDatabase;
+        QElapsedTimer clock;
+        database.OnIndexProgress = [this, &clock](int pMade, int pLacking) {
+            if (pMade == 0)
+                clock.start();
+            if (pMade >= pLacking || clock.elapsed() < kStartupIndexStatusMs)
+                return;
+            FShowStatus(kStartupIndexStatus.arg(pMade + 1).arg(pLacking));
+            staPanels[4]->repaint();
+        };
+        const bool updated = step("cDatabase_Update", [&database] { return database.cDatabase_Update(); });
+        database.OnIndexProgress = nullptr;
+        if (!updated)
+            return false;
+    }
     kfgSkinStartLast(this);
     Services.UserWorking.cTimeoutSweep(&Services.qryLog);
     if (!step("FCurrentUserSet", [this] { return FCurrentUserSet(); }))
