@@ -21,6 +21,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -153,18 +154,23 @@ TEST(TeamBackup, ABackupMadeWhileAnotherUserSavesHoldsOneStateAndRestores)
         EXPECT_TRUE(vimotest::teamOverlapped(outcomes));
         EXPECT_TRUE(outcomes[0].Text.startsWith(QStringLiteral("commits ")) && outcomes[0].Text.endsWith(QStringLiteral("to the end")))
             << outcomes[0].Text.toStdString();
-        const QStringList boxes = outcomes[1].Text.split(u'|');
+        const QStringList rounds = outcomes[1].Text.split(u'|');
+        ASSERT_EQ(rounds.size(), kTeamBackupRounds) << outcomes[1].Text.toStdString();
         for (int round = 1; round <= kTeamBackupRounds; ++round) {
             SCOPED_TRACE(round);
+            // Each backup ran while the other user committed: what it holds is only worth looking
+            // at when he changed the model under it.
+            const QString box = rounds[round - 1].section(QStringLiteral(" ~ "), 0, 0);
+            EXPECT_GE(rounds[round - 1].section(QStringLiteral(" ~ commits "), 1).toInt(), 1)
+                << "no commit while the backup ran: " << outcomes[1].Text.toStdString();
             const QString file = QDir(folder).filePath(QStringLiteral("round%1.vbk").arg(round));
             if (!QFile::exists(file)) {
-                // A backup that is not told success leaves no file; none may be told success.
-                EXPECT_FALSE(boxes.value(round - 1).contains(QStringLiteral("creado con éxito")))
-                    << outcomes[1].Text.toStdString();
+                // A backup that is not told success leaves no file; and each must succeed.
+                ADD_FAILURE() << "the backup was refused: " << box.toStdString();
+                EXPECT_FALSE(box.contains(QStringLiteral("creado con éxito"))) << box.toStdString();
                 continue;
             }
-            EXPECT_TRUE(boxes.value(round - 1).contains(QStringLiteral("Backup del proyecto creado con éxito")))
-                << outcomes[1].Text.toStdString();
+            EXPECT_TRUE(box.contains(QStringLiteral("Backup del proyecto creado con éxito"))) << box.toStdString();
             const BackupRows rows = readBackupRows(file);
             ASSERT_TRUE(rows.count(QStringLiteral("<<HEADER_OBJECTOCC>>")) && rows.count(QStringLiteral("<<HEADER_CONNECTOROCC>>")));
             EXPECT_EQ(backupDisagreement(rows).toStdString(), "");
@@ -192,6 +198,8 @@ TEST(TeamBackup, DISABLED_Member)
     const QString model = task.Member.Arguments.value(2);
     const QString folder = task.Member.Arguments.value(3);
     const QString over = QDir(folder).filePath(QStringLiteral("over"));
+    // One byte for each of ana's commits: bea counts those made while a backup ran.
+    QFile commitsFile(QDir(folder).filePath(QStringLiteral("commits")));
     AdoQuery* query = &session.Services.qryMain;
     if (task.Member.Command == QStringLiteral("work")) {
         const QString user = task.Member.User;
@@ -245,6 +253,10 @@ TEST(TeamBackup, DISABLED_Member)
             if (!done)
                 break;
             ++commits;
+            if (commitsFile.open(QIODevice::Append)) {
+                commitsFile.write("c");
+                commitsFile.close();
+            }
             if (placed.size() > 3)
                 placed.removeFirst();
             placed << object + u'|' + occurrence;
@@ -272,9 +284,11 @@ TEST(TeamBackup, DISABLED_Member)
                 QTest::mouseClick(pDialog->treDatabase->viewport(), Qt::LeftButton, {},
                                   pDialog->treDatabase->visualItemRect(row).center());
                 const int before = int(session.Messages.shown().size());
+                const qint64 commitsBefore = QFileInfo(commitsFile).size();
                 QTest::mouseClick(pDialog->btnBigSave, Qt::LeftButton);
+                const qint64 commitsDuring = QFileInfo(commitsFile).size() - commitsBefore;
                 const QStringList shown = session.Messages.shown().mid(before);
-                said << shown.join(QStringLiteral(" / "));
+                said << shown.join(QStringLiteral(" / ")) + QStringLiteral(" ~ commits %1").arg(commitsDuring);
                 if (pDialog->LastBackupOK)
                     QFile::copy(pDialog->FSaveFileName, QDir(folder).filePath(QStringLiteral("round%1.vbk").arg(round)));
             } else {

@@ -5,6 +5,7 @@
 
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
+#include "repository/kRepositoryFactory.h"
 #include "repository/kfgBatch.h"
 #include "support/TeamCommandRun.h"
 #include "support/TestEnv.h"
@@ -16,8 +17,8 @@
 namespace deletetest {
 namespace {
 
-// As README.md names them.
-const QString kMemberRights = QStringLiteral("SELECT, INSERT, UPDATE, DELETE, CREATE, CREATE TEMPORARY TABLES, ALTER, INDEX, DROP");
+// The program's list, which README.md names (TeamRepositorySetUp checks that they agree).
+const QString kMemberRights = kfgServerRepositoryRights().join(QStringLiteral(", "));
 
 // A user of the test server granted pRights on pDatabase, dropped with the object.
 struct ServerMember
