@@ -778,6 +778,21 @@ kExportSource censusModelSource()
 
 const QList<QImage> kCensusIcons, kCensusStatuses;
 
+// The census's model open in the program, showing its objects; null with the reason when not.
+TfrmModel* censusOpenModel(CensusContext& pContext)
+{
+    if (!pContext.Window->FModelOpen(kCensusModel, true)) {
+        pContext.Problem = QStringLiteral("the model did not open");
+        return nullptr;
+    }
+    TfrmModel* model = pContext.Window->FModelWindow();
+    if (!model || model->cObjects().empty()) {
+        pContext.Problem = QStringLiteral("the model shows no object");
+        return nullptr;
+    }
+    return model;
+}
+
 bool censusWord(CensusContext& pContext, const kExportSource& pSource, const char* pFile)
 {
     kClassMainServices& s = *pContext.Services;
@@ -872,16 +887,10 @@ const std::vector<CensusCommand>& censusCommands()
          }},
         {"ModelOpenSave", true,
          [](CensusContext& c) {
-             if (!c.Window->FModelOpen(kCensusModel, true)) {
-                 c.Problem = QStringLiteral("the model did not open");
+             TfrmModel* model = censusOpenModel(c);
+             if (!model)
                  return false;
-             }
-             TfrmModel* model = c.Window->FModelWindow();
-             const std::vector<comTObj*> objects = model ? model->cObjects() : std::vector<comTObj*>();
-             if (objects.empty()) {
-                 c.Problem = QStringLiteral("the model shows no object");
-                 return false;
-             }
+             const std::vector<comTObj*> objects = model->cObjects();
              objects.front()->Left += 16;
              objects.front()->cPositionChanged = true;
              model->Changed = true;
@@ -913,16 +922,10 @@ const std::vector<CensusCommand>& censusCommands()
          true},
         {"Repairs", true,
          [](CensusContext& c) {
-             if (!c.Window->FModelOpen(kCensusModel, true)) {
-                 c.Problem = QStringLiteral("the model did not open");
+             TfrmModel* model = censusOpenModel(c);
+             if (!model)
                  return false;
-             }
-             TfrmModel* model = c.Window->FModelWindow();
-             const std::vector<comTObj*> objects = model ? model->cObjects() : std::vector<comTObj*>();
-             if (objects.empty()) {
-                 c.Problem = QStringLiteral("the model shows no object");
-                 return false;
-             }
+             const std::vector<comTObj*> objects = model->cObjects();
              objects.front()->SetcSelected(true);
              TfrmMDI& w = *c.Window;
              w.mnuHaldObjConsolidateNamesClick();
