@@ -485,6 +485,12 @@ AdoConnection::WriterWaitHook& adoWriterWaitHook()
     return hook;
 }
 
+AdoConnection::StatementHook& adoStatementHook()
+{
+    static AdoConnection::StatementHook hook;
+    return hook;
+}
+
 }  // namespace
 
 bool AdoConnection::cTransactionStands()
@@ -684,6 +690,20 @@ QString AdoConnection::cWriterWorkWords(WriterWork pWork)
 void AdoConnection::cSetWriterWaitHook(WriterWaitHook pHook)
 {
     adoWriterWaitHook() = std::move(pHook);
+}
+
+void AdoConnection::cSetStatementHook(StatementHook pHook)
+{
+    adoStatementHook() = std::move(pHook);
+}
+
+void AdoConnection::FStatementAbout(const QString& pSql) const
+{
+    if (!adoStatementHook())
+        return;
+    // A copy: the hook may set another one, or none.
+    const StatementHook hook = adoStatementHook();
+    hook(*this, pSql);
 }
 
 namespace {

@@ -548,8 +548,10 @@ void AdoQuery::FRefuseCutTexts(QSqlDatabase& pDatabase)
 
 void AdoQuery::ExecSQL()
 {
-    if (mConnection)
+    if (mConnection) {
         mConnection->FRequireStanding("ExecSQL");
+        mConnection->FStatementAbout(mSql);
+    }
     mFailureCode = 0;
     try {
         FExecSQL();
@@ -757,8 +759,10 @@ QString AdoQuery::FErrorText(int pCode, const QString& pDatabaseText) const
 
 void AdoQuery::Open()
 {
-    if (mConnection)
+    if (mConnection) {
         mConnection->FRequireStanding("Open");
+        mConnection->FStatementAbout(mSql);
+    }
     mFailureCode = 0;
     try {
         FOpen(false);
@@ -769,8 +773,10 @@ void AdoQuery::Open()
 
 void AdoQuery::OpenForward()
 {
-    if (mConnection)
+    if (mConnection) {
         mConnection->FRequireStanding("Open");
+        mConnection->FStatementAbout(mSql);
+    }
     mFailureCode = 0;
     try {
         FOpen(true);
