@@ -13,6 +13,16 @@ const QString kCarrierTypes = QStringLiteral("50,51,52,53,54,40,41");
 const QString kActivityTypes =
     QStringLiteral("11,16,17,130,131,132,133,134,135,190,191,192,193,194,195,196,197,234,235,236");
 
+// From the allocated models through their relationship occurrences to both ends.
+QString welboConnectedTables(AdoQuery* pQuery)
+{
+    return kmanual::cTablesInOrder(pQuery, {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
+                                            {QStringLiteral("dbConnectorOcc"), {}, QStringLiteral("ModelID")},
+                                            {QStringLiteral("dbConnector"), {}, QStringLiteral("ConnectorID")},
+                                            {QStringLiteral("dbObject"), QStringLiteral("Origin"), QStringLiteral("ObjectID")},
+                                            {QStringLiteral("dbObject"), QStringLiteral("Destiny"), QStringLiteral("ObjectID")}});
+}
+
 }  // namespace
 
 bool TfrmExportManualWelbo::FReadConnectedPairs(const QString& pModelID, int pConnectorType, QStringList& pFirstNames,
@@ -39,8 +49,9 @@ bool TfrmExportManualWelbo::FReadConnectedPairs(const QString& pModelID, int pCo
                                                     : QStringLiteral("Origin.Name ASC, Destiny.Name ASC");
             kSqlParams params;
             const QString sql =
-                QStringLiteral("SELECT DISTINCT ") + columns +
-                QStringLiteral(" FROM dbModel, dbConnectorOcc, dbConnector, dbObject Origin, dbObject Destiny WHERE ") +
+                QStringLiteral("SELECT DISTINCT ") + columns + QStringLiteral(" FROM ") +
+                welboConnectedTables(Query) +
+                QStringLiteral(" WHERE ") +
                 kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), set, params) +
                 QStringLiteral(" AND dbModel.ModelID = dbConnectorOcc.ModelID"
                                " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
@@ -80,8 +91,9 @@ bool TfrmExportManualWelbo::FRead_ConnectedObjects(const QString& pModelID, QStr
             kSqlParams params;
             const QString sql =
                 QStringLiteral("SELECT DISTINCT ") + end + QStringLiteral(".ObjectType,") + end + QStringLiteral(".Name, ") +
-                end + QStringLiteral(".Description FROM dbModel, dbConnectorOcc, dbConnector, "
-                                     " dbObject AS Origin, dbObject AS Destiny WHERE ") +
+                end + QStringLiteral(".Description FROM ") +
+                welboConnectedTables(Query) +
+                QStringLiteral(" WHERE ") +
                 kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), set, params) +
                 QStringLiteral(" AND dbModel.ModelID = dbConnectorOcc.ModelID"
                                " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"

@@ -39,11 +39,12 @@ bool TfrmExportManualWelbo::FRead_TimerEvents(const QString& pModelID, QStringLi
         [&] {
             kmanual::cOpen(Query,
                            QStringLiteral("SELECT dbObject.ObjectType, dbObject.Name, dbObject.FreeText01, dbObject.FreeText02,"
-                                          " dbObject.FreeText03 FROM dbModel, dbObjectOcc, dbObject"
-                                          " WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID"
-                                          " AND dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.ObjectType IN (162,172,182)"
-                                          " ORDER BY dbObject.FreeText01, dbObject.FreeText02, dbObject.FreeText03,"
-                                          " dbObject.ObjectType, dbObject.Name"),
+                                          " dbObject.FreeText03 FROM ") +
+                               kwelbo::cPlacedTables(Query) +
+                               QStringLiteral(" WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID"
+                                              " AND dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.ObjectType IN (162,172,182)"
+                                              " ORDER BY dbObject.FreeText01, dbObject.FreeText02, dbObject.FreeText03,"
+                                              " dbObject.ObjectType, dbObject.Name"),
                            {{QStringLiteral("ModelID"), pModelID}});
             const int rows = kmanual::cRows(Query);
             for (int row = 0; row < rows; ++row) {
@@ -66,9 +67,9 @@ bool TfrmExportManualWelbo::FRead_ModelObjectsOfType(const QString& pModelID, in
 {
     return kwelbo::cReadNamesDescriptions(
         Query,
-        QStringLiteral("SELECT dbObject.Name, dbObject.Description FROM dbModel, dbObjectOcc, dbObject"
-                       " WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID"
-                       " AND dbObjectOcc.ObjectID = dbObject.ObjectID AND  dbObject.ObjectType = ") +
+        QStringLiteral("SELECT dbObject.Name, dbObject.Description FROM ") + kwelbo::cPlacedTables(Query) +
+            QStringLiteral(" WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID"
+                           " AND dbObjectOcc.ObjectID = dbObject.ObjectID AND  dbObject.ObjectType = ") +
             QString::number(pObjectType) + QStringLiteral(" ORDER BY dbObject.Name ASC, dbObject.Description ASC"),
         {{QStringLiteral("ModelID"), pModelID}}, pNames, pDescriptions,
         [&](const QString& pName) { return FIsUnnamed(pName, pObjectType) ? QString() : pName; });
@@ -82,8 +83,8 @@ QString welboActivitiesStatement(TfrmExportManualWelbo& pDialog, const QString& 
                                  const QString& pExtra)
 {
     const bool lane = pDialog.FModelHasOccType(pModelID, 146);
-    return pSelect +
-           QStringLiteral(" FROM dbModel, dbObjectOcc, dbObject WHERE dbModel.ModelID = :ModelID"
+    return pSelect + QStringLiteral(" FROM ") + kwelbo::cPlacedTables(pDialog.Query) +
+           QStringLiteral(" WHERE dbModel.ModelID = :ModelID"
                           " AND dbModel.ModelID = dbObjectOcc.ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID"
                           " AND dbObject.ObjectType IN (") +
            kWelboActivityTypes + QLatin1Char(')') + pExtra + QStringLiteral(" ORDER BY dbObject.Identifier ASC, ") +

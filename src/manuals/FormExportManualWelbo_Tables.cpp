@@ -32,8 +32,13 @@ bool welboReadTargets(TfrmExportManualWelbo& pDialog, int pObjectType, const QLi
                                             " dbObject.FreeText02, dbObject.FreeText03")
                            : QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description");
             kmanual::cOpen(pDialog.Query,
-                           columns + QStringLiteral(" FROM dbModel, dbConnectorOcc, dbConnector, dbObject"
-                                                    " WHERE dbModel.ModelID = :ParentID"
+                           columns + QStringLiteral(" FROM ") +
+                               kmanual::cTablesInOrder(
+                                   pDialog.Query, {{QStringLiteral("dbConnector"), {}, QStringLiteral("ObjectIDOrigin")},
+                                                   {QStringLiteral("dbConnectorOcc"), {}, QStringLiteral("ConnectorID")},
+                                                   {QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
+                                                   {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")}}) +
+                               QStringLiteral(" WHERE dbModel.ModelID = :ParentID"
                                                     " AND dbModel.ModelID = dbConnectorOcc.ModelID"
                                                     " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
                                                     " AND dbConnector.ObjectIDOrigin = :ObjectID"

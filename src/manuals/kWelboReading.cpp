@@ -5,6 +5,13 @@
 
 namespace kwelbo {
 
+QString cPlacedTables(AdoQuery* pQuery)
+{
+    return kmanual::cTablesInOrder(pQuery, {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
+                                            {QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ModelID")},
+                                            {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")}});
+}
+
 QString cFirstText(AdoQuery* pQuery, const QString& pSql, const QString& pName, const QString& pValue)
 {
     kmanual::cOpen(pQuery, pSql, {{pName, pValue}});

@@ -1,11 +1,15 @@
 #include "xpdl/kClassXPDLExport.h"
 
+#include "platform/AdoCollation.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgBatch.h"
 #include "repository/kClassAdoParam.h"
 #include "repository/kRecordsShared.h"
 #include "util/kfgConvert.h"
 #include "util/kfgFields.h"
 #include "util/kfgText.h"
+
+#include <QSet>
 
 #include <stdexcept>
 #include <utility>
@@ -393,19 +397,102 @@ bool kClassXPDLExport::FIsTypeDescription(int pObjectType, const QString& pText)
 
 // --- geometry, records, header and id map ---
 
+QString kClassXPDLExport::FKey(const QString& pId) const
+{
+    AdoConnection* connection = pQueryAux ? pQueryAux->Connection() : nullptr;
+    return connection ? connection->Collation().cKey(pId) : pId;
+}
+
+void kClassXPDLExport::FOccurrences_Prefetch(const QStringList& pIds)
+{
+    FOccurrences_Forget();
+    QStringList ids;
+    QSet<QString> keys;
+    for (const QString& id : pIds)
+        if (!keys.contains(FKey(id))) {
+            keys.insert(FKey(id));
+            ids << id;
+        }
+    kfgBatchReadIn(pQueryAux,
+                   QStringLiteral("SELECT ObjectOccID, PositionX, PositionY, SizeX, SizeY, ObjectID, ObjectOccType"
+                                  " FROM dbObjectOcc WHERE ObjectOccID IN ({IN})"),
+                   kfgBatchValues(ids), [&](AdoQuery& pRow) {
+                       OccurrenceRow row;
+                       row.X = xpdlInt(&pRow, 1);
+                       row.Y = xpdlInt(&pRow, 2);
+                       row.Width = xpdlInt(&pRow, 3);
+                       row.Height = xpdlInt(&pRow, 4);
+                       row.ObjectID = xpdlField(&pRow, 5);
+                       row.OccurrenceType = xpdlInt(&pRow, 6);
+                       OccurrenceRows[FKey(xpdlField(&pRow, 0))] << row;
+                   });
+    if (AdjustSizes) {
+        // The objects of the occurrences whose type is their object's.
+        QStringList objects;
+        QSet<QString> objectKeys;
+        for (const QList<OccurrenceRow>& rows : std::as_const(OccurrenceRows))
+            if (rows.size() == 1 && rows.first().OccurrenceType <= 0 && !objectKeys.contains(FKey(rows.first().ObjectID))) {
+                objectKeys.insert(FKey(rows.first().ObjectID));
+                objects << rows.first().ObjectID;
+            }
+        kfgBatchReadIn(pQueryAux, QStringLiteral("SELECT ObjectID, ObjectType FROM dbObject WHERE ObjectID IN ({IN})"),
+                       kfgBatchValues(objects),
+                       [&](AdoQuery& pRow) { ObjectTypes[FKey(xpdlField(&pRow, 0))] << xpdlInt(&pRow, 1); });
+    }
+    OccurrencesKept = true;
+}
+
+void kClassXPDLExport::FOccurrences_Forget()
+{
+    OccurrencesKept = false;
+    OccurrenceRows.clear();
+    ObjectTypes.clear();
+}
+
+int kClassXPDLExport::FOccurrence_TypeKept(const QString& pKey) const
+{
+    // As FOccurrence_Type: one occurrence row, its own type or else its one object's.
+    const QList<OccurrenceRow> rows = OccurrenceRows.value(pKey);
+    if (rows.size() != 1)
+        return 0;
+    if (rows.first().OccurrenceType > 0)
+        return rows.first().OccurrenceType;
+    const QList<int> types = ObjectTypes.value(FKey(rows.first().ObjectID));
+    return types.size() == 1 ? types.first() : 0;
+}
+
 bool kClassXPDLExport::FOccurrence_Rect(const QString& pObjectOccId, int pDock, QPoint& pPoint)
 {
     return FGuarded("kClassXPDLExport::FOccurrence_Rect", false, [&] {
-        FQueryOpen(pQueryAux,
-                   QStringLiteral("SELECT PositionX, PositionY, SizeX, SizeY FROM dbObjectOcc WHERE ObjectOccID = :ObjectOccID"),
-                   {{QStringLiteral("ObjectOccID"), pObjectOccId}});
-        if (pQueryAux->RecordCount() != 1)
-            return false;
-        qint64 x = xpdlInt(pQueryAux, 0), y = xpdlInt(pQueryAux, 1);
-        qint64 w = xpdlInt(pQueryAux, 2), h = xpdlInt(pQueryAux, 3);
+        qint64 x = 0, y = 0, w = 0, h = 0;
+        int type = 0;
+        if (OccurrencesKept) {
+            const QString key = FKey(pObjectOccId);
+            const QList<OccurrenceRow> rows = OccurrenceRows.value(key);
+            if (rows.size() != 1)
+                return false;
+            x = rows.first().X;
+            y = rows.first().Y;
+            w = rows.first().Width;
+            h = rows.first().Height;
+            if (AdjustSizes)
+                type = FOccurrence_TypeKept(key);
+        } else {
+            FQueryOpen(pQueryAux,
+                       QStringLiteral(
+                           "SELECT PositionX, PositionY, SizeX, SizeY FROM dbObjectOcc WHERE ObjectOccID = :ObjectOccID"),
+                       {{QStringLiteral("ObjectOccID"), pObjectOccId}});
+            if (pQueryAux->RecordCount() != 1)
+                return false;
+            x = xpdlInt(pQueryAux, 0);
+            y = xpdlInt(pQueryAux, 1);
+            w = xpdlInt(pQueryAux, 2);
+            h = xpdlInt(pQueryAux, 3);
+            if (AdjustSizes)
+                FOccurrence_Type(pQueryAux, pObjectOccId, type);
+        }
         if (AdjustSizes) {
-            int type = 0, kind = 1;
-            FOccurrence_Type(pQueryAux, pObjectOccId, type);
+            int kind = 1;
             FElementKind(type, kind);
             if (kind == 2) {
                 x /= 2;

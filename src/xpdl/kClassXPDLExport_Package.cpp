@@ -8,6 +8,7 @@
 #include "util/kfgText.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 #include <QRect>
@@ -416,6 +417,11 @@ bool kClassXPDLExport::FWrite_Connector(bool pTransitions)
             return true;
         }
         FWriteLine(indent + u'<' + element + u'>');
+        QStringList rowEnds;
+        for (const Row& row : std::as_const(rows))
+            rowEnds << row.Origin << row.Destiny;
+        FOccurrences_Prefetch(rowEnds);
+        const auto forget = qScopeGuard([this] { FOccurrences_Forget(); });
         for (Row& row : rows) {
             // A route without points still has two ends; more than six are not stored.
             const int n = row.Count < 1 ? 2 : qMin(row.Count, 6);
