@@ -87,7 +87,7 @@ import hashlib, json, re, sys, zipfile
 # What tells only when a file was written: dates, times and the package's own properties.
 moments = [
     re.compile(r'\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d+)?(Z|[+-]\d\d:\d\d)?'),
-    re.compile(r'\d{4}-\d\d-\d\d( \d\d:\d\d(:\d\d)?)?'),
+    re.compile(r'\d{4}[-.]\d\d[-.]\d\d( \d\d:\d\d(:\d\d)?)?'),
     re.compile(r'\d\d?/\d\d?/\d{2,4}( \d\d?:\d\d(:\d\d)?)?'),
     re.compile(r'\b\d\d?:\d\d(:\d\d)?\b'),
 ]
