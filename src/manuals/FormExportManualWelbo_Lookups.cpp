@@ -69,8 +69,11 @@ bool TfrmExportManualWelbo::FModelHasOccType(const QString& pModelID, int pOccTy
 {
     try {
         kmanual::cOpen(Query,
-                       QStringLiteral("SELECT dbObjectOcc.PositionX FROM dbModel, dbObjectOcc WHERE dbModel.ModelID = :ModelID"
-                                      " AND dbModel.ModelID = dbObjectOcc.ModelID AND dbObjectOcc.ObjectOccType = ") +
+                       QStringLiteral("SELECT dbObjectOcc.PositionX FROM ") +
+                           kmanual::cTablesInOrder(Query, {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
+                                                           {QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ModelID")}}) +
+                           QStringLiteral(" WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID"
+                                          " AND dbObjectOcc.ObjectOccType = ") +
                            QString::number(pOccType),
                        {{QStringLiteral("ModelID"), pModelID}});
         return kmanual::cRows(Query) > 0;

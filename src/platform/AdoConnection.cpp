@@ -697,13 +697,13 @@ void AdoConnection::cSetStatementHook(StatementHook pHook)
     adoStatementHook() = std::move(pHook);
 }
 
-void AdoConnection::FStatementAbout(const QString& pSql) const
+void AdoConnection::FStatementAbout(const AdoQuery& pQuery)
 {
     if (!adoStatementHook())
         return;
     // A copy: the hook may set another one, or none.
     const StatementHook hook = adoStatementHook();
-    hook(*this, pSql);
+    hook(pQuery);
 }
 
 namespace {

@@ -550,7 +550,7 @@ void AdoQuery::ExecSQL()
 {
     if (mConnection) {
         mConnection->FRequireStanding("ExecSQL");
-        mConnection->FStatementAbout(mSql);
+        AdoConnection::FStatementAbout(*this);
     }
     mFailureCode = 0;
     try {
@@ -761,7 +761,7 @@ void AdoQuery::Open()
 {
     if (mConnection) {
         mConnection->FRequireStanding("Open");
-        mConnection->FStatementAbout(mSql);
+        AdoConnection::FStatementAbout(*this);
     }
     mFailureCode = 0;
     try {
@@ -775,7 +775,7 @@ void AdoQuery::OpenForward()
 {
     if (mConnection) {
         mConnection->FRequireStanding("Open");
-        mConnection->FStatementAbout(mSql);
+        AdoConnection::FStatementAbout(*this);
     }
     mFailureCode = 0;
     try {

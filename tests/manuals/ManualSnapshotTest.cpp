@@ -264,8 +264,8 @@ TEST_P(ManualSnapshot, AManualMadeWhileAnotherUserSavesAndDeletesHoldsOneState)
         };
         const auto unhook = qScopeGuard([] { AdoConnection::cSetStatementHook({}); });
         if (e.AtStatement)
-            AdoConnection::cSetStatementHook([&](const AdoConnection&, const QString& pSql) {
-                if (!written && pSql.contains(e.Moment))
+            AdoConnection::cSetStatementHook([&](const AdoQuery& pQuery) {
+                if (!written && pQuery.SQL().contains(e.Moment))
                     write();
             });
         const QString during = e.Run([&](const QString& pText) {
