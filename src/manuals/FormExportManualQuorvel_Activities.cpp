@@ -7,9 +7,9 @@
 namespace {
 
 // Both sections read the same rows in the same order, so their numbers agree.
-QString quorvelActivitiesStatement(const QString& pColumns)
+QString quorvelActivitiesStatement(AdoQuery* pQuery, const QString& pColumns)
 {
-    return pColumns + QStringLiteral(" FROM dbObjectOcc, dbObject") + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID")
+    return pColumns + QStringLiteral(" FROM ") + kmanual::cPlacedObjects(pQuery) + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID")
            + QStringLiteral(" AND ") + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID") + QStringLiteral(" AND ")
            + QStringLiteral(" dbObject.ObjectType ") + quorvel::kActivityTypes + QStringLiteral(" ORDER BY ")
            + QStringLiteral("dbObjectOcc.PositionX ASC, dbObjectOcc.PositionY ASC,  dbObject.Name ASC");
@@ -35,7 +35,7 @@ bool TfrmExportManualQuorvel::FReadActivitySummary(const QString& pModelID)
         if (pModelID.isEmpty())
             return quorvel::placeholders(*this);
         if (!quorvel::openRows(*this,
-                      quorvelActivitiesStatement(QStringLiteral("SELECT dbObject.ObjectID, dbObject.Name, dbObject.Description,"
+                      quorvelActivitiesStatement(pQryExclusive, QStringLiteral("SELECT dbObject.ObjectID, dbObject.Name, dbObject.Description,"
                                                                 " dbObjectOcc.PositionX, dbObjectOcc.PositionY")),
                       {{QStringLiteral("ModelID"), pModelID}}))
             return false;
@@ -64,7 +64,7 @@ bool TfrmExportManualQuorvel::FWriteActivityDescriptions(const QString& pModelID
             return false;
         }
         kmanual::cOpen(pQryExclusive,
-                       quorvelActivitiesStatement(QStringLiteral(
+                       quorvelActivitiesStatement(pQryExclusive, QStringLiteral(
                            "SELECT dbObject.Name, dbObject.Description, dbObjectOcc.PositionX, dbObjectOcc.PositionY")),
                        {{QStringLiteral("ModelID"), pModelID}});
         if (pQryExclusive->RecordCount() < 1) {

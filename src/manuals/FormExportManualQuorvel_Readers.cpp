@@ -5,6 +5,7 @@
 
 #include "manuals/FormExportManualQuorvel_Support.h"
 #include "util/kfgSmallTests.h"
+#include "repository/kfgBatch.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ QString TfrmExportManualQuorvel::FListModelObjects(AdoQuery* pQuery, const QStri
             types += u')';
         }
         kmanual::cOpen(pQuery,
-                       QStringLiteral("SELECT DISTINCT dbObject.Name") + QStringLiteral(" FROM dbObject, dbObjectOcc")
+                       QStringLiteral("SELECT DISTINCT dbObject.Name") + QStringLiteral(" FROM ") + kmanual::cPlacedObjects(pQuery)
                            + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID")
                            + QStringLiteral(" AND dbObjectOcc.ObjectID = dbObject.ObjectID")
                            + QStringLiteral(" AND dbObject.ObjectType ") + types + QStringLiteral(" ORDER BY dbObject.Name ASC"),
@@ -153,7 +154,10 @@ QString TfrmExportManualQuorvel::FListModelPartners(AdoQuery* pQuery, const QStr
         const QString type = QString::number(pObjectType);
         kmanual::cOpen(pQuery,
                        QStringLiteral("SELECT DISTINCT dbObject.Name")
-                           + QStringLiteral(" FROM dbConnector, dbConnectorOcc, dbObject")
+                           + QStringLiteral(" FROM ")
+                           + kfgTablesInOrder(pQuery, {{QStringLiteral("dbConnectorOcc"), {}, QStringLiteral("ModelID")},
+                                                       {QStringLiteral("dbConnector"), {}, QStringLiteral("ConnectorID")},
+                                                       {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")}})
                            + QStringLiteral(" WHERE dbConnectorOcc.ModelID = :ModelID")
                            + QStringLiteral(" AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID")
                            + QStringLiteral(" AND dbConnector.ConnectorType = ") + QString::number(pConnectorType)
@@ -198,8 +202,13 @@ QString TfrmExportManualQuorvel::FListRelatedObjects(AdoQuery* pQuery, const QSt
             return EmptyCellText;
         kmanual::cOpen(pQuery,
                        QStringLiteral("SELECT DISTINCT objAux.Name")
-                           + QStringLiteral(" FROM dbObject objMain, dbObjectOcc occMain, dbObject objAux, dbObjectOcc occAux,"
-                                            " dbObjectType, dbModel")
+                           + QStringLiteral(" FROM ")
+                           + kfgTablesInOrder(pQuery, {{QStringLiteral("dbObject"), QStringLiteral("objMain"), QStringLiteral("ObjectID")},
+                                                       {QStringLiteral("dbObjectOcc"), QStringLiteral("occMain"), QStringLiteral("ObjectID")},
+                                                       {QStringLiteral("dbObjectOcc"), QStringLiteral("occAux"), QStringLiteral("ModelID")},
+                                                       {QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
+                                                       {QStringLiteral("dbObject"), QStringLiteral("objAux"), QStringLiteral("ObjectID")},
+                                                       {QStringLiteral("dbObjectType"), {}, QStringLiteral("ObjectType")}})
                            + QStringLiteral(" WHERE objMain.ObjectID = :ObjectID")
                            + QStringLiteral(" AND objMain.ObjectID = occMain.ObjectID")
                            + QStringLiteral(" AND occMain.ModelID = occAux.ModelID")
@@ -221,7 +230,7 @@ int TfrmExportManualQuorvel::FListAllocModels(AdoQuery* pQuery, const QString& p
 {
     return kmanual::cSilent(0, [&] {
         kmanual::cOpen(pQuery,
-                       QStringLiteral("SELECT dbObject.ModelIDAlloc") + QStringLiteral(" FROM dbObjectOcc, dbObject")
+                       QStringLiteral("SELECT dbObject.ModelIDAlloc") + QStringLiteral(" FROM ") + kmanual::cPlacedObjects(pQuery)
                            + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID") + QStringLiteral(" AND ")
                            + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID") + QStringLiteral(" AND ")
                            + QStringLiteral(" dbObject.ModelIDAlloc IS NOT NULL"),

@@ -5,6 +5,7 @@
 
 #include "core/kClassMainServices.h"
 #include "manuals/kWelboReading.h"
+#include "repository/kfgBatch.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ const QString kActivityTypes =
 // From the allocated models through their relationship occurrences to both ends.
 QString welboConnectedTables(AdoQuery* pQuery)
 {
-    return kmanual::cTablesInOrder(pQuery, {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
+    return kfgTablesInOrder(pQuery, {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
                                             {QStringLiteral("dbConnectorOcc"), {}, QStringLiteral("ModelID")},
                                             {QStringLiteral("dbConnector"), {}, QStringLiteral("ConnectorID")},
                                             {QStringLiteral("dbObject"), QStringLiteral("Origin"), QStringLiteral("ObjectID")},

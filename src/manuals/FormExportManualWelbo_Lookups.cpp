@@ -3,6 +3,7 @@
 #include "manuals/FormExportManualWelbo.h"
 
 #include "manuals/kWelboReading.h"
+#include "repository/kfgBatch.h"
 #include "util/kfgConvert.h"
 #include "util/kfgFolders.h"
 
@@ -70,7 +71,7 @@ bool TfrmExportManualWelbo::FModelHasOccType(const QString& pModelID, int pOccTy
     try {
         kmanual::cOpen(Query,
                        QStringLiteral("SELECT dbObjectOcc.PositionX FROM ") +
-                           kmanual::cTablesInOrder(Query, {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
+                           kfgTablesInOrder(Query, {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
                                                            {QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ModelID")}}) +
                            QStringLiteral(" WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID"
                                           " AND dbObjectOcc.ObjectOccType = ") +

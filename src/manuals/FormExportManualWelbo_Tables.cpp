@@ -4,6 +4,7 @@
 #include "manuals/FormExportManualWelbo.h"
 
 #include "manuals/kWelboReading.h"
+#include "repository/kfgBatch.h"
 
 #include <QList>
 
@@ -33,7 +34,7 @@ bool welboReadTargets(TfrmExportManualWelbo& pDialog, int pObjectType, const QLi
                            : QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description");
             kmanual::cOpen(pDialog.Query,
                            columns + QStringLiteral(" FROM ") +
-                               kmanual::cTablesInOrder(
+                               kfgTablesInOrder(
                                    pDialog.Query, {{QStringLiteral("dbConnector"), {}, QStringLiteral("ObjectIDOrigin")},
                                                    {QStringLiteral("dbConnectorOcc"), {}, QStringLiteral("ConnectorID")},
                                                    {QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},

@@ -1,13 +1,14 @@
 #include "manuals/kWelboReading.h"
 
 #include "manuals/FormExportManualWelbo.h"
+#include "repository/kfgBatch.h"
 #include "platform/AdoQuery.h"
 
 namespace kwelbo {
 
 QString cPlacedTables(AdoQuery* pQuery)
 {
-    return kmanual::cTablesInOrder(pQuery, {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
+    return kfgTablesInOrder(pQuery, {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
                                             {QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ModelID")},
                                             {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")}});
 }

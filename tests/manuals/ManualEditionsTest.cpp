@@ -15,6 +15,7 @@
 #include "manuals/FormExportManualWelbo.h"
 #include "support/LateWriter.h"
 #include "support/ModalSupport.h"
+#include "support/PlanCensus.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -180,7 +181,7 @@ SnapEdition snapEzzar(DbBackend pBackend)
         return snapPublish(dialog, pProgress);
     };
     // The process and its document control are read, its departments not yet.
-    e.Moment = QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description FROM dbObject, dbObjectOcc");
+    e.Moment = QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description FROM ");
     e.AtStatement = true;
     e.Save = [world](AdoQuery* pQuery) {
         return snapSet(pQuery, QStringLiteral("dbObject"), QStringLiteral("ObjectID"), world->ids.value(QStringLiteral("oP")),
@@ -289,6 +290,40 @@ TEST_P(ManualSnapshot, AManualMadeWhileAnotherUserSavesAndDeletesHoldsOneState)
             << "during: " << duringParts.join(QStringLiteral("\n")).toStdString()
             << "\nbefore: " << beforeParts.join(QStringLiteral("\n")).toStdString()
             << "\nafter: " << afterParts.join(QStringLiteral("\n")).toStdString();
+    }
+}
+
+// Statements that read two tables or more, whatever else they read.
+bool snapJoins(const QString& pSql)
+{
+    const QString sql = pSql.simplified();
+    const qsizetype from = sql.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive);
+    if (!sql.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive) || from < 0)
+        return false;
+    const qsizetype where = sql.indexOf(QStringLiteral(" WHERE "), from, Qt::CaseInsensitive);
+    const QString tables = sql.mid(from, where < 0 ? -1 : where - from);
+    return (tables.contains(u',') || tables.contains(QStringLiteral("JOIN"), Qt::CaseInsensitive))
+           && (tables.contains(QStringLiteral("dbObject")) || tables.contains(QStringLiteral("dbConnector")));
+}
+
+TEST_P(ManualSnapshot, EveryJoinOfAManualIsPlannedThroughIndexesWhateverTheStatistics)
+{
+    const struct
+    {
+        const char* Name;
+        SnapEdition (*Make)(DbBackend);
+    } editions[] = {{"PDD", snapPdd}, {"GAP", snapGap}, {"Morvaine", snapMorvaine}, {"Ezzar", snapEzzar}, {"Welbo", snapWelbo}};
+    for (const auto& edition : editions) {
+        SCOPED_TRACE(edition.Name);
+        SnapEdition e = edition.Make(GetParam());
+        ASSERT_TRUE(e.Problem.isEmpty()) << e.Problem.toStdString();
+        vimotest::PlanCensus census;
+        QString file;
+        census.gather([&] { file = e.Run([](const QString&) {}); }, snapJoins);
+        ASSERT_FALSE(file.isEmpty()) << e.Shown().join(QStringLiteral(" | ")).toStdString();
+        const QStringList faults = census.faults(*e.Connection);
+        EXPECT_TRUE(faults.isEmpty()) << census.statements().size() << " statements; "
+                                      << faults.mid(0, 15).join(QStringLiteral("\n")).toStdString();
     }
 }
 
