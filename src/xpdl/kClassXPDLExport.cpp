@@ -339,7 +339,7 @@ bool kClassXPDLExport::FLanes_Read(AdoQuery* pQueryAny, const QString& pModelId,
 {
     return FGuarded("kClassXPDLExport::FLanes_Read", false, [&] {
         FQueryOpen(pQueryAny,
-                   QStringLiteral(" SELECT dbObject.Name, PositionX, PositionY, SizeX, SizeY FROM dbObjectOcc, dbObject"
+                   QStringLiteral(" SELECT dbObject.Name, PositionX, PositionY, SizeX, SizeY FROM ") + FPlaced(QStringLiteral("ModelID")) + QStringLiteral(""
                                   " WHERE dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectOccType IN (")
                        + kLaneTypes
                        + QStringLiteral(") AND dbObjectOcc.ObjectID = dbObject.ObjectID"
@@ -381,7 +381,10 @@ QString kClassXPDLExport::FSQL_OccurrencesOfTypes()
     QStringList terms;
     for (int type : {80, 140, 143, 144, 142})
         terms << QStringLiteral(" ObjectOccType = ") + QString::number(type);
-    return QStringLiteral(" SELECT ObjectOccID FROM dbObjectOcc WHERE ModelID = :ModelID AND (")
+    // Through the model's index, as the statement around it goes.
+    return QStringLiteral(" SELECT ObjectOccID FROM ")
+           + kfgTablesInOrder(pQuery, {{QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ModelID")}})
+           + QStringLiteral(" WHERE ModelID = :ModelID AND (")
            + terms.join(QStringLiteral(" OR ")) + u')';
 }
 
@@ -401,6 +404,12 @@ QString kClassXPDLExport::FKey(const QString& pId) const
 {
     AdoConnection* connection = pQueryAux ? pQueryAux->Connection() : nullptr;
     return connection ? connection->Collation().cKey(pId) : pId;
+}
+
+QString kClassXPDLExport::FPlaced(const QString& pColumn) const
+{
+    return kfgTablesInOrder(pQuery, {{QStringLiteral("dbObjectOcc"), {}, pColumn},
+                                     {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")}});
 }
 
 void kClassXPDLExport::FOccurrences_Prefetch(const QStringList& pIds)
@@ -534,7 +543,7 @@ bool kClassXPDLExport::FOccurrence_Read(const QString& pObjectOccId, int& pObjec
         FQueryOpen(pQuery,
                    QStringLiteral(" SELECT dbObject.ObjectType, dbObject.Name, dbObject.Description, dbObjectOcc.PositionX,"
                                   " dbObjectOcc.PositionY, dbObjectOcc.SizeX, dbObjectOcc.SizeY,dbObjectOcc.Color"
-                                  " FROM dbObject, dbObjectOcc WHERE dbObjectOcc.ObjectOccID = :ObjectOccID"
+                                  " FROM ") + FPlaced(QStringLiteral("ObjectOccID")) + QStringLiteral(" WHERE dbObjectOcc.ObjectOccID = :ObjectOccID"
                                   " AND dbObjectOcc.ObjectID = dbObject.ObjectID"),
                    {{QStringLiteral("ObjectOccID"), pObjectOccId}});
         if (pQuery->RecordCount() != 1)
@@ -570,7 +579,7 @@ bool kClassXPDLExport::FPools_Read()
     const bool done = FGuarded("kClassXPDLExport::FPools_Read", false, [&] {
         // Top to bottom, then left to right, so the order is the same on every database.
         FQueryOpen(pQuery,
-                   QStringLiteral(" SELECT dbObjectOcc.ObjectOccID, dbObject.Name FROM dbObject, dbObjectOcc"
+                   QStringLiteral(" SELECT dbObjectOcc.ObjectOccID, dbObject.Name FROM ") + FPlaced(QStringLiteral("ModelID")) + QStringLiteral(""
                                   " WHERE dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID"
                                   " AND dbObjectOcc.ObjectOccType IN (145,147,239,240,243,244)"
                                   " ORDER BY dbObjectOcc.PositionY, dbObjectOcc.PositionX, dbObjectOcc.ObjectOccID"),

@@ -208,6 +208,9 @@ private:
     int FOccurrence_TypeKept(const QString& pKey) const;
     // The id as the database compares it.
     QString FKey(const QString& pId) const;
+    // "dbObjectOcc, dbObject" in that order, the occurrences reached by pColumn (kfgTablesInOrder):
+    // from the model, or an occurrence, to the objects placed there whatever the statistics say.
+    QString FPlaced(const QString& pColumn) const;
 
     QString Problem;
     QHash<QString, int> OccurrencePool;

@@ -203,7 +203,7 @@ bool kClassXPDLExport::FWrite_PoolObjectLanes(const QString& pPoolOccId)
         FQueryOpen(pQuery,
                    QStringLiteral("SELECT dbObjectOcc.ObjectOccID, dbObjectOcc.ObjectOccType, dbObject.Name,"
                                   " dbObjectOcc.PositionX, dbObjectOcc.PositionY, dbObjectOcc.SizeX, dbObjectOcc.SizeY,"
-                                  " dbObjectOcc.Color FROM dbObjectOcc, dbObject WHERE dbObjectOcc.ObjectID = dbObject.ObjectID"
+                                  " dbObjectOcc.Color FROM ") + FPlaced(QStringLiteral("ModelID")) + QStringLiteral(" WHERE dbObjectOcc.ObjectID = dbObject.ObjectID"
                                   " AND dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectOccType IN (146,148,241,242,245,246)"
                                   " AND dbObjectOcc.PositionX >= :PoolX AND dbObjectOcc.PositionX + dbObjectOcc.SizeX <= :PoolRight"
                                   " AND dbObjectOcc.PositionY >= :PoolY AND dbObjectOcc.PositionY + dbObjectOcc.SizeY <= :PoolBottom"

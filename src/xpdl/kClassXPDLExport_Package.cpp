@@ -3,6 +3,7 @@
 
 #include "diagram/kfgDocks.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgBatch.h"
 #include "util/kfgConvert.h"
 #include "util/kfgFields.h"
 #include "util/kfgText.h"
@@ -34,8 +35,9 @@ int packageInt(AdoQuery* pQuery, int pColumn)
 
 const QString kActivityColumns = QStringLiteral(
     " dbObject.Name, dbObject.Description, dbObjectOcc.PositionX, dbObjectOcc.PositionY, dbObjectOcc.SizeX,"
-    " dbObjectOcc.SizeY,dbObjectOcc.Color FROM dbObject, dbObjectOcc WHERE dbObjectOcc.ModelID = :ModelID"
-    " AND dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.ObjectType  IN (");
+    " dbObjectOcc.SizeY,dbObjectOcc.Color FROM ");
+const QString kActivityConditions = QStringLiteral(
+    " WHERE dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.ObjectType  IN (");
 
 const QString kByPosition = QStringLiteral(" ORDER BY dbObjectOcc.PositionX, dbObjectOcc.PositionY, dbObjectOcc.ObjectOccID");
 
@@ -107,7 +109,7 @@ int kClassXPDLExport::cCountVerticalLanes()
 {
     return FGuarded("kClassXPDLExport::cCountVerticalLanes", 0, [&] {
         FQueryOpen(pQueryAux,
-                   QStringLiteral(" SELECT dbObject.Name FROM dbObjectOcc, dbObject WHERE dbObjectOcc.ModelID = :ModelID"
+                   QStringLiteral(" SELECT dbObject.Name FROM ") + FPlaced(QStringLiteral("ModelID")) + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID"
                                   " AND dbObjectOcc.ObjectOccType IN (147,243,244,148,245,246)"
                                   " AND dbObjectOcc.ObjectID = dbObject.ObjectID"),
                    {{QStringLiteral("ModelID"), ModelID}});
@@ -312,7 +314,7 @@ bool kClassXPDLExport::FWrite_ActivitiesOf(int pKind)
         FQueryOpen(pQuery,
                    QStringLiteral(" SELECT dbObjectOcc.ObjectOccID, dbObject.ObjectType,")
                        + (tasks ? QStringLiteral(" dbObject.Subtype,") : QString()) + kActivityColumns
-                       + list.join(u',') + u')' + kByPosition,
+                       + FPlaced(QStringLiteral("ModelID")) + kActivityConditions + list.join(u',') + u')' + kByPosition,
                    {{QStringLiteral("ModelID"), ModelID}});
         const int shift = tasks ? 1 : 0;
         struct Row
@@ -382,7 +384,10 @@ bool kClassXPDLExport::FWrite_Connector(bool pTransitions)
                                   " OCC.ObjectOccIDDestiny, OCC.DockOrigin, OCC.DockDestiny, OCC.QuantPoints,"
                                   " OCC.Point1X, OCC.Point1Y, OCC.Point2X, OCC.Point2Y, OCC.Point3X, OCC.Point3Y,"
                                   " OCC.Point4X, OCC.Point4Y, OCC.Point5X, OCC.Point5Y, OCC.Point6X, OCC.Point6Y "
-                                  " FROM dbConnectorOcc OCC, dbConnector CXN WHERE OCC.ModelID = :ModelID")
+                                  " FROM ")
+                       + kfgTablesInOrder(pQuery, {{QStringLiteral("dbConnectorOcc"), QStringLiteral("OCC"), QStringLiteral("ModelID")},
+                                                   {QStringLiteral("dbConnector"), QStringLiteral("CXN"), QStringLiteral("ConnectorID")}})
+                       + QStringLiteral(" WHERE OCC.ModelID = :ModelID")
                        + ends
                        + QStringLiteral(" AND  OCC.ConnectorID = CXN.ConnectorID"
                                         " ORDER BY OCC.Point1X, OCC.Point1Y, OCC.ConnectorOccID"),
@@ -450,7 +455,7 @@ bool kClassXPDLExport::FWrite_Artifacts()
         FQueryOpen(pQuery,
                    QStringLiteral(" SELECT dbObjectOcc.ObjectOccType, dbObjectOcc.ObjectOccID, dbObject.Name,"
                                   " dbObject.Description, dbObjectOcc.PositionX, dbObjectOcc.PositionY, dbObjectOcc.SizeX,"
-                                  " dbObjectOcc.SizeY,dbObjectOcc.Color FROM dbObject, dbObjectOcc"
+                                  " dbObjectOcc.SizeY,dbObjectOcc.Color FROM ") + FPlaced(QStringLiteral("ModelID")) + QStringLiteral(""
                                   " WHERE dbObjectOcc.ModelID = :ModelID AND (dbObjectOcc.ObjectOccType = 80"
                                   " OR dbObjectOcc.ObjectOccType = 142) AND dbObjectOcc.ObjectID = dbObject.ObjectID")
                        + kByPosition,
@@ -480,7 +485,7 @@ bool kClassXPDLExport::FWrite_DataObjects()
         FQueryOpen(pQuery,
                    QStringLiteral(" SELECT dbObjectOcc.ObjectOccID, dbObject.Name, dbObject.Description,"
                                   " dbObjectOcc.PositionX, dbObjectOcc.PositionY, dbObjectOcc.SizeX, dbObjectOcc.SizeY,"
-                                  "dbObjectOcc.Color FROM dbObject, dbObjectOcc WHERE dbObjectOcc.ModelID = :ModelID"
+                                  "dbObjectOcc.Color FROM ") + FPlaced(QStringLiteral("ModelID")) + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID"
                                   " AND ( dbObjectOcc.ObjectOccType = 140 OR dbObjectOcc.ObjectOccType = 143)"
                                   " AND dbObjectOcc.ObjectID = dbObject.ObjectID")
                        + kByPosition,
@@ -519,8 +524,8 @@ bool kClassXPDLExport::FWrite_DataStores()
         IdMapSource.clear();
         IdMapTarget.clear();
         FQueryOpen(pQuery,
-                   QStringLiteral(" SELECT dbObjectOcc.ObjectOccID, dbObject.Name, dbObject.Description FROM dbObject,"
-                                  " dbObjectOcc WHERE dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectOccType = 144"
+                   QStringLiteral(" SELECT dbObjectOcc.ObjectOccID, dbObject.Name, dbObject.Description FROM ") + FPlaced(QStringLiteral("ModelID")) + QStringLiteral(""
+                                  " WHERE dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectOccType = 144"
                                   " AND dbObjectOcc.ObjectID = dbObject.ObjectID"
                                   " ORDER BY dbObject.Name ASC, dbObjectOcc.ObjectOccID"),
                    {{QStringLiteral("ModelID"), ModelID}});
@@ -542,7 +547,7 @@ bool kClassXPDLExport::FWrite_DataStoreReferences()
     return FGuarded("kClassXPDLExport::FWrite_DataStoreReferences", false, [&] {
         FQueryOpen(pQuery,
                    QStringLiteral(" SELECT dbObjectOcc.ObjectOccID, dbObjectOcc.PositionX, dbObjectOcc.PositionY,"
-                                  " dbObjectOcc.SizeX, dbObjectOcc.SizeY,dbObjectOcc.Color FROM dbObject, dbObjectOcc"
+                                  " dbObjectOcc.SizeX, dbObjectOcc.SizeY,dbObjectOcc.Color FROM ") + FPlaced(QStringLiteral("ModelID")) + QStringLiteral(""
                                   " WHERE dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectOccType = 144"
                                   " AND dbObjectOcc.ObjectID = dbObject.ObjectID")
                        + kByPosition,

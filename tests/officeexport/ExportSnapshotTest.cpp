@@ -10,6 +10,7 @@
 #include "officeexport/kClassExportPresentation.h"
 #include "repository/kfgRecords.h"
 #include "support/LateWriter.h"
+#include "support/PlanCensus.h"
 #include "util/kfgConvert.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,42 @@ TEST_P(ExportSnapshot, ADocumentMadeWhileAnotherUserSavesAndDeletesHoldsOneState
             << "during: " << duringParts.join(QStringLiteral("\n")).toStdString()
             << "\nbefore: " << beforeParts.join(QStringLiteral("\n")).toStdString()
             << "\nafter: " << afterParts.join(QStringLiteral("\n")).toStdString();
+    }
+}
+
+// Statements that read two tables or more.
+bool exportJoins(const QString& pSql)
+{
+    const QString sql = pSql.simplified();
+    const qsizetype from = sql.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive);
+    if (!sql.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive) || from < 0)
+        return false;
+    const qsizetype where = sql.indexOf(QStringLiteral(" WHERE "), from, Qt::CaseInsensitive);
+    const QString tables = sql.mid(from, where < 0 ? -1 : where - from);
+    return (tables.contains(u',') || tables.contains(QStringLiteral("JOIN"), Qt::CaseInsensitive))
+           && (tables.contains(QStringLiteral("dbObject")) || tables.contains(QStringLiteral("dbConnector")));
+}
+
+// The joins of each document's statements, pictures included, are planned through indexes in
+// every state of the statistics (PlanCensus).
+TEST_P(ExportSnapshot, EveryJoinOfADocumentIsPlannedThroughIndexesWhateverTheStatistics)
+{
+    const DocumentKind kinds[] = {{"Word", "analysis.docx", "", runWord},
+                                  {"PowerPoint", "slides.pptx", "", runPresentation},
+                                  {"Visio", "drawing.vsdx", "", runDrawing}};
+    exporttest::ExportWorld world(GetParam());
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    for (const DocumentKind& kind : kinds) {
+        SCOPED_TRACE(kind.Name);
+        const SnapshotGroup group = snapshotGroup(world, QStringLiteral("Planes ") + QLatin1String(kind.Name));
+        vimotest::PlanCensus census;
+        bool done = false;
+        census.gather([&] { done = kind.Run(world, group, world.target(QLatin1String(kind.File)), world.runHooks()); },
+                      exportJoins);
+        ASSERT_TRUE(done);
+        const QStringList faults = census.faults(world.connection());
+        EXPECT_TRUE(faults.isEmpty()) << census.statements().size() << " statements; "
+                                      << faults.mid(0, 15).join(QStringLiteral("\n")).toStdString();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "maintenance/ExchangeWorld.h"
 
 #include "support/LateWriter.h"
+#include "support/PlanCensus.h"
 #include "support/OfficeTools.h"
 #include "util/kfgConvert.h"
 #include "xpdl/FormExportXPDL.h"
@@ -185,6 +186,37 @@ TEST_P(ExportXpdlSnapshot, AModelSavedOrDeletedByAnotherUserDuringTheExportIsWri
             << QString::fromUtf8(officetest::readFile(during.File)).toStdString() << "\nbefore:\n"
             << QString::fromUtf8(officetest::readFile(before.File)).toStdString();
     }
+}
+
+// Statements that read two tables or more.
+bool xpdlJoins(const QString& pSql)
+{
+    const QString sql = pSql.simplified();
+    const qsizetype from = sql.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive);
+    if (!sql.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive) || from < 0)
+        return false;
+    const qsizetype where = sql.indexOf(QStringLiteral(" WHERE "), from, Qt::CaseInsensitive);
+    const QString tables = sql.mid(from, where < 0 ? -1 : where - from);
+    return (tables.contains(u',') || tables.contains(QStringLiteral("JOIN"), Qt::CaseInsensitive))
+           && (tables.contains(QStringLiteral("dbObject")) || tables.contains(QStringLiteral("dbConnector")));
+}
+
+// The joins of the export are planned through indexes in every state of the statistics
+// (PlanCensus).
+TEST_P(ExportXpdlSnapshot, EveryJoinOfTheExportIsPlannedThroughIndexesWhateverTheStatistics)
+{
+    ExchangeWorld w(GetParam());
+    ASSERT_EQ(w.Problem, QString());
+    snapshotModel(w, QStringLiteral("M-XS"));
+    w.open("M-XS");
+    w.login(QStringLiteral("mvimo"));
+    vimotest::PlanCensus census;
+    XpdlRun run;
+    census.gather([&] { run = exportWithHook(w, {}); }, xpdlJoins);
+    ASSERT_EQ(run.Messages, QStringList{QStringLiteral("Exportación completada con éxito")});
+    const QStringList faults = census.faults(*w.services().pConnection);
+    EXPECT_TRUE(faults.isEmpty()) << census.statements().size() << " statements; "
+                                  << faults.mid(0, 15).join(QStringLiteral("\n")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ExportXpdlSnapshot, ::testing::Values(false, true),
