@@ -114,8 +114,9 @@ void runManualWelbo(benchmark::State& pState, AdoDriver pDriver)
     QTemporaryDir folder;
     auto services = std::make_unique<kClassMainServices>();
     QString problem;
-    if (!benchFreshRepository(*services->pConnection, pDriver, folder.path(), QStringLiteral("bench_manual_welbo"), problem) ||
-        !services->Methodology.cLoadObjectTypes(&services->qryMethod)) {
+    if (!benchFreshRepository(*services->pConnection, pDriver, folder.path(), QStringLiteral("bench_manual_welbo"),
+                              problem)
+        || !services->Methodology.cLoadObjectTypes(&services->qryMethod)) {
         vimoBenchFail(pState, "no repository");
         return;
     }

@@ -31,8 +31,9 @@ struct FOfficeWorld
     // On MariaDB in a database of its own when pMariaDb.
     explicit FOfficeWorld(bool pMariaDb)
     {
-        Ready = benchOpenRepository(Services, Folder.path(), pMariaDb ? QStringLiteral("bench_office_exports") : QString())
-                && FFill();
+        Ready =
+            benchOpenRepository(Services, Folder.path(), pMariaDb ? QStringLiteral("bench_office_exports") : QString())
+            && FFill();
     }
 
     bool FFill()

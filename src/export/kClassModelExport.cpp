@@ -277,10 +277,11 @@ bool kClassModelExport::FLoadObjects(const QString& pModelID)
     for (const char* column : kExportFormatColumns)
         sql.cFieldAdd(QStringLiteral("OCC.%1 AS %1").arg(QString::fromLatin1(column)));
     // From the model's occurrences to their objects, whatever the statistics say.
-    sql.cSetSQL_Select(kfgTablesInOrder(pQuery, {{QStringLiteral("dbObjectOcc"), QStringLiteral("OCC"), QStringLiteral("ModelID")},
-                                                 {QStringLiteral("dbObject"), QStringLiteral("OBJ"), QStringLiteral("ObjectID")}}),
-                       QStringLiteral("OCC.ModelID=:ModelID AND OCC.ObjectID=OBJ.ObjectID"),
-                       QStringLiteral("OCC.ZOrder ASC, OCC.PositionX ASC, OCC.PositionY ASC"));
+    sql.cSetSQL_Select(
+        kfgTablesInOrder(pQuery, {{QStringLiteral("dbObjectOcc"), QStringLiteral("OCC"), QStringLiteral("ModelID")},
+                                  {QStringLiteral("dbObject"), QStringLiteral("OBJ"), QStringLiteral("ObjectID")}}),
+        QStringLiteral("OCC.ModelID=:ModelID AND OCC.ObjectID=OBJ.ObjectID"),
+        QStringLiteral("OCC.ZOrder ASC, OCC.PositionX ASC, OCC.PositionY ASC"));
     sql.cSetParamString(QStringLiteral("ModelID"), pModelID, false);
     if (!sql.cOpen()) {
         LastError = QStringLiteral("Could not read dbObject/dbObjectOcc: ") + sql.cGetLastError();
@@ -425,8 +426,9 @@ bool kClassModelExport::FLoadConnectors(const QString& pModelID)
                               "CXN.FreeValue02 AS FreeValue02", "CXN.FreeValue03 AS FreeValue03"})
         sql.cFieldAdd(QString::fromLatin1(field));
     sql.cSetSQL_Select(
-        kfgTablesInOrder(pQuery, {{QStringLiteral("dbConnectorOcc"), QStringLiteral("OCC"), QStringLiteral("ModelID")},
-                                  {QStringLiteral("dbConnector"), QStringLiteral("CXN"), QStringLiteral("ConnectorID")}}),
+        kfgTablesInOrder(pQuery,
+                         {{QStringLiteral("dbConnectorOcc"), QStringLiteral("OCC"), QStringLiteral("ModelID")},
+                          {QStringLiteral("dbConnector"), QStringLiteral("CXN"), QStringLiteral("ConnectorID")}}),
         QStringLiteral("OCC.ModelID=:ModelID AND OCC.ConnectorID=CXN.ConnectorID"), QString());
     sql.cSetParamString(QStringLiteral("ModelID"), pModelID, false);
     if (!sql.cOpen()) {

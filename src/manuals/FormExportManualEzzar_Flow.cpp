@@ -66,10 +66,10 @@ QString neighboursStatement(AdoQuery* pQuery, bool pBefore)
            + kfgTablesInOrder(pQuery, {{QStringLiteral("dbConnectorOcc"), {}, endColumn},
                                        {QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ObjectOccID")},
                                        {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")}})
-           + QStringLiteral(" WHERE ")
-           + end + QStringLiteral(" IN ({IN}) AND ") + other
-           + QStringLiteral(" = dbObjectOcc.ObjectOccID AND dbObjectOcc.ObjectID = dbObject.ObjectID"
-                            " AND dbObject.ObjectType IN ")
+           + QStringLiteral(" WHERE ") + end + QStringLiteral(" IN ({IN}) AND ") + other
+           + QStringLiteral(
+               " = dbObjectOcc.ObjectOccID AND dbObjectOcc.ObjectID = dbObject.ObjectID"
+               " AND dbObject.ObjectType IN ")
            + typeList(flowElementTypes()) + QStringLiteral(" ORDER BY dbObject.Name ASC");
 }
 
@@ -139,20 +139,21 @@ void TfrmExportManualEzzar::FCacheTypeDescriptions(const QStringList& pOccurrenc
         return;
     QHash<QString, QString> found;
     try {
-        kfgBatchReadIn(pQueryAux2,
-                       QStringLiteral("SELECT dbObjectOcc.ObjectOccID, dbObjectType.Description FROM ")
-                           + kfgTablesInOrder(pQueryAux2, {{QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ObjectOccID")},
-                                                           {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")},
-                                                           {QStringLiteral("dbObjectType"), {}, QStringLiteral("ObjectType")}})
-                           + QStringLiteral(" WHERE dbObjectOcc.ObjectOccID IN ({IN})"
-                                      " AND dbObjectOcc.ObjectID = dbObject.ObjectID"
-                                      " AND dbObject.ObjectType = dbObjectType.ObjectType"),
-                       kfgBatchValues(missing), [&](AdoQuery& pQuery) {
-                           // The first row of an occurrence is the one its own look-up takes.
-                           const QString occurrence = FKey(flowField(&pQuery, 0));
-                           if (!found.contains(occurrence))
-                               found.insert(occurrence, pQuery.Fields(1)->AsString());
-                       });
+        kfgBatchReadIn(
+            pQueryAux2,
+            QStringLiteral("SELECT dbObjectOcc.ObjectOccID, dbObjectType.Description FROM ")
+                + kfgTablesInOrder(pQueryAux2, {{QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ObjectOccID")},
+                                                {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")},
+                                                {QStringLiteral("dbObjectType"), {}, QStringLiteral("ObjectType")}})
+                + QStringLiteral(" WHERE dbObjectOcc.ObjectOccID IN ({IN})"
+                                 " AND dbObjectOcc.ObjectID = dbObject.ObjectID"
+                                 " AND dbObject.ObjectType = dbObjectType.ObjectType"),
+            kfgBatchValues(missing), [&](AdoQuery& pQuery) {
+                // The first row of an occurrence is the one its own look-up takes.
+                const QString occurrence = FKey(flowField(&pQuery, 0));
+                if (!found.contains(occurrence))
+                    found.insert(occurrence, pQuery.Fields(1)->AsString());
+            });
     } catch (...) {
         return;
     }
@@ -410,19 +411,20 @@ bool TfrmExportManualEzzar::FRows_ProcessDescription()
         };
         QList<Row> rows;
         for (int pass = 0; pass < 2; ++pass) {
-            flowOpen(pQueryAux1,
-                     QStringLiteral("SELECT dbObject.Name, dbObject.Description, dbObject.ObjectType, dbObject.ObjectID,"
-                                    " dbObjectOcc.ObjectOccID")
-                         + (pass == 0 ? QStringLiteral(", dbObject.Identifier") : QString())
-                         + QStringLiteral(" FROM ") + kmanual::cPlacedObjects(pQueryAux1)
-                         + QStringLiteral("  WHERE dbObjectOcc.ModelID = :ModelID AND "
-                                          " dbObjectOcc.ObjectID = dbObject.ObjectID AND ")
-                         + (pass == 0 ? QStringLiteral("dbObject.Identifier IS NOT NULL")
-                                      : QStringLiteral("dbObject.Identifier IS NULL"))
-                         + QStringLiteral(" AND dbObject.ObjectType IN ") + typeList(kActivityTypes)
-                         + (pass == 0 ? QStringLiteral(" ORDER BY dbObject.Identifier ASC, dbObject.Name ASC")
-                                      : QStringLiteral(" ORDER BY dbObject.Name ASC")),
-                     {{QStringLiteral("ModelID"), FProcessModelID}});
+            flowOpen(
+                pQueryAux1,
+                QStringLiteral("SELECT dbObject.Name, dbObject.Description, dbObject.ObjectType, dbObject.ObjectID,"
+                               " dbObjectOcc.ObjectOccID")
+                    + (pass == 0 ? QStringLiteral(", dbObject.Identifier") : QString()) + QStringLiteral(" FROM ")
+                    + kmanual::cPlacedObjects(pQueryAux1)
+                    + QStringLiteral("  WHERE dbObjectOcc.ModelID = :ModelID AND "
+                                     " dbObjectOcc.ObjectID = dbObject.ObjectID AND ")
+                    + (pass == 0 ? QStringLiteral("dbObject.Identifier IS NOT NULL")
+                                 : QStringLiteral("dbObject.Identifier IS NULL"))
+                    + QStringLiteral(" AND dbObject.ObjectType IN ") + typeList(kActivityTypes)
+                    + (pass == 0 ? QStringLiteral(" ORDER BY dbObject.Identifier ASC, dbObject.Name ASC")
+                                 : QStringLiteral(" ORDER BY dbObject.Name ASC")),
+                {{QStringLiteral("ModelID"), FProcessModelID}});
             for (pQueryAux1->First(); !pQueryAux1->Eof(); pQueryAux1->Next())
                 rows << Row{flowField(pQueryAux1, 0), flowField(pQueryAux1, 1), flowField(pQueryAux1, 3),
                             flowField(pQueryAux1, 4), pass == 0 ? u' ' + flowField(pQueryAux1, 5) : QString()};

@@ -175,16 +175,18 @@ namespace {
 QString ezzarOriginsStatement(AdoQuery* pQuery)
 {
     return QStringLiteral("SELECT dbObject.ObjectID, MyObject.ObjectType, MyObject.Name FROM ")
-           + kfgTablesInOrder(pQuery, {{QStringLiteral("dbConnectorOcc"), {}, QStringLiteral("ModelID")},
-                                       {QStringLiteral("dbConnector"), {}, QStringLiteral("ConnectorID")},
-                                       {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")},
-                                       {QStringLiteral("dbObject"), QStringLiteral("MyObject"), QStringLiteral("ObjectID")}})
-           + QStringLiteral(" WHERE dbConnectorOcc.ModelID = :ModelID"
-                            " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
-                            " AND dbConnector.ObjectIDDestiny = dbObject.ObjectID"
-                            " AND dbObject.ObjectID IN ({IN})"
-                            " AND dbConnector.ObjectIDOrigin = MyObject.ObjectID"
-                            " ORDER BY MyObject.Name ASC");
+           + kfgTablesInOrder(pQuery,
+                              {{QStringLiteral("dbConnectorOcc"), {}, QStringLiteral("ModelID")},
+                               {QStringLiteral("dbConnector"), {}, QStringLiteral("ConnectorID")},
+                               {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")},
+                               {QStringLiteral("dbObject"), QStringLiteral("MyObject"), QStringLiteral("ObjectID")}})
+           + QStringLiteral(
+               " WHERE dbConnectorOcc.ModelID = :ModelID"
+               " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
+               " AND dbConnector.ObjectIDDestiny = dbObject.ObjectID"
+               " AND dbObject.ObjectID IN ({IN})"
+               " AND dbConnector.ObjectIDOrigin = MyObject.ObjectID"
+               " ORDER BY MyObject.Name ASC");
 }
 
 // By the key of the objects' ids (pKey), as the database matched the rows to the asked ids.
@@ -323,8 +325,8 @@ bool TfrmExportManualEzzar::FList_Objects(const QString& pModelID, bool pWithPro
             params << kSqlParam{QStringLiteral("Process"), FProcessModelID};
         }
         ezzarOpen(pQueryAux1,
-                  QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description FROM ") + kmanual::cPlacedObjects(pQueryAux1)
-                      + filter
+                  QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description FROM ")
+                      + kmanual::cPlacedObjects(pQueryAux1) + filter
                       + QStringLiteral(" AND dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.ObjectType IN (")
                       + pTypes + QStringLiteral(") ORDER BY dbObject.Name ASC"),
                   params);

@@ -29,9 +29,10 @@ void rowOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
 QString placedObjectsSql(AdoQuery* pQuery, const QString& pColumns, int pType)
 {
     return pColumns + QStringLiteral(" FROM ") + kmanual::cPlacedObjects(pQuery)
-           + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID AND "
-                            " dbObjectOcc.ObjectID = dbObject.ObjectID AND  dbObject.ObjectType = %1"
-                            " ORDER BY dbObjectOcc.PositionY ASC, dbObject.Name ASC")
+           + QStringLiteral(
+                 " WHERE dbObjectOcc.ModelID = :ModelID AND "
+                 " dbObjectOcc.ObjectID = dbObject.ObjectID AND  dbObject.ObjectType = %1"
+                 " ORDER BY dbObjectOcc.PositionY ASC, dbObject.Name ASC")
                  .arg(pType);
 }
 
@@ -64,7 +65,8 @@ bool TfrmExportManualMorvaine::FRows_Indicators(AdoQuery* pQuery, const QString&
 {
     return filledRows(*this, pModelID, [&] {
         rowOpen(pQuery,
-                placedObjectsSql(pQuery, QStringLiteral("SELECT dbObject.Name, dbObject.Description, dbObject.FreeText01,"
+                placedObjectsSql(pQuery,
+                                 QStringLiteral("SELECT dbObject.Name, dbObject.Description, dbObject.FreeText01,"
                                                 " dbObjectOcc.PositionY"),
                                  111),
                 {{QStringLiteral("ModelID"), pModelID}});
@@ -97,13 +99,15 @@ bool TfrmExportManualMorvaine::FRows_Transactions(AdoQuery* pQuery, const QStrin
 bool TfrmExportManualMorvaine::FRows_Steps(AdoQuery* pQuery, AdoQuery* pQuery2, const QString& pModelID)
 {
     return filledRows(*this, pModelID, [&] {
-        rowOpen(pQuery,
-                QStringLiteral("SELECT dbObject.Name, dbObject.Description, dbObject.ObjectID FROM ") + kmanual::cPlacedObjects(pQuery)
-                    + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID AND "
-                               " dbObjectOcc.ObjectID = dbObject.ObjectID AND "
-                               " dbObject.ObjectType IN (190, 191, 192, 193, 194, 195, 196, 197, 130, 131, 132, 133,"
-                               " 134, 135, 11, 16, 17) ORDER BY dbObject.Name ASC"),
-                {{QStringLiteral("ModelID"), pModelID}});
+        rowOpen(
+            pQuery,
+            QStringLiteral("SELECT dbObject.Name, dbObject.Description, dbObject.ObjectID FROM ")
+                + kmanual::cPlacedObjects(pQuery)
+                + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID AND "
+                                 " dbObjectOcc.ObjectID = dbObject.ObjectID AND "
+                                 " dbObject.ObjectType IN (190, 191, 192, 193, 194, 195, 196, 197, 130, 131, 132, 133,"
+                                 " 134, 135, 11, 16, 17) ORDER BY dbObject.Name ASC"),
+            {{QStringLiteral("ModelID"), pModelID}});
         if (pQuery->RecordCount() < 1)
             return false;
         // The steps are taken first: the second query's lookups must not meet a half-read first
@@ -165,9 +169,9 @@ bool TfrmExportManualMorvaine::FRows_Interfaces(AdoQuery* pQuery, const QString&
                                                     {QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ObjectOccID")},
                                                     {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")}})
                         + QStringLiteral(" WHERE dbConnectorOcc.ModelID = :ModelID AND  dbConnectorOcc.%1 ="
-                                   " dbObjectOcc.ObjectOccID AND  dbObjectOcc.ObjectID = dbObject.ObjectID AND "
-                                   " dbObject.ObjectType IN (5, 7, 10, 14) ORDER BY dbObject.Name ASC")
-                        .arg(QLatin1String(pEnd)),
+                                         " dbObjectOcc.ObjectOccID AND  dbObjectOcc.ObjectID = dbObject.ObjectID AND "
+                                         " dbObject.ObjectType IN (5, 7, 10, 14) ORDER BY dbObject.Name ASC")
+                              .arg(QLatin1String(pEnd)),
                     {{QStringLiteral("ModelID"), pModelID}});
             QStringList list;
             for (pQuery->First(); !pQuery->Eof(); pQuery->Next())
@@ -188,17 +192,18 @@ bool TfrmExportManualMorvaine::FRows_SapFunctions(AdoQuery* pQuery, const QStrin
     return filledRows(*this, pModelID, [&] {
         rowOpen(pQuery,
                 QStringLiteral("SELECT ORIGIN.Name, DESTINY.Name, DESTINY.Description FROM ")
-                    + kfgTablesInOrder(pQuery, {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelIDParent")},
-                                                {QStringLiteral("dbConnectorOcc"), {}, QStringLiteral("ModelID")},
-                                                {QStringLiteral("dbConnector"), {}, QStringLiteral("ConnectorID")},
-                                                {QStringLiteral("dbObject"), QStringLiteral("ORIGIN"), QStringLiteral("ObjectID")},
-                                                {QStringLiteral("dbObject"), QStringLiteral("DESTINY"), QStringLiteral("ObjectID")}})
+                    + kfgTablesInOrder(
+                        pQuery, {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelIDParent")},
+                                 {QStringLiteral("dbConnectorOcc"), {}, QStringLiteral("ModelID")},
+                                 {QStringLiteral("dbConnector"), {}, QStringLiteral("ConnectorID")},
+                                 {QStringLiteral("dbObject"), QStringLiteral("ORIGIN"), QStringLiteral("ObjectID")},
+                                 {QStringLiteral("dbObject"), QStringLiteral("DESTINY"), QStringLiteral("ObjectID")}})
                     + QStringLiteral(" WHERE dbModel.ModelIDParent = :ModelID AND  dbModel.ModelType = 21 AND "
-                               " dbModel.ModelID = dbConnectorOcc.ModelID AND "
-                               " dbConnectorOcc.ConnectorID = dbConnector.ConnectorID AND "
-                               " dbConnector.ConnectorType = 41 AND  dbConnector.ObjectIDOrigin = ORIGIN.ObjectID"
-                               " AND  dbConnector.ObjectIDDestiny = DESTINY.ObjectID"
-                               " ORDER BY ORIGIN.Name ASC, DESTINY.Name ASC"),
+                                     " dbModel.ModelID = dbConnectorOcc.ModelID AND "
+                                     " dbConnectorOcc.ConnectorID = dbConnector.ConnectorID AND "
+                                     " dbConnector.ConnectorType = 41 AND  dbConnector.ObjectIDOrigin = ORIGIN.ObjectID"
+                                     " AND  dbConnector.ObjectIDDestiny = DESTINY.ObjectID"
+                                     " ORDER BY ORIGIN.Name ASC, DESTINY.Name ASC"),
                 {{QStringLiteral("ModelID"), pModelID}});
         if (pQuery->RecordCount() < 1)
             return false;

@@ -69,14 +69,15 @@ QString TfrmExportManualWelbo::FGetBaseFileName()
 bool TfrmExportManualWelbo::FModelHasOccType(const QString& pModelID, int pOccType)
 {
     try {
-        kmanual::cOpen(Query,
-                       QStringLiteral("SELECT dbObjectOcc.PositionX FROM ") +
-                           kfgTablesInOrder(Query, {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
-                                                           {QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ModelID")}}) +
-                           QStringLiteral(" WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID"
-                                          " AND dbObjectOcc.ObjectOccType = ") +
-                           QString::number(pOccType),
-                       {{QStringLiteral("ModelID"), pModelID}});
+        kmanual::cOpen(
+            Query,
+            QStringLiteral("SELECT dbObjectOcc.PositionX FROM ")
+                + kfgTablesInOrder(Query, {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
+                                           {QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ModelID")}})
+                + QStringLiteral(" WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID"
+                                 " AND dbObjectOcc.ObjectOccType = ")
+                + QString::number(pOccType),
+            {{QStringLiteral("ModelID"), pModelID}});
         return kmanual::cRows(Query) > 0;
     } catch (...) {
         return false;

@@ -9,8 +9,8 @@ namespace kwelbo {
 QString cPlacedTables(AdoQuery* pQuery)
 {
     return kfgTablesInOrder(pQuery, {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
-                                            {QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ModelID")},
-                                            {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")}});
+                                     {QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ModelID")},
+                                     {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")}});
 }
 
 QString cFirstText(AdoQuery* pQuery, const QString& pSql, const QString& pName, const QString& pValue)

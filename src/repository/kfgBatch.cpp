@@ -446,8 +446,9 @@ QString batchSqliteIndex(AdoQuery* pQuery, const QString& pTable, const QString&
     if (found == known.end()) {
         QHash<QString, QString> indexes;
         AdoQuery probe(connection);
-        probe.SetSQL(QStringLiteral("SELECT m.tbl_name, i.name, m.name FROM sqlite_master m, pragma_index_info(m.name) i"
-                                    " WHERE m.type = 'index' AND i.seqno = 0 ORDER BY m.tbl_name, i.name, m.name"));
+        probe.SetSQL(
+            QStringLiteral("SELECT m.tbl_name, i.name, m.name FROM sqlite_master m, pragma_index_info(m.name) i"
+                           " WHERE m.type = 'index' AND i.seqno = 0 ORDER BY m.tbl_name, i.name, m.name"));
         probe.Open();
         for (probe.First(); !probe.Eof(); probe.Next()) {
             const QString key = probe.Fields(0)->AsString().toLower() + u'.' + probe.Fields(1)->AsString().toLower();

@@ -351,7 +351,8 @@ void TfrmExportXPDL::actExecuteExecute()
         LastExportOK = false;
         problem = kfgExportSnapshotRefused(QStringLiteral("el archivo XPDL"), problem);
     } else {
-        LastExportOK = Exporter.cExport(SaveFileName, ExportModelID, ckbRuleColors->isChecked(), ckbRuleSizes->isChecked());
+        LastExportOK =
+            Exporter.cExport(SaveFileName, ExportModelID, ckbRuleColors->isChecked(), ckbRuleSizes->isChecked());
         problem = Exporter.cGetLastError();
     }
     if (!LastExportOK) {

@@ -339,8 +339,9 @@ bool kClassXPDLExport::FLanes_Read(AdoQuery* pQueryAny, const QString& pModelId,
 {
     return FGuarded("kClassXPDLExport::FLanes_Read", false, [&] {
         FQueryOpen(pQueryAny,
-                   QStringLiteral(" SELECT dbObject.Name, PositionX, PositionY, SizeX, SizeY FROM ") + FPlaced(QStringLiteral("ModelID")) + QStringLiteral(""
-                                  " WHERE dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectOccType IN (")
+                   QStringLiteral(" SELECT dbObject.Name, PositionX, PositionY, SizeX, SizeY FROM ")
+                       + FPlaced(QStringLiteral("ModelID"))
+                       + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectOccType IN (")
                        + kLaneTypes
                        + QStringLiteral(") AND dbObjectOcc.ObjectID = dbObject.ObjectID"
                                         " ORDER BY PositionY, PositionX, dbObjectOcc.ObjectOccID"),
@@ -384,8 +385,7 @@ QString kClassXPDLExport::FSQL_OccurrencesOfTypes()
     // Through the model's index, as the statement around it goes.
     return QStringLiteral(" SELECT ObjectOccID FROM ")
            + kfgTablesInOrder(pQuery, {{QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ModelID")}})
-           + QStringLiteral(" WHERE ModelID = :ModelID AND (")
-           + terms.join(QStringLiteral(" OR ")) + u')';
+           + QStringLiteral(" WHERE ModelID = :ModelID AND (") + terms.join(QStringLiteral(" OR ")) + u')';
 }
 
 bool kClassXPDLExport::FIsTypeDescription(int pObjectType, const QString& pText)
@@ -440,7 +440,8 @@ void kClassXPDLExport::FOccurrences_Prefetch(const QStringList& pIds)
         QStringList objects;
         QSet<QString> objectKeys;
         for (const QList<OccurrenceRow>& rows : std::as_const(OccurrenceRows))
-            if (rows.size() == 1 && rows.first().OccurrenceType <= 0 && !objectKeys.contains(FKey(rows.first().ObjectID))) {
+            if (rows.size() == 1 && rows.first().OccurrenceType <= 0
+                && !objectKeys.contains(FKey(rows.first().ObjectID))) {
                 objectKeys.insert(FKey(rows.first().ObjectID));
                 objects << rows.first().ObjectID;
             }
@@ -487,10 +488,11 @@ bool kClassXPDLExport::FOccurrence_Rect(const QString& pObjectOccId, int pDock, 
             if (AdjustSizes)
                 type = FOccurrence_TypeKept(key);
         } else {
-            FQueryOpen(pQueryAux,
-                       QStringLiteral(
-                           "SELECT PositionX, PositionY, SizeX, SizeY FROM dbObjectOcc WHERE ObjectOccID = :ObjectOccID"),
-                       {{QStringLiteral("ObjectOccID"), pObjectOccId}});
+            FQueryOpen(
+                pQueryAux,
+                QStringLiteral(
+                    "SELECT PositionX, PositionY, SizeX, SizeY FROM dbObjectOcc WHERE ObjectOccID = :ObjectOccID"),
+                {{QStringLiteral("ObjectOccID"), pObjectOccId}});
             if (pQueryAux->RecordCount() != 1)
                 return false;
             x = xpdlInt(pQueryAux, 0);
@@ -509,7 +511,10 @@ bool kClassXPDLExport::FOccurrence_Rect(const QString& pObjectOccId, int pDock, 
                 w /= 2;
                 h /= 2;
             } else {
-                struct Ratio { int WN, WD, HN, HD; };
+                struct Ratio
+                {
+                    int WN, WD, HN, HD;
+                };
                 const Ratio ratio = kind == 3   ? Ratio{90, 184, 60, 112}
                                     : kind == 4 ? Ratio{40, 80, 40, 80}
                                     : kind == 5 ? Ratio{30, 64, 30, 64}
@@ -540,12 +545,15 @@ bool kClassXPDLExport::FOccurrence_Read(const QString& pObjectOccId, int& pObjec
                                         int& pColor, int& pColor2)
 {
     const bool found = FGuarded("kClassXPDLExport::FOccurrence_Read", false, [&] {
-        FQueryOpen(pQuery,
-                   QStringLiteral(" SELECT dbObject.ObjectType, dbObject.Name, dbObject.Description, dbObjectOcc.PositionX,"
-                                  " dbObjectOcc.PositionY, dbObjectOcc.SizeX, dbObjectOcc.SizeY,dbObjectOcc.Color"
-                                  " FROM ") + FPlaced(QStringLiteral("ObjectOccID")) + QStringLiteral(" WHERE dbObjectOcc.ObjectOccID = :ObjectOccID"
-                                  " AND dbObjectOcc.ObjectID = dbObject.ObjectID"),
-                   {{QStringLiteral("ObjectOccID"), pObjectOccId}});
+        FQueryOpen(
+            pQuery,
+            QStringLiteral(" SELECT dbObject.ObjectType, dbObject.Name, dbObject.Description, dbObjectOcc.PositionX,"
+                           " dbObjectOcc.PositionY, dbObjectOcc.SizeX, dbObjectOcc.SizeY,dbObjectOcc.Color"
+                           " FROM ")
+                + FPlaced(QStringLiteral("ObjectOccID"))
+                + QStringLiteral(" WHERE dbObjectOcc.ObjectOccID = :ObjectOccID"
+                                 " AND dbObjectOcc.ObjectID = dbObject.ObjectID"),
+            {{QStringLiteral("ObjectOccID"), pObjectOccId}});
         if (pQuery->RecordCount() != 1)
             return false;
         pObjectType = xpdlInt(pQuery, 0);
@@ -578,12 +586,13 @@ bool kClassXPDLExport::FPools_Read()
     PoolsFound = false;
     const bool done = FGuarded("kClassXPDLExport::FPools_Read", false, [&] {
         // Top to bottom, then left to right, so the order is the same on every database.
-        FQueryOpen(pQuery,
-                   QStringLiteral(" SELECT dbObjectOcc.ObjectOccID, dbObject.Name FROM ") + FPlaced(QStringLiteral("ModelID")) + QStringLiteral(""
-                                  " WHERE dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID"
-                                  " AND dbObjectOcc.ObjectOccType IN (145,147,239,240,243,244)"
-                                  " ORDER BY dbObjectOcc.PositionY, dbObjectOcc.PositionX, dbObjectOcc.ObjectOccID"),
-                   {{QStringLiteral("ModelID"), ModelID}});
+        FQueryOpen(
+            pQuery,
+            QStringLiteral(" SELECT dbObjectOcc.ObjectOccID, dbObject.Name FROM ") + FPlaced(QStringLiteral("ModelID"))
+                + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID"
+                                 " AND dbObjectOcc.ObjectOccType IN (145,147,239,240,243,244)"
+                                 " ORDER BY dbObjectOcc.PositionY, dbObjectOcc.PositionX, dbObjectOcc.ObjectOccID"),
+            {{QStringLiteral("ModelID"), ModelID}});
         PoolOccID.clear();
         PoolName.clear();
         PoolXpdlID.clear();

@@ -21,7 +21,8 @@ struct EzzarWorld : morvainetest::MorvaineWorld
             m["P4"] = addModel(QStringLiteral("Order process"), 150, 4, m["L3"]);
             m["L5"] = addModel(QStringLiteral("Detail"), 150, 5, m["P4"]);
             m["A"] = addModel(QStringLiteral("Assignment"), 21, 5, m["P4"]);
-            setColumn(QStringLiteral("dbModel"), m["L1"], QStringLiteral("Description"), QStringLiteral("Pays invoices"));
+            setColumn(QStringLiteral("dbModel"), m["L1"], QStringLiteral("Description"),
+                      QStringLiteral("Pays invoices"));
             m["oL3"] = addObject(QStringLiteral("Sales macro"), 10, QStringLiteral("Selling\r\nthings"));
             setObject(m["oL3"], QStringLiteral("ModelIDChild"), m["L3"]);
             m["oP"] = addObject(QStringLiteral("Order  handling"), 10, QStringLiteral("   "));

@@ -40,10 +40,11 @@ bool snapDeleteModel(AdoQuery* pQuery, const QString& pModel)
                                 " WHERE ModelID = :ModelID)"),
                  model);
     kfgQueryExec(pQuery, QStringLiteral("DELETE FROM dbConnectorOcc WHERE ModelID = :ModelID"), model);
-    kfgQueryExec(pQuery,
-                 QStringLiteral("DELETE FROM dbObject WHERE ObjectID IN (SELECT ObjectID FROM dbObjectOcc WHERE ModelID ="
-                                " :ModelID) AND ObjectID NOT IN (SELECT ObjectID FROM dbObjectOcc WHERE ModelID <> :ModelID)"),
-                 model);
+    kfgQueryExec(
+        pQuery,
+        QStringLiteral("DELETE FROM dbObject WHERE ObjectID IN (SELECT ObjectID FROM dbObjectOcc WHERE ModelID ="
+                       " :ModelID) AND ObjectID NOT IN (SELECT ObjectID FROM dbObjectOcc WHERE ModelID <> :ModelID)"),
+        model);
     kfgQueryExec(pQuery, QStringLiteral("DELETE FROM dbObjectOcc WHERE ModelID = :ModelID"), model);
     return kfgQueryExec(pQuery, QStringLiteral("DELETE FROM dbModel WHERE ModelID = :ModelID"), model) == 1;
 }
@@ -59,7 +60,8 @@ bool snapSet(AdoQuery* pQuery, const QString& pTable, const QString& pKey, const
 
 bool snapRename(AdoQuery* pQuery, const QString& pObject, const QString& pName)
 {
-    return snapSet(pQuery, QStringLiteral("dbObject"), QStringLiteral("ObjectID"), pObject, QStringLiteral("Name"), pName);
+    return snapSet(pQuery, QStringLiteral("dbObject"), QStringLiteral("ObjectID"), pObject, QStringLiteral("Name"),
+                   pName);
 }
 
 // One edition on its world: how its document is made, where the other user writes and what.
@@ -105,10 +107,14 @@ SnapEdition snapPdd(DbBackend pBackend)
     // The indicators of the process's allocation model are written, its impacts not yet read.
     e.Moment = QStringLiteral("3. Atividades do Processo");
     e.Save = [world](AdoQuery* pQuery) {
-        return snapRename(pQuery, world->ids.value(QStringLiteral("Tempo de ciclo")), QStringLiteral("Tempo de ciclo total"))
-               && snapRename(pQuery, world->ids.value(QStringLiteral("Novo fluxo")), QStringLiteral("Novo fluxo aprovado"));
+        return snapRename(pQuery, world->ids.value(QStringLiteral("Tempo de ciclo")),
+                          QStringLiteral("Tempo de ciclo total"))
+               && snapRename(pQuery, world->ids.value(QStringLiteral("Novo fluxo")),
+                             QStringLiteral("Novo fluxo aprovado"));
     };
-    e.Delete = [world](AdoQuery* pQuery) { return snapDeleteModel(pQuery, world->ids.value(QStringLiteral("FAD Aprovar"))); };
+    e.Delete = [world](AdoQuery* pQuery) {
+        return snapDeleteModel(pQuery, world->ids.value(QStringLiteral("FAD Aprovar")));
+    };
     return e;
 }
 
@@ -134,8 +140,8 @@ SnapEdition snapGap(DbBackend pBackend)
     e.Moment = QStringLiteral("FreeText02Label");
     e.AtStatement = true;
     e.Save = [gap](AdoQuery* pQuery) {
-        return snapSet(pQuery, QStringLiteral("dbObject"), QStringLiteral("ObjectID"), gap, QStringLiteral("FreeText02"),
-                       QStringLiteral("Suprimentos"))
+        return snapSet(pQuery, QStringLiteral("dbObject"), QStringLiteral("ObjectID"), gap,
+                       QStringLiteral("FreeText02"), QStringLiteral("Suprimentos"))
                && kfgQueryExec(pQuery, QStringLiteral("UPDATE dbObjectType SET FreeText02Label = 'Área responsável'"
                                                       " WHERE ObjectType = 70"))
                       == 1;
@@ -160,9 +166,12 @@ SnapEdition snapMorvaine(DbBackend pBackend)
     // The process's flow picture is drawn, its steps not yet read.
     e.Moment = QStringLiteral("Passos do processo (Nível 3)");
     e.Save = [world](AdoQuery* pQuery) {
-        return snapRename(pQuery, world->ids.value(QStringLiteral("Aprovar crédito")), QStringLiteral("Aprovar crédito revisado"));
+        return snapRename(pQuery, world->ids.value(QStringLiteral("Aprovar crédito")),
+                          QStringLiteral("Aprovar crédito revisado"));
     };
-    e.Delete = [world](AdoQuery* pQuery) { return snapDeleteModel(pQuery, world->ids.value(QStringLiteral("Aloc Registrar"))); };
+    e.Delete = [world](AdoQuery* pQuery) {
+        return snapDeleteModel(pQuery, world->ids.value(QStringLiteral("Aloc Registrar")));
+    };
     return e;
 }
 
@@ -184,8 +193,8 @@ SnapEdition snapEzzar(DbBackend pBackend)
     e.Moment = QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description FROM ");
     e.AtStatement = true;
     e.Save = [world](AdoQuery* pQuery) {
-        return snapSet(pQuery, QStringLiteral("dbObject"), QStringLiteral("ObjectID"), world->ids.value(QStringLiteral("oP")),
-                       QStringLiteral("FreeText05"), QStringLiteral("N-18"))
+        return snapSet(pQuery, QStringLiteral("dbObject"), QStringLiteral("ObjectID"),
+                       world->ids.value(QStringLiteral("oP")), QStringLiteral("FreeText05"), QStringLiteral("N-18"))
                && snapRename(pQuery, world->ids.value(QStringLiteral("Check")), QStringLiteral("Check the request"));
     };
     e.Delete = [world](AdoQuery* pQuery) { return snapDeleteModel(pQuery, world->ids.value(QStringLiteral("A"))); };
@@ -214,7 +223,8 @@ SnapEdition snapWelbo(DbBackend pBackend)
     e.Save = [world](AdoQuery* pQuery) {
         return snapSet(pQuery, QStringLiteral("dbObject"), QStringLiteral("ObjectID"), world->processObject,
                        QStringLiteral("FreeText01"), QStringLiteral("Rev 9"))
-               && kfgQueryExec(pQuery, QStringLiteral("UPDATE dbObject SET Name = 'Sistema 02 novo' WHERE Name = 'Sistema 02'"))
+               && kfgQueryExec(pQuery,
+                               QStringLiteral("UPDATE dbObject SET Name = 'Sistema 02 novo' WHERE Name = 'Sistema 02'"))
                       == 1;
     };
     e.Delete = [world](AdoQuery* pQuery) { return snapDeleteModel(pQuery, world->alloc2); };
@@ -239,7 +249,8 @@ TEST_P(ManualSnapshot, AManualMadeWhileAnotherUserSavesAndDeletesHoldsOneState)
     {
         const char* Name;
         SnapEdition (*Make)(DbBackend);
-    } editions[] = {{"PDD", snapPdd}, {"GAP", snapGap}, {"Morvaine", snapMorvaine}, {"Ezzar", snapEzzar}, {"Welbo", snapWelbo}};
+    } editions[] = {
+        {"PDD", snapPdd}, {"GAP", snapGap}, {"Morvaine", snapMorvaine}, {"Ezzar", snapEzzar}, {"Welbo", snapWelbo}};
     for (const auto& edition : editions) {
         SCOPED_TRACE(edition.Name);
         SnapEdition e = edition.Make(GetParam());
@@ -284,7 +295,8 @@ TEST_P(ManualSnapshot, AManualMadeWhileAnotherUserSavesAndDeletesHoldsOneState)
 
         const QString after = e.Run(none);
         ASSERT_FALSE(after.isEmpty());
-        const QStringList beforeParts = snapParts(before), duringParts = snapParts(during), afterParts = snapParts(after);
+        const QStringList beforeParts = snapParts(before), duringParts = snapParts(during),
+                          afterParts = snapParts(after);
         ASSERT_NE(beforeParts, afterParts) << "the changes do not show in the document";
         EXPECT_TRUE(duringParts == beforeParts || duringParts == afterParts)
             << "during: " << duringParts.join(QStringLiteral("\n")).toStdString()
@@ -312,7 +324,8 @@ TEST_P(ManualSnapshot, EveryJoinOfAManualIsPlannedThroughIndexesWhateverTheStati
     {
         const char* Name;
         SnapEdition (*Make)(DbBackend);
-    } editions[] = {{"PDD", snapPdd}, {"GAP", snapGap}, {"Morvaine", snapMorvaine}, {"Ezzar", snapEzzar}, {"Welbo", snapWelbo}};
+    } editions[] = {
+        {"PDD", snapPdd}, {"GAP", snapGap}, {"Morvaine", snapMorvaine}, {"Ezzar", snapEzzar}, {"Welbo", snapWelbo}};
     for (const auto& edition : editions) {
         SCOPED_TRACE(edition.Name);
         SnapEdition e = edition.Make(GetParam());

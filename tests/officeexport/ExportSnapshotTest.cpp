@@ -48,7 +48,8 @@ SnapshotGroup snapshotGroup(exporttest::ExportWorld& pWorld, const QString& pNam
                                           QStringLiteral("Qué hace el paso %1").arg(t + 1));
                 occurrences << pWorld.addOccurrence(tasks.last(), model, 135 + t * 224, 135);
                 if (t > 0)
-                    pWorld.relate(occurrences[t - 1], occurrences[t], pWorld.ArrowType, model, QStringLiteral("sigue"), 13, 10);
+                    pWorld.relate(occurrences[t - 1], occurrences[t], pWorld.ArrowType, model, QStringLiteral("sigue"),
+                                  13, 10);
             }
             g.Models << model;
             g.Tasks << tasks;
@@ -70,15 +71,17 @@ bool saveFirst(AdoQuery* pQuery, const SnapshotGroup& pGroup)
                         {{QStringLiteral("Name"), QStringLiteral("Primero paso 1 revisado")},
                          {QStringLiteral("ID"), pGroup.Tasks[0][0]}})
                == 1
-           && kfgQueryExec(pQuery, QStringLiteral("UPDATE dbObjectOcc SET PositionX = 100, PositionY = 400 WHERE ObjectOccID = :ID"),
-                           {{QStringLiteral("ID"), pGroup.Occurrences[0][0]}})
+           && kfgQueryExec(
+                  pQuery,
+                  QStringLiteral("UPDATE dbObjectOcc SET PositionX = 100, PositionY = 400 WHERE ObjectOccID = :ID"),
+                  {{QStringLiteral("ID"), pGroup.Occurrences[0][0]}})
                   == 1
            && kfgInsertObject(pQuery, task, pGroup.Group, QStringLiteral("Primero paso 4"), 11, QStringLiteral("T-14"),
                               QStringLiteral("Nuevo"), QStringLiteral("bea"), QStringLiteral("pc-bea"), 0)
-           && kfgInsertObjOcc(pQuery, occurrence, 0, task, model, 807, 135, 160, 80, 0, 0xC0FFC0, -1, -1, QStringLiteral("bea"),
-                              QStringLiteral("pc-bea"), 0, 0)
-           && kfgInsertConnector(pQuery, connector, pGroup.Group, QStringLiteral("sigue"), pGroup.ArrowType, pGroup.Tasks[0][2], task,
-                                 QStringLiteral("bea"), QStringLiteral("pc-bea"))
+           && kfgInsertObjOcc(pQuery, occurrence, 0, task, model, 807, 135, 160, 80, 0, 0xC0FFC0, -1, -1,
+                              QStringLiteral("bea"), QStringLiteral("pc-bea"), 0, 0)
+           && kfgInsertConnector(pQuery, connector, pGroup.Group, QStringLiteral("sigue"), pGroup.ArrowType,
+                                 pGroup.Tasks[0][2], task, QStringLiteral("bea"), QStringLiteral("pc-bea"))
            && kfgInsertCxnOcc(pQuery, QStringLiteral("D") + kfgNewGUID(), connector, model, pGroup.Occurrences[0][2],
                               occurrence, 50, 13, 10);
 }
@@ -126,7 +129,8 @@ bool runWord(exporttest::ExportWorld& pWorld, const SnapshotGroup& pGroup, const
 bool runPresentation(exporttest::ExportWorld& pWorld, const SnapshotGroup& pGroup, const QString& pTarget,
                      const kExportRunHooks& pHooks)
 {
-    kClassExportPresentation presentation(&pWorld.Services.qryExclusive, &pWorld.Services.qryAux2, &pWorld.Services.qryMain);
+    kClassExportPresentation presentation(&pWorld.Services.qryExclusive, &pWorld.Services.qryAux2,
+                                          &pWorld.Services.qryMain);
     presentation.MainHooks = pWorld.mainHooks();
     presentation.RunHooks = pHooks;
     presentation.Options.Source = {pWorld.projectId, pGroup.Group, QString(), eExportGroup};

@@ -111,7 +111,8 @@ else:
     with open(path, 'rb') as f:
         out.append('file %s' % digest(f.read()))
 print(json.dumps(out))
-)"), {pFile}, pProblem);
+)"),
+                                                   {pFile}, pProblem);
     QStringList lines;
     for (const QJsonValue line : parts.array())
         lines << line.toString();

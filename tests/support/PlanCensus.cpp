@@ -29,7 +29,8 @@ QString censusLiteral(const AdoQuery& pQuery)
         values.append({param->Name(), number ? value.toString()
                                              : u'\'' + value.toString().replace(u'\'', QStringLiteral("''")) + u'\''});
     }
-    std::sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    std::sort(values.begin(), values.end(),
+              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
     for (const auto& [name, text] : values)
         sql.replace(QRegularExpression(QStringLiteral(":") + QRegularExpression::escape(name) + QStringLiteral("\\b"),
                                        QRegularExpression::CaseInsensitiveOption),
@@ -37,7 +38,8 @@ QString censusLiteral(const AdoQuery& pQuery)
     return sql;
 }
 
-QStringList censusPlanFaults(QSqlDatabase pDatabase, bool pSqlite, const QStringList& pStatements, const QString& pState)
+QStringList censusPlanFaults(QSqlDatabase pDatabase, bool pSqlite, const QStringList& pStatements,
+                             const QString& pState)
 {
     QStringList faults;
     QSqlQuery query(pDatabase);
@@ -53,7 +55,8 @@ QStringList censusPlanFaults(QSqlDatabase pDatabase, bool pSqlite, const QString
             if (pSqlite) {
                 const QString detail = query.value(record.indexOf(QStringLiteral("detail"))).toString();
                 const bool firstLoop = query.value(record.indexOf(QStringLiteral("parent"))).toInt() == 0 && row == 0;
-                if ((detail.startsWith(QStringLiteral("SCAN")) && !firstLoop && !detail.contains(QStringLiteral("CONSTANT")))
+                if ((detail.startsWith(QStringLiteral("SCAN")) && !firstLoop
+                     && !detail.contains(QStringLiteral("CONSTANT")))
                     || detail.contains(QStringLiteral("IX_dbObject_ObjectType")))
                     fault = detail;
             } else {
@@ -109,8 +112,9 @@ QStringList PlanCensus::faults(AdoConnection& pConnection) const
         return faults;
     }
     const QString schema = pConnection.DatabaseName();
-    const QStringList tables = {QStringLiteral("dbModel"), QStringLiteral("dbObjectOcc"), QStringLiteral("dbObject"),
-                                QStringLiteral("dbConnector"), QStringLiteral("dbConnectorOcc"), QStringLiteral("dbGroup")};
+    const QStringList tables = {QStringLiteral("dbModel"),        QStringLiteral("dbObjectOcc"),
+                                QStringLiteral("dbObject"),       QStringLiteral("dbConnector"),
+                                QStringLiteral("dbConnectorOcc"), QStringLiteral("dbGroup")};
     const struct
     {
         const char* Name;
@@ -119,10 +123,12 @@ QStringList PlanCensus::faults(AdoConnection& pConnection) const
         {"as written", QString()},
         {"analysed", QStringLiteral("ANALYZE TABLE ") + tables.join(u',')},
         {"a model holding one row",
-         QStringLiteral("UPDATE mysql.innodb_index_stats SET stat_value = 1 WHERE database_name = '%1' AND index_name IN"
-                        " ('IX_dbObjectOcc_ModelID', 'IX_dbConnectorOcc_ModelID') AND stat_name = 'n_diff_pfx01'")
+         QStringLiteral(
+             "UPDATE mysql.innodb_index_stats SET stat_value = 1 WHERE database_name = '%1' AND index_name IN"
+             " ('IX_dbObjectOcc_ModelID', 'IX_dbConnectorOcc_ModelID') AND stat_name = 'n_diff_pfx01'")
              .arg(schema)},
-        {"every table empty", QStringLiteral("UPDATE mysql.innodb_table_stats SET n_rows = 1 WHERE database_name = '%1'").arg(schema)},
+        {"every table empty",
+         QStringLiteral("UPDATE mysql.innodb_table_stats SET n_rows = 1 WHERE database_name = '%1'").arg(schema)},
     };
     for (const auto& state : states) {
         if (!state.Change.isEmpty()) {
@@ -132,8 +138,9 @@ QStringList PlanCensus::faults(AdoConnection& pConnection) const
         }
         for (int selectivity : {4, 1, 5}) {
             exec(QStringLiteral("SET SESSION optimizer_use_condition_selectivity = %1").arg(selectivity));
-            faults << censusPlanFaults(database, false, mStatements,
-                                       QStringLiteral("%1, selectivity %2").arg(QLatin1String(state.Name)).arg(selectivity));
+            faults << censusPlanFaults(
+                database, false, mStatements,
+                QStringLiteral("%1, selectivity %2").arg(QLatin1String(state.Name)).arg(selectivity));
         }
     }
     exec(QStringLiteral("SET SESSION optimizer_use_condition_selectivity = DEFAULT"));

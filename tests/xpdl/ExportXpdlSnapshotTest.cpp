@@ -34,7 +34,8 @@ void snapshotModel(ExchangeWorld& pWorld, const QString& pModel)
                              elements[i].Type, QString(), QStringLiteral("Paso ") + n, QStringLiteral("ana"),
                              QStringLiteral("pc"), 2)
             || !kfgInsertObjOcc(q, QStringLiteral("S-XS-") + n, elements[i].Type, QStringLiteral("O-XS-") + n, pModel,
-                                40 + 200 * i, 100, 120, 80, 0, -1, -1, -1, QStringLiteral("ana"), QStringLiteral("pc"), i, 0))
+                                40 + 200 * i, 100, 120, 80, 0, -1, -1, -1, QStringLiteral("ana"), QStringLiteral("pc"),
+                                i, 0))
             throw std::runtime_error("element");
     }
     for (int flow = 1; flow <= 3; ++flow) {
@@ -53,24 +54,34 @@ void snapshotModel(ExchangeWorld& pWorld, const QString& pModel)
 bool saveModel(AdoQuery* pQuery, const QString& pModel)
 {
     const kSqlParams model = {{QStringLiteral("ModelID"), pModel}};
-    return kfgQueryExec(pQuery, QStringLiteral("UPDATE dbModel SET Name = 'Pedidos revisados' WHERE ModelID = :ModelID"), model) == 1
-           && kfgQueryExec(pQuery, QStringLiteral("UPDATE dbObject SET Name = 'Revisar y anotar' WHERE ObjectID = 'O-XS-2'")) == 1
-           && kfgQueryExec(pQuery, QStringLiteral("DELETE FROM dbConnectorOcc WHERE ConnectorOccID IN ('X-XS-2', 'X-XS-3')")) == 2
-           && kfgQueryExec(pQuery, QStringLiteral("DELETE FROM dbConnector WHERE ConnectorID IN ('C-XS-2', 'C-XS-3')")) == 2
+    return kfgQueryExec(pQuery,
+                        QStringLiteral("UPDATE dbModel SET Name = 'Pedidos revisados' WHERE ModelID = :ModelID"), model)
+               == 1
+           && kfgQueryExec(pQuery,
+                           QStringLiteral("UPDATE dbObject SET Name = 'Revisar y anotar' WHERE ObjectID = 'O-XS-2'"))
+                  == 1
+           && kfgQueryExec(pQuery,
+                           QStringLiteral("DELETE FROM dbConnectorOcc WHERE ConnectorOccID IN ('X-XS-2', 'X-XS-3')"))
+                  == 2
+           && kfgQueryExec(pQuery, QStringLiteral("DELETE FROM dbConnector WHERE ConnectorID IN ('C-XS-2', 'C-XS-3')"))
+                  == 2
            && kfgQueryExec(pQuery, QStringLiteral("DELETE FROM dbObjectOcc WHERE ObjectOccID = 'S-XS-3'")) == 1
            && kfgQueryExec(pQuery, QStringLiteral("DELETE FROM dbObject WHERE ObjectID = 'O-XS-3'")) == 1
-           && kfgInsertObject(pQuery, QStringLiteral("O-XS-5"), QStringLiteral("G1"), QStringLiteral("Firmar pedido"), 194,
-                              QString(), QStringLiteral("Nuevo"), QStringLiteral("bea"), QStringLiteral("pc-bea"), 2)
-           && kfgInsertObjOcc(pQuery, QStringLiteral("S-XS-5"), 194, QStringLiteral("O-XS-5"), pModel, 440, 300, 120, 80, 0,
-                              -1, -1, -1, QStringLiteral("bea"), QStringLiteral("pc-bea"), 5, 0)
-           && kfgInsertConnector(pQuery, QStringLiteral("C-XS-5"), QStringLiteral("G1"), QString(), 1, QStringLiteral("O-XS-2"),
-                                 QStringLiteral("O-XS-5"), QStringLiteral("bea"), QStringLiteral("pc-bea"))
-           && kfgInsertCxnOcc(pQuery, QStringLiteral("X-XS-5"), QStringLiteral("C-XS-5"), pModel, QStringLiteral("S-XS-2"),
-                              QStringLiteral("S-XS-5"), 50, 7, 3)
-           && kfgInsertConnector(pQuery, QStringLiteral("C-XS-6"), QStringLiteral("G1"), QString(), 1, QStringLiteral("O-XS-5"),
-                                 QStringLiteral("O-XS-4"), QStringLiteral("bea"), QStringLiteral("pc-bea"))
-           && kfgInsertCxnOcc(pQuery, QStringLiteral("X-XS-6"), QStringLiteral("C-XS-6"), pModel, QStringLiteral("S-XS-5"),
-                              QStringLiteral("S-XS-4"), 50, 7, 3);
+           && kfgInsertObject(pQuery, QStringLiteral("O-XS-5"), QStringLiteral("G1"), QStringLiteral("Firmar pedido"),
+                              194, QString(), QStringLiteral("Nuevo"), QStringLiteral("bea"), QStringLiteral("pc-bea"),
+                              2)
+           && kfgInsertObjOcc(pQuery, QStringLiteral("S-XS-5"), 194, QStringLiteral("O-XS-5"), pModel, 440, 300, 120,
+                              80, 0, -1, -1, -1, QStringLiteral("bea"), QStringLiteral("pc-bea"), 5, 0)
+           && kfgInsertConnector(pQuery, QStringLiteral("C-XS-5"), QStringLiteral("G1"), QString(), 1,
+                                 QStringLiteral("O-XS-2"), QStringLiteral("O-XS-5"), QStringLiteral("bea"),
+                                 QStringLiteral("pc-bea"))
+           && kfgInsertCxnOcc(pQuery, QStringLiteral("X-XS-5"), QStringLiteral("C-XS-5"), pModel,
+                              QStringLiteral("S-XS-2"), QStringLiteral("S-XS-5"), 50, 7, 3)
+           && kfgInsertConnector(pQuery, QStringLiteral("C-XS-6"), QStringLiteral("G1"), QString(), 1,
+                                 QStringLiteral("O-XS-5"), QStringLiteral("O-XS-4"), QStringLiteral("bea"),
+                                 QStringLiteral("pc-bea"))
+           && kfgInsertCxnOcc(pQuery, QStringLiteral("X-XS-6"), QStringLiteral("C-XS-6"), pModel,
+                              QStringLiteral("S-XS-5"), QStringLiteral("S-XS-4"), 50, 7, 3);
 }
 
 // The other user's deletion of the model with everything it held.
@@ -158,7 +169,8 @@ TEST_P(ExportXpdlSnapshot, AModelSavedOrDeletedByAnotherUserDuringTheExportIsWri
         bool written = false;
         const XpdlRun during = exportWithHook(w, [&] {
             written = true;
-            other.commit([&](AdoQuery* pQuery) { return c.Deleted ? deleteModel(pQuery, model) : saveModel(pQuery, model); });
+            other.commit(
+                [&](AdoQuery* pQuery) { return c.Deleted ? deleteModel(pQuery, model) : saveModel(pQuery, model); });
         });
         ASSERT_TRUE(during.Opened);
         ASSERT_TRUE(written);
@@ -220,6 +232,8 @@ TEST_P(ExportXpdlSnapshot, EveryJoinOfTheExportIsPlannedThroughIndexesWhateverTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ExportXpdlSnapshot, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& pInfo) { return pInfo.param ? "MariaDB" : "SQLite"; });
+                         [](const ::testing::TestParamInfo<bool>& pInfo) {
+                             return pInfo.param ? "MariaDB" : "SQLite";
+                         });
 
 }  // namespace

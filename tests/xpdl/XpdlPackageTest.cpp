@@ -569,16 +569,18 @@ TEST(XpdlPackage, TheEndsOfAllConnectorsAreReadInAFewStatements)
         const QString m = world.model(20 + connectors, QStringLiteral("Chain %1").arg(connectors));
         QStringList occurrences;
         for (int i = 0; i <= connectors; ++i)
-            occurrences << world.element(m, 1000 * connectors + i, 131, QStringLiteral("Step %1").arg(i), 100 + 250 * i, 200,
-                                         184, 112);
+            occurrences << world.element(m, 1000 * connectors + i, 131, QStringLiteral("Step %1").arg(i), 100 + 250 * i,
+                                         200, 184, 112);
         for (int i = 0; i < connectors; ++i)
-            world.connector(m, 1000 * connectors + i, occurrences[i], occurrences[i + 1], QStringLiteral("next"), 13, 10);
+            world.connector(m, 1000 * connectors + i, occurrences[i], occurrences[i + 1], QStringLiteral("next"), 13,
+                            10);
         vimotest::StatementLog log(world.World.connection());
         QString problem;
         ASSERT_FALSE(world.exportModel(m, false, true, &problem).isEmpty()) << problem.toStdString();
-        counts << int(log.starting(QStringLiteral("SELECT ObjectOccID, PositionX")).size()
-                      + log.starting(QStringLiteral("SELECT PositionX, PositionY, SizeX, SizeY FROM dbObjectOcc")).size()
-                      + log.starting(QStringLiteral("SELECT ObjectID, ObjectOccType FROM dbObjectOcc")).size());
+        counts << int(
+            log.starting(QStringLiteral("SELECT ObjectOccID, PositionX")).size()
+            + log.starting(QStringLiteral("SELECT PositionX, PositionY, SizeX, SizeY FROM dbObjectOcc")).size()
+            + log.starting(QStringLiteral("SELECT ObjectID, ObjectOccType FROM dbObjectOcc")).size());
     }
     EXPECT_EQ(counts[0], counts[1]);
     EXPECT_LE(counts[1], 4);
