@@ -129,9 +129,10 @@ struct BenchModelWorld
     kClassEditorServices* EditorServices = &WindowServices->Editor;
     bool Ready = false;
 
-    BenchModelWorld(int pObjects, int pConnectors)
+    // On MariaDB in the database pMariaDb (made anew) when one is named.
+    BenchModelWorld(int pObjects, int pConnectors, const QString& pMariaDb = QString())
     {
-        Ready = benchFillRepository(*Services, Folder.path(), pObjects, pConnectors);
+        Ready = benchFillRepository(*Services, Folder.path(), pObjects, pConnectors, pMariaDb);
     }
 
     ~BenchModelWorld()

@@ -1,7 +1,9 @@
 // The Quorvel edition's process-definition document of a large process: a BPMN model of 1,000
 // activity occurrences, each with an allocation model of 3 systems, 2 transactions and 2
 // positions joined to it by type-19 connectors, and 200 indicators, master data, impacts and GAP
-// objects, written (model pictures included) and saved. Aim: under 3 s in a Release build.
+// objects, written (model pictures included) and saved. Aim: under 3 s in a Release build. On
+// MariaDB too when VIMO_TEST_MYSQL_HOST and its companions (as printed by
+// scripts/mariadb-test-server) name a server.
 #include "BenchMain.h"
 #include "BenchModelWorld.h"
 
@@ -125,12 +127,12 @@ QString benchQuorvelRepository(kClassMainServices& pServices)
     return done ? bpmn : QString();
 }
 
-void BM_WriteProcessDefinitionDocument(benchmark::State& pState)
+void runProcessDefinitionDocument(benchmark::State& pState, const QString& pMariaDb)
 {
     QTemporaryDir folder;
     qputenv("VIMO_HOME", folder.path().toLocal8Bit());
     kClassMainServices services;
-    if (!benchOpenRepository(services, folder.path())) {
+    if (!benchOpenRepository(services, folder.path(), pMariaDb)) {
         vimoBenchFail(pState, "no repository");
         return;
     }
@@ -156,7 +158,18 @@ void BM_WriteProcessDefinitionDocument(benchmark::State& pState)
     pState.counters["bytes"] = double(QFileInfo(dialog.SaveFileName).size());
     kfgSetMainServices(nullptr);
 }
+
+void BM_WriteProcessDefinitionDocument(benchmark::State& pState)
+{
+    runProcessDefinitionDocument(pState, QString());
+}
 BENCHMARK(BM_WriteProcessDefinitionDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_WriteProcessDefinitionDocumentMariaDB(benchmark::State& pState)
+{
+    runProcessDefinitionDocument(pState, QStringLiteral("bench_manual_quorvel"));
+}
+BENCHMARK(BM_WriteProcessDefinitionDocumentMariaDB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

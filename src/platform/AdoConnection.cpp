@@ -500,6 +500,12 @@ AdoConnection::WriterWaitHook& adoWriterWaitHook()
     return hook;
 }
 
+AdoConnection::StatementHook& adoStatementHook()
+{
+    static AdoConnection::StatementHook hook;
+    return hook;
+}
+
 }  // namespace
 
 bool AdoConnection::cTransactionStands()
@@ -699,6 +705,20 @@ QString AdoConnection::cWriterWorkWords(WriterWork pWork)
 void AdoConnection::cSetWriterWaitHook(WriterWaitHook pHook)
 {
     adoWriterWaitHook() = std::move(pHook);
+}
+
+void AdoConnection::cSetStatementHook(StatementHook pHook)
+{
+    adoStatementHook() = std::move(pHook);
+}
+
+void AdoConnection::FStatementAbout(const AdoQuery& pQuery)
+{
+    if (!adoStatementHook())
+        return;
+    // A copy: the hook may set another one, or none.
+    const StatementHook hook = adoStatementHook();
+    hook(pQuery);
 }
 
 namespace {

@@ -189,6 +189,13 @@ public:
     // that shows the wait with a cancel (the layer shows nothing).
     using WriterWaitHook = std::function<bool(const WriterWait&)>;
     static void cSetWriterWaitHook(WriterWaitHook pHook);
+    // Called, on the query's thread, before a query of any connection sends its statement, with
+    // the query (its connection, text and parameters): a test makes another user write between
+    // two reads of a command with it, or looks at what a command sends. None by default.
+    using StatementHook = std::function<void(const AdoQuery& pQuery)>;
+    static void cSetStatementHook(StatementHook pHook);
+    // Runs the hook, when there is one, for a statement of a query of this connection.
+    static void FStatementAbout(const AdoQuery& pQuery);
     // True while a command of this connection waits (through the hook) for another's writers:
     // its transaction is open and may last as long as the other's work.
     bool cWaitingForWriters() const { return mWaitingForWriters; }

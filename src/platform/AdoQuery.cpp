@@ -572,8 +572,10 @@ void AdoQuery::FRefuseCutTexts(QSqlDatabase& pDatabase)
 
 void AdoQuery::ExecSQL()
 {
-    if (mConnection)
+    if (mConnection) {
         mConnection->FRequireStanding("ExecSQL");
+        AdoConnection::FStatementAbout(*this);
+    }
     mFailureCode = 0;
     try {
         FExecSQL();
@@ -788,8 +790,10 @@ QString AdoQuery::FErrorText(int pCode, const QString& pDatabaseText) const
 
 void AdoQuery::Open()
 {
-    if (mConnection)
+    if (mConnection) {
         mConnection->FRequireStanding("Open");
+        AdoConnection::FStatementAbout(*this);
+    }
     mFailureCode = 0;
     try {
         FOpen(false);
@@ -800,8 +804,10 @@ void AdoQuery::Open()
 
 void AdoQuery::OpenForward()
 {
-    if (mConnection)
+    if (mConnection) {
         mConnection->FRequireStanding("Open");
+        AdoConnection::FStatementAbout(*this);
+    }
     mFailureCode = 0;
     try {
         FOpen(true);
