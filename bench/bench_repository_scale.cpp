@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSqlError>
 #include <QStyle>
@@ -509,12 +510,14 @@ void BM_ProcessReportRun(benchmark::State& pState, ScaleEngine pEngine)
                         return;
                     }
                     // The grid is read once the window is the modal one again, the wizard gone, and
-                    // shows the report (a poll during the run finds it still hidden).
+                    // shows the report (a poll during the run finds it still hidden or the run's
+                    // progress still shown).
                     auto deadline = std::make_shared<QDeadlineTimer>(300000);
                     auto waitGrid = std::make_shared<std::function<void()>>();
                     *waitGrid = [&, pReport, deadline, waitGrid] {
                         scaleWhenShown<TfrmAnalyseReport>([&, pReport, deadline, waitGrid](TfrmAnalyseReport* pShown) {
-                            if (pShown == pReport && !pReport->pnlGrid->isVisible() && !deadline->hasExpired()) {
+                            const bool running = !pReport->pnlGrid->isVisible() || pReport->barExecution->isVisible();
+                            if (pShown == pReport && running && !deadline->hasExpired()) {
                                 (*waitGrid)();
                                 return;
                             }

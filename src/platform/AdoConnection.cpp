@@ -59,7 +59,9 @@ int readOnlyAuthorizer(void* pConnection, int pAction, const char*, const char* 
 
 int statementProgress(void* pConnection)
 {
-    return static_cast<const AdoConnection*>(pConnection)->FStatementOverdue() ? 1 : 0;
+    const auto* connection = static_cast<const AdoConnection*>(pConnection);
+    connection->FStatementWorks();
+    return connection->FStatementOverdue() ? 1 : 0;
 }
 
 const QString kReadOnlySessionLost
