@@ -89,6 +89,8 @@ public:
     // Paints the window, barExecution with it, when ProgressIntervalMs have passed since the last
     // time (always with pNow); user input waits for the run's end.
     void FRepaintProgress(bool pNow = false);
+    // Whether ProgressIntervalMs have passed since the window was last repainted for a run.
+    bool FProgressDue() const;
     void dbgBITitleClick(int pColumn);
 
     // SQL assistant.

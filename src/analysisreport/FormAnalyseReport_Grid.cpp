@@ -63,9 +63,14 @@ private:
 
 }  // namespace
 
+bool TfrmAnalyseReport::FProgressDue() const
+{
+    return !ProgressClock.isValid() || ProgressClock.elapsed() >= ProgressIntervalMs;
+}
+
 void TfrmAnalyseReport::FRepaintProgress(bool pNow)
 {
-    if (!pNow && ProgressClock.isValid() && ProgressClock.elapsed() < ProgressIntervalMs)
+    if (!pNow && !FProgressDue())
         return;
     ProgressClock.start();
     // Only painting and timers: a click must not start another command in the middle of this one.
@@ -159,8 +164,12 @@ void TfrmAnalyseReport::FFitColumns()
         // Names of groups, models and types repeat down a column: each is measured once.
         std::vector<QHash<QString, int>> measured(widths.size());
         for (int r = 0; r < rows; ++r) {
-            barExecution->setValue(r + 1);
-            FRepaintProgress();
+            // The bar moves when the window is repainted: a bar shown repaints itself at once for
+            // every value that moves it by a pixel, which costs more than the fitting.
+            if (FProgressDue()) {
+                barExecution->setValue(r + 1);
+                FRepaintProgress(true);
+            }
             for (int c = 0; c < columns; ++c) {
                 const QString display = dsBI->cDisplayText(r, c);
                 QHash<QString, int>& known = measured[size_t(c)];
@@ -177,6 +186,7 @@ void TfrmAnalyseReport::FFitColumns()
                     widths[size_t(c)] = text;
             }
         }
+        barExecution->setValue(barExecution->maximum());
         for (int c = 0; c < columns; ++c)
             dbgBI->setColumnWidth(c, std::min(widths[size_t(c)], 360));
     } catch (...) {

@@ -21,8 +21,10 @@
 
 namespace {
 
-// A slice of the pass takes about this long, so that a click waits for no more than one.
+// A slice of the pass takes about this long, so that a click waits for no more than one; a
+// server's slice a little longer, since each costs two round trips besides its reading.
 constexpr qint64 kHintSliceMs = 20;
+constexpr qint64 kHintServerSliceMs = 35;
 constexpr int kHintSliceRowsMin = 500;
 constexpr int kHintSliceRowsMax = 50000;
 
@@ -160,7 +162,8 @@ bool TfrmWizardProcess::FReadCxnHintSlice()
     }
     // At most twice the rows of the slice before: the first slices read pages not yet cached.
     const qint64 took = std::max<qint64>(1, clock.elapsed());
-    const qint64 rows = std::min<qint64>(qint64(CxnHintSliceRows) * 2, qint64(CxnHintSliceRows) * kHintSliceMs / took);
+    const qint64 aim = driver == AdoDriver::SQLite ? kHintSliceMs : kHintServerSliceMs;
+    const qint64 rows = std::min<qint64>(qint64(CxnHintSliceRows) * 2, qint64(CxnHintSliceRows) * aim / took);
     CxnHintSliceRows = int(std::clamp<qint64>(rows, kHintSliceRowsMin, kHintSliceRowsMax));
     if (done)
         CxnHintState = kCxnHintPass::Done;
@@ -284,8 +287,10 @@ void TfrmWizardProcess::FFinishCxnHints()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FRunHandler([&] {
         try {
-            while (!FReadCxnHintSlice()) {
-            }
+            // The window waits for the rest anyway: the largest slices, fewest statements.
+            do {
+                CxnHintSliceRows = kHintSliceRowsMax;
+            } while (!FReadCxnHintSlice());
             FApplyCxnHints();
         } catch (...) {
             CxnHintState = kCxnHintPass::Failed;
