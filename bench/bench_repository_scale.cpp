@@ -31,6 +31,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -38,15 +39,20 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSqlError>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -332,12 +338,14 @@ void BM_ProcessReportRun(benchmark::State& pState, ScaleEngine pEngine)
                         return;
                     }
                     // The grid is read once the window is the modal one again, the wizard gone, and
-                    // shows the report (a poll during the run finds it still hidden).
+                    // shows the report (a poll during the run finds it still hidden or the run's
+                    // progress still shown).
                     auto deadline = std::make_shared<QDeadlineTimer>(300000);
                     auto waitGrid = std::make_shared<std::function<void()>>();
                     *waitGrid = [&, pReport, deadline, waitGrid] {
                         scaleWhenShown<TfrmAnalyseReport>([&, pReport, deadline, waitGrid](TfrmAnalyseReport* pShown) {
-                            if (pShown == pReport && !pReport->pnlGrid->isVisible() && !deadline->hasExpired()) {
+                            const bool running = !pReport->pnlGrid->isVisible() || pReport->barExecution->isVisible();
+                            if (pShown == pReport && running && !deadline->hasExpired()) {
                                 (*waitGrid)();
                                 return;
                             }
@@ -356,6 +364,194 @@ void BM_ProcessReportRun(benchmark::State& pState, ScaleEngine pEngine)
         },
         [&] { return ran && rows > 0 ? std::string() : std::string("the report's rows were not shown"); });
     pState.counters["Rows"] = benchmark::Counter(rows);
+}
+
+// A left click of a person at pAt in pWidget: the press and the release, each handled before
+// the call returns.
+void scaleClickAt(QWidget* pWidget, const QPoint& pAt)
+{
+    const QPointF at(pAt);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, pWidget->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pWidget, &click);
+    }
+}
+
+// The click on a radio button's circle, in ms up to its handler's end.
+double scaleClickRadio(QRadioButton* pRadio)
+{
+    QElapsedTimer clock;
+    clock.start();
+    scaleClickAt(pRadio, QPoint(8, pRadio->height() / 2));
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// The click on the check box of a list's row, in ms up to its handler's end.
+double scaleClickCheck(QListWidget* pList, int pRow)
+{
+    QListWidgetItem* item = pList->item(pRow);
+    pList->scrollToItem(item);
+    QStyleOptionViewItem option;
+    option.initFrom(pList);
+    option.rect = pList->visualItemRect(item);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = item->text();
+    const QRect box = pList->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, pList);
+    QElapsedTimer clock;
+    clock.start();
+    scaleClickAt(pList->viewport(), box.center());
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+double scaleClickButton(QToolButton* pButton)
+{
+    QElapsedTimer clock;
+    clock.start();
+    scaleClickAt(pButton, pButton->rect().center());
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// Whether every relationship type of the wizard's list has its hint, the event loop running
+// until then (at most pWithin ms); the longest any one turn of the loop took goes to pLongestMs.
+bool scaleWaitHints(TfrmWizardProcess* pWizard, int pWithin, double& pLongestMs)
+{
+    QDeadlineTimer deadline(pWithin);
+    const auto ready = [pWizard] {
+        if (pWizard->CxnTypeHint.size() != pWizard->clbCxnType->count())
+            return false;
+        for (const QString& hint : std::as_const(pWizard->CxnTypeHint))
+            if (!hint.contains(QStringLiteral("   - ")))
+                return false;
+        return true;
+    };
+    while (!ready() && !deadline.hasExpired()) {
+        QElapsedTimer turn;
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        pLongestMs = std::max(pLongestMs, double(turn.nsecsElapsed()) / 1e6);
+    }
+    return ready();
+}
+
+// The explorer's row of the model named pName of the project selected, clicked as a person
+// selects it (the rows above it opened), which opens the model; false when the explorer did not
+// select it.
+bool scaleSelectModel(TfrmMDI& pWindow, const QString& pName, const QString& pModelId)
+{
+    // The explorer takes no second click within half a second of the one before.
+    QDeadlineTimer pause(600);
+    while (!pause.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QList<QTreeWidgetItem*> found =
+        pWindow.treProcessExplorer->findItems(pName, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.size() != 1) {
+        return false;
+    }
+    for (QTreeWidgetItem* above = found.front()->parent(); above; above = above->parent())
+        above->setExpanded(true);
+    pWindow.treProcessExplorer->scrollToItem(found.front());
+    QCoreApplication::processEvents();
+    // On the icon: a model's row answers only on its icon and text.
+    const QRect row = pWindow.treProcessExplorer->visualItemRect(found.front());
+    scaleClickAt(pWindow.treProcessExplorer->viewport(), QPoint(row.left() + 8, row.center().y()));
+    QCoreApplication::processEvents();
+    return pWindow.ExplorerServices.ProcessExplorer.ModelID == pModelId;
+}
+
+// Every choice and scope click of the report wizard, by a person's clicks, opened by "Procesos"
+// over the first model of the first project's second group (it has a sub-level), the first time
+// in the run; each counter is one click in ms, from the press to its handler's end:
+//   Obj/Cxn + Project, Group, ModelList, Model: the four scopes under the object report and under
+//   the relationship report (ObjProject first, from the single model the wizard opens on);
+//   CxnChoice: "Relaciones" chosen over the whole project, which loads the relationship types;
+//   HintsMs: from that click until every relationship type has its hint, the window answering
+//   meanwhile (LongestStepMs: the longest turn of its event loop then);
+//   ModelType, AllModelTypes: a model type's check and "select all" under the relationship
+//   report; ObjChoice: "Objetos" again; ObjectType: one object type checked over the whole
+//   project, which loads the single objects of that type.
+// The time is the whole sequence.
+void BM_ProcessReportWizard(benchmark::State& pState, ScaleEngine pEngine)
+{
+    ScaleHome* home = scaleHome(pState, pEngine);
+    if (!home)
+        return;
+    std::map<std::string, double> sums;
+    std::string missed;
+    const QString modelName = QStringLiteral("Proceso 0-100");
+    const QString modelId = BenchWorldIds::model(0, 100);
+    for (auto _ : pState) {
+        pState.PauseTiming();
+        std::unique_ptr<TfrmMDI> window = scaleOnFirstProject(pState, *home);
+        if (!window)
+            return;
+        if (!scaleSelectModel(*window, modelName, modelId)) {
+            vimoBenchFail(pState, "the explorer did not select the model");
+            scaleEndRound(pState, *home, window);
+            return;
+        }
+        missed.clear();
+        scaleWhenShown<TfrmAnalyseReport>([&](TfrmAnalyseReport* pReport) {
+            if (!pReport) {
+                missed = "the report window was not shown";
+                return;
+            }
+            scaleWhenShown<TfrmWizardProcess>([&, pReport](TfrmWizardProcess* pWizard) {
+                if (!pWizard || !pWizard->rdbModelSingle->isChecked()) {
+                    missed = "the wizard was not shown on the model";
+                    QTimer::singleShot(0, pReport, [pReport] { pReport->actSystemClose->trigger(); });
+                    return;
+                }
+                pState.ResumeTiming();
+                std::map<std::string, double> round;
+                double longest = 0;
+                round["ObjProject"] = scaleClickRadio(pWizard->rdbDatabase);
+                QElapsedTimer hints;
+                hints.start();
+                round["CxnChoice"] = scaleClickRadio(pWizard->rdbReportTypeCxn);
+                if (!scaleWaitHints(pWizard, 300000, longest))
+                    missed = "the relationship types' hints were not shown";
+                round["HintsMs"] = double(hints.nsecsElapsed()) / 1e6;
+                round["LongestStepMs"] = longest;
+                round["CxnGroup"] = scaleClickRadio(pWizard->rdbGroup);
+                round["CxnModelList"] = scaleClickRadio(pWizard->rdbModelList);
+                round["CxnModel"] = scaleClickRadio(pWizard->rdbModelSingle);
+                round["CxnProject"] = scaleClickRadio(pWizard->rdbDatabase);
+                round["ModelType"] = scaleClickCheck(pWizard->clbModType, 0);
+                round["AllModelTypes"] = scaleClickButton(pWizard->btnSelectAllModel);
+                if (pWizard->clbCxnType->count() < 2)
+                    missed = "the project's relationship types were not listed";
+                round["ObjChoice"] = scaleClickRadio(pWizard->rdbReportTypeObj);
+                round["ObjGroup"] = scaleClickRadio(pWizard->rdbGroup);
+                round["ObjModelList"] = scaleClickRadio(pWizard->rdbModelList);
+                round["ObjModel"] = scaleClickRadio(pWizard->rdbModelSingle);
+                scaleClickRadio(pWizard->rdbDatabase);
+                const int tasks = int(pWizard->ObjTypeCode.indexOf(190));
+                if (tasks < 0)
+                    missed = "the project's object types were not listed";
+                else
+                    round["ObjectType"] = scaleClickCheck(pWizard->clbObjType, tasks);
+                if (tasks >= 0 && pWizard->cboSingleObject->count() < 2)
+                    missed = "the single objects were not listed";
+                pState.PauseTiming();
+                for (const auto& [name, ms] : round)
+                    sums[name] += ms;
+                pWizard->actClose->trigger();
+                QTimer::singleShot(0, pReport, [pReport] { pReport->actSystemClose->trigger(); });
+            }, 60000);
+        });
+        window->cAction(QStringLiteral("actReportProcess"))->trigger();
+        if (!missed.empty()) {
+            vimoBenchFail(pState, missed);
+            scaleEndRound(pState, *home, window);
+            return;
+        }
+        scaleEndRound(pState, *home, window);
+        pState.ResumeTiming();
+    }
+    const double rounds = double(std::max<benchmark::IterationCount>(1, pState.iterations()));
+    for (const auto& [name, sum] : sums)
+        pState.counters[name] = benchmark::Counter(sum / rounds);
 }
 
 // Find over the first project, the first time in the run: the dialog opened by its command, the
@@ -402,6 +598,7 @@ BENCHMARK_CAPTURE(BM_Defragment, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes)
 BENCHMARK_CAPTURE(BM_StartToExplorer, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_ProcessReportWindow, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_ProcessReportRun, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
+BENCHMARK_CAPTURE(BM_ProcessReportWizard, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_FindByName, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_DeleteModel, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_DeleteGroup, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
@@ -410,6 +607,7 @@ BENCHMARK_CAPTURE(BM_Defragment, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMari
 BENCHMARK_CAPTURE(BM_StartToExplorer, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_ProcessReportWindow, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_ProcessReportRun, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
+BENCHMARK_CAPTURE(BM_ProcessReportWizard, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_FindByName, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 
 }  // namespace

@@ -60,7 +60,9 @@ int readOnlyAuthorizer(void* pConnection, int pAction, const char*, const char* 
 
 int statementProgress(void* pConnection)
 {
-    return static_cast<const AdoConnection*>(pConnection)->FStatementOverdue() ? 1 : 0;
+    const auto* connection = static_cast<const AdoConnection*>(pConnection);
+    connection->FStatementWorks();
+    return connection->FStatementOverdue() ? 1 : 0;
 }
 
 // The driver's transaction calls, told to the statement observer as the statements they stand for.

@@ -227,6 +227,15 @@ public:
     bool FStatementOverdue() const { return !mStatementDeadline.isForever() && mStatementDeadline.hasExpired(); }
     // The seconds of the bound armed last.
     int FStatementSeconds() const { return mStatementSeconds; }
+    // SQLite: called by the progress handler while a statement runs (every thousand steps of the
+    // engine), for a query that reports its progress as it works towards its first row; it must
+    // not use this connection. Empty: nothing is called.
+    void FSetStatementWorking(std::function<void()> pWorking) { mStatementWorking = std::move(pWorking); }
+    void FStatementWorks() const
+    {
+        if (mStatementWorking)
+            mStatementWorking();
+    }
     // MariaDB and MySQL: the statement text with the server's own time bound of pSeconds for it
     // (MariaDB's SET STATEMENT, MySQL's hint in a SELECT); unchanged on the other drivers, which
     // bound it otherwise or not at all.
@@ -287,6 +296,7 @@ private:
     // MariaDB driver: whether the server is MariaDB (1) or MySQL (0); -1 until asked.
     int mServerMariaDb = -1;
     bool mStatementDenied = false;
+    std::function<void()> mStatementWorking;
     ColumnTypeResolver mColumnTypes;
     sqlite3* mSqlite = nullptr;
     bool mInTransaction = false;

@@ -9,6 +9,7 @@
 #include "platform/AdoUtf8Texts.h"
 
 #include <QHash>
+#include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -788,6 +789,56 @@ QString AdoQuery::FErrorText(int pCode, const QString& pDatabaseText) const
     return pDatabaseText;
 }
 
+// A query's read progress, called at most once every interval: with the rows read so far, also
+// from the SQLite connection's progress handler while the engine works (before the first row and
+// between rows). What it does is the caller's; nothing of it may leave through SQLite's C code.
+class AdoQuery::FReadProgressCalls
+{
+public:
+    FReadProgressCalls(const AdoQuery::ReadProgress& pProgress, int pIntervalMs, AdoConnection* pConnection)
+        : mProgress(pProgress),
+          mIntervalMs(pIntervalMs),
+          mConnection(pProgress && pConnection && pConnection->Driver() == AdoDriver::SQLite ? pConnection : nullptr)
+    {
+        mClock.start();
+        if (mConnection)
+            mConnection->FSetStatementWorking([this] { FCall(); });
+    }
+    ~FReadProgressCalls()
+    {
+        if (mConnection)
+            mConnection->FSetStatementWorking({});
+    }
+    FReadProgressCalls(const FReadProgressCalls&) = delete;
+    FReadProgressCalls& operator=(const FReadProgressCalls&) = delete;
+
+    void cRowRead()
+    {
+        ++mRows;
+        if (mProgress && (mRows & 63) == 0)
+            FCall();
+    }
+
+private:
+    void FCall()
+    {
+        if (mClock.elapsed() < mIntervalMs)
+            return;
+        mClock.restart();
+        try {
+            mProgress(mRows);
+        } catch (...) {
+            // Only a window's repaint hangs on it; the read goes on.
+        }
+    }
+
+    const AdoQuery::ReadProgress& mProgress;
+    int mIntervalMs;
+    AdoConnection* mConnection;
+    QElapsedTimer mClock;
+    qint64 mRows = 0;
+};
+
 void AdoQuery::Open()
 {
     if (mConnection) {
@@ -839,8 +890,9 @@ void AdoQuery::FOpen(bool pForward)
         mConnection->FRequireReadOnlySession();
     const StatementClock clock(mConnection, FClockSeconds());
     const AdoStatementLimits limits = mConnection->ReadOnly() ? mConnection->StatementLimits() : AdoStatementLimits{0, 0, 0};
+    FReadProgressCalls progress(mReadProgress, mReadProgressMs, mConnection);
     if (mConnection->ReadOnly() && mConnection->Driver() == AdoDriver::MariaDB) {
-        FOpenStreamed(database, limits);
+        FOpenStreamed(database, limits, progress);
         return;
     }
     FParsedStatement& parsed = FParsed(mSql, FServerBound());
@@ -888,6 +940,7 @@ void AdoQuery::FOpen(bool pForward)
         const QString bound = bounds.cAdd(pRow, columns);
         if (!bound.isEmpty())
             fail(bound);
+        progress.cRowRead();
     };
     // The driver reads the first row when the statement runs. The rows after it are read from
     // the statement itself, with the driver's kinds of value: the driver would make each row
@@ -952,7 +1005,7 @@ void AdoQuery::FOpen(bool pForward)
     FTakeResult(names, origins, metaTypes, std::move(rows));
 }
 
-void AdoQuery::FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& pLimits)
+void AdoQuery::FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& pLimits, FReadProgressCalls& pProgress)
 {
     const QVariant handle = pDatabase.driver()->handle();
     const bool mysql = handle.isValid() && (qstrcmp(handle.typeName(), "MYSQL*") == 0 || qstrcmp(handle.typeName(), "st_mysql*") == 0);
@@ -973,6 +1026,7 @@ void AdoQuery::FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& 
             QVariant* row = rows.cAppendRow();
             for (int i = 0; i < rows.cColumns() && i < pRow.size(); ++i)
                 row[i] = std::move(pRow[i]);
+            pProgress.cRowRead();
             return bounds.cAdd(row, rows.cColumns());
         },
         [this](unsigned long pThread) { mConnection->FKillStatement(pThread); }, failure);

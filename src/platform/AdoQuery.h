@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,16 @@ public:
     // applies instead.
     void SetCommandTimeout(int pSeconds) { mCommandTimeout = pSeconds; }
     int CommandTimeout() const { return mCommandTimeout; }
+    // Called while Open (and OpenForward up to its first row) reads a result, at most once every
+    // pIntervalMs: with the rows read so far, and with 0 while SQLite still works towards the
+    // first row (a sort of every row happens there). A window repaints its progress in it; it
+    // must not use this query or its connection. Empty (the default): nothing is called.
+    using ReadProgress = std::function<void(qint64 pRows)>;
+    void SetReadProgress(ReadProgress pProgress, int pIntervalMs = 50)
+    {
+        mReadProgress = std::move(pProgress);
+        mReadProgressMs = pIntervalMs;
+    }
 
     // Runs a statement that returns no rows; throws on failure. Sets RowsAffected.
     void ExecSQL();
@@ -180,7 +191,8 @@ private:
     // The database's number for the failure FErrorText last worded, 0 when it gave none.
     mutable int mFailureCode = 0;
     // Read-only MariaDB sessions: the result read row by row, within the session's bounds.
-    void FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& pLimits);
+    class FReadProgressCalls;
+    void FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& pLimits, FReadProgressCalls& pProgress);
     // Takes a read result as the query's open result, positioned on its first record.
     void FTakeResult(const QStringList& pNames, const std::vector<FColumnOrigin>& pOrigins,
                      const std::vector<int>& pMetaTypes, AdoRows&& pRows);
@@ -255,4 +267,6 @@ private:
     bool mHoldsStatements = false;
     bool mReadOnly = false;
     int mCommandTimeout = 0;
+    ReadProgress mReadProgress;
+    int mReadProgressMs = 50;
 };
