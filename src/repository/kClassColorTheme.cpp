@@ -7,6 +7,7 @@
 #include "platform/AdoTransaction.h"
 #include "repository/kClassAdoParam.h"
 #include "repository/kSeedProgress.h"
+#include "repository/kfgBatch.h"
 #include "repository/kfgObjectTypes.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
@@ -230,12 +231,13 @@ private:
 
 }  // namespace
 
-// One query per statement shape, so each text is set once per run and only the values change.
+// The two statement shapes of a type row, each set once per run so that only the values change,
+// and the query on which the occurrences of every type are written at the end of the run.
 struct kClassColorTheme::kStatements
 {
     explicit kStatements(AdoConnection* pConnection)
-        : TypeQuery(pConnection), TypeLaneQuery(pConnection), OccQuery(pConnection), OccLaneQuery(pConnection),
-          Type(&TypeQuery), TypeLane(&TypeLaneQuery), Occ(&OccQuery), OccLane(&OccLaneQuery)
+        : TypeQuery(pConnection), TypeLaneQuery(pConnection), OccQuery(pConnection), Type(&TypeQuery),
+          TypeLane(&TypeLaneQuery)
     {
         for (bool lane : {false, true}) {
             kClassAdoParam& type = lane ? TypeLane : Type;
@@ -245,21 +247,13 @@ struct kClassColorTheme::kStatements
                 type.cFieldAdd(QStringLiteral("ColorLaneHead"));
             for (const char* field : {"BorderColor", "Draw3D", "DrawShadow"})
                 type.cFieldAdd(QString::fromLatin1(field));
-            kClassAdoParam& occ = lane ? OccLane : Occ;
-            occ.cFieldAdd(QStringLiteral("Color"));
-            if (lane)
-                occ.cFieldAdd(QStringLiteral("ColorLaneHead"));
-            occ.cFieldAdd(QStringLiteral("BorderColor"));
-            occ.cFieldAdd(QStringLiteral("BorderStyle"));
             if (!type.cSetSQL_Update(QStringLiteral("dbObjectType"), QStringLiteral("ObjectType=:ObjectType")))
                 throw AdoError(type.cGetLastError());
-            if (!occ.cSetSQL_Update(QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccType=:ObjectOccType")))
-                throw AdoError(occ.cGetLastError());
         }
     }
 
-    AdoQuery TypeQuery, TypeLaneQuery, OccQuery, OccLaneQuery;
-    kClassAdoParam Type, TypeLane, Occ, OccLane;
+    AdoQuery TypeQuery, TypeLaneQuery, OccQuery;
+    kClassAdoParam Type, TypeLane;
 };
 
 kClassColorTheme::kClassColorTheme() = default;
@@ -476,6 +470,7 @@ bool kClassColorTheme::FApplyRecords()
         if (pQuery == nullptr || pQuery->Connection() == nullptr)
             throw std::runtime_error("no query component");
         FStatements = std::make_unique<kStatements>(pQuery->Connection());
+        FOccurrenceStyles.clear();
         // The methodology and every model change together or not at all.
         AdoTransaction unit(*pQuery->Connection());
         for (int i = 0; i < RecordCount; ++i) {
@@ -492,8 +487,11 @@ bool kClassColorTheme::FApplyRecords()
             if (pProgressBar != nullptr)
                 pProgressBar->cProcessMessages();
         }
+        if (!FUpdateDB_ModelsWrite())
+            throw AdoError(LastError);
         unit.cCommit();
         FStatements.reset();
+        FOccurrenceStyles.clear();
         if (pProgressBar != nullptr)
             pProgressBar->cSetPosition(RecordCount);
         return true;
@@ -505,6 +503,7 @@ bool kClassColorTheme::FApplyRecords()
         kfgLogError(QStringLiteral("Unexpected error on kClassColorTheme::FApplyRecords"));
     }
     FStatements.reset();
+    FOccurrenceStyles.clear();
     return false;
 }
 
@@ -536,30 +535,66 @@ bool kClassColorTheme::FUpdateDB_ObjectType()
 
 bool kClassColorTheme::FUpdateDB_Models(bool pTakeShapes)
 {
-    try {
-        if (!pTakeShapes && kfgIsObjShapeOrTitle(eObjType(Current.ObjectType)))
-            return true;
-        const bool lane = kfgIsPoolOrLane(Current.ObjectType);
-        kClassAdoParam& statement = lane ? FStatements->OccLane : FStatements->Occ;
-        statement.cSetParamInteger(QStringLiteral("Color"), Current.Color);
-        if (lane)
-            statement.cSetParamInteger(QStringLiteral("ColorLaneHead"), Current.ColorLaneHead);
-        statement.cSetParamInteger(QStringLiteral("BorderColor"), Current.BorderColor);
-        statement.cSetParamInteger(QStringLiteral("BorderStyle"),
-                                   kfgBorderStyleCode(Current.DrawShadow, Current.Draw3D));
-        statement.cSetParamInteger(QStringLiteral("ObjectOccType"), Current.ObjectType);
-        SqlStatement = lane ? FStatements->OccLaneQuery.SQL() : FStatements->OccQuery.SQL();
-        if (!statement.cExec()) {
-            LastError = statement.cGetLastError();
-            kfgLogWarning(LastError);
-            FRefused = true;
-            return false;
-        }
+    if (!pTakeShapes && kfgIsObjShapeOrTitle(eObjType(Current.ObjectType)))
         return true;
-    } catch (const std::exception& error) {
-        LastError = QString::fromUtf8(error.what());
-        kfgLogError(LastError.isEmpty() ? QStringLiteral("Unexpected error on FUpdateDB_Models") : LastError);
-        FRefused = true;
-        return false;
+    // A later record of the same type overwrites an earlier one, as its statement would.
+    kOccurrenceStyle& style = FOccurrenceStyles[Current.ObjectType];
+    style.Color = Current.Color;
+    style.ColorLaneHead = Current.ColorLaneHead;
+    style.BorderColor = Current.BorderColor;
+    style.BorderStyle = kfgBorderStyleCode(Current.DrawShadow, Current.Draw3D);
+    style.Lane = kfgIsPoolOrLane(Current.ObjectType);
+    return true;
+}
+
+bool kClassColorTheme::FUpdateDB_ModelsWrite()
+{
+    if (FOccurrenceStyles.empty())
+        return true;
+    AdoQuery& query = FStatements->OccQuery;
+    const bool sqlite = query.Connection()->Driver() == AdoDriver::SQLite;
+    const auto run = [&](const QString& pSql) {
+        SqlStatement = pSql;
+        query.SetSQL(pSql);
+        query.ExecSQL();
+    };
+    try {
+        // One statement for every type: the occurrence table has no index that leads with the type
+        // (one would be taken for a model's occurrences of a type, a model's lanes, and read every
+        // model's), so a statement per type reads the whole table each time. The styles go into a
+        // session table keyed by the type, and one pass over the occurrences looks each row's up.
+        // A table left by a run that failed goes first.
+        run(sqlite ? QStringLiteral("DROP TABLE IF EXISTS temp.kThemeOccStyles")
+                   : QStringLiteral("DROP TEMPORARY TABLE IF EXISTS kThemeOccStyles"));
+        run((sqlite ? QStringLiteral("CREATE TEMP TABLE kThemeOccStyles (ObjectOccType INTEGER PRIMARY KEY")
+                    : QStringLiteral("CREATE TEMPORARY TABLE kThemeOccStyles (ObjectOccType INT NOT NULL PRIMARY KEY"))
+            + QStringLiteral(", Color INTEGER, ColorLaneHead INTEGER, BorderColor INTEGER, BorderStyle INTEGER, Lane INTEGER)"));
+        QList<QVariantList> rows;
+        rows.reserve(qsizetype(FOccurrenceStyles.size()));
+        for (const auto& [type, style] : FOccurrenceStyles)
+            rows.append({type, style.Color, style.ColorLaneHead, style.BorderColor, style.BorderStyle, style.Lane ? 1 : 0});
+        kfgBatchInsert(&query, QStringLiteral("kThemeOccStyles"),
+                       {{QStringLiteral("ObjectOccType")}, {QStringLiteral("Color")}, {QStringLiteral("ColorLaneHead")},
+                        {QStringLiteral("BorderColor")}, {QStringLiteral("BorderStyle")}, {QStringLiteral("Lane")}},
+                       rows);
+        // The head colour only where a head band is drawn; every other type keeps its own.
+        const QString head = QStringLiteral("CASE s.Lane WHEN 1 THEN s.ColorLaneHead ELSE dbObjectOcc.ColorLaneHead END");
+        if (sqlite)
+            run(QStringLiteral("UPDATE dbObjectOcc SET Color = s.Color, ColorLaneHead = ") + head
+                + QStringLiteral(", BorderColor = s.BorderColor, BorderStyle = s.BorderStyle FROM temp.kThemeOccStyles AS s"
+                                 " WHERE s.ObjectOccType = dbObjectOcc.ObjectOccType"));
+        else
+            run(QStringLiteral("UPDATE dbObjectOcc INNER JOIN kThemeOccStyles AS s ON s.ObjectOccType = dbObjectOcc.ObjectOccType"
+                               " SET dbObjectOcc.Color = s.Color, dbObjectOcc.ColorLaneHead = ")
+                + head + QStringLiteral(", dbObjectOcc.BorderColor = s.BorderColor, dbObjectOcc.BorderStyle = s.BorderStyle"));
+        const QString update = SqlStatement;
+        run(sqlite ? QStringLiteral("DROP TABLE temp.kThemeOccStyles") : QStringLiteral("DROP TEMPORARY TABLE kThemeOccStyles"));
+        SqlStatement = update;
+        return true;
+    } catch (const AdoError& error) {
+        LastError = error.message();
+        kfgLogWarning(LastError);
     }
+    FRefused = true;
+    return false;
 }

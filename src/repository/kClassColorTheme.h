@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -73,18 +74,32 @@ public:
     void FBuildRecords();
     bool FReadObjectTypes(bool pUpdateOccurrences);
     bool FApplyRecords();
-    // One dbObjectType row / the occurrences of one type, for the current record. True when the
-    // row was written (exactly one row) / the statement ran.
+    // One dbObjectType row for the current record; true when exactly one row was written.
     bool FUpdateDB_ObjectType();
+    // The occurrences of the current record's type: their colours are kept for the run, and
+    // FUpdateDB_ModelsWrite writes those of every type in one statement before the run ends.
+    // True (titles and free shapes are skipped unless pTakeShapes).
     bool FUpdateDB_Models(bool pTakeShapes);
+    // True when the statement ran (or nothing was kept); false, with LastError, when refused.
+    bool FUpdateDB_ModelsWrite();
 
 private:
     // Runs a built-in theme: the styles, the records, the apply loop.
     bool FApplyTheme(void (kClassColorTheme::*pSetStyles)(), kSeedProgress* pProgressBar, bool pShapeFlag,
                      bool pUpdateOccurrences);
-    // The four statement shapes of a run (type row, occurrences; each with and without the head
-    // colour), each set up once per run on a query of its own.
+    // The statements of a run (the type row with and without the head colour, the occurrences),
+    // each set up once per run on a query of its own.
     struct kStatements;
     std::unique_ptr<kStatements> FStatements;
+    // What the occurrences of each type receive in the running run, by type.
+    struct kOccurrenceStyle
+    {
+        TColor Color = 0;
+        TColor ColorLaneHead = 0;
+        TColor BorderColor = 0;
+        int BorderStyle = 0;
+        bool Lane = false;
+    };
+    std::map<int, kOccurrenceStyle> FOccurrenceStyles;
     bool FRefused = false;  // a statement of the running run was refused by the database
 };
