@@ -1,5 +1,6 @@
 #include "repository/kfgRecords.h"
 
+#include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "repository/kClassAdoParam.h"
@@ -128,9 +129,36 @@ int kfgAdjustPostRestoreBackup(AdoQuery* pQuery, const QString& pDatabaseId)
         QStringLiteral("GroupID IN (") + groupsOf + QStringLiteral("2)"),
         QStringLiteral("GroupID IN (") + groupsOf + QStringLiteral("3)"),
         QStringLiteral("GroupID IN (") + groupsOf + QStringLiteral("4)"),
-        QStringLiteral("ObjectID IN (SELECT DISTINCT ObjectID FROM dbObject WHERE GroupID IN (") + groupsOf +
-            QStringLiteral("5))"),
+        // Without DISTINCT, which the set of an IN does not need: with statistics SQLite would read
+        // every object in id order for it instead of the project's through their groups.
+        QStringLiteral("ObjectID IN (SELECT ObjectID FROM dbObject WHERE GroupID IN (") + groupsOf + QStringLiteral("5))"),
     };
+    QString statements[6];
+    for (int operation = 0; operation < 6; ++operation)
+        statements[operation] =
+            heads[operation] + assignments + QStringLiteral("WHERE CreationDate IS NULL AND ") + filters[operation];
+    if (pQuery->Connection() != nullptr && pQuery->Connection()->Driver() == AdoDriver::MariaDB) {
+        // A single-table UPDATE gets no semi-join on the server: its IN (SELECT ...) would be asked
+        // again for every row of the whole table. Joined to the project's groups (or objects) as a
+        // derived table, the few rows of the project are read first and the table's own through
+        // their index; the derived rows are distinct and compare as the subquery's do.
+        const QString tables[] = {QStringLiteral("dbModel"), QStringLiteral("dbObject"), QStringLiteral("dbConnector"),
+                                  QStringLiteral("dbObjectOcc")};
+        for (int operation = 2; operation < 6; ++operation) {
+            const QString& table = tables[operation - 2];
+            const QString number = QString::number(operation);
+            const QString key = operation == 5 ? QStringLiteral("ObjectID") : QStringLiteral("GroupID");
+            const QString project = operation == 5 ? QStringLiteral("SELECT DISTINCT ObjectID FROM dbObject WHERE GroupID IN (")
+                                                         + groupsOf + number + QStringLiteral(")")
+                                                   : groupsOf + number;
+            const QString& head = heads[operation];
+            statements[operation] = QStringLiteral("UPDATE ") + table + QStringLiteral(" INNER JOIN (") + project
+                                    + QStringLiteral(") AS kProject ON ") + table + QLatin1Char('.') + key
+                                    + QStringLiteral("=kProject.") + key + QLatin1Char(' ')
+                                    + head.mid(head.indexOf(QStringLiteral("SET "))) + assignments
+                                    + QStringLiteral("WHERE CreationDate IS NULL");
+        }
+    }
     const TDateTime repairTime = now();
     const QString system = QStringLiteral("System");
     int total = 0;
@@ -141,8 +169,7 @@ int kfgAdjustPostRestoreBackup(AdoQuery* pQuery, const QString& pDatabaseId)
             const QString number = QString::number(operation);
             try {
                 param.cReset();
-                param.cSetSQL_Generic(heads[operation] + assignments + QStringLiteral("WHERE CreationDate IS NULL AND ") +
-                                      filters[operation]);
+                param.cSetSQL_Generic(statements[operation]);
                 param.cSetParamString(QStringLiteral("CreationUser"), system, true);
                 param.cSetParamString(QStringLiteral("CreationMachine"), system, true);
                 param.cSetParamTimestamp(QStringLiteral("CreationDate"), repairTime);
