@@ -2,9 +2,9 @@
 #include "RecordsFixture.h"
 
 #include "repository/kfgRecords.h"
+#include "support/SqlitePlan.h"
 #include "util/kLogRecorder.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -317,19 +317,18 @@ TEST_P(RecordRestore, AuditRepairReadsOnlyTheProjectsRows)
     }
     ASSERT_TRUE(database.commit());
     if (isSqlite()) {
-        ASSERT_TRUE(exec(QStringLiteral("ANALYZE")));
         ASSERT_EQ(kfgAdjustPostRestoreBackup(Query.get(), QStringLiteral("D1")), 6);
-        // The last statement, the occurrences', as the engine plans it.
-        QSqlQuery plan(database);
-        const QString sql = Query->SQL()
-                                .replace(QRegularExpression(QStringLiteral(":DatabaseID\\d")), QStringLiteral("'D1'"))
-                                .replace(QRegularExpression(QStringLiteral(":\\w+")), QStringLiteral("NULL"));
-        ASSERT_TRUE(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql)) << plan.lastError().text().toStdString();
-        QStringList steps;
-        while (plan.next())
-            steps << plan.value(3).toString();
-        for (const QString& step : steps)
-            EXPECT_FALSE(step.startsWith(QStringLiteral("SCAN"))) << steps.join(QStringLiteral(" | ")).toStdString();
+        // The last statement, the occurrences', as the engine plans it without statistics and with.
+        for (const bool analysed : {false, true}) {
+            if (analysed)
+                ASSERT_TRUE(exec(QStringLiteral("ANALYZE")));
+            const QStringList steps =
+                vimotest::sqlitePlan(database, Query->SQL(), {{QStringLiteral("DatabaseID5"), QStringLiteral("'D1'")}});
+            ASSERT_FALSE(steps.isEmpty()) << Query->SQL().toStdString();
+            for (const QString& step : steps)
+                EXPECT_FALSE(step.startsWith(QStringLiteral("SCAN")))
+                    << (analysed ? "analysed: " : "no statistics: ") << steps.join(QStringLiteral(" | ")).toStdString();
+        }
         return;
     }
     const qint64 before = restoreRowsRead(database);
