@@ -129,15 +129,34 @@ int kfgAdjustPostRestoreBackup(AdoQuery* pQuery, const QString& pDatabaseId)
         QStringLiteral("GroupID IN (") + groupsOf + QStringLiteral("2)"),
         QStringLiteral("GroupID IN (") + groupsOf + QStringLiteral("3)"),
         QStringLiteral("GroupID IN (") + groupsOf + QStringLiteral("4)"),
-        // Without DISTINCT, which the set of an IN does not need: with statistics SQLite would read
-        // every object in id order for it instead of the project's through their groups.
-        QStringLiteral("ObjectID IN (SELECT ObjectID FROM dbObject WHERE GroupID IN (") + groupsOf + QStringLiteral("5))"),
+        QStringLiteral("ObjectID IN (SELECT DISTINCT ObjectID FROM dbObject WHERE GroupID IN (") + groupsOf
+            + QStringLiteral("5))"),
     };
     QString statements[6];
     for (int operation = 0; operation < 6; ++operation)
         statements[operation] =
             heads[operation] + assignments + QStringLiteral("WHERE CreationDate IS NULL AND ") + filters[operation];
-    if (pQuery->Connection() != nullptr && pQuery->Connection()->Driver() == AdoDriver::MariaDB) {
+    const AdoDriver driver = pQuery->Connection() != nullptr ? pQuery->Connection()->Driver() : AdoDriver::None;
+    if (driver == AdoDriver::SQLite) {
+        // The rows of the project's groups (the occurrences of their objects), reached from the
+        // groups through the indexes in that order whatever SQLite's statistics say: CROSS JOIN
+        // keeps its order, and the rows are named by rowid. With statistics of a repository of few
+        // projects SQLite read whole tables for the IN (SELECT ...), and every object in id order
+        // for its DISTINCT. Ids compare as the IN compares them.
+        const QString tables[] = {QStringLiteral("dbModel"), QStringLiteral("dbObject"), QStringLiteral("dbConnector")};
+        for (int operation = 2; operation < 5; ++operation)
+            statements[operation] = heads[operation] + assignments
+                                    + QStringLiteral("WHERE CreationDate IS NULL AND rowid IN (SELECT kRow.rowid FROM dbGroup AS "
+                                                     "kGroup CROSS JOIN ")
+                                    + tables[operation - 2]
+                                    + QStringLiteral(" AS kRow ON kRow.GroupID=kGroup.GroupID WHERE kGroup.DatabaseID=:DatabaseID")
+                                    + QString::number(operation) + QLatin1Char(')');
+        statements[5] = heads[5] + assignments
+                        + QStringLiteral("WHERE CreationDate IS NULL AND rowid IN (SELECT kRow.rowid FROM dbGroup AS kGroup CROSS "
+                                         "JOIN dbObject AS kObject ON kObject.GroupID=kGroup.GroupID CROSS JOIN dbObjectOcc AS "
+                                         "kRow ON kRow.ObjectID=kObject.ObjectID WHERE kGroup.DatabaseID=:DatabaseID5)");
+    }
+    if (driver == AdoDriver::MariaDB) {
         // A single-table UPDATE gets no semi-join on the server: its IN (SELECT ...) would be asked
         // again for every row of the whole table. Joined to the project's groups (or objects) as a
         // derived table, the few rows of the project are read first and the table's own through
