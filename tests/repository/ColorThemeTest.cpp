@@ -524,12 +524,15 @@ qint64 themeRowsRead(AdoQuery& pQuery)
 }
 
 // A theme reads the occurrence table once on a server, however many types it writes: a statement
-// per type would read the whole table for each of them.
+// per type would read the whole table for each of them. A synchronisation of a methodology of
+// few types reads it once too: the server's plan of its statement begins with the occurrences
+// (with a few styles it would take them first, and read the table again for each).
 TEST(ColorThemeMariaDb, ARunReadsTheOccurrencesOnce)
 {
     MethodRepository repo(DbBackend::MariaDB);
     ASSERT_TRUE(repo.problem().isEmpty()) << repo.problem().toStdString();
-    ASSERT_TRUE(repo.insert("dbObjectType", {"ObjectType", "Description", "Color"}, {{10, "Ten", 1}, {180, "End", 2}}));
+    ASSERT_TRUE(repo.insert("dbObjectType", {"ObjectType", "Description", "Color"},
+                            {{10, "Ten", 1}, {180, "End", 2}, {190, "Task", 3}, {20, "Role", 4}}));
     std::vector<QVariantList> occurrences;
     constexpr int Count = 2000;
     for (int i = 0; i < Count; ++i)
@@ -539,14 +542,35 @@ TEST(ColorThemeMariaDb, ARunReadsTheOccurrencesOnce)
                             {"ObjectOccID", "ObjectID", "ModelID", "ObjectOccType", "PositionX", "PositionY", "SizeX",
                              "SizeY", "Color", "FlagOpen"},
                             occurrences));
-    const qint64 before = themeRowsRead(repo.query());
-    ASSERT_TRUE(repo.database().cColorThemeApply(nullptr, true, true)) << repo.database().ColorTheme.LastError.toStdString();
-    const qint64 read = themeRowsRead(repo.query()) - before;
-    EXPECT_LT(read, 3 * Count) << read << " rows read for " << Count << " occurrences";
+    kClassVimoDatabase& database = repo.database();
     AdoQuery& q = repo.query();
-    q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE Color = 3"));
+    const auto kept = [&] {
+        q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE Color = 3"));
+        q.Open();
+        const int count = q.Fields(0)->AsInteger();
+        q.Close();
+        return count;
+    };
+    const qint64 before = themeRowsRead(q);
+    ASSERT_TRUE(database.cColorThemeApply(nullptr, true, true)) << database.ColorTheme.LastError.toStdString();
+    const qint64 read = themeRowsRead(q) - before;
+    EXPECT_LT(read, 3 * Count) << read << " rows read for " << Count << " occurrences";
+    EXPECT_EQ(kept(), Count / 3);  // only the foreign type keeps its colour
+
+    ASSERT_TRUE(database.cColorThemeSyncAllModels(nullptr)) << database.ColorTheme.LastError.toStdString();
+    EXPECT_EQ(kept(), Count / 3);
+    // The statement's plan over four styles, as the run had them.
+    const QString update = database.ColorTheme.SqlStatement;
+    ASSERT_TRUE(update.startsWith(QStringLiteral("UPDATE dbObjectOcc"))) << update.toStdString();
+    ASSERT_TRUE(repo.exec(QStringLiteral("CREATE TEMPORARY TABLE kThemeOccStyles (ObjectOccType INT NOT NULL PRIMARY KEY, "
+                                         "Color INTEGER, ColorLaneHead INTEGER, BorderColor INTEGER, BorderStyle INTEGER, "
+                                         "Lane INTEGER)")));
+    ASSERT_TRUE(repo.exec(QStringLiteral("INSERT INTO kThemeOccStyles VALUES (10, 1, 0, 0, 4, 0), (20, 4, 0, 0, 4, 0), "
+                                         "(180, 2, 0, 0, 4, 0), (190, 3, 0, 0, 4, 0)")));
+    q.SetSQL(QStringLiteral("EXPLAIN ") + update);
     q.Open();
-    EXPECT_EQ(q.Fields(0)->AsInteger(), Count / 3);  // only the foreign type keeps its colour
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("table"))->AsString().toStdString(), "dbObjectOcc");
     q.Close();
 }
 
