@@ -299,8 +299,9 @@ TEST(ConsolidationCandidates, AreReadThroughTheRepositoryGroupWithOrWithoutStati
     ASSERT_TRUE(repo.Problem.isEmpty()) << repo.Problem.toStdString();
     for (const bool analysed : {false, true}) {
         SCOPED_TRACE(analysed ? "analysed" : "no statistics");
-        if (analysed)
+        if (analysed) {
             ASSERT_GE(kfgQueryExec(repo.List.get(), QStringLiteral("ANALYZE")), 0);
+        }
         kClassObjConsolidate consolidate(repo.List.get(), repo.Work.get(), QStringLiteral("GR7"));
         // Both forms of the read: the whole type in name order, and the candidates but the survivor.
         consolidate.cPlanObjectType(20);

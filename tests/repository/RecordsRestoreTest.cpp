@@ -297,9 +297,11 @@ qint64 restoreRowsRead(QSqlDatabase pDatabase)
 TEST_P(RecordRestore, AuditRepairReadsOnlyTheProjectsRows)
 {
     // The project's rows to repair: D1, GR1, MA, OA, CA, SA (SD's object is not there).
-    for (const AuditRow& row : kAuditRows)
-        if (row.RepairedOnSqlite)
+    for (const AuditRow& row : kAuditRows) {
+        if (row.RepairedOnSqlite) {
             ASSERT_TRUE(exec(auditInsert({row.Table, row.Id, row.Parent, false, true, true}))) << row.Id;
+        }
+    }
     // A hundred other projects, each of a group of 10 models, objects, relationships and occurrences.
     QSqlDatabase database = connection().database();
     ASSERT_TRUE(database.transaction());
@@ -320,8 +322,9 @@ TEST_P(RecordRestore, AuditRepairReadsOnlyTheProjectsRows)
         ASSERT_EQ(kfgAdjustPostRestoreBackup(Query.get(), QStringLiteral("D1")), 6);
         // The last statement, the occurrences', as the engine plans it without statistics and with.
         for (const bool analysed : {false, true}) {
-            if (analysed)
+            if (analysed) {
                 ASSERT_TRUE(exec(QStringLiteral("ANALYZE")));
+            }
             const QStringList steps =
                 vimotest::sqlitePlan(database, Query->SQL(), {{QStringLiteral("DatabaseID5"), QStringLiteral("'D1'")}});
             ASSERT_FALSE(steps.isEmpty()) << Query->SQL().toStdString();
