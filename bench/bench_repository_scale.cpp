@@ -565,12 +565,22 @@ void BM_FindByName(benchmark::State& pState, ScaleEngine pEngine)
 // A colour theme applied to the repository as the methodology editor's theme commands run it:
 // "VIMO Legacy" and "VIMO Neo" in turn, so that every round rewrites the types' occurrences in
 // every model (the tasks'; the world's shared definitions are shown by occurrences of no type).
+// The world's occurrences were written without a border style, which the model's save writes
+// into every occurrence: the first theme gives them one (each row grows), untimed, its time in
+// FirstMs; the rounds then rewrite rows as a repository the program saved holds them.
 void BM_ColorTheme(benchmark::State& pState, ScaleEngine pEngine)
 {
     ScaleCopy* copy = scaleCopy(pState, pEngine);
     if (!copy)
         return;
     kClassVimoDatabase& database = copy->Services->VimoDatabase;
+    QElapsedTimer first;
+    first.start();
+    if (!database.cColorThemeApply(nullptr, true, true)) {
+        vimoBenchFail(pState, "the theme was not applied: " + database.ColorTheme.LastError.toStdString());
+        return;
+    }
+    pState.counters["FirstMs"] = benchmark::Counter(double(first.nsecsElapsed()) / 1e6);
     int round = 0;
     for (auto _ : pState) {
         const bool applied = round++ % 2 == 0 ? database.cColorThemeApplyLegacy(nullptr, true, true)
