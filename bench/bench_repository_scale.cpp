@@ -17,12 +17,17 @@
 #include "account/FormCertifyUser.h"
 #include "analysisreport/FormAnalyseReport.h"
 #include "analysisreport/FormWizardProcess.h"
+#include "diagram/comTObj.h"
+#include "editor/kfgNameUniqueness.h"
 #include "app/FormMDI.h"
 #include "core/kClassMainServices.h"
 #include "explorer/FormFind.h"
 #include "maintenance/FormDelete.h"
 #include "maintenance/kClassDefrag.h"
 #include "platform/AdoQuery.h"
+#include "repairs/kClassObjConsolidate.h"
+#include "repository/kfgRecords.h"
+#include "util/kClassNameKeys.h"
 #include "repository/kClassAdoNative.h"
 #include "util/kfgFolders.h"
 #include "util/kfgSettings.h"
@@ -581,6 +586,153 @@ void BM_FindByName(benchmark::State& pState, ScaleEngine pEngine)
     pState.counters["OpenMs"] = benchmark::Counter(openMs / double(std::max<benchmark::IterationCount>(1, pState.iterations())));
 }
 
+// A colour theme applied to the repository as the methodology editor's theme commands run it:
+// "VIMO Legacy" and "VIMO Neo" in turn, so that every round rewrites the types' occurrences in
+// every model (the tasks'; the world's shared definitions are shown by occurrences of no type).
+// The world's occurrences were written without a border style, which the model's save writes
+// into every occurrence: the first theme gives them one (each row grows), untimed, its time in
+// FirstMs; the rounds then rewrite rows as a repository the program saved holds them.
+void BM_ColorTheme(benchmark::State& pState, ScaleEngine pEngine)
+{
+    ScaleCopy* copy = scaleCopy(pState, pEngine);
+    if (!copy)
+        return;
+    kClassVimoDatabase& database = copy->Services->VimoDatabase;
+    QElapsedTimer first;
+    first.start();
+    if (!database.cColorThemeApply(nullptr, true, true)) {
+        vimoBenchFail(pState, "the theme was not applied: " + database.ColorTheme.LastError.toStdString());
+        return;
+    }
+    pState.counters["FirstMs"] = benchmark::Counter(double(first.nsecsElapsed()) / 1e6);
+    int round = 0;
+    for (auto _ : pState) {
+        const bool applied = round++ % 2 == 0 ? database.cColorThemeApplyLegacy(nullptr, true, true)
+                                              : database.cColorThemeApply(nullptr, true, true);
+        if (!applied) {
+            vimoBenchFail(pState, "the theme was not applied: " + database.ColorTheme.LastError.toStdString());
+            return;
+        }
+    }
+    scaleCounters(pState);
+}
+
+// Where pAnalysed, SQLite's statistics are made on the copy first (ANALYZE), as a program that
+// kept them would have them; false when they could not be.
+bool scaleStatistics(benchmark::State& pState, ScaleCopy& pCopy, bool pAnalysed)
+{
+    if (!pAnalysed)
+        return true;
+    QSqlQuery analyse(pCopy.Services->pConnection->database());
+    if (!analyse.exec(pCopy.Engine == ScaleEngine::SQLite ? QStringLiteral("ANALYZE")
+                                                          : QStringLiteral("ANALYZE TABLE dbDatabase, dbGroup, dbModel, dbObject, "
+                                                                           "dbObjectOcc, dbConnector, dbConnectorOcc"))) {
+        vimoBenchFail(pState, "no statistics: " + analyse.lastError().text().toStdString());
+        return false;
+    }
+    return true;
+}
+
+// The last step of a restore, the repair of the audit columns of the restored project's rows,
+// over the second project (200 models), all of whose rows have theirs: the cost of finding that
+// nothing is to be done. The analysed runs come last, so that no other runs on the statistics.
+void scaleAuditRepair(benchmark::State& pState, ScaleEngine pEngine, bool pAnalysed)
+{
+    ScaleCopy* copy = scaleCopy(pState, pEngine);
+    if (!copy || !scaleStatistics(pState, *copy, pAnalysed))
+        return;
+    for (auto _ : pState)
+        if (kfgAdjustPostRestoreBackup(&copy->Services->qryMain, BenchWorldIds::project(1)) != 0) {
+            vimoBenchFail(pState, "the repair changed rows or failed");
+            return;
+        }
+    scaleCounters(pState);
+}
+
+void BM_RestoreAuditRepair(benchmark::State& pState, ScaleEngine pEngine)
+{
+    scaleAuditRepair(pState, pEngine, false);
+}
+
+void BM_RestoreAuditRepairAnalysed(benchmark::State& pState, ScaleEngine pEngine)
+{
+    scaleAuditRepair(pState, pEngine, true);
+}
+
+// The name consolidation's read of its candidates: every role (type 23) of the first project's
+// objects-repository group, as "consolidate the object type" plans them.
+void scaleCandidates(benchmark::State& pState, bool pAnalysed)
+{
+    ScaleCopy* copy = scaleCopy(pState, ScaleEngine::SQLite);
+    if (!copy || !scaleStatistics(pState, *copy, pAnalysed))
+        return;
+    kClassMainServices& services = *copy->Services;
+    for (auto _ : pState) {
+        kClassObjConsolidate consolidate(&services.qryAux1, &services.qryAux2, BenchWorldIds::repositoryGroup(0));
+        consolidate.cPlanObjectType(23);
+        if (services.qryAux1.RecordCount() < 100) {
+            vimoBenchFail(pState, "the candidates were not read");
+            return;
+        }
+    }
+    scaleCounters(pState);
+}
+
+void BM_ConsolidationCandidates(benchmark::State& pState)
+{
+    scaleCandidates(pState, false);
+}
+
+void BM_ConsolidationCandidatesAnalysed(benchmark::State& pState)
+{
+    scaleCandidates(pState, true);
+}
+
+// The names a rename of an activity (type 190) of the first project compares with: the
+// project's other activities.
+void scaleNameRows(benchmark::State& pState, bool pAnalysed)
+{
+    ScaleCopy* copy = scaleCopy(pState, ScaleEngine::SQLite);
+    if (!copy || !scaleStatistics(pState, *copy, pAnalysed))
+        return;
+    comTObj object;
+    object.cObjectID = QStringLiteral("O{RENAMED}");
+    object.SetcObjectType(190);
+    for (auto _ : pState) {
+        kClassNameKeys rows;
+        if (!kfgNameUniqueRowsRead(&copy->Services->qryAux1, &object, false, BenchWorldIds::project(0), rows)
+            || copy->Services->qryAux1.RecordCount() < 1000) {
+            vimoBenchFail(pState, "the project's names were not read");
+            return;
+        }
+    }
+    scaleCounters(pState);
+}
+
+void BM_NameUniqueRows(benchmark::State& pState)
+{
+    scaleNameRows(pState, false);
+}
+
+void BM_NameUniqueRowsAnalysed(benchmark::State& pState)
+{
+    scaleNameRows(pState, true);
+}
+
+// Rounds of a short statement: twenty at each size.
+void scaleStatementSizes(benchmark::internal::Benchmark* pBench)
+{
+    pBench->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+}
+
+void scaleStatementMariaDb(benchmark::internal::Benchmark* pBench)
+{
+    pBench->ArgName("large")->Arg(0);
+    if (scaleMariaDbLarge())
+        pBench->Arg(1);
+    pBench->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+}
+
 void scaleSizes(benchmark::internal::Benchmark* pBench)
 {
     scaleRounds(pBench, true, false);
@@ -600,6 +752,13 @@ BENCHMARK_CAPTURE(BM_ProcessReportWindow, SQLite, ScaleEngine::SQLite)->Apply(sc
 BENCHMARK_CAPTURE(BM_ProcessReportRun, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_ProcessReportWizard, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_FindByName, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
+BENCHMARK_CAPTURE(BM_ColorTheme, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
+BENCHMARK_CAPTURE(BM_RestoreAuditRepair, SQLite, ScaleEngine::SQLite)->Apply(scaleStatementSizes);
+BENCHMARK(BM_ConsolidationCandidates)->Apply(scaleStatementSizes);
+BENCHMARK(BM_NameUniqueRows)->Apply(scaleStatementSizes);
+BENCHMARK_CAPTURE(BM_RestoreAuditRepairAnalysed, SQLite, ScaleEngine::SQLite)->Apply(scaleStatementSizes);
+BENCHMARK(BM_ConsolidationCandidatesAnalysed)->Apply(scaleStatementSizes);
+BENCHMARK(BM_NameUniqueRowsAnalysed)->Apply(scaleStatementSizes);
 BENCHMARK_CAPTURE(BM_DeleteModel, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_DeleteGroup, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_DeleteProject, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
@@ -609,6 +768,9 @@ BENCHMARK_CAPTURE(BM_ProcessReportWindow, MariaDB, ScaleEngine::MariaDB)->Apply(
 BENCHMARK_CAPTURE(BM_ProcessReportRun, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_ProcessReportWizard, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_FindByName, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
+BENCHMARK_CAPTURE(BM_ColorTheme, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
+BENCHMARK_CAPTURE(BM_RestoreAuditRepair, MariaDB, ScaleEngine::MariaDB)->Apply(scaleStatementMariaDb);
+BENCHMARK_CAPTURE(BM_RestoreAuditRepairAnalysed, MariaDB, ScaleEngine::MariaDB)->Apply(scaleStatementMariaDb);
 
 }  // namespace
 
