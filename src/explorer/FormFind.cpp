@@ -3,6 +3,7 @@
 #include "core/kClassMainServices.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgBatch.h"
 #include "util/kfgConvert.h"
 #include "util/kfgForms.h"
 #include "util/kfgMessages.h"
@@ -148,7 +149,7 @@ QString kClassEditFind::FScopeConditions(kSqlParams& pParams) const
     }
 }
 
-bool kClassEditFind::cGetSQL_ObjectTypes(QString& pSql, kSqlParams& pParams) const
+bool kClassEditFind::cGetSQL_ObjectTypes(QString& pSql, kSqlParams& pParams, AdoQuery* pQuery) const
 {
     pSql.clear();
     pParams.clear();
@@ -158,9 +159,13 @@ bool kClassEditFind::cGetSQL_ObjectTypes(QString& pSql, kSqlParams& pParams) con
     QString conditions;
     if (ScopeType == 1) {
         // Types of the project's objects, also of those not drawn anywhere: the distinct codes
-        // first, then their descriptions, rather than a type row read per object.
-        tables = QStringLiteral("(SELECT DISTINCT OBJ.ObjectType FROM dbObject OBJ WHERE OBJ.GroupID IN"
-                                " (SELECT GroupID FROM dbGroup WHERE DatabaseID = :ScopeDatabaseID)) OBJ, dbObjectType TYP");
+        // first, then their descriptions, rather than a type row read per object. From the
+        // project's groups to their objects by the group index: where the sampled statistics
+        // make a group look large, the server would otherwise read every object of the repository.
+        tables = QStringLiteral("(SELECT DISTINCT OBJ.ObjectType FROM ")
+                 + kfgTablesInOrder(pQuery, {{QStringLiteral("dbGroup"), QStringLiteral("GRP"), QStringLiteral("DatabaseID")},
+                                             {QStringLiteral("dbObject"), QStringLiteral("OBJ"), QStringLiteral("GroupID")}})
+                 + QStringLiteral(" WHERE GRP.DatabaseID = :ScopeDatabaseID AND OBJ.GroupID = GRP.GroupID) OBJ, dbObjectType TYP");
         conditions = QStringLiteral("OBJ.ObjectType = TYP.ObjectType");
         pParams.append({QStringLiteral("ScopeDatabaseID"), DatabaseID});
     } else {
@@ -612,7 +617,7 @@ void TfrmEditFind::FSetScope(int pScope)
     }
     QString sql;
     kSqlParams params;
-    if (EditFind.cGetSQL_ObjectTypes(sql, params))
+    if (EditFind.cGetSQL_ObjectTypes(sql, params, pQuery))
         FFillObjectTypes(sql, params);
 }
 

@@ -50,8 +50,9 @@ public:
     bool cSetScope(int pKind, const QString& pText);
     bool cSetFilter(const QString& pText, int pPosition, int pObjectType, int pStatus);
     // The object types present in the scope / the occurrences of the scope; false (empty
-    // statement) without a scope.
-    bool cGetSQL_ObjectTypes(QString& pSql, kSqlParams& pParams) const;
+    // statement) without a scope. pQuery, when given, names the engine the project's tables are
+    // joined for.
+    bool cGetSQL_ObjectTypes(QString& pSql, kSqlParams& pParams, AdoQuery* pQuery = nullptr) const;
     // pObjectIDs, when given, keeps the rows to the occurrences of those objects.
     bool cGetSQL(int pSortColumn, bool pAscending, QString& pSql, kSqlParams& pParams,
                  const QStringList* pObjectIDs = nullptr) const;

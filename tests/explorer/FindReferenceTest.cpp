@@ -8,6 +8,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
+#include "support/PlanCensus.h"
 #include "support/ProjectWorld.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
@@ -303,6 +304,25 @@ TEST_P(FindReference, TheTypeListOffersTheTypesTheEarlierStatementOffered)
         EXPECT_EQ(dialog.cboObjType->count(), int(offered.size()) + 1);
         dialog.hide();
     }
+}
+
+// The type lists of every scope reach the scope's objects through indexes in every state of the
+// statistics: with a project's groups looking large to the server, the project's list read every
+// object of the repository.
+TEST_P(FindReference, TheTypeListsHaveOnePlanWhateverTheStatistics)
+{
+    FindReferenceWorld world(GetParam());
+    ASSERT_EQ(world.World.problem(), QString());
+    vimotest::PlanCensus census;
+    census.gather(
+        [&] {
+            for (const FindCase& c : kFindCases)
+                findRun(world, c);
+        },
+        [](const QString& pSql) { return pSql.startsWith(QStringLiteral("SELECT DISTINCT OBJ.ObjectType")); });
+    ASSERT_GE(census.statements().size(), 4);
+    const QStringList faults = census.faults(world.World.connection());
+    EXPECT_TRUE(faults.isEmpty()) << faults.mid(0, 15).join(QStringLiteral("\n")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FindReference, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),

@@ -50,12 +50,20 @@ QStringList censusPlanFaults(QSqlDatabase pDatabase, bool pSqlite, const QString
         }
         const QSqlRecord record = query.record();
         int row = 0;
+        // The names of derived tables SQLite fills first: a top-level scan of one reads the rows
+        // it made, not a table.
+        QStringList made;
         while (query.next()) {
             QString fault;
             if (pSqlite) {
                 const QString detail = query.value(record.indexOf(QStringLiteral("detail"))).toString();
-                const bool firstLoop = query.value(record.indexOf(QStringLiteral("parent"))).toInt() == 0 && row == 0;
-                if ((detail.startsWith(QStringLiteral("SCAN")) && !firstLoop
+                const bool top = query.value(record.indexOf(QStringLiteral("parent"))).toInt() == 0;
+                const bool firstLoop = top && row == 0;
+                for (const QLatin1String kind : {QLatin1String("MATERIALIZE "), QLatin1String("CO-ROUTINE ")})
+                    if (detail.startsWith(kind))
+                        made << detail.mid(kind.size()).section(u' ', 0, 0);
+                const bool madeScan = top && made.contains(detail.section(u' ', 1, 1));
+                if ((detail.startsWith(QStringLiteral("SCAN")) && !firstLoop && !madeScan
                      && !detail.contains(QStringLiteral("CONSTANT")))
                     || detail.contains(QStringLiteral("IX_dbObject_ObjectType")))
                     fault = detail;
@@ -126,6 +134,10 @@ QStringList PlanCensus::faults(AdoConnection& pConnection) const
          QStringLiteral(
              "UPDATE mysql.innodb_index_stats SET stat_value = 1 WHERE database_name = '%1' AND index_name IN"
              " ('IX_dbObjectOcc_ModelID', 'IX_dbConnectorOcc_ModelID') AND stat_name = 'n_diff_pfx01'")
+             .arg(schema)},
+        {"a group holding every object",
+         QStringLiteral("UPDATE mysql.innodb_index_stats SET stat_value = 1 WHERE database_name = '%1' AND index_name ="
+                        " 'IX_dbObject_GroupID' AND stat_name = 'n_diff_pfx01'")
              .arg(schema)},
         {"every table empty",
          QStringLiteral("UPDATE mysql.innodb_table_stats SET n_rows = 1 WHERE database_name = '%1'").arg(schema)},

@@ -12,7 +12,7 @@ namespace vimotest {
 // The plans of the statements a command sends, in every state of the database's statistics: the
 // statements are gathered (through the database layer's statement hook, their markers written as
 // the values they were sent with) while the command runs, then explained on MariaDB as the rows
-// were written, analysed, with a model looking as if it held one row and with every table
+// were written, analysed, with a model looking as if it held one row, a group as if it held every object and with every table
 // looking empty, each under the optimiser's condition selectivity 4, 1 and 5; on SQLite without
 // statistics and analysed. A plan is sound when every table after the first is reached through
 // an index from the rows before it (a key or a range for each row), with no block loop over a
