@@ -13,15 +13,14 @@
 #include "manuals/FormExportManualMorvaine.h"
 #include "manuals/FormExportManualQuorvel.h"
 #include "manuals/FormExportManualWelbo.h"
-#include "support/LateWriter.h"
 #include "support/ModalSupport.h"
+#include "support/OneStateCheck.h"
 #include "support/PlanCensus.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -231,13 +230,12 @@ SnapEdition snapWelbo(DbBackend pBackend)
     return e;
 }
 
-QStringList snapParts(const QString& pFile)
+const struct
 {
-    QString problem;
-    const QStringList parts = vimotest::documentParts(pFile, &problem);
-    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
-    return parts;
-}
+    const char* Name;
+    SnapEdition (*Make)(DbBackend);
+} kSnapEditions[] = {
+    {"PDD", snapPdd}, {"GAP", snapGap}, {"Morvaine", snapMorvaine}, {"Ezzar", snapEzzar}, {"Welbo", snapWelbo}};
 
 class ManualSnapshot : public ::testing::TestWithParam<DbBackend>
 {
@@ -245,13 +243,7 @@ class ManualSnapshot : public ::testing::TestWithParam<DbBackend>
 
 TEST_P(ManualSnapshot, AManualMadeWhileAnotherUserSavesAndDeletesHoldsOneState)
 {
-    const struct
-    {
-        const char* Name;
-        SnapEdition (*Make)(DbBackend);
-    } editions[] = {
-        {"PDD", snapPdd}, {"GAP", snapGap}, {"Morvaine", snapMorvaine}, {"Ezzar", snapEzzar}, {"Welbo", snapWelbo}};
-    for (const auto& edition : editions) {
+    for (const auto& edition : kSnapEditions) {
         SCOPED_TRACE(edition.Name);
         SnapEdition e = edition.Make(GetParam());
         ASSERT_TRUE(e.Problem.isEmpty()) << e.Problem.toStdString();
@@ -262,81 +254,42 @@ TEST_P(ManualSnapshot, AManualMadeWhileAnotherUserSavesAndDeletesHoldsOneState)
         const QStringList shownBefore = e.Shown().mid(shownAtStart);
         const qsizetype shownAtDuring = e.Shown().size();
 
-        vimotest::LateWriter other(*e.Connection);
+        QList<std::function<bool(AdoQuery*)>> writes = {e.Save};
+        if (e.Delete)
+            writes << e.Delete;
+        vimotest::WriterAtMoment other(*e.Connection, writes);
         ASSERT_TRUE(other.problem().isEmpty()) << other.problem().toStdString();
-        bool written = false;
-        bool mainHeld = false;
-        const auto write = [&] {
-            written = true;
-            // On a server the shared connection holds no transaction meanwhile: its timers write.
-            mainHeld = e.Connection->Driver() != AdoDriver::SQLite && e.Connection->InTransaction();
-            other.commit(e.Save);
-            if (e.Delete)
-                other.commit(e.Delete);
-        };
-        const auto unhook = qScopeGuard([] { AdoConnection::cSetStatementHook({}); });
         if (e.AtStatement)
-            AdoConnection::cSetStatementHook([&](const AdoQuery& pQuery) {
-                if (!written && pQuery.SQL().contains(e.Moment))
-                    write();
-            });
+            other.atStatement(e.Moment);
         const QString during = e.Run([&](const QString& pText) {
-            if (!e.AtStatement && !written && pText.contains(e.Moment))
-                write();
+            if (!e.AtStatement && pText.contains(e.Moment))
+                other.now();
         });
-        AdoConnection::cSetStatementHook({});
-        ASSERT_TRUE(written) << e.Moment.toStdString();
-        EXPECT_FALSE(mainHeld);
+        // A writer refused while the document's reads stood writes now.
+        const QString pending = other.finish();
+        ASSERT_TRUE(other.Written) << e.Moment.toStdString();
+        EXPECT_FALSE(other.MainHeld);
         ASSERT_FALSE(during.isEmpty()) << e.Shown().join(QStringLiteral(" | ")).toStdString();
         // The boxes of a run that read one state, nothing else.
         EXPECT_EQ(e.Shown().mid(shownAtDuring), shownBefore);
-        // A writer refused while the document's reads stood writes now.
-        ASSERT_EQ(other.commitPending().toStdString(), "");
+        ASSERT_EQ(pending.toStdString(), "");
 
         const QString after = e.Run(none);
         ASSERT_FALSE(after.isEmpty());
-        const QStringList beforeParts = snapParts(before), duringParts = snapParts(during),
-                          afterParts = snapParts(after);
-        ASSERT_NE(beforeParts, afterParts) << "the changes do not show in the document";
-        EXPECT_TRUE(duringParts == beforeParts || duringParts == afterParts)
-            << "during: " << duringParts.join(QStringLiteral("\n")).toStdString()
-            << "\nbefore: " << beforeParts.join(QStringLiteral("\n")).toStdString()
-            << "\nafter: " << afterParts.join(QStringLiteral("\n")).toStdString();
+        EXPECT_TRUE(vimotest::holdsOneState(before, during, after));
     }
-}
-
-// Statements that read two tables or more, whatever else they read.
-bool snapJoins(const QString& pSql)
-{
-    const QString sql = pSql.simplified();
-    const qsizetype from = sql.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive);
-    if (!sql.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive) || from < 0)
-        return false;
-    const qsizetype where = sql.indexOf(QStringLiteral(" WHERE "), from, Qt::CaseInsensitive);
-    const QString tables = sql.mid(from, where < 0 ? -1 : where - from);
-    return (tables.contains(u',') || tables.contains(QStringLiteral("JOIN"), Qt::CaseInsensitive))
-           && (tables.contains(QStringLiteral("dbObject")) || tables.contains(QStringLiteral("dbConnector")));
 }
 
 TEST_P(ManualSnapshot, EveryJoinOfAManualIsPlannedThroughIndexesWhateverTheStatistics)
 {
-    const struct
-    {
-        const char* Name;
-        SnapEdition (*Make)(DbBackend);
-    } editions[] = {
-        {"PDD", snapPdd}, {"GAP", snapGap}, {"Morvaine", snapMorvaine}, {"Ezzar", snapEzzar}, {"Welbo", snapWelbo}};
-    for (const auto& edition : editions) {
+    for (const auto& edition : kSnapEditions) {
         SCOPED_TRACE(edition.Name);
         SnapEdition e = edition.Make(GetParam());
         ASSERT_TRUE(e.Problem.isEmpty()) << e.Problem.toStdString();
-        vimotest::PlanCensus census;
         QString file;
-        census.gather([&] { file = e.Run([](const QString&) {}); }, snapJoins);
+        const QString faults = vimotest::joinPlanFaults(*e.Connection, [&] { file = e.Run([](const QString&) {}); });
         ASSERT_FALSE(file.isEmpty()) << e.Shown().join(QStringLiteral(" | ")).toStdString();
-        const QStringList faults = census.faults(*e.Connection);
-        EXPECT_TRUE(faults.isEmpty()) << census.statements().size() << " statements; "
-                                      << faults.mid(0, 15).join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(faults.toStdString(), "");
     }
 }
 
