@@ -80,6 +80,23 @@ struct SnapEdition
     std::function<bool(AdoQuery*)> Save, Delete;
 };
 
+// The edition's world, made, with what every edition tells of it.
+template <typename World>
+std::shared_ptr<World> snapWorld(DbBackend pBackend, SnapEdition& pEdition)
+{
+    auto world = std::make_shared<World>(pBackend);
+    pEdition.World = world;
+    pEdition.Problem = world->problem();
+    pEdition.Connection = &world->connection();
+    pEdition.Shown = [world] {
+        if constexpr (requires { world->plainMessages; })
+            return world->messages.texts + world->plainMessages;
+        else
+            return world->messages.texts;
+    };
+    return world;
+}
+
 template <typename Dialog>
 QString snapPublish(Dialog& pDialog, const std::function<void(const QString&)>& pProgress)
 {
@@ -92,12 +109,8 @@ QString snapPublish(Dialog& pDialog, const std::function<void(const QString&)>& 
 
 SnapEdition snapPdd(DbBackend pBackend)
 {
-    auto world = std::make_shared<quorveltest::QuorvelWorld>(pBackend);
     SnapEdition e;
-    e.World = world;
-    e.Problem = world->problem();
-    e.Connection = &world->connection();
-    e.Shown = [world] { return world->messages.texts + world->plainMessages; };
+    const auto world = snapWorld<quorveltest::QuorvelWorld>(pBackend, e);
     e.Run = [world](const std::function<void(const QString&)>& pProgress) {
         TfrmExportManualQuorvel dialog(&world->Services);
         dialog.cSetSource_PDD(world->projectId, world->groupId, world->ids.value(QStringLiteral("Compras")), 4);
@@ -119,17 +132,13 @@ SnapEdition snapPdd(DbBackend pBackend)
 
 SnapEdition snapGap(DbBackend pBackend)
 {
-    auto world = std::make_shared<quorveltest::QuorvelWorld>(pBackend);
     SnapEdition e;
-    e.World = world;
-    e.Problem = world->problem();
+    const auto world = snapWorld<quorveltest::QuorvelWorld>(pBackend, e);
     if (!e.Problem.isEmpty())
         return e;
     const QString gap = world->ids.value(QStringLiteral("Aprovação em dois níveis"));
     world->setColumn(gap, QStringLiteral("FreeText02"), QStringLiteral("Compras"));
     world->exec(QStringLiteral("UPDATE dbObjectType SET FreeText02Label = 'Área' WHERE ObjectType = 70"));
-    e.Connection = &world->connection();
-    e.Shown = [world] { return world->messages.texts + world->plainMessages; };
     e.Run = [world, gap](const std::function<void(const QString&)>& pProgress) {
         TfrmExportManualQuorvel dialog(&world->Services);
         dialog.cSetSource_GAP(gap);
@@ -150,12 +159,8 @@ SnapEdition snapGap(DbBackend pBackend)
 
 SnapEdition snapMorvaine(DbBackend pBackend)
 {
-    auto world = std::make_shared<morvainetest::MorvaineWorld>(pBackend);
     SnapEdition e;
-    e.World = world;
-    e.Problem = world->problem();
-    e.Connection = &world->connection();
-    e.Shown = [world] { return world->messages.texts + world->plainMessages; };
+    const auto world = snapWorld<morvainetest::MorvaineWorld>(pBackend, e);
     e.Run = [world](const std::function<void(const QString&)>& pProgress) {
         std::unique_ptr<TfrmExportManualMorvaine> dialog = world->dialog();
         dialog->SaveFileName = vimotest::newTempDir() + u'/';
@@ -176,12 +181,8 @@ SnapEdition snapMorvaine(DbBackend pBackend)
 
 SnapEdition snapEzzar(DbBackend pBackend)
 {
-    auto world = std::make_shared<ezzartest::EzzarWorld>(pBackend);
     SnapEdition e;
-    e.World = world;
-    e.Problem = world->problem();
-    e.Connection = &world->connection();
-    e.Shown = [world] { return world->messages.texts + world->plainMessages; };
+    const auto world = snapWorld<ezzartest::EzzarWorld>(pBackend, e);
     e.Run = [world](const std::function<void(const QString&)>& pProgress) {
         TfrmExportManualEzzar dialog(&world->Services);
         dialog.cSetSource(world->projectId, world->groupId, world->ids.value(QStringLiteral("P4")), 3);
@@ -202,12 +203,8 @@ SnapEdition snapEzzar(DbBackend pBackend)
 
 SnapEdition snapWelbo(DbBackend pBackend)
 {
-    auto world = std::make_shared<welbotest::WelboWorld>(pBackend);
     SnapEdition e;
-    e.World = world;
-    e.Problem = world->problem();
-    e.Connection = &world->connection();
-    e.Shown = [world] { return world->messages.texts; };
+    const auto world = snapWorld<welbotest::WelboWorld>(pBackend, e);
     e.Run = [world](const std::function<void(const QString&)>& pProgress) {
         TfrmExportManualWelbo dialog(&world->Services);
         dialog.SaveFileName = vimotest::newTempDir() + u'/';
