@@ -16,6 +16,24 @@ namespace {
 
 using pmWorld = pastetest::World;
 
+// A task placed in pModel whose allocated model is M-F (where it has an occurrence too), selected
+// and copied.
+void pmCopyTaskWithFad(pmWorld& pWorld, TfrmModel* pModel, comTObj** pTask)
+{
+    comTObj* task = pWorld.place(pModel, 190, QStringLiteral("Tarea"), 300, 200);
+    ASSERT_NE(task, nullptr);
+    AdoQuery* query = &pWorld.window.Services.qryMain;
+    ASSERT_TRUE(kfgInsertObjOcc(query, QStringLiteral("F-OCC"), 190, task->cObjectID, QStringLiteral("M-F"), 100, 100,
+                                192, 112, 0, 1, 2, 3, QStringLiteral("tester"), QStringLiteral("box"), 5, 0));
+    ASSERT_EQ(kfgQueryExec(query, QStringLiteral("UPDATE dbObject SET ModelIDAlloc='M-F' WHERE ObjectID=:ObjectID"),
+                           {{QStringLiteral("ObjectID"), task->cObjectID}}),
+              1);
+    task->cAllocModelID = QStringLiteral("M-F");
+    task->SetcSelected(true);
+    pWorld.copy();
+    *pTask = task;
+}
+
 }  // namespace
 
 TEST(PasteModes, CopySourceRecordIsEmptyUntilTheFirstCopyAndThenDescribesTheSourceView)
@@ -539,17 +557,8 @@ TEST(PasteModes, HaldWithAllocatedModelsCopiesThemForNewDefinitionsWithoutAnUndo
     ASSERT_NE(nodeA, nullptr);
     w.addModel(nodeA, QStringLiteral("M-F"), QStringLiteral("FAD"), 70);
     TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
-    comTObj* task = w.place(a, 190, QStringLiteral("Tarea"), 300, 200);
-    ASSERT_NE(task, nullptr);
-    AdoQuery* query = &w.window.Services.qryMain;
-    ASSERT_TRUE(kfgInsertObjOcc(query, QStringLiteral("F-OCC"), 190, task->cObjectID, QStringLiteral("M-F"), 100, 100,
-                                192, 112, 0, 1, 2, 3, QStringLiteral("tester"), QStringLiteral("box"), 5, 0));
-    ASSERT_EQ(kfgQueryExec(query, QStringLiteral("UPDATE dbObject SET ModelIDAlloc='M-F' WHERE ObjectID=:ObjectID"),
-                           {{QStringLiteral("ObjectID"), task->cObjectID}}),
-              1);
-    task->cAllocModelID = QStringLiteral("M-F");
-    task->SetcSelected(true);
-    w.copy();
+    comTObj* task = nullptr;
+    ASSERT_NO_FATAL_FAILURE(pmCopyTaskWithFad(w, a, &task));
     w.window.FUpdateActions();
     EXPECT_TRUE(w.window.cAction(QStringLiteral("actEditPasteWithFad"))->isEnabled());
     const int undo = w.window.EditorServices.UndoStack.cGetCount();
@@ -643,17 +652,8 @@ void pmAllocatedModelAfterAnotherUsersMove(vimotest::DbBackend pBackend)
                                    QStringLiteral("D-P"), QString(), QStringLiteral("tester"), QStringLiteral("box")));
         TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
         ASSERT_EQ(a->GroupID, QStringLiteral("G-P"));
-        comTObj* task = w.place(a, 190, QStringLiteral("Tarea"), 300, 200);
-        ASSERT_NE(task, nullptr);
-        AdoQuery* query = &w.window.Services.qryMain;
-        ASSERT_TRUE(kfgInsertObjOcc(query, QStringLiteral("F-OCC"), 190, task->cObjectID, QStringLiteral("M-F"), 100,
-                                    100, 192, 112, 0, 1, 2, 3, QStringLiteral("tester"), QStringLiteral("box"), 5, 0));
-        ASSERT_EQ(kfgQueryExec(query, QStringLiteral("UPDATE dbObject SET ModelIDAlloc='M-F' WHERE ObjectID=:ObjectID"),
-                               {{QStringLiteral("ObjectID"), task->cObjectID}}),
-                  1);
-        task->cAllocModelID = QStringLiteral("M-F");
-        task->SetcSelected(true);
-        w.copy();
+        comTObj* task = nullptr;
+        ASSERT_NO_FATAL_FAILURE(pmCopyTaskWithFad(w, a, &task));
 
         ASSERT_TRUE(pmOtherUser(w, pBackend, c.Statements));
         const int models = w.count(QStringLiteral("SELECT COUNT(*) FROM dbModel"));
