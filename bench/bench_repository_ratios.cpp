@@ -311,6 +311,46 @@ void BM_BackupRatio(benchmark::State& pState, ScaleEngine pEngine)
     ratioCounters(pState, commandMs, floorMs, rounds);
 }
 
+// The first project's backup written into the copy's folder, and its rows as they stand, for a
+// restore to compare with. False, the benchmark failed with the reason, when not.
+bool ratioRestoreSource(benchmark::State& pState, ScaleCopy& pCopy, QString& pFile, std::vector<RatioRows>& pRows)
+{
+    kClassMainServices& services = *pCopy.Services;
+    const QString project = BenchWorldIds::project(1);
+    pFile = pCopy.Folder.filePath(QStringLiteral("restore.vbk"));
+    kClassFile backup;
+    QString problem;
+    if (!backup.cExport_ProjectData(&services.qryMain, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, project, pFile)
+        || !ratioReadRows(services.pConnection->database(), project, pRows, problem)) {
+        vimoBenchFail(pState, "no backup to restore: " + problem.toStdString());
+        return false;
+    }
+    return true;
+}
+
+// The floor of a restore into a new repository: pRows inserted raw into a new empty one, the time
+// added to pFloorMs. False, the benchmark failed with the reason, when it could not be done.
+bool ratioRawFloor(benchmark::State& pState, ScaleEngine pEngine, QTemporaryDir& pTargets, int pRound,
+                   const std::vector<RatioRows>& pRows, double& pFloorMs)
+{
+    AdoConnection raw;
+    QString problem;
+    if (!ratioEmptyRepository(pEngine, pTargets, pRound, raw, problem) || !raw.cOpen(&problem)) {
+        vimoBenchFail(pState, problem.toStdString());
+        return false;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    if (!ratioRawInsert(raw, pRows, problem)) {
+        vimoBenchFail(pState, "the raw insert failed: " + problem.toStdString());
+        return false;
+    }
+    pFloorMs += double(timer.nsecsElapsed()) / 1e6;
+    raw.cClose();
+    return true;
+}
+
 // The project's backup restored into a new repository with the restore dialog's counters shown,
 // against the same rows inserted raw.
 void BM_RestoreRatio(benchmark::State& pState, ScaleEngine pEngine)
@@ -318,18 +358,11 @@ void BM_RestoreRatio(benchmark::State& pState, ScaleEngine pEngine)
     ScaleCopy* copy = scaleCopy(pState, pEngine);
     if (!copy)
         return;
-    kClassMainServices& services = *copy->Services;
-    const QString project = BenchWorldIds::project(1);
-    const QString file = copy->Folder.filePath(QStringLiteral("restore.vbk"));
-    kClassFile backup;
+    QString file;
     std::vector<RatioRows> rows;
-    QString problem;
-    if (!backup.cExport_ProjectData(&services.qryMain, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                    nullptr, project, file)
-        || !ratioReadRows(services.pConnection->database(), project, rows, problem)) {
-        vimoBenchFail(pState, "no backup to restore: " + problem.toStdString());
+    if (!ratioRestoreSource(pState, *copy, file, rows))
         return;
-    }
+    QString problem;
     QTemporaryDir targets(benchWorldCacheFolder() + QStringLiteral("/targets-XXXXXX"));
     RatioBackupPanel panel;
     double commandMs = 0, floorMs = 0;
@@ -357,18 +390,8 @@ void BM_RestoreRatio(benchmark::State& pState, ScaleEngine pEngine)
         const double command = double(timer.nsecsElapsed()) / 1e6;
         pState.SetIterationTime(command / 1000);
         target.cClose();
-        AdoConnection raw;
-        if (!ratioEmptyRepository(pEngine, targets, 2 * rounds + 1, raw, problem) || !raw.cOpen(&problem)) {
-            vimoBenchFail(pState, problem.toStdString());
+        if (!ratioRawFloor(pState, pEngine, targets, 2 * rounds + 1, rows, floorMs))
             return;
-        }
-        timer.restart();
-        if (!ratioRawInsert(raw, rows, problem)) {
-            vimoBenchFail(pState, "the raw insert failed: " + problem.toStdString());
-            return;
-        }
-        floorMs += double(timer.nsecsElapsed()) / 1e6;
-        raw.cClose();
         commandMs += command;
         ++rounds;
     }
@@ -423,17 +446,11 @@ void ratioRestoreDialog(benchmark::State& pState, ScaleEngine pEngine, bool pPop
     if (!copy)
         return;
     kClassMainServices& services = *copy->Services;
-    const QString project = BenchWorldIds::project(1);
-    const QString file = copy->Folder.filePath(QStringLiteral("restore.vbk"));
-    kClassFile backup;
+    QString file;
     std::vector<RatioRows> rows;
-    QString problem;
-    if (!backup.cExport_ProjectData(&services.qryMain, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                    nullptr, project, file)
-        || !ratioReadRows(services.pConnection->database(), project, rows, problem)) {
-        vimoBenchFail(pState, "no backup to restore: " + problem.toStdString());
+    if (!ratioRestoreSource(pState, *copy, file, rows))
         return;
-    }
+    QString problem;
     QTemporaryDir targets(benchWorldCacheFolder() + QStringLiteral("/targets-XXXXXX"));
     RatioMessages messages;
     double commandMs = 0, floorMs = 0;
@@ -475,18 +492,8 @@ void ratioRestoreDialog(benchmark::State& pState, ScaleEngine pEngine, bool pPop
             query.reset();
             queryAux.reset();
             target->cClose();
-            AdoConnection raw;
-            if (!ratioEmptyRepository(pEngine, targets, 2 * rounds + 1, raw, problem) || !raw.cOpen(&problem)) {
-                vimoBenchFail(pState, problem.toStdString());
+            if (!ratioRawFloor(pState, pEngine, targets, 2 * rounds + 1, rows, floorMs))
                 return;
-            }
-            timer.restart();
-            if (!ratioRawInsert(raw, rows, problem)) {
-                vimoBenchFail(pState, "the raw insert failed: " + problem.toStdString());
-                return;
-            }
-            floorMs += double(timer.nsecsElapsed()) / 1e6;
-            raw.cClose();
         } else {
             // The restored rows, taken away, inserted raw again (the floor) and taken away again.
             std::vector<RatioRows> made;
