@@ -793,14 +793,23 @@ TfrmModel* censusOpenModel(CensusContext& pContext)
     return model;
 }
 
+// An Office export aimed as its dialog aims it: pictures drawn, the source, the file in the
+// census's folder.
+template <typename Export>
+void censusAim(Export& pExport, CensusContext& pContext, const kExportSource& pSource, const char* pFile)
+{
+    pExport.MainHooks.ExportModelImage =
+        benchModelPicture(&pContext.Services->Methodology, &kCensusIcons, &kCensusStatuses);
+    pExport.Options.Source = pSource;
+    pExport.Options.TargetFile = QDir(pContext.Folder).filePath(QLatin1String(pFile));
+}
+
 bool censusWord(CensusContext& pContext, const kExportSource& pSource, const char* pFile)
 {
     kClassMainServices& s = *pContext.Services;
     kClassExportDocument document(&s.qryExclusive, &s.qryAux1, &s.qryMain, &s.Methodology);
-    document.MainHooks.ExportModelImage = benchModelPicture(&s.Methodology, &kCensusIcons, &kCensusStatuses);
-    document.Options.Source = pSource;
+    censusAim(document, pContext, pSource, pFile);
     document.Options.Index = document.Options.ModelHeader = document.Options.Appendix = true;
-    document.Options.TargetFile = QDir(pContext.Folder).filePath(QLatin1String(pFile));
     return document.FExportDocument();
 }
 
@@ -808,10 +817,8 @@ bool censusPresentation(CensusContext& pContext, const kExportSource& pSource, c
 {
     kClassMainServices& s = *pContext.Services;
     kClassExportPresentation presentation(&s.qryExclusive, &s.qryAux2, &s.qryMain);
-    presentation.MainHooks.ExportModelImage = benchModelPicture(&s.Methodology, &kCensusIcons, &kCensusStatuses);
-    presentation.Options.Source = pSource;
+    censusAim(presentation, pContext, pSource, pFile);
     presentation.Options.DatabaseName = QStringLiteral("Proyecto");
-    presentation.Options.TargetFile = QDir(pContext.Folder).filePath(QLatin1String(pFile));
     return presentation.FExportPresentation();
 }
 
@@ -819,9 +826,7 @@ bool censusDrawing(CensusContext& pContext, const kExportSource& pSource, const 
 {
     kClassMainServices& s = *pContext.Services;
     kClassExportDrawing drawing(&s.qryExclusive, &s.qryAux2, &s.Methodology);
-    drawing.MainHooks.ExportModelImage = benchModelPicture(&s.Methodology, &kCensusIcons, &kCensusStatuses);
-    drawing.Options.Source = pSource;
-    drawing.Options.TargetFile = QDir(pContext.Folder).filePath(QLatin1String(pFile));
+    censusAim(drawing, pContext, pSource, pFile);
     return drawing.FExportDrawing();
 }
 
