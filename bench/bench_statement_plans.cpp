@@ -1217,35 +1217,25 @@ void BM_Census(benchmark::State& pState, ScaleEngine pEngine, const CensusComman
 
 void censusRegister()
 {
+    const auto registerAt = [](ScaleEngine pEngine, int pLarge) {
+        for (const CensusCommand& command : censusCommands()) {
+            if (command.ServerOnly && pEngine == ScaleEngine::SQLite)
+                continue;
+            const std::string name = std::string("BM_Census/") + command.Name + "/" + censusEngineName(pEngine).toStdString();
+            benchmark::RegisterBenchmark(name.c_str(), [pEngine, &command](benchmark::State& pState) { BM_Census(pState, pEngine, &command); })
+                ->ArgName("large")
+                ->Arg(pLarge)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->UseRealTime();
+        }
+    };
     // The medium size of both engines first, then the large: a world at a time.
-    for (const ScaleEngine engine : {ScaleEngine::SQLite, ScaleEngine::MariaDB}) {
-        for (const CensusCommand& command : censusCommands()) {
-            if (command.ServerOnly && engine == ScaleEngine::SQLite)
-                continue;
-            const std::string name = std::string("BM_Census/") + command.Name + "/" + censusEngineName(engine).toStdString();
-            benchmark::RegisterBenchmark(name.c_str(), [engine, &command](benchmark::State& pState) { BM_Census(pState, engine, &command); })
-                ->ArgName("large")
-                ->Arg(0)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1)
-                ->UseRealTime();
-        }
-    }
-    for (const ScaleEngine engine : {ScaleEngine::SQLite, ScaleEngine::MariaDB}) {
-        if (engine == ScaleEngine::MariaDB && !scaleMariaDbLarge())
-            continue;
-        for (const CensusCommand& command : censusCommands()) {
-            if (command.ServerOnly && engine == ScaleEngine::SQLite)
-                continue;
-            const std::string name = std::string("BM_Census/") + command.Name + "/" + censusEngineName(engine).toStdString();
-            benchmark::RegisterBenchmark(name.c_str(), [engine, &command](benchmark::State& pState) { BM_Census(pState, engine, &command); })
-                ->ArgName("large")
-                ->Arg(1)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1)
-                ->UseRealTime();
-        }
-    }
+    registerAt(ScaleEngine::SQLite, 0);
+    registerAt(ScaleEngine::MariaDB, 0);
+    registerAt(ScaleEngine::SQLite, 1);
+    if (scaleMariaDbLarge())
+        registerAt(ScaleEngine::MariaDB, 1);
 }
 
 }  // namespace
