@@ -460,12 +460,7 @@ struct pdRun
         for (comTObj* object : a->cObjects()) {
             if (object->cObjectType() != 190)
                 continue;
-            kfgInsertObjOcc(&w.window.Services.qryMain, QStringLiteral("F-OCC"), 190, object->cObjectID,
-                            QStringLiteral("M-F"), 100, 100, 192, 112, 0, 1, 2, 3, QStringLiteral("tester"),
-                            QStringLiteral("box"), 5, 0);
-            kfgQueryExec(&w.window.Services.qryMain, QStringLiteral("UPDATE dbObject SET ModelIDAlloc='M-F' WHERE ObjectID=:ID"),
-                         {{QStringLiteral("ID"), object->cObjectID}});
-            object->cAllocModelID = QStringLiteral("M-F");
+            EXPECT_TRUE(w.allocateFad(object));
             break;
         }
         dumpWindow(QStringLiteral("source A"), a);

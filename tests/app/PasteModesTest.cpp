@@ -22,13 +22,7 @@ void pmCopyTaskWithFad(pmWorld& pWorld, TfrmModel* pModel, comTObj** pTask)
 {
     comTObj* task = pWorld.place(pModel, 190, QStringLiteral("Tarea"), 300, 200);
     ASSERT_NE(task, nullptr);
-    AdoQuery* query = &pWorld.window.Services.qryMain;
-    ASSERT_TRUE(kfgInsertObjOcc(query, QStringLiteral("F-OCC"), 190, task->cObjectID, QStringLiteral("M-F"), 100, 100,
-                                192, 112, 0, 1, 2, 3, QStringLiteral("tester"), QStringLiteral("box"), 5, 0));
-    ASSERT_EQ(kfgQueryExec(query, QStringLiteral("UPDATE dbObject SET ModelIDAlloc='M-F' WHERE ObjectID=:ObjectID"),
-                           {{QStringLiteral("ObjectID"), task->cObjectID}}),
-              1);
-    task->cAllocModelID = QStringLiteral("M-F");
+    ASSERT_TRUE(pWorld.allocateFad(task));
     task->SetcSelected(true);
     pWorld.copy();
     *pTask = task;

@@ -89,13 +89,7 @@ void pastePartWayEnded(vimotest::DbBackend pBackend)
         ASSERT_TRUE(task && start && second);
         w.join(a, start, task);
         w.join(a, task, second);
-        AdoQuery* query = &w.window.Services.qryMain;
-        ASSERT_TRUE(kfgInsertObjOcc(query, QStringLiteral("F-OCC"), 190, task->cObjectID, QStringLiteral("M-F"), 100, 100,
-                                    192, 112, 0, 1, 2, 3, QStringLiteral("tester"), QStringLiteral("box"), 5, 0));
-        ASSERT_EQ(kfgQueryExec(query, QStringLiteral("UPDATE dbObject SET ModelIDAlloc='M-F' WHERE ObjectID=:ObjectID"),
-                               {{QStringLiteral("ObjectID"), task->cObjectID}}),
-                  1);
-        task->cAllocModelID = QStringLiteral("M-F");
+        ASSERT_TRUE(w.allocateFad(task));
         w.selectAll(a);
         w.copy();
         a->Changed = false;
