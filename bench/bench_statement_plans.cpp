@@ -830,6 +830,21 @@ bool censusDrawing(CensusContext& pContext, const kExportSource& pSource, const 
     return drawing.FExportDrawing();
 }
 
+// The window the main window's action shows, closed once shown; true when it was shown.
+template <typename Form>
+bool censusShowAndClose(CensusContext& pContext, const char* pAction)
+{
+    bool shown = false;
+    scaleWhenShown<Form>([&](Form* pWindow) {
+        if (pWindow) {
+            shown = true;
+            pWindow->actClose->trigger();
+        }
+    }, 60000);
+    pContext.Window->cAction(QLatin1String(pAction))->trigger();
+    return shown;
+}
+
 const std::vector<CensusCommand>& censusCommands()
 {
     static const QList<QImage>& icons = kCensusIcons;
@@ -906,21 +921,9 @@ const std::vector<CensusCommand>& censusCommands()
          }},
         {"UserAndViewWindows", true,
          [](CensusContext& c) {
-             int shown = 0;
-             scaleWhenShown<TfrmUserAccounts>([&](TfrmUserAccounts* pWindow) {
-                 if (pWindow) {
-                     ++shown;
-                     pWindow->actClose->trigger();
-                 }
-             }, 60000);
-             c.Window->cAction(QStringLiteral("actSecurityUsers"))->trigger();
-             scaleWhenShown<TfrmUserRoles>([&](TfrmUserRoles* pWindow) {
-                 if (pWindow) {
-                     ++shown;
-                     pWindow->actClose->trigger();
-                 }
-             }, 60000);
-             c.Window->cAction(QStringLiteral("actSecurityViews"))->trigger();
+             // One after the other, users first.
+             int shown = int(censusShowAndClose<TfrmUserAccounts>(c, "actSecurityUsers"));
+             shown += int(censusShowAndClose<TfrmUserRoles>(c, "actSecurityViews"));
              c.Problem = QStringLiteral("%1 of the two windows shown").arg(shown);
              return shown == 2;
          },
