@@ -443,8 +443,7 @@ struct pdRun
         QTreeWidgetItem* other = w.addProject(QStringLiteral("D-Q"), QStringLiteral("Otro"));
         QTreeWidgetItem* otherGroup = w.addGroup(other, QStringLiteral("G-Q"), QStringLiteral("Grupo Q"));
         w.addModel(otherGroup, QStringLiteral("M-Q"), QStringLiteral("Modelo Q"), 150);
-        QTreeWidgetItem* nodeA = w.window.ExplorerServices.ProcessExplorer.cFindNodeByID(QStringLiteral("M-A"));
-        w.addModel(nodeA, QStringLiteral("M-F"), QStringLiteral("FAD"), 70);
+        EXPECT_TRUE(w.addFadModel());
         // The EPC model holds tasks only as occurrences of existing definitions.
         w.addToolbarRule(233, 190, 190, 999, false);
         eObjType pool = 0;

@@ -547,9 +547,7 @@ TEST(PasteModes, CopyAtHalfZoomLandsOnTheSamePlaceAndViewInAWindowAtFullZoom)
 TEST(PasteModes, HaldWithAllocatedModelsCopiesThemForNewDefinitionsWithoutAnUndoStep)
 {
     pmWorld w;
-    QTreeWidgetItem* nodeA = w.window.ExplorerServices.ProcessExplorer.cFindNodeByID(QStringLiteral("M-A"));
-    ASSERT_NE(nodeA, nullptr);
-    w.addModel(nodeA, QStringLiteral("M-F"), QStringLiteral("FAD"), 70);
+    ASSERT_TRUE(w.addFadModel());
     TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
     comTObj* task = nullptr;
     ASSERT_NO_FATAL_FAILURE(pmCopyTaskWithFad(w, a, &task));
@@ -639,9 +637,7 @@ void pmAllocatedModelAfterAnotherUsersMove(vimotest::DbBackend pBackend)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         pmWorld w(pBackend);
-        QTreeWidgetItem* nodeA = w.window.ExplorerServices.ProcessExplorer.cFindNodeByID(QStringLiteral("M-A"));
-        ASSERT_NE(nodeA, nullptr);
-        w.addModel(nodeA, QStringLiteral("M-F"), QStringLiteral("FAD"), 70);
+        ASSERT_TRUE(w.addFadModel());
         ASSERT_TRUE(kfgInsertGroup(&w.window.Services.qryMain, QStringLiteral("G-Q"), QStringLiteral("Otro grupo"),
                                    QStringLiteral("D-P"), QString(), QStringLiteral("tester"), QStringLiteral("box")));
         TfrmModel* a = w.open(QStringLiteral("M-A"), 150);

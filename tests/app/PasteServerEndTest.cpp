@@ -77,9 +77,7 @@ void pastePartWayEnded(vimotest::DbBackend pBackend)
     for (const PasteEndCase& c : kPasteEndCases) {
         SCOPED_TRACE(c.Name);
         pasteEndWorld w(pBackend);
-        QTreeWidgetItem* nodeA = w.window.ExplorerServices.ProcessExplorer.cFindNodeByID(QStringLiteral("M-A"));
-        ASSERT_NE(nodeA, nullptr);
-        w.addModel(nodeA, QStringLiteral("M-F"), QStringLiteral("FAD"), 70);
+        ASSERT_TRUE(w.addFadModel());
         TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
         // A task with its allocated model, the start event, a second task: the event leads to the
         // first, the first to the second.

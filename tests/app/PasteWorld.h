@@ -109,6 +109,15 @@ struct World : explorertest::World
         EXPECT_NE(connector, nullptr);
         return connector;
     }
+    // The FAD model M-F under the model M-A; false when M-A is not in the explorer's tree.
+    bool addFadModel()
+    {
+        QTreeWidgetItem* nodeA = window.ExplorerServices.ProcessExplorer.cFindNodeByID(QStringLiteral("M-A"));
+        if (!nodeA)
+            return false;
+        addModel(nodeA, QStringLiteral("M-F"), QStringLiteral("FAD"), 70);
+        return true;
+    }
     // Gives the task the allocated model M-F, where it has an occurrence too; false when a row was
     // not written.
     bool allocateFad(comTObj* pTask)
