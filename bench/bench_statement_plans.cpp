@@ -830,6 +830,16 @@ bool censusDrawing(CensusContext& pContext, const kExportSource& pSource, const 
     return drawing.FExportDrawing();
 }
 
+// The deletion dialog's run on what pAim sets; true when it deleted.
+bool censusDelete(CensusContext& pContext, const std::function<void(TfrmDelete&)>& pAim)
+{
+    TfrmDelete dialog;
+    dialog.FSetQueries(&pContext.Services->qryExclusive, &pContext.Services->qryPrintAux);
+    pAim(dialog);
+    dialog.FExecute();
+    return dialog.FDeleteOK;
+}
+
 // The window the main window's action shows, closed once shown; true when it was shown.
 template <typename Form>
 bool censusShowAndClose(CensusContext& pContext, const char* pAction)
@@ -1067,27 +1077,15 @@ const std::vector<CensusCommand>& censusCommands()
          }},
         {"DeleteModel", false,
          [](CensusContext& c) {
-             TfrmDelete dialog;
-             dialog.FSetQueries(&c.Services->qryExclusive, &c.Services->qryPrintAux);
-             dialog.FSetModel(BenchWorldIds::model(0, 130), QStringLiteral("''"));
-             dialog.FExecute();
-             return dialog.FDeleteOK;
+             return censusDelete(c, [](TfrmDelete& pDialog) { pDialog.FSetModel(BenchWorldIds::model(0, 130), QStringLiteral("''")); });
          }},
         {"DeleteGroup", false,
          [](CensusContext& c) {
-             TfrmDelete dialog;
-             dialog.FSetQueries(&c.Services->qryExclusive, &c.Services->qryPrintAux);
-             dialog.FSetGroup(BenchWorldIds::group(0, 1));
-             dialog.FExecute();
-             return dialog.FDeleteOK;
+             return censusDelete(c, [](TfrmDelete& pDialog) { pDialog.FSetGroup(BenchWorldIds::group(0, 1)); });
          }},
         {"DeleteProject", false,
          [](CensusContext& c) {
-             TfrmDelete dialog;
-             dialog.FSetQueries(&c.Services->qryExclusive, &c.Services->qryPrintAux);
-             dialog.FSetProject(BenchWorldIds::project(1));
-             dialog.FExecute();
-             return dialog.FDeleteOK;
+             return censusDelete(c, [](TfrmDelete& pDialog) { pDialog.FSetProject(BenchWorldIds::project(1)); });
          }},
         // Last: its whole-table writes of every occurrence leave a server's cache without the rows the
         // other commands read.
