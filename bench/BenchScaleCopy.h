@@ -133,14 +133,14 @@ inline bool scaleMariaDbLarge()
     return qEnvironmentVariableIntValue("VIMO_BENCH_MARIADB_LARGE") == 1;
 }
 
-// Three rounds at the medium size, and at the large one too where pLarge; timed by the clock or,
+// pRounds rounds at the medium size, and at the large one too where pLarge; timed by the clock or,
 // where pManual, by the benchmark's own measure of the command.
-inline void scaleRounds(benchmark::internal::Benchmark* pBench, bool pLarge, bool pManual)
+inline void scaleRounds(benchmark::internal::Benchmark* pBench, bool pLarge, bool pManual, int pRounds = 3)
 {
     pBench->ArgName("large")->Arg(0);
     if (pLarge)
         pBench->Arg(1);
-    pBench->Unit(benchmark::kMillisecond)->Iterations(3);
+    pBench->Unit(benchmark::kMillisecond)->Iterations(pRounds);
     if (pManual)
         pBench->UseManualTime();
     else

@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 
 #include <map>
+#include <optional>
 #include <set>
 
 namespace {
@@ -311,35 +312,86 @@ void BM_BackupRatio(benchmark::State& pState, ScaleEngine pEngine)
     ratioCounters(pState, commandMs, floorMs, rounds);
 }
 
+// What a restore benchmark starts from: the world's copy, the first project's backup in the
+// copy's folder with the project's rows as they stand (for the floor), and a folder for the new
+// repositories it restores into.
+struct RatioRestore
+{
+    ScaleCopy* Copy = nullptr;
+    QString File;
+    std::vector<RatioRows> Rows;
+    // Made once the copy is: in the folder of the kept worlds.
+    std::optional<QTemporaryDir> Targets;
+};
+
+// False, the benchmark failed with the reason, when there is nothing to restore.
+bool ratioRestoreStart(benchmark::State& pState, ScaleEngine pEngine, RatioRestore& pRestore)
+{
+    pRestore.Copy = scaleCopy(pState, pEngine);
+    if (!pRestore.Copy)
+        return false;
+    kClassMainServices& services = *pRestore.Copy->Services;
+    const QString project = BenchWorldIds::project(1);
+    pRestore.File = pRestore.Copy->Folder.filePath(QStringLiteral("restore.vbk"));
+    kClassFile backup;
+    QString problem;
+    if (!backup.cExport_ProjectData(&services.qryMain, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, project, pRestore.File)
+        || !ratioReadRows(services.pConnection->database(), project, pRestore.Rows, problem)) {
+        vimoBenchFail(pState, "no backup to restore: " + problem.toStdString());
+        return false;
+    }
+    pRestore.Targets.emplace(benchWorldCacheFolder() + QStringLiteral("/targets-XXXXXX"));
+    return true;
+}
+
+// A new empty repository of round pRound open on pConnection; false, the benchmark failed with the
+// reason, when not.
+bool ratioOpenEmpty(benchmark::State& pState, ScaleEngine pEngine, QTemporaryDir& pTargets, int pRound,
+                    AdoConnection& pConnection)
+{
+    QString problem;
+    if (!ratioEmptyRepository(pEngine, pTargets, pRound, pConnection, problem) || !pConnection.cOpen(&problem)) {
+        vimoBenchFail(pState, problem.toStdString());
+        return false;
+    }
+    return true;
+}
+
+// The floor of a restore into a new repository: pRows inserted raw into a new empty one, the time
+// added to pFloorMs. False, the benchmark failed with the reason, when it could not be done.
+bool ratioRawFloor(benchmark::State& pState, ScaleEngine pEngine, QTemporaryDir& pTargets, int pRound,
+                   const std::vector<RatioRows>& pRows, double& pFloorMs)
+{
+    AdoConnection raw;
+    if (!ratioOpenEmpty(pState, pEngine, pTargets, pRound, raw))
+        return false;
+    QString problem;
+    QElapsedTimer timer;
+    timer.start();
+    if (!ratioRawInsert(raw, pRows, problem)) {
+        vimoBenchFail(pState, "the raw insert failed: " + problem.toStdString());
+        return false;
+    }
+    pFloorMs += double(timer.nsecsElapsed()) / 1e6;
+    raw.cClose();
+    return true;
+}
+
 // The project's backup restored into a new repository with the restore dialog's counters shown,
 // against the same rows inserted raw.
 void BM_RestoreRatio(benchmark::State& pState, ScaleEngine pEngine)
 {
-    ScaleCopy* copy = scaleCopy(pState, pEngine);
-    if (!copy)
+    RatioRestore restore;
+    if (!ratioRestoreStart(pState, pEngine, restore))
         return;
-    kClassMainServices& services = *copy->Services;
-    const QString project = BenchWorldIds::project(1);
-    const QString file = copy->Folder.filePath(QStringLiteral("restore.vbk"));
-    kClassFile backup;
-    std::vector<RatioRows> rows;
-    QString problem;
-    if (!backup.cExport_ProjectData(&services.qryMain, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                    nullptr, project, file)
-        || !ratioReadRows(services.pConnection->database(), project, rows, problem)) {
-        vimoBenchFail(pState, "no backup to restore: " + problem.toStdString());
-        return;
-    }
-    QTemporaryDir targets(benchWorldCacheFolder() + QStringLiteral("/targets-XXXXXX"));
     RatioBackupPanel panel;
     double commandMs = 0, floorMs = 0;
     int rounds = 0;
     for (auto _ : pState) {
         AdoConnection target;
-        if (!ratioEmptyRepository(pEngine, targets, 2 * rounds, target, problem) || !target.cOpen(&problem)) {
-            vimoBenchFail(pState, problem.toStdString());
+        if (!ratioOpenEmpty(pState, pEngine, *restore.Targets, 2 * rounds, target))
             return;
-        }
         AdoQuery query(&target), queryAux(&target);
         kClassMethodology methodology;
         methodology.cLoadObjectTypes(&query);
@@ -350,25 +402,15 @@ void BM_RestoreRatio(benchmark::State& pState, ScaleEngine pEngine)
         QLabel* c = panel.Counts;
         import.cSetFileControls(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6]);
         import.cSetRestoreControls(&panel.Bar, &c[7], &c[8], &c[9], &c[10], &c[11], &c[12], &c[13]);
-        if (!import.cFile_Open(file) || !import.cImport_ProjectData(1, QStringLiteral("0"))) {
+        if (!import.cFile_Open(restore.File) || !import.cImport_ProjectData(1, QStringLiteral("0"))) {
             vimoBenchFail(pState, import.LastErrorText.toStdString());
             return;
         }
         const double command = double(timer.nsecsElapsed()) / 1e6;
         pState.SetIterationTime(command / 1000);
         target.cClose();
-        AdoConnection raw;
-        if (!ratioEmptyRepository(pEngine, targets, 2 * rounds + 1, raw, problem) || !raw.cOpen(&problem)) {
-            vimoBenchFail(pState, problem.toStdString());
+        if (!ratioRawFloor(pState, pEngine, *restore.Targets, 2 * rounds + 1, restore.Rows, floorMs))
             return;
-        }
-        timer.restart();
-        if (!ratioRawInsert(raw, rows, problem)) {
-            vimoBenchFail(pState, "the raw insert failed: " + problem.toStdString());
-            return;
-        }
-        floorMs += double(timer.nsecsElapsed()) / 1e6;
-        raw.cClose();
         commandMs += command;
         ++rounds;
     }
@@ -419,22 +461,11 @@ RatioKeys ratioKeysOf(const std::vector<RatioRows>& pRows)
 // taken away again after each round, by raw deletes of its rows (not timed).
 void ratioRestoreDialog(benchmark::State& pState, ScaleEngine pEngine, bool pPopulated)
 {
-    ScaleCopy* copy = scaleCopy(pState, pEngine);
-    if (!copy)
+    RatioRestore restore;
+    if (!ratioRestoreStart(pState, pEngine, restore))
         return;
-    kClassMainServices& services = *copy->Services;
-    const QString project = BenchWorldIds::project(1);
-    const QString file = copy->Folder.filePath(QStringLiteral("restore.vbk"));
-    kClassFile backup;
-    std::vector<RatioRows> rows;
+    kClassMainServices& services = *restore.Copy->Services;
     QString problem;
-    if (!backup.cExport_ProjectData(&services.qryMain, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                    nullptr, project, file)
-        || !ratioReadRows(services.pConnection->database(), project, rows, problem)) {
-        vimoBenchFail(pState, "no backup to restore: " + problem.toStdString());
-        return;
-    }
-    QTemporaryDir targets(benchWorldCacheFolder() + QStringLiteral("/targets-XXXXXX"));
     RatioMessages messages;
     double commandMs = 0, floorMs = 0;
     int rounds = 0;
@@ -445,10 +476,8 @@ void ratioRestoreDialog(benchmark::State& pState, ScaleEngine pEngine, bool pPop
         auto dialog = std::make_unique<TfrmImportBackup>();
         if (!pPopulated) {
             target = std::make_unique<AdoConnection>();
-            if (!ratioEmptyRepository(pEngine, targets, 2 * rounds, *target, problem) || !target->cOpen(&problem)) {
-                vimoBenchFail(pState, problem.toStdString());
+            if (!ratioOpenEmpty(pState, pEngine, *restore.Targets, 2 * rounds, *target))
                 return;
-            }
             query = std::make_unique<AdoQuery>(target.get());
             queryAux = std::make_unique<AdoQuery>(target.get());
             methodology.cLoadObjectTypes(query.get());
@@ -456,7 +485,7 @@ void ratioRestoreDialog(benchmark::State& pState, ScaleEngine pEngine, bool pPop
             dialog->QueryAux = queryAux.get();
             dialog->FileImport.cSetQueries(query.get(), queryAux.get(), &methodology);
         }
-        if (!dialog->FReadFile(file)) {
+        if (!dialog->FReadFile(restore.File)) {
             vimoBenchFail(pState, "the backup was not read");
             return;
         }
@@ -475,18 +504,8 @@ void ratioRestoreDialog(benchmark::State& pState, ScaleEngine pEngine, bool pPop
             query.reset();
             queryAux.reset();
             target->cClose();
-            AdoConnection raw;
-            if (!ratioEmptyRepository(pEngine, targets, 2 * rounds + 1, raw, problem) || !raw.cOpen(&problem)) {
-                vimoBenchFail(pState, problem.toStdString());
+            if (!ratioRawFloor(pState, pEngine, *restore.Targets, 2 * rounds + 1, restore.Rows, floorMs))
                 return;
-            }
-            timer.restart();
-            if (!ratioRawInsert(raw, rows, problem)) {
-                vimoBenchFail(pState, "the raw insert failed: " + problem.toStdString());
-                return;
-            }
-            floorMs += double(timer.nsecsElapsed()) / 1e6;
-            raw.cClose();
         } else {
             // The restored rows, taken away, inserted raw again (the floor) and taken away again.
             std::vector<RatioRows> made;

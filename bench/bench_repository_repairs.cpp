@@ -105,15 +105,12 @@ void BM_Repair(benchmark::State& pState, ScaleEngine pEngine, RepairKind pKind)
 // One round at each size: a round writes every occurrence of the repository.
 void repairSizes(benchmark::internal::Benchmark* pBench)
 {
-    pBench->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    scaleRounds(pBench, true, false, 1);
 }
 
 void repairMariaDbSizes(benchmark::internal::Benchmark* pBench)
 {
-    pBench->ArgName("large")->Arg(0);
-    if (scaleMariaDbLarge())
-        pBench->Arg(1);
-    pBench->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    scaleRounds(pBench, scaleMariaDbLarge(), false, 1);
 }
 
 BENCHMARK_CAPTURE(BM_Repair, SizeColour_SQLite, ScaleEngine::SQLite, RepairKind::DefaultSizeColor)->Apply(repairSizes);

@@ -804,14 +804,23 @@ TfrmModel* censusOpenModel(CensusContext& pContext)
     return model;
 }
 
+// An Office export aimed as its dialog aims it: pictures drawn, the source, the file in the
+// census's folder.
+template <typename Export>
+void censusAim(Export& pExport, CensusContext& pContext, const kExportSource& pSource, const char* pFile)
+{
+    pExport.MainHooks.ExportModelImage =
+        benchModelPicture(&pContext.Services->Methodology, &kCensusIcons, &kCensusStatuses);
+    pExport.Options.Source = pSource;
+    pExport.Options.TargetFile = QDir(pContext.Folder).filePath(QLatin1String(pFile));
+}
+
 bool censusWord(CensusContext& pContext, const kExportSource& pSource, const char* pFile)
 {
     kClassMainServices& s = *pContext.Services;
     kClassExportDocument document(&s.qryExclusive, &s.qryAux1, &s.qryMain, &s.Methodology);
-    document.MainHooks.ExportModelImage = benchModelPicture(&s.Methodology, &kCensusIcons, &kCensusStatuses);
-    document.Options.Source = pSource;
+    censusAim(document, pContext, pSource, pFile);
     document.Options.Index = document.Options.ModelHeader = document.Options.Appendix = true;
-    document.Options.TargetFile = QDir(pContext.Folder).filePath(QLatin1String(pFile));
     return document.FExportDocument();
 }
 
@@ -819,10 +828,8 @@ bool censusPresentation(CensusContext& pContext, const kExportSource& pSource, c
 {
     kClassMainServices& s = *pContext.Services;
     kClassExportPresentation presentation(&s.qryExclusive, &s.qryAux2, &s.qryMain);
-    presentation.MainHooks.ExportModelImage = benchModelPicture(&s.Methodology, &kCensusIcons, &kCensusStatuses);
-    presentation.Options.Source = pSource;
+    censusAim(presentation, pContext, pSource, pFile);
     presentation.Options.DatabaseName = QStringLiteral("Proyecto");
-    presentation.Options.TargetFile = QDir(pContext.Folder).filePath(QLatin1String(pFile));
     return presentation.FExportPresentation();
 }
 
@@ -830,10 +837,33 @@ bool censusDrawing(CensusContext& pContext, const kExportSource& pSource, const 
 {
     kClassMainServices& s = *pContext.Services;
     kClassExportDrawing drawing(&s.qryExclusive, &s.qryAux2, &s.Methodology);
-    drawing.MainHooks.ExportModelImage = benchModelPicture(&s.Methodology, &kCensusIcons, &kCensusStatuses);
-    drawing.Options.Source = pSource;
-    drawing.Options.TargetFile = QDir(pContext.Folder).filePath(QLatin1String(pFile));
+    censusAim(drawing, pContext, pSource, pFile);
     return drawing.FExportDrawing();
+}
+
+// The deletion dialog's run on what pAim sets; true when it deleted.
+bool censusDelete(CensusContext& pContext, const std::function<void(TfrmDelete&)>& pAim)
+{
+    TfrmDelete dialog;
+    dialog.FSetQueries(&pContext.Services->qryExclusive, &pContext.Services->qryPrintAux);
+    pAim(dialog);
+    dialog.FExecute();
+    return dialog.FDeleteOK;
+}
+
+// The window the main window's action shows, closed once shown; true when it was shown.
+template <typename Form>
+bool censusShowAndClose(CensusContext& pContext, const char* pAction)
+{
+    bool shown = false;
+    scaleWhenShown<Form>([&](Form* pWindow) {
+        if (pWindow) {
+            shown = true;
+            pWindow->actClose->trigger();
+        }
+    }, 60000);
+    pContext.Window->cAction(QLatin1String(pAction))->trigger();
+    return shown;
 }
 
 const std::vector<CensusCommand>& censusCommands()
@@ -912,21 +942,9 @@ const std::vector<CensusCommand>& censusCommands()
          }},
         {"UserAndViewWindows", true,
          [](CensusContext& c) {
-             int shown = 0;
-             scaleWhenShown<TfrmUserAccounts>([&](TfrmUserAccounts* pWindow) {
-                 if (pWindow) {
-                     ++shown;
-                     pWindow->actClose->trigger();
-                 }
-             }, 60000);
-             c.Window->cAction(QStringLiteral("actSecurityUsers"))->trigger();
-             scaleWhenShown<TfrmUserRoles>([&](TfrmUserRoles* pWindow) {
-                 if (pWindow) {
-                     ++shown;
-                     pWindow->actClose->trigger();
-                 }
-             }, 60000);
-             c.Window->cAction(QStringLiteral("actSecurityViews"))->trigger();
+             // One after the other, users first.
+             int shown = int(censusShowAndClose<TfrmUserAccounts>(c, "actSecurityUsers"));
+             shown += int(censusShowAndClose<TfrmUserRoles>(c, "actSecurityViews"));
              c.Problem = QStringLiteral("%1 of the two windows shown").arg(shown);
              return shown == 2;
          },
@@ -1070,27 +1088,15 @@ const std::vector<CensusCommand>& censusCommands()
          }},
         {"DeleteModel", false,
          [](CensusContext& c) {
-             TfrmDelete dialog;
-             dialog.FSetQueries(&c.Services->qryExclusive, &c.Services->qryPrintAux);
-             dialog.FSetModel(BenchWorldIds::model(0, 130), QStringLiteral("''"));
-             dialog.FExecute();
-             return dialog.FDeleteOK;
+             return censusDelete(c, [](TfrmDelete& pDialog) { pDialog.FSetModel(BenchWorldIds::model(0, 130), QStringLiteral("''")); });
          }},
         {"DeleteGroup", false,
          [](CensusContext& c) {
-             TfrmDelete dialog;
-             dialog.FSetQueries(&c.Services->qryExclusive, &c.Services->qryPrintAux);
-             dialog.FSetGroup(BenchWorldIds::group(0, 1));
-             dialog.FExecute();
-             return dialog.FDeleteOK;
+             return censusDelete(c, [](TfrmDelete& pDialog) { pDialog.FSetGroup(BenchWorldIds::group(0, 1)); });
          }},
         {"DeleteProject", false,
          [](CensusContext& c) {
-             TfrmDelete dialog;
-             dialog.FSetQueries(&c.Services->qryExclusive, &c.Services->qryPrintAux);
-             dialog.FSetProject(BenchWorldIds::project(1));
-             dialog.FExecute();
-             return dialog.FDeleteOK;
+             return censusDelete(c, [](TfrmDelete& pDialog) { pDialog.FSetProject(BenchWorldIds::project(1)); });
          }},
         // Last: its whole-table writes of every occurrence leave a server's cache without the rows the
         // other commands read.
@@ -1223,35 +1229,25 @@ void BM_Census(benchmark::State& pState, ScaleEngine pEngine, const CensusComman
 
 void censusRegister()
 {
+    const auto registerAt = [](ScaleEngine pEngine, int pLarge) {
+        for (const CensusCommand& command : censusCommands()) {
+            if (command.ServerOnly && pEngine == ScaleEngine::SQLite)
+                continue;
+            const std::string name = std::string("BM_Census/") + command.Name + "/" + censusEngineName(pEngine).toStdString();
+            benchmark::RegisterBenchmark(name.c_str(), [pEngine, &command](benchmark::State& pState) { BM_Census(pState, pEngine, &command); })
+                ->ArgName("large")
+                ->Arg(pLarge)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->UseRealTime();
+        }
+    };
     // The medium size of both engines first, then the large: a world at a time.
-    for (const ScaleEngine engine : {ScaleEngine::SQLite, ScaleEngine::MariaDB}) {
-        for (const CensusCommand& command : censusCommands()) {
-            if (command.ServerOnly && engine == ScaleEngine::SQLite)
-                continue;
-            const std::string name = std::string("BM_Census/") + command.Name + "/" + censusEngineName(engine).toStdString();
-            benchmark::RegisterBenchmark(name.c_str(), [engine, &command](benchmark::State& pState) { BM_Census(pState, engine, &command); })
-                ->ArgName("large")
-                ->Arg(0)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1)
-                ->UseRealTime();
-        }
-    }
-    for (const ScaleEngine engine : {ScaleEngine::SQLite, ScaleEngine::MariaDB}) {
-        if (engine == ScaleEngine::MariaDB && !scaleMariaDbLarge())
-            continue;
-        for (const CensusCommand& command : censusCommands()) {
-            if (command.ServerOnly && engine == ScaleEngine::SQLite)
-                continue;
-            const std::string name = std::string("BM_Census/") + command.Name + "/" + censusEngineName(engine).toStdString();
-            benchmark::RegisterBenchmark(name.c_str(), [engine, &command](benchmark::State& pState) { BM_Census(pState, engine, &command); })
-                ->ArgName("large")
-                ->Arg(1)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1)
-                ->UseRealTime();
-        }
-    }
+    registerAt(ScaleEngine::SQLite, 0);
+    registerAt(ScaleEngine::MariaDB, 0);
+    registerAt(ScaleEngine::SQLite, 1);
+    if (scaleMariaDbLarge())
+        registerAt(ScaleEngine::MariaDB, 1);
 }
 
 }  // namespace

@@ -443,8 +443,7 @@ struct pdRun
         QTreeWidgetItem* other = w.addProject(QStringLiteral("D-Q"), QStringLiteral("Otro"));
         QTreeWidgetItem* otherGroup = w.addGroup(other, QStringLiteral("G-Q"), QStringLiteral("Grupo Q"));
         w.addModel(otherGroup, QStringLiteral("M-Q"), QStringLiteral("Modelo Q"), 150);
-        QTreeWidgetItem* nodeA = w.window.ExplorerServices.ProcessExplorer.cFindNodeByID(QStringLiteral("M-A"));
-        w.addModel(nodeA, QStringLiteral("M-F"), QStringLiteral("FAD"), 70);
+        EXPECT_TRUE(w.addFadModel());
         // The EPC model holds tasks only as occurrences of existing definitions.
         w.addToolbarRule(233, 190, 190, 999, false);
         eObjType pool = 0;
@@ -460,12 +459,7 @@ struct pdRun
         for (comTObj* object : a->cObjects()) {
             if (object->cObjectType() != 190)
                 continue;
-            kfgInsertObjOcc(&w.window.Services.qryMain, QStringLiteral("F-OCC"), 190, object->cObjectID,
-                            QStringLiteral("M-F"), 100, 100, 192, 112, 0, 1, 2, 3, QStringLiteral("tester"),
-                            QStringLiteral("box"), 5, 0);
-            kfgQueryExec(&w.window.Services.qryMain, QStringLiteral("UPDATE dbObject SET ModelIDAlloc='M-F' WHERE ObjectID=:ID"),
-                         {{QStringLiteral("ID"), object->cObjectID}});
-            object->cAllocModelID = QStringLiteral("M-F");
+            EXPECT_TRUE(w.allocateFad(object));
             break;
         }
         dumpWindow(QStringLiteral("source A"), a);

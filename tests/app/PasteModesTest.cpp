@@ -16,6 +16,18 @@ namespace {
 
 using pmWorld = pastetest::World;
 
+// A task placed in pModel whose allocated model is M-F (where it has an occurrence too), selected
+// and copied.
+void pmCopyTaskWithFad(pmWorld& pWorld, TfrmModel* pModel, comTObj** pTask)
+{
+    comTObj* task = pWorld.place(pModel, 190, QStringLiteral("Tarea"), 300, 200);
+    ASSERT_NE(task, nullptr);
+    ASSERT_TRUE(pWorld.allocateFad(task));
+    task->SetcSelected(true);
+    pWorld.copy();
+    *pTask = task;
+}
+
 }  // namespace
 
 TEST(PasteModes, CopySourceRecordIsEmptyUntilTheFirstCopyAndThenDescribesTheSourceView)
@@ -535,21 +547,10 @@ TEST(PasteModes, CopyAtHalfZoomLandsOnTheSamePlaceAndViewInAWindowAtFullZoom)
 TEST(PasteModes, HaldWithAllocatedModelsCopiesThemForNewDefinitionsWithoutAnUndoStep)
 {
     pmWorld w;
-    QTreeWidgetItem* nodeA = w.window.ExplorerServices.ProcessExplorer.cFindNodeByID(QStringLiteral("M-A"));
-    ASSERT_NE(nodeA, nullptr);
-    w.addModel(nodeA, QStringLiteral("M-F"), QStringLiteral("FAD"), 70);
+    ASSERT_TRUE(w.addFadModel());
     TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
-    comTObj* task = w.place(a, 190, QStringLiteral("Tarea"), 300, 200);
-    ASSERT_NE(task, nullptr);
-    AdoQuery* query = &w.window.Services.qryMain;
-    ASSERT_TRUE(kfgInsertObjOcc(query, QStringLiteral("F-OCC"), 190, task->cObjectID, QStringLiteral("M-F"), 100, 100,
-                                192, 112, 0, 1, 2, 3, QStringLiteral("tester"), QStringLiteral("box"), 5, 0));
-    ASSERT_EQ(kfgQueryExec(query, QStringLiteral("UPDATE dbObject SET ModelIDAlloc='M-F' WHERE ObjectID=:ObjectID"),
-                           {{QStringLiteral("ObjectID"), task->cObjectID}}),
-              1);
-    task->cAllocModelID = QStringLiteral("M-F");
-    task->SetcSelected(true);
-    w.copy();
+    comTObj* task = nullptr;
+    ASSERT_NO_FATAL_FAILURE(pmCopyTaskWithFad(w, a, &task));
     w.window.FUpdateActions();
     EXPECT_TRUE(w.window.cAction(QStringLiteral("actEditPasteWithFad"))->isEnabled());
     const int undo = w.window.EditorServices.UndoStack.cGetCount();
@@ -636,24 +637,13 @@ void pmAllocatedModelAfterAnotherUsersMove(vimotest::DbBackend pBackend)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         pmWorld w(pBackend);
-        QTreeWidgetItem* nodeA = w.window.ExplorerServices.ProcessExplorer.cFindNodeByID(QStringLiteral("M-A"));
-        ASSERT_NE(nodeA, nullptr);
-        w.addModel(nodeA, QStringLiteral("M-F"), QStringLiteral("FAD"), 70);
+        ASSERT_TRUE(w.addFadModel());
         ASSERT_TRUE(kfgInsertGroup(&w.window.Services.qryMain, QStringLiteral("G-Q"), QStringLiteral("Otro grupo"),
                                    QStringLiteral("D-P"), QString(), QStringLiteral("tester"), QStringLiteral("box")));
         TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
         ASSERT_EQ(a->GroupID, QStringLiteral("G-P"));
-        comTObj* task = w.place(a, 190, QStringLiteral("Tarea"), 300, 200);
-        ASSERT_NE(task, nullptr);
-        AdoQuery* query = &w.window.Services.qryMain;
-        ASSERT_TRUE(kfgInsertObjOcc(query, QStringLiteral("F-OCC"), 190, task->cObjectID, QStringLiteral("M-F"), 100,
-                                    100, 192, 112, 0, 1, 2, 3, QStringLiteral("tester"), QStringLiteral("box"), 5, 0));
-        ASSERT_EQ(kfgQueryExec(query, QStringLiteral("UPDATE dbObject SET ModelIDAlloc='M-F' WHERE ObjectID=:ObjectID"),
-                               {{QStringLiteral("ObjectID"), task->cObjectID}}),
-                  1);
-        task->cAllocModelID = QStringLiteral("M-F");
-        task->SetcSelected(true);
-        w.copy();
+        comTObj* task = nullptr;
+        ASSERT_NO_FATAL_FAILURE(pmCopyTaskWithFad(w, a, &task));
 
         ASSERT_TRUE(pmOtherUser(w, pBackend, c.Statements));
         const int models = w.count(QStringLiteral("SELECT COUNT(*) FROM dbModel"));

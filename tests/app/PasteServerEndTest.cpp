@@ -77,9 +77,7 @@ void pastePartWayEnded(vimotest::DbBackend pBackend)
     for (const PasteEndCase& c : kPasteEndCases) {
         SCOPED_TRACE(c.Name);
         pasteEndWorld w(pBackend);
-        QTreeWidgetItem* nodeA = w.window.ExplorerServices.ProcessExplorer.cFindNodeByID(QStringLiteral("M-A"));
-        ASSERT_NE(nodeA, nullptr);
-        w.addModel(nodeA, QStringLiteral("M-F"), QStringLiteral("FAD"), 70);
+        ASSERT_TRUE(w.addFadModel());
         TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
         // A task with its allocated model, the start event, a second task: the event leads to the
         // first, the first to the second.
@@ -89,13 +87,7 @@ void pastePartWayEnded(vimotest::DbBackend pBackend)
         ASSERT_TRUE(task && start && second);
         w.join(a, start, task);
         w.join(a, task, second);
-        AdoQuery* query = &w.window.Services.qryMain;
-        ASSERT_TRUE(kfgInsertObjOcc(query, QStringLiteral("F-OCC"), 190, task->cObjectID, QStringLiteral("M-F"), 100, 100,
-                                    192, 112, 0, 1, 2, 3, QStringLiteral("tester"), QStringLiteral("box"), 5, 0));
-        ASSERT_EQ(kfgQueryExec(query, QStringLiteral("UPDATE dbObject SET ModelIDAlloc='M-F' WHERE ObjectID=:ObjectID"),
-                               {{QStringLiteral("ObjectID"), task->cObjectID}}),
-                  1);
-        task->cAllocModelID = QStringLiteral("M-F");
+        ASSERT_TRUE(w.allocateFad(task));
         w.selectAll(a);
         w.copy();
         a->Changed = false;

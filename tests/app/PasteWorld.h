@@ -109,6 +109,29 @@ struct World : explorertest::World
         EXPECT_NE(connector, nullptr);
         return connector;
     }
+    // The FAD model M-F under the model M-A; false when M-A is not in the explorer's tree.
+    bool addFadModel()
+    {
+        QTreeWidgetItem* nodeA = window.ExplorerServices.ProcessExplorer.cFindNodeByID(QStringLiteral("M-A"));
+        if (!nodeA)
+            return false;
+        addModel(nodeA, QStringLiteral("M-F"), QStringLiteral("FAD"), 70);
+        return true;
+    }
+    // Gives the task the allocated model M-F, where it has an occurrence too; false when a row was
+    // not written.
+    bool allocateFad(comTObj* pTask)
+    {
+        AdoQuery* query = &window.Services.qryMain;
+        if (!kfgInsertObjOcc(query, QStringLiteral("F-OCC"), 190, pTask->cObjectID, QStringLiteral("M-F"), 100, 100, 192,
+                             112, 0, 1, 2, 3, QStringLiteral("tester"), QStringLiteral("box"), 5, 0)
+            || kfgQueryExec(query, QStringLiteral("UPDATE dbObject SET ModelIDAlloc='M-F' WHERE ObjectID=:ObjectID"),
+                            {{QStringLiteral("ObjectID"), pTask->cObjectID}})
+                   != 1)
+            return false;
+        pTask->cAllocModelID = QStringLiteral("M-F");
+        return true;
+    }
     void selectAll(TfrmModel* pModel)
     {
         for (comTObj* object : pModel->cObjects())

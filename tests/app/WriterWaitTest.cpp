@@ -58,6 +58,20 @@ void writerWaitOnWindow(const std::function<void(TfrmWriterWait&)>& pWhile)
     poll->start();
 }
 
+// The other user's restore on pOther, a connection like pLike: it holds the writers of new
+// projects until its transaction ends. Empty, or why his connection did not open.
+QString writerWaitOtherRestores(AdoConnection& pOther, AdoConnection& pLike)
+{
+    pOther.cCopySettings(pLike);
+    QString problem;
+    if (!pOther.cOpen(&problem))
+        return problem.isEmpty() ? QStringLiteral("no connection") : problem;
+    pOther.BeginTrans();
+    pOther.cSerialiseWriters(kfgNewProjectWriters, QStringLiteral("dbDatabase"),
+                             AdoConnection::WriterWork::RestoringBackup);
+    return {};
+}
+
 enum class writerWaitGiveUp { No, Button, EscapeKey, CloseButton };
 
 struct WriterWaitCase
@@ -79,14 +93,9 @@ TEST(WriterWait, ANewProjectBesideAnotherUsersRestoreWaitsSayingSoAndMayBeGivenU
         SCOPED_TRACE(c.Name);
         writerWaitWorld w(vimotest::DbBackend::MariaDB);
         AdoConnection& connection = *w.window.Services.pConnection;
-        // The other user's restore holds the writers of new projects until its end.
         AdoConnection other;
-        other.cCopySettings(connection);
-        QString problem;
-        ASSERT_TRUE(other.cOpen(&problem)) << problem.toStdString();
-        other.BeginTrans();
-        other.cSerialiseWriters(kfgNewProjectWriters, QStringLiteral("dbDatabase"),
-                                AdoConnection::WriterWork::RestoringBackup);
+        const QString problem = writerWaitOtherRestores(other, connection);
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
 
         QStringList boxes;
         int boxesInTransaction = 0;
@@ -181,11 +190,8 @@ TEST(WriterWait, ATickWhileTheServerTakesNoNewConnectionLeavesTheWaitWindowPaint
     writerWaitWorld w(vimotest::DbBackend::MariaDB);
     AdoConnection& connection = *w.window.Services.pConnection;
     AdoConnection other;
-    other.cCopySettings(connection);
-    QString problem;
-    ASSERT_TRUE(other.cOpen(&problem)) << problem.toStdString();
-    other.BeginTrans();
-    other.cSerialiseWriters(kfgNewProjectWriters, QStringLiteral("dbDatabase"), AdoConnection::WriterWork::RestoringBackup);
+    QString problem = writerWaitOtherRestores(other, connection);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
     // The program reaches its server through the relay from here on.
     vimotest::TcpStallProxy relay(connection.Server(), connection.Port());
     ASSERT_TRUE(relay.problem().isEmpty()) << relay.problem().toStdString();

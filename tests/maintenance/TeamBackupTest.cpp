@@ -38,6 +38,20 @@ using vimotest::ProjectWorld;
 constexpr int kTeamBackupTasks = 500;
 constexpr int kTeamBackupRounds = 4;
 
+// pTasks tasks of the group placed in the model, each linked to the one before it.
+void teamBackupChain(ProjectWorld& pWorld, const QString& pGroup, const QString& pModel, int pTasks)
+{
+    QString previous, previousOcc;
+    for (int i = 0; i < pTasks; ++i) {
+        const QString task = pWorld.object(pGroup, QStringLiteral("Tarea %1").arg(i));
+        const QString occurrence = pWorld.occurrence(task, pModel);
+        if (!previous.isEmpty())
+            pWorld.connectorOcc(pWorld.connector(pGroup, previous, task), pModel, previousOcc, occurrence);
+        previous = task;
+        previousOcc = occurrence;
+    }
+}
+
 // The blocks of a backup file: per marker, the rows as column name -> value without quotes.
 using BackupRows = std::map<QString, std::vector<std::map<QString, QString>>>;
 
@@ -128,15 +142,7 @@ TEST(TeamBackup, ABackupMadeWhileAnotherUserSavesHoldsOneStateAndRestores)
         project = world.project(QStringLiteral("Ventas"));
         group = world.group(project, QStringLiteral("Procesos"));
         model = world.model(group, QString(), 1, QStringLiteral("Pedidos"));
-        QString previous, previousOcc;
-        for (int i = 0; i < kTeamBackupTasks; ++i) {
-            const QString task = world.object(group, QStringLiteral("Tarea %1").arg(i));
-            const QString occurrence = world.occurrence(task, model);
-            if (!previous.isEmpty())
-                world.connectorOcc(world.connector(group, previous, task), model, previousOcc, occurrence);
-            previous = task;
-            previousOcc = occurrence;
-        }
+        teamBackupChain(world, group, model, kTeamBackupTasks);
     });
     const QString shared = vimotest::newTempDir();
     const QString database = world.connection().DatabaseName();
@@ -336,15 +342,7 @@ TEST(TeamBackup, AnotherProjectsTaskPlacedAfterTheCheckGivesAFileOfLowIntegrityT
             project = world.project(QStringLiteral("Ventas"));
             group = world.group(project, QStringLiteral("Procesos"));
             model = world.model(group, QString(), 1, QStringLiteral("Pedidos"));
-            QString previous, previousOcc;
-            for (int i = 0; i < 5; ++i) {
-                const QString task = world.object(group, QStringLiteral("Tarea %1").arg(i));
-                const QString occurrence = world.occurrence(task, model);
-                if (!previous.isEmpty())
-                    world.connectorOcc(world.connector(group, previous, task), model, previousOcc, occurrence);
-                previous = task;
-                previousOcc = occurrence;
-            }
+            teamBackupChain(world, group, model, 5);
             const QString other = world.group(world.project(QStringLiteral("Compras")), QStringLiteral("Proveedores"));
             lent = world.object(other, QStringLiteral("Prestada"));
             world.occurrence(lent, world.model(other, QString(), 1, QStringLiteral("Compra")));

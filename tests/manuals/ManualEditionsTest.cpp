@@ -13,15 +13,14 @@
 #include "manuals/FormExportManualMorvaine.h"
 #include "manuals/FormExportManualQuorvel.h"
 #include "manuals/FormExportManualWelbo.h"
-#include "support/LateWriter.h"
 #include "support/ModalSupport.h"
+#include "support/OneStateCheck.h"
 #include "support/PlanCensus.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -81,6 +80,23 @@ struct SnapEdition
     std::function<bool(AdoQuery*)> Save, Delete;
 };
 
+// The edition's world, made, with what every edition tells of it.
+template <typename World>
+std::shared_ptr<World> snapWorld(DbBackend pBackend, SnapEdition& pEdition)
+{
+    auto world = std::make_shared<World>(pBackend);
+    pEdition.World = world;
+    pEdition.Problem = world->problem();
+    pEdition.Connection = &world->connection();
+    pEdition.Shown = [world] {
+        if constexpr (requires { world->plainMessages; })
+            return world->messages.texts + world->plainMessages;
+        else
+            return world->messages.texts;
+    };
+    return world;
+}
+
 template <typename Dialog>
 QString snapPublish(Dialog& pDialog, const std::function<void(const QString&)>& pProgress)
 {
@@ -93,12 +109,8 @@ QString snapPublish(Dialog& pDialog, const std::function<void(const QString&)>& 
 
 SnapEdition snapPdd(DbBackend pBackend)
 {
-    auto world = std::make_shared<quorveltest::QuorvelWorld>(pBackend);
     SnapEdition e;
-    e.World = world;
-    e.Problem = world->problem();
-    e.Connection = &world->connection();
-    e.Shown = [world] { return world->messages.texts + world->plainMessages; };
+    const auto world = snapWorld<quorveltest::QuorvelWorld>(pBackend, e);
     e.Run = [world](const std::function<void(const QString&)>& pProgress) {
         TfrmExportManualQuorvel dialog(&world->Services);
         dialog.cSetSource_PDD(world->projectId, world->groupId, world->ids.value(QStringLiteral("Compras")), 4);
@@ -120,17 +132,13 @@ SnapEdition snapPdd(DbBackend pBackend)
 
 SnapEdition snapGap(DbBackend pBackend)
 {
-    auto world = std::make_shared<quorveltest::QuorvelWorld>(pBackend);
     SnapEdition e;
-    e.World = world;
-    e.Problem = world->problem();
+    const auto world = snapWorld<quorveltest::QuorvelWorld>(pBackend, e);
     if (!e.Problem.isEmpty())
         return e;
     const QString gap = world->ids.value(QStringLiteral("Aprovação em dois níveis"));
     world->setColumn(gap, QStringLiteral("FreeText02"), QStringLiteral("Compras"));
     world->exec(QStringLiteral("UPDATE dbObjectType SET FreeText02Label = 'Área' WHERE ObjectType = 70"));
-    e.Connection = &world->connection();
-    e.Shown = [world] { return world->messages.texts + world->plainMessages; };
     e.Run = [world, gap](const std::function<void(const QString&)>& pProgress) {
         TfrmExportManualQuorvel dialog(&world->Services);
         dialog.cSetSource_GAP(gap);
@@ -151,12 +159,8 @@ SnapEdition snapGap(DbBackend pBackend)
 
 SnapEdition snapMorvaine(DbBackend pBackend)
 {
-    auto world = std::make_shared<morvainetest::MorvaineWorld>(pBackend);
     SnapEdition e;
-    e.World = world;
-    e.Problem = world->problem();
-    e.Connection = &world->connection();
-    e.Shown = [world] { return world->messages.texts + world->plainMessages; };
+    const auto world = snapWorld<morvainetest::MorvaineWorld>(pBackend, e);
     e.Run = [world](const std::function<void(const QString&)>& pProgress) {
         std::unique_ptr<TfrmExportManualMorvaine> dialog = world->dialog();
         dialog->SaveFileName = vimotest::newTempDir() + u'/';
@@ -177,12 +181,8 @@ SnapEdition snapMorvaine(DbBackend pBackend)
 
 SnapEdition snapEzzar(DbBackend pBackend)
 {
-    auto world = std::make_shared<ezzartest::EzzarWorld>(pBackend);
     SnapEdition e;
-    e.World = world;
-    e.Problem = world->problem();
-    e.Connection = &world->connection();
-    e.Shown = [world] { return world->messages.texts + world->plainMessages; };
+    const auto world = snapWorld<ezzartest::EzzarWorld>(pBackend, e);
     e.Run = [world](const std::function<void(const QString&)>& pProgress) {
         TfrmExportManualEzzar dialog(&world->Services);
         dialog.cSetSource(world->projectId, world->groupId, world->ids.value(QStringLiteral("P4")), 3);
@@ -203,12 +203,8 @@ SnapEdition snapEzzar(DbBackend pBackend)
 
 SnapEdition snapWelbo(DbBackend pBackend)
 {
-    auto world = std::make_shared<welbotest::WelboWorld>(pBackend);
     SnapEdition e;
-    e.World = world;
-    e.Problem = world->problem();
-    e.Connection = &world->connection();
-    e.Shown = [world] { return world->messages.texts; };
+    const auto world = snapWorld<welbotest::WelboWorld>(pBackend, e);
     e.Run = [world](const std::function<void(const QString&)>& pProgress) {
         TfrmExportManualWelbo dialog(&world->Services);
         dialog.SaveFileName = vimotest::newTempDir() + u'/';
@@ -231,13 +227,12 @@ SnapEdition snapWelbo(DbBackend pBackend)
     return e;
 }
 
-QStringList snapParts(const QString& pFile)
+const struct
 {
-    QString problem;
-    const QStringList parts = vimotest::documentParts(pFile, &problem);
-    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
-    return parts;
-}
+    const char* Name;
+    SnapEdition (*Make)(DbBackend);
+} kSnapEditions[] = {
+    {"PDD", snapPdd}, {"GAP", snapGap}, {"Morvaine", snapMorvaine}, {"Ezzar", snapEzzar}, {"Welbo", snapWelbo}};
 
 class ManualSnapshot : public ::testing::TestWithParam<DbBackend>
 {
@@ -245,13 +240,7 @@ class ManualSnapshot : public ::testing::TestWithParam<DbBackend>
 
 TEST_P(ManualSnapshot, AManualMadeWhileAnotherUserSavesAndDeletesHoldsOneState)
 {
-    const struct
-    {
-        const char* Name;
-        SnapEdition (*Make)(DbBackend);
-    } editions[] = {
-        {"PDD", snapPdd}, {"GAP", snapGap}, {"Morvaine", snapMorvaine}, {"Ezzar", snapEzzar}, {"Welbo", snapWelbo}};
-    for (const auto& edition : editions) {
+    for (const auto& edition : kSnapEditions) {
         SCOPED_TRACE(edition.Name);
         SnapEdition e = edition.Make(GetParam());
         ASSERT_TRUE(e.Problem.isEmpty()) << e.Problem.toStdString();
@@ -262,81 +251,42 @@ TEST_P(ManualSnapshot, AManualMadeWhileAnotherUserSavesAndDeletesHoldsOneState)
         const QStringList shownBefore = e.Shown().mid(shownAtStart);
         const qsizetype shownAtDuring = e.Shown().size();
 
-        vimotest::LateWriter other(*e.Connection);
+        QList<std::function<bool(AdoQuery*)>> writes = {e.Save};
+        if (e.Delete)
+            writes << e.Delete;
+        vimotest::WriterAtMoment other(*e.Connection, writes);
         ASSERT_TRUE(other.problem().isEmpty()) << other.problem().toStdString();
-        bool written = false;
-        bool mainHeld = false;
-        const auto write = [&] {
-            written = true;
-            // On a server the shared connection holds no transaction meanwhile: its timers write.
-            mainHeld = e.Connection->Driver() != AdoDriver::SQLite && e.Connection->InTransaction();
-            other.commit(e.Save);
-            if (e.Delete)
-                other.commit(e.Delete);
-        };
-        const auto unhook = qScopeGuard([] { AdoConnection::cSetStatementHook({}); });
         if (e.AtStatement)
-            AdoConnection::cSetStatementHook([&](const AdoQuery& pQuery) {
-                if (!written && pQuery.SQL().contains(e.Moment))
-                    write();
-            });
+            other.atStatement(e.Moment);
         const QString during = e.Run([&](const QString& pText) {
-            if (!e.AtStatement && !written && pText.contains(e.Moment))
-                write();
+            if (!e.AtStatement && pText.contains(e.Moment))
+                other.now();
         });
-        AdoConnection::cSetStatementHook({});
-        ASSERT_TRUE(written) << e.Moment.toStdString();
-        EXPECT_FALSE(mainHeld);
+        // A writer refused while the document's reads stood writes now.
+        const QString pending = other.finish();
+        ASSERT_TRUE(other.Written) << e.Moment.toStdString();
+        EXPECT_FALSE(other.MainHeld);
         ASSERT_FALSE(during.isEmpty()) << e.Shown().join(QStringLiteral(" | ")).toStdString();
         // The boxes of a run that read one state, nothing else.
         EXPECT_EQ(e.Shown().mid(shownAtDuring), shownBefore);
-        // A writer refused while the document's reads stood writes now.
-        ASSERT_EQ(other.commitPending().toStdString(), "");
+        ASSERT_EQ(pending.toStdString(), "");
 
         const QString after = e.Run(none);
         ASSERT_FALSE(after.isEmpty());
-        const QStringList beforeParts = snapParts(before), duringParts = snapParts(during),
-                          afterParts = snapParts(after);
-        ASSERT_NE(beforeParts, afterParts) << "the changes do not show in the document";
-        EXPECT_TRUE(duringParts == beforeParts || duringParts == afterParts)
-            << "during: " << duringParts.join(QStringLiteral("\n")).toStdString()
-            << "\nbefore: " << beforeParts.join(QStringLiteral("\n")).toStdString()
-            << "\nafter: " << afterParts.join(QStringLiteral("\n")).toStdString();
+        EXPECT_TRUE(vimotest::holdsOneState(before, during, after));
     }
-}
-
-// Statements that read two tables or more, whatever else they read.
-bool snapJoins(const QString& pSql)
-{
-    const QString sql = pSql.simplified();
-    const qsizetype from = sql.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive);
-    if (!sql.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive) || from < 0)
-        return false;
-    const qsizetype where = sql.indexOf(QStringLiteral(" WHERE "), from, Qt::CaseInsensitive);
-    const QString tables = sql.mid(from, where < 0 ? -1 : where - from);
-    return (tables.contains(u',') || tables.contains(QStringLiteral("JOIN"), Qt::CaseInsensitive))
-           && (tables.contains(QStringLiteral("dbObject")) || tables.contains(QStringLiteral("dbConnector")));
 }
 
 TEST_P(ManualSnapshot, EveryJoinOfAManualIsPlannedThroughIndexesWhateverTheStatistics)
 {
-    const struct
-    {
-        const char* Name;
-        SnapEdition (*Make)(DbBackend);
-    } editions[] = {
-        {"PDD", snapPdd}, {"GAP", snapGap}, {"Morvaine", snapMorvaine}, {"Ezzar", snapEzzar}, {"Welbo", snapWelbo}};
-    for (const auto& edition : editions) {
+    for (const auto& edition : kSnapEditions) {
         SCOPED_TRACE(edition.Name);
         SnapEdition e = edition.Make(GetParam());
         ASSERT_TRUE(e.Problem.isEmpty()) << e.Problem.toStdString();
-        vimotest::PlanCensus census;
         QString file;
-        census.gather([&] { file = e.Run([](const QString&) {}); }, snapJoins);
+        const QString faults = vimotest::joinPlanFaults(*e.Connection, [&] { file = e.Run([](const QString&) {}); });
         ASSERT_FALSE(file.isEmpty()) << e.Shown().join(QStringLiteral(" | ")).toStdString();
-        const QStringList faults = census.faults(*e.Connection);
-        EXPECT_TRUE(faults.isEmpty()) << census.statements().size() << " statements; "
-                                      << faults.mid(0, 15).join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(faults.toStdString(), "");
     }
 }
 

@@ -9,7 +9,7 @@
 #include "officeexport/kClassExportDrawing.h"
 #include "officeexport/kClassExportPresentation.h"
 #include "repository/kfgRecords.h"
-#include "support/LateWriter.h"
+#include "support/OneStateCheck.h"
 #include "support/PlanCensus.h"
 #include "util/kfgConvert.h"
 
@@ -152,14 +152,6 @@ bool runDrawing(exporttest::ExportWorld& pWorld, const SnapshotGroup& pGroup, co
     return drawing.FExportDrawing();
 }
 
-QStringList partsOf(const QString& pFile)
-{
-    QString problem;
-    const QStringList parts = vimotest::documentParts(pFile, &problem);
-    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
-    return parts;
-}
-
 class ExportSnapshot : public ::testing::TestWithParam<DbBackend>
 {
 };
@@ -181,52 +173,29 @@ TEST_P(ExportSnapshot, ADocumentMadeWhileAnotherUserSavesAndDeletesHoldsOneState
         const QString before = world.target(QLatin1String(kind.File));
         ASSERT_TRUE(kind.Run(world, group, before, world.runHooks()));
 
-        vimotest::LateWriter other(world.connection());
+        vimotest::WriterAtMoment other(world.connection(),
+                                       {[&](AdoQuery* pQuery) { return saveFirst(pQuery, group); },
+                                        [&](AdoQuery* pQuery) { return deleteThird(pQuery, group); }});
         ASSERT_TRUE(other.problem().isEmpty()) << other.problem().toStdString();
         world.messages.texts.clear();
-        bool written = false;
-        bool mainHeld = false;
         kExportRunHooks hooks;
         hooks.ShowProgress = [&](const QString& pText, int) {
-            if (written || pText != QLatin1String(kind.Moment))
-                return;
-            written = true;
-            // The shared connection holds no transaction meanwhile on a server: its timers write.
-            mainHeld = world.connection().Driver() != AdoDriver::SQLite && world.connection().InTransaction();
-            other.commit([&](AdoQuery* pQuery) { return saveFirst(pQuery, group); });
-            other.commit([&](AdoQuery* pQuery) { return deleteThird(pQuery, group); });
+            if (pText == QLatin1String(kind.Moment))
+                other.now();
         };
         const QString during = world.target(QLatin1String(kind.File));
         ASSERT_TRUE(kind.Run(world, group, during, hooks));
-        ASSERT_TRUE(written) << kind.Moment;
-        EXPECT_FALSE(mainHeld);
+        ASSERT_TRUE(other.Written) << kind.Moment;
+        EXPECT_FALSE(other.MainHeld);
         EXPECT_TRUE(world.messages.texts.isEmpty()) << world.messages.texts.join(QStringLiteral(" | ")).toStdString();
         // A writer refused while the file's reads stood writes now.
-        ASSERT_EQ(other.commitPending().toStdString(), "");
+        ASSERT_EQ(other.finish().toStdString(), "");
         ASSERT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID = ?"), {group.Models[2]}), 0);
 
         const QString after = world.target(QLatin1String(kind.File));
         ASSERT_TRUE(kind.Run(world, group, after, world.runHooks()));
-        const QStringList beforeParts = partsOf(before), duringParts = partsOf(during), afterParts = partsOf(after);
-        ASSERT_NE(beforeParts, afterParts) << "the changes do not show in the document";
-        EXPECT_TRUE(duringParts == beforeParts || duringParts == afterParts)
-            << "during: " << duringParts.join(QStringLiteral("\n")).toStdString()
-            << "\nbefore: " << beforeParts.join(QStringLiteral("\n")).toStdString()
-            << "\nafter: " << afterParts.join(QStringLiteral("\n")).toStdString();
+        EXPECT_TRUE(vimotest::holdsOneState(before, during, after));
     }
-}
-
-// Statements that read two tables or more.
-bool exportJoins(const QString& pSql)
-{
-    const QString sql = pSql.simplified();
-    const qsizetype from = sql.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive);
-    if (!sql.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive) || from < 0)
-        return false;
-    const qsizetype where = sql.indexOf(QStringLiteral(" WHERE "), from, Qt::CaseInsensitive);
-    const QString tables = sql.mid(from, where < 0 ? -1 : where - from);
-    return (tables.contains(u',') || tables.contains(QStringLiteral("JOIN"), Qt::CaseInsensitive))
-           && (tables.contains(QStringLiteral("dbObject")) || tables.contains(QStringLiteral("dbConnector")));
 }
 
 // The joins of each document's statements, pictures included, are planned through indexes in
@@ -241,14 +210,12 @@ TEST_P(ExportSnapshot, EveryJoinOfADocumentIsPlannedThroughIndexesWhateverTheSta
     for (const DocumentKind& kind : kinds) {
         SCOPED_TRACE(kind.Name);
         const SnapshotGroup group = snapshotGroup(world, QStringLiteral("Planes ") + QLatin1String(kind.Name));
-        vimotest::PlanCensus census;
         bool done = false;
-        census.gather([&] { done = kind.Run(world, group, world.target(QLatin1String(kind.File)), world.runHooks()); },
-                      exportJoins);
+        const QString faults = vimotest::joinPlanFaults(world.connection(), [&] {
+            done = kind.Run(world, group, world.target(QLatin1String(kind.File)), world.runHooks());
+        });
         ASSERT_TRUE(done);
-        const QStringList faults = census.faults(world.connection());
-        EXPECT_TRUE(faults.isEmpty()) << census.statements().size() << " statements; "
-                                      << faults.mid(0, 15).join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(faults.toStdString(), "");
     }
 }
 

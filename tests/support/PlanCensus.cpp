@@ -160,4 +160,27 @@ QStringList PlanCensus::faults(AdoConnection& pConnection) const
     return faults;
 }
 
+bool readsJoinedObjects(const QString& pSql)
+{
+    const QString sql = pSql.simplified();
+    const qsizetype from = sql.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive);
+    if (!sql.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive) || from < 0)
+        return false;
+    const qsizetype where = sql.indexOf(QStringLiteral(" WHERE "), from, Qt::CaseInsensitive);
+    const QString tables = sql.mid(from, where < 0 ? -1 : where - from);
+    return (tables.contains(u',') || tables.contains(QStringLiteral("JOIN"), Qt::CaseInsensitive))
+           && (tables.contains(QStringLiteral("dbObject")) || tables.contains(QStringLiteral("dbConnector")));
+}
+
+QString joinPlanFaults(AdoConnection& pConnection, const std::function<void()>& pRun)
+{
+    PlanCensus census;
+    census.gather(pRun, readsJoinedObjects);
+    const QStringList faults = census.faults(pConnection);
+    if (faults.isEmpty())
+        return {};
+    return QString::number(census.statements().size()) + QStringLiteral(" statements; ")
+           + faults.mid(0, 15).join(QStringLiteral("\n"));
+}
+
 }  // namespace vimotest

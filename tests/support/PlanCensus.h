@@ -31,4 +31,11 @@ private:
     QStringList mStatements;
 };
 
+// Statements that read two tables or more, objects or connectors among them.
+bool readsJoinedObjects(const QString& pSql);
+
+// The census of the joins (readsJoinedObjects) that pRun sends: empty when every plan is sound in
+// every state; else how many statements it gathered and the first faults.
+QString joinPlanFaults(AdoConnection& pConnection, const std::function<void()>& pRun);
+
 }  // namespace vimotest

@@ -490,18 +490,28 @@ TEST(WebsiteObjectPages, PagesProgressAndFiles)
     EXPECT_TRUE(title.contains(QStringLiteral("<meta name=\"description\" content=\"Propiedades del objeto\"/>")));
 }
 
+namespace {
+
+// A project of one model holding 250 tasks, prepared for its pages to be written.
+bool prepareTwoHundredFiftyTasks(PagesWorld& pWorld)
+{
+    const QString project = pWorld.World.project(QStringLiteral("P"));
+    const QString group = pWorld.World.group(project, QStringLiteral("G"));
+    const QString model = pWorld.model(group, QString(), 1, QStringLiteral("M"), 20);
+    pWorld.World.bulk([&] {
+        for (int i = 0; i < 250; ++i)
+            pWorld.occurrence(pWorld.object(group, QStringLiteral("Paso %1").arg(i), 190), model, 10 + i, 400, 50, 30);
+    });
+    return pWorld.prepare(1, project, QString(), QString());
+}
+
+}  // namespace
+
 TEST(WebsiteObjectPages, TwoHundredFiftyObjectsComeInThreeBatches)
 {
     PagesWorld w;
     ASSERT_TRUE(w.problem().isEmpty()) << w.problem().toStdString();
-    const QString project = w.World.project(QStringLiteral("P"));
-    const QString group = w.World.group(project, QStringLiteral("G"));
-    const QString model = w.model(group, QString(), 1, QStringLiteral("M"), 20);
-    w.World.bulk([&] {
-        for (int i = 0; i < 250; ++i)
-            w.occurrence(w.object(group, QStringLiteral("Paso %1").arg(i), 190), model, 10 + i, 400, 50, 30);
-    });
-    ASSERT_TRUE(w.prepare(1, project, QString(), QString()));
+    ASSERT_TRUE(prepareTwoHundredFiftyTasks(w));
     w.Site.Message->Painted.clear();
     w.Site.Bar->setValue(50);
     w.Site.Percents.clear();
@@ -527,14 +537,7 @@ TEST(WebsiteObjectPages, ThePagesStepsArePaintedAFewTimesASecond)
 {
     PagesWorld w;
     ASSERT_TRUE(w.problem().isEmpty()) << w.problem().toStdString();
-    const QString project = w.World.project(QStringLiteral("P"));
-    const QString group = w.World.group(project, QStringLiteral("G"));
-    const QString model = w.model(group, QString(), 1, QStringLiteral("M"), 20);
-    w.World.bulk([&] {
-        for (int i = 0; i < 250; ++i)
-            w.occurrence(w.object(group, QStringLiteral("Paso %1").arg(i), 190), model, 10 + i, 400, 50, 30);
-    });
-    ASSERT_TRUE(w.prepare(1, project, QString(), QString()));
+    ASSERT_TRUE(prepareTwoHundredFiftyTasks(w));
     kClassWebsite& engine = w.engine();
     engine.ProgressIntervalMs = 250;
     uint64_t now = 0;

@@ -4,9 +4,8 @@
 // meanwhile is exported whole as it stood or not at all.
 #include "maintenance/ExchangeWorld.h"
 
-#include "support/LateWriter.h"
+#include "support/OneStateCheck.h"
 #include "support/PlanCensus.h"
-#include "support/OfficeTools.h"
 #include "util/kfgConvert.h"
 #include "xpdl/FormExportXPDL.h"
 
@@ -131,14 +130,6 @@ XpdlRun exportWithHook(ExchangeWorld& pWorld, const std::function<void()>& pOnFi
     return run;
 }
 
-QStringList xpdlParts(const QString& pFile)
-{
-    QString problem;
-    const QStringList parts = vimotest::documentParts(pFile, &problem);
-    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
-    return parts;
-}
-
 class ExportXpdlSnapshot : public ::testing::TestWithParam<bool>
 {
 };
@@ -164,25 +155,21 @@ TEST_P(ExportXpdlSnapshot, AModelSavedOrDeletedByAnotherUserDuringTheExportIsWri
         ASSERT_TRUE(before.Opened);
         ASSERT_EQ(before.Messages, QStringList{done});
 
-        vimotest::LateWriter other(*w.services().pConnection);
+        vimotest::WriterAtMoment other(
+            *w.services().pConnection,
+            {[&](AdoQuery* pQuery) { return c.Deleted ? deleteModel(pQuery, model) : saveModel(pQuery, model); }});
         ASSERT_TRUE(other.problem().isEmpty()) << other.problem().toStdString();
-        bool written = false;
-        const XpdlRun during = exportWithHook(w, [&] {
-            written = true;
-            other.commit(
-                [&](AdoQuery* pQuery) { return c.Deleted ? deleteModel(pQuery, model) : saveModel(pQuery, model); });
-        });
+        const XpdlRun during = exportWithHook(w, [&] { other.now(); });
         ASSERT_TRUE(during.Opened);
-        ASSERT_TRUE(written);
-        ASSERT_EQ(other.commitPending().toStdString(), "");
+        ASSERT_TRUE(other.Written);
+        ASSERT_EQ(other.finish().toStdString(), "");
         ASSERT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID = 'M-XS'")), c.Deleted ? 0 : 1);
 
-        const QStringList beforeParts = xpdlParts(before.File);
         if (c.Deleted) {
             // The model as it stood, whole, or no file told exported.
             if (QFileInfo::exists(during.File)) {
                 EXPECT_EQ(during.Messages, QStringList{done});
-                EXPECT_EQ(xpdlParts(during.File), beforeParts);
+                EXPECT_EQ(vimotest::readParts(during.File), vimotest::readParts(before.File));
             } else {
                 EXPECT_NE(during.Messages.value(0), done);
             }
@@ -191,26 +178,8 @@ TEST_P(ExportXpdlSnapshot, AModelSavedOrDeletedByAnotherUserDuringTheExportIsWri
         ASSERT_EQ(during.Messages, QStringList{done});
         const XpdlRun after = exportWithHook(w, {});
         ASSERT_EQ(after.Messages, QStringList{done});
-        const QStringList duringParts = xpdlParts(during.File), afterParts = xpdlParts(after.File);
-        ASSERT_NE(beforeParts, afterParts) << "the save does not show in the file";
-        EXPECT_TRUE(duringParts == beforeParts || duringParts == afterParts)
-            << "during:\n"
-            << QString::fromUtf8(officetest::readFile(during.File)).toStdString() << "\nbefore:\n"
-            << QString::fromUtf8(officetest::readFile(before.File)).toStdString();
+        EXPECT_TRUE(vimotest::holdsOneState(before.File, during.File, after.File));
     }
-}
-
-// Statements that read two tables or more.
-bool xpdlJoins(const QString& pSql)
-{
-    const QString sql = pSql.simplified();
-    const qsizetype from = sql.indexOf(QStringLiteral(" FROM "), 0, Qt::CaseInsensitive);
-    if (!sql.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive) || from < 0)
-        return false;
-    const qsizetype where = sql.indexOf(QStringLiteral(" WHERE "), from, Qt::CaseInsensitive);
-    const QString tables = sql.mid(from, where < 0 ? -1 : where - from);
-    return (tables.contains(u',') || tables.contains(QStringLiteral("JOIN"), Qt::CaseInsensitive))
-           && (tables.contains(QStringLiteral("dbObject")) || tables.contains(QStringLiteral("dbConnector")));
 }
 
 // The joins of the export are planned through indexes in every state of the statistics
@@ -222,13 +191,10 @@ TEST_P(ExportXpdlSnapshot, EveryJoinOfTheExportIsPlannedThroughIndexesWhateverTh
     snapshotModel(w, QStringLiteral("M-XS"));
     w.open("M-XS");
     w.login(QStringLiteral("mvimo"));
-    vimotest::PlanCensus census;
     XpdlRun run;
-    census.gather([&] { run = exportWithHook(w, {}); }, xpdlJoins);
+    const QString faults = vimotest::joinPlanFaults(*w.services().pConnection, [&] { run = exportWithHook(w, {}); });
     ASSERT_EQ(run.Messages, QStringList{QStringLiteral("Exportación completada con éxito")});
-    const QStringList faults = census.faults(*w.services().pConnection);
-    EXPECT_TRUE(faults.isEmpty()) << census.statements().size() << " statements; "
-                                  << faults.mid(0, 15).join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(faults.toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ExportXpdlSnapshot, ::testing::Values(false, true),
