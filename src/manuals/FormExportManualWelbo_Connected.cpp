@@ -20,9 +20,9 @@ QString welboConnectedTables(AdoQuery* pQuery)
     return kfgTablesInOrder(pQuery,
                             {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
                              {QStringLiteral("dbConnectorOcc"), {}, QStringLiteral("ModelID")},
-                             {QStringLiteral("dbConnector"), {}, QStringLiteral("ConnectorID")},
-                             {QStringLiteral("dbObject"), QStringLiteral("Origin"), QStringLiteral("ObjectID")},
-                             {QStringLiteral("dbObject"), QStringLiteral("Destiny"), QStringLiteral("ObjectID")}});
+                             {QStringLiteral("dbConnector"), {}, QStringLiteral("ConnectorID,ConnectorType")},
+                             {QStringLiteral("dbObject"), QStringLiteral("Origin"), QStringLiteral("ObjectID,ObjectType")},
+                             {QStringLiteral("dbObject"), QStringLiteral("Destiny"), QStringLiteral("ObjectID,ObjectType")}});
 }
 
 }  // namespace
@@ -47,10 +47,10 @@ bool TfrmExportManualWelbo::FReadConnectedPairs(const QString& pModelID, int pCo
             const QString columns = pDestinationFirst
                                         ? QStringLiteral("Destiny.Name, Destiny.Description, Origin.Name, Origin.Description")
                                         : QStringLiteral("Origin.Name, Origin.Description, Destiny.Name, Destiny.Description");
-            const QString order = pDestinationFirst ? QStringLiteral("Destiny.Name ASC, Origin.Name ASC")
-                                                    : QStringLiteral("Origin.Name ASC, Destiny.Name ASC");
+            // DISTINCT and "ORDER BY <first>.Name ASC, <second>.Name ASC" made here
+            // (kmanual::cDistinctOrdered).
             kSqlParams params;
-            const QString sql = QStringLiteral("SELECT DISTINCT ") + columns + QStringLiteral(" FROM ")
+            const QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ")
                                 + welboConnectedTables(Query) + QStringLiteral(" WHERE ")
                                 + kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), set, params)
                                 + QStringLiteral(
@@ -60,11 +60,16 @@ bool TfrmExportManualWelbo::FReadConnectedPairs(const QString& pModelID, int pCo
                                 + QString::number(pConnectorType)
                                 + QStringLiteral(
                                     " AND dbConnector.ObjectIDOrigin = Origin.ObjectID"
-                                    " AND dbConnector.ObjectIDDestiny = Destiny.ObjectID ORDER BY ")
-                                + order;
+                                    " AND dbConnector.ObjectIDDestiny = Destiny.ObjectID");
             kmanual::cOpen(Query, sql, params);
-            kwelbo::cAppendRows(Query, {&pFirstNames, &pFirstDescriptions, &pSecondNames, &pSecondDescriptions},
-                                {false, true, false, true});
+            QList<QVariantList> rows = kmanual::cReadRows(Query, 4);
+            kmanual::cDistinctOrdered(Query, rows, {0, 2});
+            for (const QVariantList& row : rows) {
+                pFirstNames << FNormalizeText(row.at(0).toString(), true, false);
+                pFirstDescriptions << FNormalizeText(row.at(1).toString(), true, true);
+                pSecondNames << FNormalizeText(row.at(2).toString(), true, false);
+                pSecondDescriptions << FNormalizeText(row.at(3).toString(), true, true);
+            }
             return true;
         },
         clearAll);
@@ -89,25 +94,29 @@ bool TfrmExportManualWelbo::FRead_ConnectedObjects(const QString& pModelID, QStr
             const QStringList set = FAllocatedModelSet(pModelID);
             if (set.isEmpty())
                 return true;
-            // Connectors of every type count.
+            // Connectors of every type count. DISTINCT and "ORDER BY <end>.Name ASC" made here
+            // (kmanual::cDistinctOrdered). Each end is reached through the index of its id and
+            // type, and its type tested there; the unary plus keeps SQLite from looking the index
+            // up once for each type of the list.
             kSqlParams params;
             const QString sql =
-                QStringLiteral("SELECT DISTINCT ") + end + QStringLiteral(".ObjectType,") + end
-                + QStringLiteral(".Name, ") + end + QStringLiteral(".Description FROM ") + welboConnectedTables(Query)
-                + QStringLiteral(" WHERE ") + kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), set, params)
+                QStringLiteral("SELECT ") + end + QStringLiteral(".ObjectType, ") + end + QStringLiteral(".Name, ") + end
+                + QStringLiteral(".Description FROM ") + welboConnectedTables(Query) + QStringLiteral(" WHERE ")
+                + kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), set, params)
                 + QStringLiteral(
                     " AND dbModel.ModelID = dbConnectorOcc.ModelID"
                     " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
-                    " AND dbConnector.ObjectIDOrigin = Origin.ObjectID AND Origin.ObjectType IN (")
+                    " AND dbConnector.ObjectIDOrigin = Origin.ObjectID AND +Origin.ObjectType IN (")
                 + originTypes
-                + QStringLiteral(") AND dbConnector.ObjectIDDestiny = Destiny.ObjectID AND Destiny.ObjectType IN (")
-                + destinyTypes + QStringLiteral(") ORDER BY ") + end + QStringLiteral(".Name ASC");
+                + QStringLiteral(") AND dbConnector.ObjectIDDestiny = Destiny.ObjectID AND +Destiny.ObjectType IN (")
+                + destinyTypes + QLatin1Char(')');
             kmanual::cOpen(Query, sql, params);
-            const int rows = kmanual::cRows(Query);
-            for (int row = 0; row < rows; ++row) {
-                const int type = kmanual::cInteger(Query, 0);
-                const QString name = FNormalizeText(kmanual::cText(Query, 1), true, false);
-                const QString description = FNormalizeText(kmanual::cText(Query, 2), true, true);
+            QList<QVariantList> rows = kmanual::cReadRows(Query, 3);
+            kmanual::cDistinctOrdered(Query, rows, {1});
+            for (const QVariantList& row : rows) {
+                const int type = row.at(0).toInt();
+                const QString name = FNormalizeText(row.at(1).toString(), true, false);
+                const QString description = FNormalizeText(row.at(2).toString(), true, true);
                 const QString typeName =
                     FNormalizeText(Services->Methodology.cObjDataDefaultName(type, false), true, false);
                 // An object that still bears its type's default name has no name of its own.
@@ -116,7 +125,6 @@ bool TfrmExportManualWelbo::FRead_ConnectedObjects(const QString& pModelID, QStr
                     pDescriptions.append(description);
                     pTypeNames.append(typeName);
                 }
-                kmanual::cNext(Query);
             }
             return true;
         },

@@ -41,15 +41,19 @@ QStringList TfrmExportManualWelbo::FAllocatedModelSet(const QString& pModelID)
 
 namespace {
 
-// One reader of the family: the select list, the lists it fills (in select-list order) and,
-// for each, whether the text gets a closing full stop.
+// One reader of the family: the columns it selects (dbObject's, and dbModel.Name for the
+// model-name reader), the lists it fills in that order and, for each, whether the text gets a
+// closing full stop.
 struct ModelSetRead
 {
-    QString Select;
+    QString Columns;
     QList<QStringList*> Lists;
     QList<bool> FullStops;
 };
 
+// "SELECT DISTINCT <columns> FROM dbModel, dbObjectOcc, dbObject WHERE <the set> ... AND
+// dbObject.ObjectType = <type> ORDER BY dbObject.Name ASC", its distinct rows and their order
+// made here (kmanual::cDistinctOrdered).
 bool welboReadModelSet(TfrmExportManualWelbo& pDialog, int pObjectType, const ModelSetRead& pRead,
                        const QStringList& pModelSet)
 {
@@ -64,16 +68,21 @@ bool welboReadModelSet(TfrmExportManualWelbo& pDialog, int pObjectType, const Mo
             if (pModelSet.isEmpty())
                 return true;
             kSqlParams params;
-            const QString sql = pRead.Select + QStringLiteral(" FROM ") + kwelbo::cPlacedTables(pDialog.Query)
-                                + QStringLiteral(" WHERE ")
+            const QString sql = QStringLiteral("SELECT ") + pRead.Columns + QStringLiteral(" FROM ")
+                                + kwelbo::cPlacedTables(pDialog.Query) + QStringLiteral(" WHERE ")
                                 + kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), pModelSet, params)
                                 + QStringLiteral(
                                     " AND dbModel.ModelID = dbObjectOcc.ModelID"
                                     " AND dbObjectOcc.ObjectID = dbObject.ObjectID"
                                     " AND dbObject.ObjectType = ")
-                                + QString::number(pObjectType) + QStringLiteral(" ORDER BY dbObject.Name ASC");
+                                + QString::number(pObjectType);
             kmanual::cOpen(pDialog.Query, sql, params);
-            kwelbo::cAppendRows(pDialog.Query, pRead.Lists, pRead.FullStops);
+            QList<QVariantList> rows = kmanual::cReadRows(pDialog.Query, int(pRead.Lists.size()));
+            kmanual::cDistinctOrdered(pDialog.Query, rows, {0});
+            for (const QVariantList& row : rows)
+                for (int column = 0; column < pRead.Lists.size(); ++column)
+                    pRead.Lists[column]->append(
+                        TfrmExportManualWelbo::FNormalizeText(row.at(column).toString(), true, pRead.FullStops[column]));
             return true;
         },
         clearAll);
@@ -88,9 +97,7 @@ bool TfrmExportManualWelbo::FRead_ObjectsInAllocatedModels(const QString& pModel
     pDescriptions.clear();
     const QStringList set = FAllocatedModelSet(pModelID);
     return welboReadModelSet(*this, pObjectType,
-                             {QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description"),
-                              {&pNames, &pDescriptions},
-                              {false, true}},
+                             {QStringLiteral("dbObject.Name, dbObject.Description"), {&pNames, &pDescriptions}, {false, true}},
                              set);
 }
 
@@ -103,7 +110,7 @@ bool TfrmExportManualWelbo::FRead_ObjectsWithModelInAllocatedModels(const QStrin
     pModelNames.clear();
     const QStringList set = FAllocatedModelSet(pModelID);
     return welboReadModelSet(*this, pObjectType,
-                             {QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description, dbModel.Name"),
+                             {QStringLiteral("dbObject.Name, dbObject.Description, dbModel.Name"),
                               {&pNames, &pDescriptions, &pModelNames},
                               {false, true, false}},
                              set);
@@ -119,8 +126,7 @@ bool TfrmExportManualWelbo::FRead_ObjectsWithLinksInAllocatedModels(const QStrin
     const QStringList set = FAllocatedModelSet(pModelID);
     return welboReadModelSet(
         *this, pObjectType,
-        {QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description, dbObject.Link1, dbObject.Link2, "
-                        "dbObject.Link3"),
+        {QStringLiteral("dbObject.Name, dbObject.Description, dbObject.Link1, dbObject.Link2, dbObject.Link3"),
          {&pNames, &pDescriptions, &pLinks1, &pLinks2, &pLinks3},
          {false, true, false, false, false}},
         set);
