@@ -161,11 +161,31 @@ void cDistinctOrdered(AdoQuery* pQuery, QList<QVariantList>& pRows, const QList<
     if (pRows.isEmpty())
         return;
     AdoCollation& collation = readingCollation(pQuery);
+    // Rows equal byte for byte are equal to the collation too: the first of each goes on, so
+    // that only those are keyed (a join repeats the same texts many times).
+    QList<QVariantList> exact;
+    {
+        QSet<QStringList> seenExact;
+        for (const QVariantList& row : pRows) {
+            QStringList key;
+            QString kinds;
+            for (const QVariant& value : row) {
+                const bool null = value.isNull(), number = !null && readingNumber(value);
+                kinds += null ? u'N' : (number ? u'I' : u'T');
+                key << (null ? QString() : (number ? QString::number(value.toLongLong()) : value.toString()));
+            }
+            key << kinds;
+            if (seenExact.contains(key))
+                continue;
+            seenExact.insert(key);
+            exact << row;
+        }
+    }
     std::vector<std::vector<ReadingValue>> values;
-    values.reserve(size_t(pRows.size()));
+    values.reserve(size_t(exact.size()));
     QSet<QStringList> seen;
     QList<QVariantList> distinct;
-    for (const QVariantList& row : pRows) {
+    for (const QVariantList& row : exact) {
         std::vector<ReadingValue> read(size_t(row.size()));
         QStringList key;
         for (qsizetype column = 0; column < row.size(); ++column) {
