@@ -49,7 +49,26 @@ struct ModelSetRead
     QString Columns;
     QList<QStringList*> Lists;
     QList<bool> FullStops;
+    // The same columns in a row of the shared read (TfrmExportManualWelbo::FSharedPlaced).
+    QList<int> SharedColumns;
 };
+
+// The shared read's select list: the type first, then what any reader of the family selects.
+const QString kPlacedSharedColumns = QStringLiteral(
+    "dbObject.ObjectType, dbObject.Name, dbObject.Description, dbObject.Link1, dbObject.Link2, dbObject.Link3,"
+    " dbModel.Name");
+
+// The statement of the family over the set: its joins, and the type where one is asked.
+QString welboModelSetStatement(AdoQuery* pQuery, const QString& pColumns, const QStringList& pModelSet,
+                               const QString& pTypeCondition, kSqlParams& pParams)
+{
+    return QStringLiteral("SELECT ") + pColumns + QStringLiteral(" FROM ") + kwelbo::cPlacedTables(pQuery)
+           + QStringLiteral(" WHERE ") + kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), pModelSet, pParams)
+           + QStringLiteral(
+               " AND dbModel.ModelID = dbObjectOcc.ModelID"
+               " AND dbObjectOcc.ObjectID = dbObject.ObjectID")
+           + pTypeCondition;
+}
 
 // "SELECT DISTINCT <columns> FROM dbModel, dbObjectOcc, dbObject WHERE <the set> ... AND
 // dbObject.ObjectType = <type> ORDER BY dbObject.Name ASC", its distinct rows and their order
@@ -67,17 +86,27 @@ bool welboReadModelSet(TfrmExportManualWelbo& pDialog, int pObjectType, const Mo
         [&] {
             if (pModelSet.isEmpty())
                 return true;
-            kSqlParams params;
-            const QString sql = QStringLiteral("SELECT ") + pRead.Columns + QStringLiteral(" FROM ")
-                                + kwelbo::cPlacedTables(pDialog.Query) + QStringLiteral(" WHERE ")
-                                + kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), pModelSet, params)
-                                + QStringLiteral(
-                                    " AND dbModel.ModelID = dbObjectOcc.ModelID"
-                                    " AND dbObjectOcc.ObjectID = dbObject.ObjectID"
-                                    " AND dbObject.ObjectType = ")
-                                + QString::number(pObjectType);
-            kmanual::cOpen(pDialog.Query, sql, params);
-            QList<QVariantList> rows = kmanual::cReadRows(pDialog.Query, int(pRead.Lists.size()));
+            QList<QVariantList> rows;
+            if (const auto shared = pDialog.FSharedPlaced(pModelSet)) {
+                // The type's rows of the read of every type, in the order they came: the joins
+                // are the same, and so is their order.
+                for (const QVariantList& row : *shared) {
+                    if (row.at(0).toInt() != pObjectType)
+                        continue;
+                    QVariantList values;
+                    for (const int column : pRead.SharedColumns)
+                        values << row.at(column);
+                    rows << values;
+                }
+            } else {
+                kSqlParams params;
+                const QString sql = welboModelSetStatement(pDialog.Query, pRead.Columns, pModelSet,
+                                                           QStringLiteral(" AND dbObject.ObjectType = ")
+                                                               + QString::number(pObjectType),
+                                                           params);
+                kmanual::cOpen(pDialog.Query, sql, params);
+                rows = kmanual::cReadRows(pDialog.Query, int(pRead.Lists.size()));
+            }
             kmanual::cDistinctOrdered(pDialog.Query, rows, {0});
             for (const QVariantList& row : rows)
                 for (int column = 0; column < pRead.Lists.size(); ++column)
@@ -97,7 +126,7 @@ bool TfrmExportManualWelbo::FRead_ObjectsInAllocatedModels(const QString& pModel
     pDescriptions.clear();
     const QStringList set = FAllocatedModelSet(pModelID);
     return welboReadModelSet(*this, pObjectType,
-                             {QStringLiteral("dbObject.Name, dbObject.Description"), {&pNames, &pDescriptions}, {false, true}},
+                             {QStringLiteral("dbObject.Name, dbObject.Description"), {&pNames, &pDescriptions}, {false, true}, {1, 2}},
                              set);
 }
 
@@ -112,7 +141,8 @@ bool TfrmExportManualWelbo::FRead_ObjectsWithModelInAllocatedModels(const QStrin
     return welboReadModelSet(*this, pObjectType,
                              {QStringLiteral("dbObject.Name, dbObject.Description, dbModel.Name"),
                               {&pNames, &pDescriptions, &pModelNames},
-                              {false, true, false}},
+                              {false, true, false},
+                              {1, 2, 6}},
                              set);
 }
 
@@ -128,6 +158,32 @@ bool TfrmExportManualWelbo::FRead_ObjectsWithLinksInAllocatedModels(const QStrin
         *this, pObjectType,
         {QStringLiteral("dbObject.Name, dbObject.Description, dbObject.Link1, dbObject.Link2, dbObject.Link3"),
          {&pNames, &pDescriptions, &pLinks1, &pLinks2, &pLinks3},
-         {false, true, false, false, false}},
+         {false, true, false, false, false},
+         {1, 2, 3, 4, 5}},
         set);
+}
+
+TfrmExportManualWelbo::FSharedReads::FSharedReads(TfrmExportManualWelbo& pDialog) : mDialog(pDialog)
+{
+    mDialog.mSharedRows = std::make_unique<FSharedRows>();
+}
+
+TfrmExportManualWelbo::FSharedReads::~FSharedReads()
+{
+    mDialog.mSharedRows.reset();
+}
+
+std::optional<QList<QVariantList>> TfrmExportManualWelbo::FSharedPlaced(const QStringList& pModelSet)
+{
+    if (!mSharedRows)
+        return std::nullopt;
+    const QString key = pModelSet.join(QChar(0));
+    const auto known = mSharedRows->Placed.constFind(key);
+    if (known != mSharedRows->Placed.constEnd())
+        return *known;
+    kSqlParams params;
+    kmanual::cOpen(Query, welboModelSetStatement(Query, kPlacedSharedColumns, pModelSet, QString(), params), params);
+    const QList<QVariantList> rows = kmanual::cReadRows(Query, 7);
+    mSharedRows->Placed.insert(key, rows);
+    return rows;
 }
