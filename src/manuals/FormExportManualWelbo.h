@@ -178,10 +178,11 @@ public:
     private:
         TfrmExportManualWelbo& mDialog;
     };
-    // The rows of one read, by the model set's ids.
+    // The rows of one read, by the model set's ids; the model sets, by the subprocess.
     struct FSharedRows
     {
         QHash<QString, QList<QVariantList>> Placed, Connected;
+        QHash<QString, QStringList> ModelSets;
     };
     // The shared rows of the set, read on first use; null without FSharedReads. Raises when the
     // read fails.

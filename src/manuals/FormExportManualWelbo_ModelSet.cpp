@@ -31,12 +31,21 @@ bool TfrmExportManualWelbo::FRead_AllocatedModels(const QString& pModelID, QStri
 
 QStringList TfrmExportManualWelbo::FAllocatedModelSet(const QString& pModelID)
 {
+    // Every reader of a run asks for the set of the same subprocess.
+    if (mSharedRows) {
+        const auto known = mSharedRows->ModelSets.constFind(pModelID);
+        if (known != mSharedRows->ModelSets.constEnd())
+            return *known;
+    }
     QStringList ids;
     if (!FRead_AllocatedModels(pModelID, ids))
         return {};
     // An id repeats once per occurrence: bound once each, they keep within the database's limit
     // of bound values.
-    return kmanual::cDistinct(ids);
+    const QStringList set = kmanual::cDistinct(ids);
+    if (mSharedRows)
+        mSharedRows->ModelSets.insert(pModelID, set);
+    return set;
 }
 
 namespace {
