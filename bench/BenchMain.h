@@ -1,8 +1,14 @@
 #pragma once
 
+#include "platform/AdoConnection.h"
+#include "platform/AdoStatementWatch.h"
+
 #include <QApplication>
+#include <QFile>
+#include <QTextStream>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -75,11 +81,60 @@ inline int vimoBenchRun(int& argc, char** argv)
     return vimoBenchFailures().empty() ? 0 : 1;
 }
 
+// With VIMO_BENCH_STATEMENT_TIMES naming a file, every statement the run sends (the worlds' own
+// writes included) is written there at the end, one line per engine and text: its count, its
+// total and its longest milliseconds, the costliest first, to find where an engine spends a
+// command's time.
+class VimoBenchStatementTimes
+{
+public:
+    VimoBenchStatementTimes()
+        : mFile(qEnvironmentVariable("VIMO_BENCH_STATEMENT_TIMES"))
+    {
+        if (!mFile.isEmpty())
+            adoSetStatementObserver([this](const AdoStatementEvent& pEvent) {
+                if (!pEvent.Returned)
+                    return;
+                const bool server = pEvent.Connection && pEvent.Connection->Driver() != AdoDriver::SQLite;
+                Entry& entry = mEntries[{server ? "MariaDB" : "SQLite", pEvent.Text}];
+                ++entry.Count;
+                entry.Total += pEvent.Nanoseconds;
+                entry.Longest = std::max(entry.Longest, pEvent.Nanoseconds);
+            });
+    }
+    ~VimoBenchStatementTimes()
+    {
+        if (mFile.isEmpty())
+            return;
+        adoSetStatementObserver(nullptr);
+        std::vector<std::pair<Key, Entry>> sorted(mEntries.begin(), mEntries.end());
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const auto& pA, const auto& pB) { return pA.second.Total > pB.second.Total; });
+        QFile out(mFile);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        QTextStream text(&out);
+        for (const auto& [key, entry] : sorted)
+            text << key.first << '\t' << entry.Count << '\t' << double(entry.Total) / 1e6 << '\t'
+                 << double(entry.Longest) / 1e6 << '\t' << QString(key.second).replace(u'\n', u' ') << '\n';
+    }
+
+private:
+    using Key = std::pair<QString, QString>;
+    struct Entry
+    {
+        qint64 Count = 0, Total = 0, Longest = 0;
+    };
+    QString mFile;
+    std::map<Key, Entry> mEntries;
+};
+
 // The benchmarks draw and open windows: they run offscreen unless a platform is named.
 inline int vimoBenchMain(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    VimoBenchStatementTimes times;
     return vimoBenchRun(argc, argv);
 }

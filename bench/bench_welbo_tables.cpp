@@ -158,6 +158,8 @@ void runTables(benchmark::State& pState, AdoDriver pDriver)
     for (auto _ : pState) {
         QStringList list, names, descriptions, types;
         cells = 0;
+        // As the manual's run reads them: the readers of one document share their reads.
+        TfrmExportManualWelbo::FSharedReads shared(dialog);
         if (counter) {
             pState.PauseTiming();
             counter->start();

@@ -5,8 +5,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <QHash>
+#include <QList>
+#include <QVariant>
+
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class AdoQuery;
 class QAction;
@@ -156,6 +162,33 @@ public:
     // begins with one.
     static QString FGetProcessNumber(const QString& pText);
 
+    // While one lives, the readers of the objects placed in a model set and of the
+    // relationships between them share one read of each set, each reader taking its rows from
+    // it as its own statement would give them: a manual reads from one state of the repository,
+    // so the rows cannot change meanwhile, and on a server each reader's statement looked up
+    // every occurrence of the set again. One at a time; the manual's run holds one.
+    class FSharedReads
+    {
+    public:
+        explicit FSharedReads(TfrmExportManualWelbo& pDialog);
+        ~FSharedReads();
+        FSharedReads(const FSharedReads&) = delete;
+        FSharedReads& operator=(const FSharedReads&) = delete;
+
+    private:
+        TfrmExportManualWelbo& mDialog;
+    };
+    // The rows of one read, by the model set's ids; the model sets, by the subprocess.
+    struct FSharedRows
+    {
+        QHash<QString, QList<QVariantList>> Placed, Connected;
+        QHash<QString, QStringList> ModelSets;
+    };
+    // The shared rows of the set, read on first use; null without FSharedReads. Raises when the
+    // read fails.
+    std::optional<QList<QVariantList>> FSharedPlaced(const QStringList& pModelSet);
+    std::optional<QList<QVariantList>> FSharedConnected(const QStringList& pModelSet);
+
     // ---- members ---------------------------------------------------------------------------
     // The main window's qryAux1: every statement of the manual runs on it.
     AdoQuery* Query = nullptr;
@@ -199,4 +232,5 @@ private:
     // The distinct ids of the model set of the model, in the order first met; empty when it has
     // none or its read failed.
     QStringList FAllocatedModelSet(const QString& pModelID);
+    std::unique_ptr<FSharedRows> mSharedRows;
 };

@@ -7,6 +7,8 @@
 #include "manuals/kWelboReading.h"
 #include "repository/kfgBatch.h"
 
+#include <QSet>
+
 namespace {
 
 // Information carriers, products and services; and the twenty activity types.
@@ -20,12 +22,70 @@ QString welboConnectedTables(AdoQuery* pQuery)
     return kfgTablesInOrder(pQuery,
                             {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
                              {QStringLiteral("dbConnectorOcc"), {}, QStringLiteral("ModelID")},
-                             {QStringLiteral("dbConnector"), {}, QStringLiteral("ConnectorID")},
-                             {QStringLiteral("dbObject"), QStringLiteral("Origin"), QStringLiteral("ObjectID")},
-                             {QStringLiteral("dbObject"), QStringLiteral("Destiny"), QStringLiteral("ObjectID")}});
+                             {QStringLiteral("dbConnector"), {}, QStringLiteral("ConnectorID,ConnectorType")},
+                             {QStringLiteral("dbObject"), QStringLiteral("Origin"), QStringLiteral("ObjectID,ObjectType")},
+                             {QStringLiteral("dbObject"), QStringLiteral("Destiny"), QStringLiteral("ObjectID,ObjectType")}});
+}
+
+QSet<int> welboTypes(const QString& pList)
+{
+    QSet<int> types;
+    for (const QString& one : pList.split(u','))
+        types.insert(one.toInt());
+    return types;
+}
+
+// The joins of every reader here over the set; pConditions adds a reader's own.
+QString welboConnectedStatement(AdoQuery* pQuery, const QString& pColumns, const QStringList& pModelSet,
+                                const QString& pConditions, kSqlParams& pParams)
+{
+    return QStringLiteral("SELECT ") + pColumns + QStringLiteral(" FROM ") + welboConnectedTables(pQuery)
+           + QStringLiteral(" WHERE ") + kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), pModelSet, pParams)
+           + QStringLiteral(
+               " AND dbModel.ModelID = dbConnectorOcc.ModelID"
+               " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
+               " AND dbConnector.ObjectIDOrigin = Origin.ObjectID"
+               " AND dbConnector.ObjectIDDestiny = Destiny.ObjectID")
+           + pConditions;
+}
+
+// The shared read's select list (TfrmExportManualWelbo::FSharedConnected).
+const QString kConnectedSharedColumns = QStringLiteral(
+    "dbConnector.ConnectorType, Origin.ObjectType, Origin.Name, Origin.Description, Destiny.ObjectType, Destiny.Name,"
+    " Destiny.Description");
+
+// The columns of a shared row, of the rows that pKeep takes, in the order they came.
+template <typename Keep>
+QList<QVariantList> welboSharedRows(const QList<QVariantList>& pShared, Keep&& pKeep, const QList<int>& pColumns)
+{
+    QList<QVariantList> rows;
+    for (const QVariantList& row : pShared) {
+        if (!pKeep(row))
+            continue;
+        QVariantList values;
+        for (const int column : pColumns)
+            values << row.at(column);
+        rows << values;
+    }
+    return rows;
 }
 
 }  // namespace
+
+std::optional<QList<QVariantList>> TfrmExportManualWelbo::FSharedConnected(const QStringList& pModelSet)
+{
+    if (!mSharedRows)
+        return std::nullopt;
+    const QString key = pModelSet.join(QChar(0));
+    const auto known = mSharedRows->Connected.constFind(key);
+    if (known != mSharedRows->Connected.constEnd())
+        return *known;
+    kSqlParams params;
+    kmanual::cOpen(Query, welboConnectedStatement(Query, kConnectedSharedColumns, pModelSet, QString(), params), params);
+    const QList<QVariantList> rows = kmanual::cReadRows(Query, 7);
+    mSharedRows->Connected.insert(key, rows);
+    return rows;
+}
 
 bool TfrmExportManualWelbo::FReadConnectedPairs(const QString& pModelID, int pConnectorType, QStringList& pFirstNames,
                                                 QStringList& pFirstDescriptions, QStringList& pSecondNames,
@@ -44,27 +104,31 @@ bool TfrmExportManualWelbo::FReadConnectedPairs(const QString& pModelID, int pCo
             const QStringList set = FAllocatedModelSet(pModelID);
             if (set.isEmpty())
                 return true;
-            const QString columns = pDestinationFirst
-                                        ? QStringLiteral("Destiny.Name, Destiny.Description, Origin.Name, Origin.Description")
-                                        : QStringLiteral("Origin.Name, Origin.Description, Destiny.Name, Destiny.Description");
-            const QString order = pDestinationFirst ? QStringLiteral("Destiny.Name ASC, Origin.Name ASC")
-                                                    : QStringLiteral("Origin.Name ASC, Destiny.Name ASC");
-            kSqlParams params;
-            const QString sql = QStringLiteral("SELECT DISTINCT ") + columns + QStringLiteral(" FROM ")
-                                + welboConnectedTables(Query) + QStringLiteral(" WHERE ")
-                                + kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), set, params)
-                                + QStringLiteral(
-                                    " AND dbModel.ModelID = dbConnectorOcc.ModelID"
-                                    " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
-                                    " AND dbConnector.ConnectorType = ")
-                                + QString::number(pConnectorType)
-                                + QStringLiteral(
-                                    " AND dbConnector.ObjectIDOrigin = Origin.ObjectID"
-                                    " AND dbConnector.ObjectIDDestiny = Destiny.ObjectID ORDER BY ")
-                                + order;
-            kmanual::cOpen(Query, sql, params);
-            kwelbo::cAppendRows(Query, {&pFirstNames, &pFirstDescriptions, &pSecondNames, &pSecondDescriptions},
-                                {false, true, false, true});
+            QList<QVariantList> rows;
+            if (const auto shared = FSharedConnected(set)) {
+                rows = welboSharedRows(
+                    *shared, [&](const QVariantList& pRow) { return pRow.at(0).toInt() == pConnectorType; },
+                    pDestinationFirst ? QList<int>{5, 6, 2, 3} : QList<int>{2, 3, 5, 6});
+            } else {
+                const QString columns =
+                    pDestinationFirst ? QStringLiteral("Destiny.Name, Destiny.Description, Origin.Name, Origin.Description")
+                                      : QStringLiteral("Origin.Name, Origin.Description, Destiny.Name, Destiny.Description");
+                // DISTINCT and "ORDER BY <first>.Name ASC, <second>.Name ASC" made here
+                // (kmanual::cDistinctOrdered).
+                kSqlParams params;
+                const QString sql = welboConnectedStatement(
+                    Query, columns, set, QStringLiteral(" AND dbConnector.ConnectorType = ") + QString::number(pConnectorType),
+                    params);
+                kmanual::cOpen(Query, sql, params);
+                rows = kmanual::cReadRows(Query, 4);
+            }
+            kmanual::cDistinctOrdered(Query, rows, {0, 2});
+            for (const QVariantList& row : rows) {
+                pFirstNames << FNormalizeText(row.at(0).toString(), true, false);
+                pFirstDescriptions << FNormalizeText(row.at(1).toString(), true, true);
+                pSecondNames << FNormalizeText(row.at(2).toString(), true, false);
+                pSecondDescriptions << FNormalizeText(row.at(3).toString(), true, true);
+            }
             return true;
         },
         clearAll);
@@ -89,25 +153,37 @@ bool TfrmExportManualWelbo::FRead_ConnectedObjects(const QString& pModelID, QStr
             const QStringList set = FAllocatedModelSet(pModelID);
             if (set.isEmpty())
                 return true;
-            // Connectors of every type count.
-            kSqlParams params;
-            const QString sql =
-                QStringLiteral("SELECT DISTINCT ") + end + QStringLiteral(".ObjectType,") + end
-                + QStringLiteral(".Name, ") + end + QStringLiteral(".Description FROM ") + welboConnectedTables(Query)
-                + QStringLiteral(" WHERE ") + kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), set, params)
-                + QStringLiteral(
-                    " AND dbModel.ModelID = dbConnectorOcc.ModelID"
-                    " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
-                    " AND dbConnector.ObjectIDOrigin = Origin.ObjectID AND Origin.ObjectType IN (")
-                + originTypes
-                + QStringLiteral(") AND dbConnector.ObjectIDDestiny = Destiny.ObjectID AND Destiny.ObjectType IN (")
-                + destinyTypes + QStringLiteral(") ORDER BY ") + end + QStringLiteral(".Name ASC");
-            kmanual::cOpen(Query, sql, params);
-            const int rows = kmanual::cRows(Query);
-            for (int row = 0; row < rows; ++row) {
-                const int type = kmanual::cInteger(Query, 0);
-                const QString name = FNormalizeText(kmanual::cText(Query, 1), true, false);
-                const QString description = FNormalizeText(kmanual::cText(Query, 2), true, true);
+            QList<QVariantList> rows;
+            if (const auto shared = FSharedConnected(set)) {
+                const QSet<int> origins = welboTypes(originTypes), destinies = welboTypes(destinyTypes);
+                rows = welboSharedRows(
+                    *shared,
+                    [&](const QVariantList& pRow) {
+                        return origins.contains(pRow.at(1).toInt()) && destinies.contains(pRow.at(4).toInt());
+                    },
+                    outputs ? QList<int>{4, 5, 6} : QList<int>{1, 2, 3});
+            } else {
+                // Connectors of every type count. DISTINCT and "ORDER BY <end>.Name ASC" made
+                // here (kmanual::cDistinctOrdered). Each end is reached through the index of its
+                // id and type, and its type tested there; the unary plus keeps SQLite from
+                // looking the index up once for each type of the list.
+                kSqlParams params;
+                const QString sql = welboConnectedStatement(
+                    Query,
+                    end + QStringLiteral(".ObjectType, ") + end + QStringLiteral(".Name, ") + end
+                        + QStringLiteral(".Description"),
+                    set,
+                    QStringLiteral(" AND +Origin.ObjectType IN (") + originTypes
+                        + QStringLiteral(") AND +Destiny.ObjectType IN (") + destinyTypes + QLatin1Char(')'),
+                    params);
+                kmanual::cOpen(Query, sql, params);
+                rows = kmanual::cReadRows(Query, 3);
+            }
+            kmanual::cDistinctOrdered(Query, rows, {1});
+            for (const QVariantList& row : rows) {
+                const int type = row.at(0).toInt();
+                const QString name = FNormalizeText(row.at(1).toString(), true, false);
+                const QString description = FNormalizeText(row.at(2).toString(), true, true);
                 const QString typeName =
                     FNormalizeText(Services->Methodology.cObjDataDefaultName(type, false), true, false);
                 // An object that still bears its type's default name has no name of its own.
@@ -116,7 +192,6 @@ bool TfrmExportManualWelbo::FRead_ConnectedObjects(const QString& pModelID, QStr
                     pDescriptions.append(description);
                     pTypeNames.append(typeName);
                 }
-                kmanual::cNext(Query);
             }
             return true;
         },

@@ -31,25 +31,57 @@ bool TfrmExportManualWelbo::FRead_AllocatedModels(const QString& pModelID, QStri
 
 QStringList TfrmExportManualWelbo::FAllocatedModelSet(const QString& pModelID)
 {
+    // Every reader of a run asks for the set of the same subprocess.
+    if (mSharedRows) {
+        const auto known = mSharedRows->ModelSets.constFind(pModelID);
+        if (known != mSharedRows->ModelSets.constEnd())
+            return *known;
+    }
     QStringList ids;
     if (!FRead_AllocatedModels(pModelID, ids))
         return {};
     // An id repeats once per occurrence: bound once each, they keep within the database's limit
     // of bound values.
-    return kmanual::cDistinct(ids);
+    const QStringList set = kmanual::cDistinct(ids);
+    if (mSharedRows)
+        mSharedRows->ModelSets.insert(pModelID, set);
+    return set;
 }
 
 namespace {
 
-// One reader of the family: the select list, the lists it fills (in select-list order) and,
-// for each, whether the text gets a closing full stop.
+// One reader of the family: the columns it selects (dbObject's, and dbModel.Name for the
+// model-name reader), the lists it fills in that order and, for each, whether the text gets a
+// closing full stop.
 struct ModelSetRead
 {
-    QString Select;
+    QString Columns;
     QList<QStringList*> Lists;
     QList<bool> FullStops;
+    // The same columns in a row of the shared read (TfrmExportManualWelbo::FSharedPlaced).
+    QList<int> SharedColumns;
 };
 
+// The shared read's select list: the type first, then what any reader of the family selects.
+const QString kPlacedSharedColumns = QStringLiteral(
+    "dbObject.ObjectType, dbObject.Name, dbObject.Description, dbObject.Link1, dbObject.Link2, dbObject.Link3,"
+    " dbModel.Name");
+
+// The statement of the family over the set: its joins, and the type where one is asked.
+QString welboModelSetStatement(AdoQuery* pQuery, const QString& pColumns, const QStringList& pModelSet,
+                               const QString& pTypeCondition, kSqlParams& pParams)
+{
+    return QStringLiteral("SELECT ") + pColumns + QStringLiteral(" FROM ") + kwelbo::cPlacedTables(pQuery)
+           + QStringLiteral(" WHERE ") + kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), pModelSet, pParams)
+           + QStringLiteral(
+               " AND dbModel.ModelID = dbObjectOcc.ModelID"
+               " AND dbObjectOcc.ObjectID = dbObject.ObjectID")
+           + pTypeCondition;
+}
+
+// "SELECT DISTINCT <columns> FROM dbModel, dbObjectOcc, dbObject WHERE <the set> ... AND
+// dbObject.ObjectType = <type> ORDER BY dbObject.Name ASC", its distinct rows and their order
+// made here (kmanual::cDistinctOrdered).
 bool welboReadModelSet(TfrmExportManualWelbo& pDialog, int pObjectType, const ModelSetRead& pRead,
                        const QStringList& pModelSet)
 {
@@ -63,17 +95,32 @@ bool welboReadModelSet(TfrmExportManualWelbo& pDialog, int pObjectType, const Mo
         [&] {
             if (pModelSet.isEmpty())
                 return true;
-            kSqlParams params;
-            const QString sql = pRead.Select + QStringLiteral(" FROM ") + kwelbo::cPlacedTables(pDialog.Query)
-                                + QStringLiteral(" WHERE ")
-                                + kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), pModelSet, params)
-                                + QStringLiteral(
-                                    " AND dbModel.ModelID = dbObjectOcc.ModelID"
-                                    " AND dbObjectOcc.ObjectID = dbObject.ObjectID"
-                                    " AND dbObject.ObjectType = ")
-                                + QString::number(pObjectType) + QStringLiteral(" ORDER BY dbObject.Name ASC");
-            kmanual::cOpen(pDialog.Query, sql, params);
-            kwelbo::cAppendRows(pDialog.Query, pRead.Lists, pRead.FullStops);
+            QList<QVariantList> rows;
+            if (const auto shared = pDialog.FSharedPlaced(pModelSet)) {
+                // The type's rows of the read of every type, in the order they came: the joins
+                // are the same, and so is their order.
+                for (const QVariantList& row : *shared) {
+                    if (row.at(0).toInt() != pObjectType)
+                        continue;
+                    QVariantList values;
+                    for (const int column : pRead.SharedColumns)
+                        values << row.at(column);
+                    rows << values;
+                }
+            } else {
+                kSqlParams params;
+                const QString sql = welboModelSetStatement(pDialog.Query, pRead.Columns, pModelSet,
+                                                           QStringLiteral(" AND dbObject.ObjectType = ")
+                                                               + QString::number(pObjectType),
+                                                           params);
+                kmanual::cOpen(pDialog.Query, sql, params);
+                rows = kmanual::cReadRows(pDialog.Query, int(pRead.Lists.size()));
+            }
+            kmanual::cDistinctOrdered(pDialog.Query, rows, {0});
+            for (const QVariantList& row : rows)
+                for (int column = 0; column < pRead.Lists.size(); ++column)
+                    pRead.Lists[column]->append(
+                        TfrmExportManualWelbo::FNormalizeText(row.at(column).toString(), true, pRead.FullStops[column]));
             return true;
         },
         clearAll);
@@ -88,9 +135,7 @@ bool TfrmExportManualWelbo::FRead_ObjectsInAllocatedModels(const QString& pModel
     pDescriptions.clear();
     const QStringList set = FAllocatedModelSet(pModelID);
     return welboReadModelSet(*this, pObjectType,
-                             {QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description"),
-                              {&pNames, &pDescriptions},
-                              {false, true}},
+                             {QStringLiteral("dbObject.Name, dbObject.Description"), {&pNames, &pDescriptions}, {false, true}, {1, 2}},
                              set);
 }
 
@@ -103,9 +148,10 @@ bool TfrmExportManualWelbo::FRead_ObjectsWithModelInAllocatedModels(const QStrin
     pModelNames.clear();
     const QStringList set = FAllocatedModelSet(pModelID);
     return welboReadModelSet(*this, pObjectType,
-                             {QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description, dbModel.Name"),
+                             {QStringLiteral("dbObject.Name, dbObject.Description, dbModel.Name"),
                               {&pNames, &pDescriptions, &pModelNames},
-                              {false, true, false}},
+                              {false, true, false},
+                              {1, 2, 6}},
                              set);
 }
 
@@ -119,9 +165,34 @@ bool TfrmExportManualWelbo::FRead_ObjectsWithLinksInAllocatedModels(const QStrin
     const QStringList set = FAllocatedModelSet(pModelID);
     return welboReadModelSet(
         *this, pObjectType,
-        {QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description, dbObject.Link1, dbObject.Link2, "
-                        "dbObject.Link3"),
+        {QStringLiteral("dbObject.Name, dbObject.Description, dbObject.Link1, dbObject.Link2, dbObject.Link3"),
          {&pNames, &pDescriptions, &pLinks1, &pLinks2, &pLinks3},
-         {false, true, false, false, false}},
+         {false, true, false, false, false},
+         {1, 2, 3, 4, 5}},
         set);
+}
+
+TfrmExportManualWelbo::FSharedReads::FSharedReads(TfrmExportManualWelbo& pDialog) : mDialog(pDialog)
+{
+    mDialog.mSharedRows = std::make_unique<FSharedRows>();
+}
+
+TfrmExportManualWelbo::FSharedReads::~FSharedReads()
+{
+    mDialog.mSharedRows.reset();
+}
+
+std::optional<QList<QVariantList>> TfrmExportManualWelbo::FSharedPlaced(const QStringList& pModelSet)
+{
+    if (!mSharedRows)
+        return std::nullopt;
+    const QString key = pModelSet.join(QChar(0));
+    const auto known = mSharedRows->Placed.constFind(key);
+    if (known != mSharedRows->Placed.constEnd())
+        return *known;
+    kSqlParams params;
+    kmanual::cOpen(Query, welboModelSetStatement(Query, kPlacedSharedColumns, pModelSet, QString(), params), params);
+    const QList<QVariantList> rows = kmanual::cReadRows(Query, 7);
+    mSharedRows->Placed.insert(key, rows);
+    return rows;
 }

@@ -52,6 +52,7 @@ bool TfrmExportManualWelbo::FCreateManual()
     AdoSnapshotReading reading;
     if (!FReadFromOneState(reading, {&Query, &QueryPicture}))
         return false;
+    FSharedReads shared(*this);
     barExecution->setVisible(true);
     try {
         if (FStepAborted(QStringLiteral(" Iniciando aplicación Word "), 0))

@@ -2,8 +2,11 @@
 
 #include "repository/kfgRecords.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class AdoQuery;
 
@@ -61,6 +64,20 @@ QString cNormalizeText(const QString& pText, bool pOneLine, bool pFullStop);
 
 // The ids without repeats, in the order first met.
 QStringList cDistinct(const QStringList& pIds);
+
+// A statement "SELECT DISTINCT <texts> ... ORDER BY <some of them>" sent without DISTINCT and
+// ORDER BY, its rows made distinct and ordered here: the server's temporary table of the distinct
+// rows would hold a long text (a description), which MariaDB can only keep on disk.
+//
+// Every row of the open result (columns 0 to pColumns - 1, NULL as a null QVariant), in its
+// order; the query ends past its last row.
+QList<QVariantList> cReadRows(AdoQuery* pQuery, int pColumns);
+// The rows without repeats as the database's DISTINCT finds them (NULL equal to NULL only, texts
+// equal where the connection's collation finds them equal, numbers by value), each where it first
+// came; then stably in ascending order of the columns pOrder as the database's ORDER BY has them
+// (NULL first, texts by the collation, AdoCollation::cCompare): rows equal there stay in the
+// order they came.
+void cDistinctOrdered(AdoQuery* pQuery, QList<QVariantList>& pRows, const QList<int>& pOrder);
 // The ids as a condition on the column: "<column> = :<prefix>1" for one distinct id, otherwise an
 // IN list that binds each distinct id once (a repeated id changes no row but could pass the
 // database's limit of bound values). The values are appended to pParams; raises without an id.

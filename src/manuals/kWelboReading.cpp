@@ -10,7 +10,7 @@ QString cPlacedTables(AdoQuery* pQuery)
 {
     return kfgTablesInOrder(pQuery, {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
                                      {QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ModelID")},
-                                     {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")}});
+                                     {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID,ObjectType")}});
 }
 
 QString cFirstText(AdoQuery* pQuery, const QString& pSql, const QString& pName, const QString& pValue)

@@ -5,7 +5,10 @@
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -32,7 +35,42 @@ QString collationDigits(const char* pAlias)
     return digits + QStringLiteral(") ") + QLatin1String(pAlias);
 }
 
+// Below 0, 0 or above 0 as the code points of the texts compare, which is how their bytes of
+// UTF-8 do: a surrogate (a code point beyond U+FFFF) comes after every unit of the BMP.
+int collationCodePointCompare(const QString& pA, const QString& pB)
+{
+    const qsizetype common = std::min(pA.size(), pB.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t a = pA.at(i).unicode(), b = pB.at(i).unicode();
+        if (a == b)
+            continue;
+        const bool highA = QChar::isSurrogate(a) && b >= 0xE000, highB = QChar::isSurrogate(b) && a >= 0xE000;
+        if (highA || highB)
+            return highA ? 1 : -1;
+        return a < b ? -1 : 1;
+    }
+    return pA.size() == pB.size() ? 0 : (pA.size() < pB.size() ? -1 : 1);
+}
+
 }  // namespace
+
+// What every collation of the program learned from its servers: reading a page's weights costs
+// a statement of several milliseconds, and the snapshot a document reads from is a connection of
+// its own each time.
+struct AdoCollation::Shared
+{
+    std::mutex Lock;
+    // By server and database: the tables' collation and its character set.
+    QHash<QString, std::pair<QString, QString>> Databases;
+    // By server, character set, collation and page number.
+    QHash<QString, std::shared_ptr<const Page>> Pages;
+};
+
+AdoCollation::Shared& AdoCollation::FShared()
+{
+    static Shared shared;
+    return shared;
+}
 
 AdoCollation::AdoCollation(AdoConnection& pConnection) : mConnection(pConnection)
 {
@@ -58,19 +96,43 @@ QString AdoCollation::cName()
     return mName;
 }
 
+QString AdoCollation::FDatabaseKey() const
+{
+    return mConnection.Server() + u':' + QString::number(mConnection.Port()) + u'/' + mConnection.DatabaseName();
+}
+
+QString AdoCollation::FPageKey(int pNumber) const
+{
+    return mConnection.Server() + u':' + QString::number(mConnection.Port()) + u'|' + mCharset + u'|' + mName + u'|'
+           + QString::number(pNumber);
+}
+
 void AdoCollation::FStart()
 {
     if (mStarted)
         return;
+    const bool tables = mName.isEmpty();
+    bool fromTables = false;
+    if (tables) {
+        std::lock_guard<std::mutex> lock(FShared().Lock);
+        const auto known = FShared().Databases.constFind(FDatabaseKey());
+        if (known != FShared().Databases.constEnd()) {
+            mName = known->first;
+            mCharset = known->second;
+        }
+    }
     AdoQuery query(&mConnection);
-    if (mName.isEmpty()) {
+    if (!mCharset.isEmpty()) {
+        // Known from another connection to the same database.
+    } else if (mName.isEmpty()) {
         // The tables' own collation; a database without tables yet has its default.
         query.SetSQL(QStringLiteral("SELECT COLLATION_NAME, CHARACTER_SET_NAME FROM information_schema.COLUMNS"
                                     " WHERE TABLE_SCHEMA = DATABASE() AND COLLATION_NAME IS NOT NULL"
                                     " GROUP BY COLLATION_NAME, CHARACTER_SET_NAME ORDER BY COUNT(*) DESC, COLLATION_NAME"
                                     " LIMIT 1"));
         query.Open();
-        if (query.Eof()) {
+        fromTables = !query.Eof();
+        if (!fromTables) {
             query.SetSQL(QStringLiteral("SELECT @@collation_database, @@character_set_database"));
             query.Open();
         }
@@ -89,6 +151,11 @@ void AdoCollation::FStart()
     query.Close();
     if (!collationPlainName(mName) || !collationPlainName(mCharset))
         throw AdoError(QStringLiteral("The database's collation cannot be read"));
+    // Kept only once the tables exist: the ones created next may be of another collation.
+    if (fromTables) {
+        std::lock_guard<std::mutex> lock(FShared().Lock);
+        FShared().Databases.insert(FDatabaseKey(), {mName, mCharset});
+    }
     mStarted = true;
     FPage(U' ');
 }
@@ -98,12 +165,35 @@ const AdoCollation::Page& AdoCollation::FPage(char32_t pCodePoint)
     const int number = int(pCodePoint >> kPageBits);
     if (number == mLastNumber)
         return *mLastPage;
-    const auto known = mPages.find(number);
-    if (known != mPages.end()) {
-        mLastNumber = number;
-        mLastPage = &known->second;
-        return known->second;
+    auto known = mPages.find(number);
+    if (known == mPages.end()) {
+        std::shared_ptr<const Page> page;
+        {
+            std::lock_guard<std::mutex> lock(FShared().Lock);
+            page = FShared().Pages.value(FPageKey(number));
+        }
+        if (!page) {
+            page = FReadPage(number);
+            std::lock_guard<std::mutex> lock(FShared().Lock);
+            FShared().Pages.insert(FPageKey(number), page);
+        }
+        mPadSpace = page->PadSpace;
+        if (number == 0) {
+            mSpaceWeights = page->SpaceWeights;
+            mPairs = page->Pairs;
+            const int blank = int(U' ');
+            mSpaceUnits.assign(page->Units.begin() + page->Ends[size_t(blank - 1)],
+                               page->Units.begin() + page->Ends[size_t(blank)]);
+        }
+        known = mPages.emplace(number, std::move(page)).first;
     }
+    mLastNumber = number;
+    mLastPage = known->second.get();
+    return *mLastPage;
+}
+
+std::shared_ptr<const AdoCollation::Page> AdoCollation::FReadPage(int pNumber)
+{
     // Each character's weights alone: the collations compared here join no characters, so a
     // text weighs what its characters weigh one after another.
     const QString text = QStringLiteral("CONVERT(CHAR(d.n USING utf32) USING %1) COLLATE %2").arg(mCharset, mName);
@@ -113,43 +203,71 @@ const AdoCollation::Page& AdoCollation::FPage(char32_t pCodePoint)
     query.SetSQL(QStringLiteral("SELECT d.n, HEX(WEIGHT_STRING(%1)), %2 FROM (SELECT %3 + a.n * 256 + b.n * 16 + c.n AS n FROM %4"
                                 " CROSS JOIN %5 CROSS JOIN %6) d")
                      .arg(text, padded)
-                     .arg(qint64(number) << kPageBits)
+                     .arg(qint64(pNumber) << kPageBits)
                      .arg(collationDigits("a"), collationDigits("b"), collationDigits("c")));
     query.Open();
     std::vector<QByteArray> weights(kPageSize);
+    bool padSpace = false;
     int rows = 0;
     for (query.First(); !query.Eof(); query.Next()) {
-        const qint64 at = query.Fields(0)->AsInteger() - (qint64(number) << kPageBits);
+        const qint64 at = query.Fields(0)->AsInteger() - (qint64(pNumber) << kPageBits);
         if (at < 0 || at >= kPageSize)
             continue;
         weights[size_t(at)] = QByteArray::fromHex(query.Fields(1)->AsString().toLatin1());
-        mPadSpace = query.Fields(2)->AsInteger() == 1;
+        padSpace = query.Fields(2)->AsInteger() == 1;
         ++rows;
     }
     query.Close();
     if (rows != kPageSize)
         throw AdoError(QStringLiteral("The collation's weights could not be read"));
+    auto page = std::make_shared<Page>();
+    page->PadSpace = padSpace;
     // The blank's own weights and the width of the units come with the first page read (it
     // holds the blank); a collation's weights are all of one width.
-    if (number == 0) {
-        mSpaceWeights = weights[size_t(U' ')];
-        mPairs = std::all_of(weights.begin(), weights.end(), [](const QByteArray& pOne) { return pOne.size() % 2 == 0; });
+    const QByteArray& spaceWeights = pNumber == 0 ? weights[size_t(U' ')] : mSpaceWeights;
+    const bool pairs = pNumber == 0 ? std::all_of(weights.begin(), weights.end(),
+                                                 [](const QByteArray& pOne) { return pOne.size() % 2 == 0; })
+                                   : mPairs;
+    if (pNumber == 0) {
+        page->SpaceWeights = spaceWeights;
+        page->Pairs = pairs;
     }
-    Page page;
-    page.Ends.reserve(kPageSize);
-    page.Blank.reserve(kPageSize);
+    page->Ends.reserve(kPageSize);
+    page->Blank.reserve(kPageSize);
     for (const QByteArray& one : weights) {
         const auto* bytes = reinterpret_cast<const uchar*>(one.constData());
-        if (mPairs && one.size() % 2 != 0)
+        if (pairs && one.size() % 2 != 0)
             throw AdoError(QStringLiteral("The collation's weights could not be read"));
-        for (qsizetype b = 0; b < one.size(); b += mPairs ? 2 : 1)
-            page.Units.push_back(mPairs ? char16_t(bytes[b] << 8 | bytes[b + 1]) : char16_t(bytes[b]));
-        page.Ends.push_back(int(page.Units.size()));
-        page.Blank.push_back(!one.isEmpty() && one == mSpaceWeights ? 1 : 0);
+        for (qsizetype b = 0; b < one.size(); b += pairs ? 2 : 1)
+            page->Units.push_back(pairs ? char16_t(bytes[b] << 8 | bytes[b + 1]) : char16_t(bytes[b]));
+        page->Ends.push_back(int(page->Units.size()));
+        page->Blank.push_back(!one.isEmpty() && one == spaceWeights ? 1 : 0);
     }
-    mLastNumber = number;
-    mLastPage = &mPages.emplace(number, std::move(page)).first->second;
-    return *mLastPage;
+    return page;
+}
+
+int AdoCollation::cCompare(const QString& pKeyA, const QString& pKeyB) const
+{
+    if (mExact)
+        return collationCodePointCompare(pKeyA, pKeyB);
+    const qsizetype common = std::min(pKeyA.size(), pKeyB.size());
+    for (qsizetype i = 0; i < common; ++i)
+        if (pKeyA.at(i) != pKeyB.at(i))
+            return pKeyA.at(i).unicode() < pKeyB.at(i).unicode() ? -1 : 1;
+    if (pKeyA.size() == pKeyB.size())
+        return 0;
+    const int longerFirst = pKeyA.size() > pKeyB.size() ? 1 : -1;
+    if (!mPadSpace || mSpaceUnits.empty())
+        return longerFirst;
+    // The shorter text goes on in blanks, weight by weight.
+    const QString& longer = longerFirst > 0 ? pKeyA : pKeyB;
+    size_t blank = 0;
+    for (qsizetype i = common; i < longer.size(); ++i, blank = (blank + 1) % mSpaceUnits.size()) {
+        const char16_t unit = longer.at(i).unicode();
+        if (unit != mSpaceUnits[blank])
+            return unit > mSpaceUnits[blank] ? longerFirst : -longerFirst;
+    }
+    return 0;
 }
 
 QString AdoCollation::cKey(const QString& pText)

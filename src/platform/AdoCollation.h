@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class AdoConnection;
@@ -30,6 +31,11 @@ public:
     // The key of pText; an unpaired surrogate counts as '?', as it is stored. Throws AdoError when
     // the server cannot be asked.
     QString cKey(const QString& pText);
+    // Below 0, 0 or above 0 as the database orders the texts of two keys (ORDER BY): the units
+    // one after another, and where one key ends first, on a collation that pads with spaces, the
+    // rest of the other against blanks (a character that weighs less than a blank comes before
+    // the end of a text); on SQLite and the exact drivers by code point, as bytes of UTF-8 sort.
+    int cCompare(const QString& pKeyA, const QString& pKeyB) const;
     // True when every key is its text (SQLite and the drivers compared by bytes here).
     bool cExact() const;
     // The server's collation compared by; empty when exact. Throws as cKey.
@@ -43,9 +49,22 @@ private:
         std::vector<char16_t> Units;
         std::vector<int> Ends;    // end of each character's units in Units
         std::vector<char> Blank;  // whether the character weighs as a blank
+        bool PadSpace = false;    // the collation pads with spaces
+        // Read with the first page (it holds the blank): the blank's weights and whether every
+        // weight of the collation has an even length.
+        QByteArray SpaceWeights;
+        bool Pairs = true;
     };
     void FStart();
     const Page& FPage(char32_t pCodePoint);
+    // The page's weights as the server gives them. Throws as cKey.
+    std::shared_ptr<const Page> FReadPage(int pNumber);
+    // Where the connection's database and the collation's pages are known to every connection
+    // of the program (the snapshot of a document opens one of its own each time).
+    struct Shared;
+    static Shared& FShared();
+    QString FDatabaseKey() const;
+    QString FPageKey(int pNumber) const;
 
     AdoConnection& mConnection;
     bool mExact = true;
@@ -55,8 +74,9 @@ private:
     bool mPadSpace = false;
     bool mPairs = true;
     QByteArray mSpaceWeights;
-    // By page number; a map, so that the page last used stays where it is as others come.
-    std::map<int, Page> mPages;
+    std::vector<char16_t> mSpaceUnits;  // the blank's weights as units of the key
+    // By page number; shared with every collation of the program that reads the same pages.
+    std::map<int, std::shared_ptr<const Page>> mPages;
     const Page* mLastPage = nullptr;
     int mLastNumber = -1;
     // The text keyed last and its key: a command often keys one id several times in a row.

@@ -405,6 +405,56 @@ int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& 
     return matched;
 }
 
+namespace {
+
+// A column of an index, as the database lists them: by table, index and position.
+struct batchIndexColumn
+{
+    QString Table, Index, Column;
+};
+
+// For each table and run of leading columns ("table.a" and "table.a,b" for an index on a and
+// b, lower case), the first index of the list (which comes by table, then index name) that
+// leads with them, among the names pUsable takes.
+template <typename Usable>
+QHash<QString, QString> batchIndexesByLeadingColumns(const std::vector<batchIndexColumn>& pColumns, Usable&& pUsable)
+{
+    std::vector<std::pair<QString, QString>> keys;  // (index, leading columns)
+    QString table, index, key;
+    for (const batchIndexColumn& column : pColumns) {
+        if (column.Table != table || column.Index != index) {
+            table = column.Table;
+            index = column.Index;
+            key = table.toLower() + u'.';
+        } else {
+            key += u',';
+        }
+        key += column.Column.toLower();
+        if (!index.isEmpty() && pUsable(index))
+            keys.emplace_back(index, key);
+    }
+    // The first name in the database's order for each key, as a table's indexes come by name.
+    QHash<QString, QString> indexes;
+    for (const auto& [name, columns] : keys)
+        if (!indexes.contains(columns))
+            indexes.insert(columns, name);
+    return indexes;
+}
+
+// The index for the column, or the columns given with commas, of the table, else for the first
+// of them; empty without one.
+QString batchIndexFor(const QHash<QString, QString>& pIndexes, const QString& pTable, const QString& pColumns)
+{
+    QString columns = pColumns.toLower();
+    columns.remove(u' ');
+    const QString index = pIndexes.value(pTable.toLower() + u'.' + columns);
+    if (!index.isEmpty() || !columns.contains(u','))
+        return index;
+    return pIndexes.value(pTable.toLower() + u'.' + columns.section(u',', 0, 0));
+}
+
+}  // namespace
+
 QString kfgIndexedTable(AdoQuery* pQuery, const QString& pTable, const QString& pColumn)
 {
     AdoConnection* connection = pQuery ? pQuery->Connection() : nullptr;
@@ -416,21 +466,18 @@ QString kfgIndexedTable(AdoQuery* pQuery, const QString& pTable, const QString& 
         connection->Server() + QLatin1Char(':') + QString::number(connection->Port()) + QLatin1Char('/') + connection->DatabaseName();
     auto found = known.find(database);
     if (found == known.end()) {
-        QHash<QString, QString> indexes;
         AdoQuery probe(connection);
-        probe.SetSQL(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, INDEX_NAME FROM information_schema.STATISTICS"
-                                    " WHERE TABLE_SCHEMA=DATABASE() AND SEQ_IN_INDEX=1 ORDER BY TABLE_NAME, COLUMN_NAME, INDEX_NAME"));
+        probe.SetSQL(QStringLiteral("SELECT TABLE_NAME, INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS"
+                                    " WHERE TABLE_SCHEMA=DATABASE() ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX"));
         probe.Open();
-        for (probe.First(); !probe.Eof(); probe.Next()) {
-            const QString key = (probe.Fields(0)->AsString() + QLatin1Char('.') + probe.Fields(1)->AsString()).toLower();
-            const QString index = probe.Fields(2)->AsString();
-            if (!indexes.contains(key) && !index.isEmpty() && !index.contains(QLatin1Char('`')))
-                indexes.insert(key, index);
-        }
+        std::vector<batchIndexColumn> columns;
+        for (probe.First(); !probe.Eof(); probe.Next())
+            columns.push_back({probe.Fields(0)->AsString(), probe.Fields(1)->AsString(), probe.Fields(2)->AsString()});
         probe.Close();
-        found = known.insert(database, indexes);
+        found = known.insert(database, batchIndexesByLeadingColumns(
+                                           columns, [](const QString& pName) { return !pName.contains(QLatin1Char('`')); }));
     }
-    const QString index = found->value((pTable + QLatin1Char('.') + pColumn).toLower());
+    const QString index = batchIndexFor(*found, pTable, pColumn);
     return index.isEmpty() ? pTable : pTable + QStringLiteral(" FORCE INDEX (`") + index + QStringLiteral("`)");
 }
 
@@ -444,23 +491,21 @@ QString batchSqliteIndex(AdoQuery* pQuery, const QString& pTable, const QString&
     AdoConnection* connection = pQuery->Connection();
     auto found = known.find(connection->Server());
     if (found == known.end()) {
-        QHash<QString, QString> indexes;
         AdoQuery probe(connection);
         probe.SetSQL(
-            QStringLiteral("SELECT m.tbl_name, i.name, m.name FROM sqlite_master m, pragma_index_info(m.name) i"
-                           " WHERE m.type = 'index' AND i.seqno = 0 ORDER BY m.tbl_name, i.name, m.name"));
+            QStringLiteral("SELECT m.tbl_name, m.name, i.name FROM sqlite_master m, pragma_index_info(m.name) i"
+                           " WHERE m.type = 'index' ORDER BY m.tbl_name, m.name, i.seqno"));
         probe.Open();
-        for (probe.First(); !probe.Eof(); probe.Next()) {
-            const QString key = probe.Fields(0)->AsString().toLower() + u'.' + probe.Fields(1)->AsString().toLower();
-            const QString index = probe.Fields(2)->AsString();
-            // A name that needs quoting is left alone: the table is then named without one.
-            if (!indexes.contains(key) && kfgIsValidIdentifier(index))
-                indexes.insert(key, index);
-        }
+        std::vector<batchIndexColumn> columns;
+        for (probe.First(); !probe.Eof(); probe.Next())
+            columns.push_back({probe.Fields(0)->AsString(), probe.Fields(1)->AsString(), probe.Fields(2)->AsString()});
         probe.Close();
-        found = known.insert(connection->Server(), indexes);
+        // A name that needs quoting is left alone: the table is then named without one.
+        found = known.insert(connection->Server(), batchIndexesByLeadingColumns(columns, [](const QString& pName) {
+                                 return kfgIsValidIdentifier(pName);
+                             }));
     }
-    return found->value(pTable.toLower() + u'.' + pColumn.toLower());
+    return batchIndexFor(*found, pTable, pColumn);
 }
 
 }  // namespace

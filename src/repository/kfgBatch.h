@@ -95,11 +95,14 @@ int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& 
 // forced ("dbModel FORCE INDEX (`IX_dbModel_ModelID`)"): the optimiser reads a set that is a
 // fair share of a small table by a scan, and a statement that writes or locks while it scans
 // locks every row of the table. The table alone where the repository has no such index, and on
-// the other engines. The repository's own index names are read once for each database.
+// the other engines. The repository's own index names are read once for each database. pColumn
+// may name leading columns with commas ("ObjectID,ObjectType"): the index that leads with them,
+// else the one that leads with the first.
 QString kfgIndexedTable(AdoQuery* pQuery, const QString& pTable, const QString& pColumn);
 
 // A table of a statement's FROM: its name, its alias (or none) and the column the statement
-// reaches its rows by.
+// reaches its rows by (or columns, as kfgIndexedTable takes them: a condition on the second is
+// then tested in the index, before the table's row is read).
 struct kfgJoinedTable
 {
     QString Table;

@@ -318,5 +318,98 @@ TEST_P(WelboTables, ReadingWritesNothing)
     EXPECT_EQ(world->snapshot(), before);
 }
 
+// Within a manual's run the readers of the model set take their rows from one shared read of
+// each set: every reader gives exactly what its own statement gives, in the same order, on every
+// subprocess of the world; once the run is over the readers ask the repository again.
+TEST_P(WelboTables, SharedReadsGiveWhatEachReaderReads)
+{
+    using Reader = std::function<bool(TfrmExportManualWelbo&, const QString&, QStringList&)>;
+    auto lists = [](std::initializer_list<const QStringList*> pLists) {
+        QStringList all;
+        for (const QStringList* one : pLists)
+            all << QString::number(one->size()) << *one;
+        return all;
+    };
+    const QList<std::pair<const char*, Reader>> readers = {
+        {"inputs",
+         [&](TfrmExportManualWelbo& d, const QString& m, QStringList& out) {
+             QStringList a, b, c;
+             const bool ok = d.FRead_ConnectedObjects(m, a, b, c, 0);
+             out = lists({&a, &b, &c});
+             return ok;
+         }},
+        {"outputs",
+         [&](TfrmExportManualWelbo& d, const QString& m, QStringList& out) {
+             QStringList a, b, c;
+             const bool ok = d.FRead_ConnectedObjects(m, a, b, c, 1);
+             out = lists({&a, &b, &c});
+             return ok;
+         }},
+        {"pairs 232 destination first",
+         [&](TfrmExportManualWelbo& d, const QString& m, QStringList& out) {
+             QStringList a, b, c, e;
+             const bool ok = d.FReadConnectedPairs(m, 232, a, b, c, e, true);
+             out = lists({&a, &b, &c, &e});
+             return ok;
+         }},
+        {"pairs 1 origin first",
+         [&](TfrmExportManualWelbo& d, const QString& m, QStringList& out) {
+             QStringList a, b, c, e;
+             const bool ok = d.FReadConnectedPairs(m, 1, a, b, c, e, false);
+             out = lists({&a, &b, &c, &e});
+             return ok;
+         }},
+    };
+    QList<std::pair<QString, Reader>> all;
+    for (const auto& [name, reader] : readers)
+        all.append({QString::fromLatin1(name), reader});
+    for (const int type : {50, 52, 56, 30, 23, 131, 11}) {
+        all.append({QStringLiteral("objects %1").arg(type), [type, &lists](TfrmExportManualWelbo& d, const QString& m, QStringList& out) {
+                        QStringList a, b;
+                        const bool ok = d.FRead_ObjectsInAllocatedModels(m, type, a, b);
+                        out = lists({&a, &b});
+                        return ok;
+                    }});
+        all.append({QStringLiteral("with model %1").arg(type), [type, &lists](TfrmExportManualWelbo& d, const QString& m, QStringList& out) {
+                        QStringList a, b, c;
+                        const bool ok = d.FRead_ObjectsWithModelInAllocatedModels(m, type, a, b, c);
+                        out = lists({&a, &b, &c});
+                        return ok;
+                    }});
+        all.append({QStringLiteral("with links %1").arg(type), [type, &lists](TfrmExportManualWelbo& d, const QString& m, QStringList& out) {
+                        QStringList a, b, c, e, f;
+                        const bool ok = d.FRead_ObjectsWithLinksInAllocatedModels(m, type, a, b, c, e, f);
+                        out = lists({&a, &b, &c, &e, &f});
+                        return ok;
+                    }});
+    }
+    const QStringList subprocesses = {world->sub, world->subOutputsOnly, world->subNoProcess, world->orderedByY};
+    QHash<QString, QStringList> alone;
+    int filled = 0;
+    for (const QString& sub : subprocesses)
+        for (const auto& [name, reader] : all) {
+            QStringList out;
+            EXPECT_TRUE(reader(*dialog, sub, out)) << name.toStdString();
+            alone.insert(sub + u'|' + name, out);
+            filled += out.size() > 1 ? 1 : 0;
+        }
+    EXPECT_GT(filled, 20) << "too few readers with rows to prove anything";
+    {
+        TfrmExportManualWelbo::FSharedReads shared(*dialog);
+        for (const QString& sub : subprocesses)
+            for (const auto& [name, reader] : all) {
+                QStringList out;
+                EXPECT_TRUE(reader(*dialog, sub, out)) << name.toStdString();
+                EXPECT_EQ(out, alone.value(sub + u'|' + name)) << sub.toStdString() << ' ' << name.toStdString();
+            }
+    }
+    // A norm placed after the run is read by the next reader.
+    const QString norm = world->addObject(50, QStringLiteral("Norma nova"));
+    world->place(norm, world->alloc1);
+    QStringList names, descriptions;
+    EXPECT_TRUE(dialog->FRead_ObjectsInAllocatedModels(world->sub, 50, names, descriptions));
+    EXPECT_TRUE(names.contains(QStringLiteral("Norma nova"))) << names.join(u',').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, WelboTables, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });

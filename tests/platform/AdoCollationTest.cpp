@@ -14,6 +14,10 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 using vimotest::DbBackend;
 
 namespace {
@@ -207,6 +211,71 @@ TEST_P(CollationKeys, RandomTextsGroupAsTheDatabaseGroupsThem)
         }
         EXPECT_GT(texts.size() - keyClassSize.size(), 100) << "too few texts alike to prove anything";
         EXPECT_EQ(keyClassSize, databaseClassSize) << used.cName().toStdString();
+    }
+}
+
+// Short texts of characters that sort alike or apart (case, accents, a tab and other characters
+// that weigh less than a blank, blanks at the end, beyond the BMP): the keys, compared, put them
+// in the order of the database's ORDER BY, with or without padding, whatever the collation.
+TEST_P(CollationKeys, KeysCompareAsTheDatabaseOrders)
+{
+    const QString alphabet = QStringLiteral("aAáÁbBsSße\u0301 \t\u0001\u00A0ıiI名\uFB01😀'_-.0");
+    QStringList characters;
+    for (qsizetype i = 0; i < alphabet.size(); ++i)
+        characters << (alphabet.at(i).isHighSurrogate() ? alphabet.mid(i++, 2) : QString(alphabet.at(i)));
+    QRandomGenerator random(17);
+    QStringList texts;
+    for (int i = 0; i < 1500; ++i) {
+        QString text;
+        for (int n = 1 + int(random.bounded(4)); n > 0; --n)
+            text += characters.at(int(random.bounded(characters.size())));
+        texts << text;
+    }
+    const QStringList collations =
+        GetParam() == DbBackend::SQLite
+            ? QStringList{QString()}
+            : QStringList{QString(), QStringLiteral("utf8mb4_unicode_ci"), QStringLiteral("utf8mb4_bin"),
+                          QStringLiteral("utf8mb4_nopad_bin"), QStringLiteral("utf8mb4_unicode_nopad_ci")};
+    int table = 0;
+    for (const QString& collation : collations) {
+        const QString name = QStringLiteral("dbOrdered%1").arg(++table);
+        AdoQuery query(&mDb->connection());
+        query.SetSQL(QStringLiteral("CREATE TABLE %1 (ID INTEGER, T %2)")
+                         .arg(name, collation.isEmpty() ? QStringLiteral("VARCHAR(20)")
+                                                        : QStringLiteral("VARCHAR(20) COLLATE ") + collation));
+        query.ExecSQL();
+        AdoTransaction inserts(mDb->connection());
+        query.SetSQL(QStringLiteral("INSERT INTO %1 (ID, T) VALUES (:ID, :T)").arg(name));
+        for (int i = 0; i < texts.size(); ++i) {
+            query.FindParam(QStringLiteral("ID"))->SetValue(i);
+            query.FindParam(QStringLiteral("T"))->SetValue(texts.at(i));
+            query.ExecSQL();
+        }
+        inserts.cCommit();
+        query.SetSQL(QStringLiteral("SELECT ID FROM %1 ORDER BY T, ID").arg(name));
+        query.Open();
+        std::vector<int> database;
+        for (; !query.Eof(); query.Next())
+            database.push_back(query.Fields(0)->AsInteger());
+        query.Close();
+        AdoCollation tableCollation(mDb->connection());
+        AdoCollation keys(mDb->connection(), collation);
+        AdoCollation& used = collation.isEmpty() ? tableCollation : keys;
+        std::vector<QString> textKeys;
+        for (const QString& text : texts)
+            textKeys.push_back(used.cKey(text));
+        std::vector<int> ours(texts.size());
+        std::iota(ours.begin(), ours.end(), 0);
+        std::stable_sort(ours.begin(), ours.end(), [&](int pA, int pB) {
+            return used.cCompare(textKeys[size_t(pA)], textKeys[size_t(pB)]) < 0;
+        });
+        ASSERT_EQ(ours.size(), database.size());
+        size_t first = 0;
+        while (first < ours.size() && ours[first] == database[first])
+            ++first;
+        EXPECT_EQ(first, ours.size()) << used.cName().toStdString() << ": first apart at " << first << ", ours \""
+                                      << texts.at(ours[first]).toStdString() << "\", the database's \""
+                                      << texts.at(database[first]).toStdString() << '"';
     }
 }
 

@@ -162,6 +162,40 @@ TEST_P(RecordBatch, RefusesWhatIsNotPlainOrFails)
     EXPECT_EQ(count(QStringLiteral("dbObject")), kfgBatchRows);
 }
 
+// A joined table reached by several columns is named with the index that leads with all of them,
+// else with the one that leads with the first; without either it stands alone. The statement
+// built runs on both engines.
+TEST_P(RecordBatch, JoinedTablesNameTheIndexOfTheirLeadingColumns)
+{
+    const struct
+    {
+        const char* table;
+        const char* columns;
+        const char* index;  // empty: the table alone
+    } cases[] = {
+        {"dbObject", "ObjectID,ObjectType", "IX_dbObject_ObjectID_ObjectType"},
+        {"dbObject", "ObjectID", "IX_dbObject_ObjectID"},
+        {"dbObject", "ObjectID, Name", "IX_dbObject_ObjectID"},
+        {"dbConnector", "ConnectorID,ConnectorType", "IX_dbConnector_ConnectorID_ConnectorType"},
+        {"dbObject", "Name", ""},
+        {"dbObject", "Name,ObjectID", ""},
+    };
+    for (const auto& c : cases) {
+        const QString table = QString::fromLatin1(c.table), index = QString::fromLatin1(c.index);
+        const QString tables =
+            kfgTablesInOrder(Query.get(), {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
+                                           {table, QStringLiteral("T"), QString::fromLatin1(c.columns)}});
+        const QString named = tables.section(isSqlite() ? QStringLiteral(" CROSS JOIN ") : QStringLiteral(" STRAIGHT_JOIN "), 1);
+        const QString expected =
+            index.isEmpty() ? table + QStringLiteral(" T")
+            : isSqlite()    ? table + QStringLiteral(" T INDEXED BY ") + index
+                            : table + QStringLiteral(" T FORCE INDEX (`") + index + QStringLiteral("`)");
+        EXPECT_EQ(named.toStdString(), expected.toStdString()) << c.columns;
+        const QVariant rows = value(QStringLiteral("SELECT COUNT(*) FROM ") + tables + QStringLiteral(" WHERE dbModel.ModelID = 'M'"));
+        EXPECT_TRUE(rows.isValid() && rows.toInt() == 0) << tables.toStdString();
+    }
+}
+
 RECORDS_INSTANTIATE(RecordBatch);
 
 // Each row "a<n>" of pTable, updated by its own statement, beside its twin "b<n>", updated by the
