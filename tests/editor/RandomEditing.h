@@ -679,6 +679,7 @@ public:
         main.EditorServices.UndoStack.WholeSnapshots = FConfig.WholeSnapshots;
         kClassUndoStack::VerifySteps = FConfig.VerifySteps;
 #endif
+        TfrmModel::VerifyStacking = true;
         // Every relationship dialog takes its first type; the rename dialog is the rename step's;
         // the explorer's rebuild after a reload closes its own window when done; any other
         // dialog (the properties a right click or a double click opens) is closed unanswered, as
@@ -1297,6 +1298,9 @@ private:
         // every control takes (the test program takes both).
         if (!kClassUndoStack::ChangesFaults.isEmpty())
             return kClassUndoStack::ChangesFaults.front();
+        // Every stacking after a placement equals the one of every control.
+        if (!TfrmModel::StackingFaults.isEmpty())
+            return TfrmModel::StackingFaults.front();
         const kClassUndoStack& undo = FWorld.main().EditorServices.UndoStack;
         const bool isUndo = pStep.Kind == QLatin1String("undo"), isRedo = pStep.Kind == QLatin1String("redo");
         if (undo.Count < 0 || undo.Count >= kClassUndoStack::kSnapshotSlots || undo.Position >= undo.Count
