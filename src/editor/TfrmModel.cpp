@@ -1162,7 +1162,7 @@ void TfrmModel::FStackMove(const std::vector<size_t>& pFrom, const std::vector<s
 
 bool TfrmModel::cStackPlaced()
 {
-    if (!FStack.Known)
+    if (!FStack.Known || StackPlacedEveryControl)
         return cStackByZOrder(true);
     std::vector<const void*> expected;
     if (VerifyStacking)

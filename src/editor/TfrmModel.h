@@ -153,6 +153,8 @@ public:
     // of every control gives; a difference is noted in StackingFaults.
     static inline bool VerifyStacking = false;
     static inline QStringList StackingFaults;
+    // For the tests: a placement stacks every control, as cStackByZOrder(true) does.
+    static inline bool StackPlacedEveryControl = false;
 
     // How often controls came into the window, and how often a repaint request refitted a text
     // box or title so that it shows otherwise: while neither count moves, a step can only have

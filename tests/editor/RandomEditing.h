@@ -32,6 +32,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTextStream>
@@ -634,6 +636,8 @@ struct Config
     bool VerifySteps = false;
     // Each state is written to this file, for a comparison of two runs.
     QString DumpFile;
+    // A placement stacks every control, as the window once did (for a comparison of two runs).
+    bool StackEveryControl = false;
     // A step that runs longer ends the run (a dialog nobody answers). Under the sanitizers on a
     // busy machine a paste or a key move on a model that pastes grew to many thousand objects
     // takes over a minute.
@@ -680,6 +684,7 @@ public:
         kClassUndoStack::VerifySteps = FConfig.VerifySteps;
 #endif
         TfrmModel::VerifyStacking = true;
+        TfrmModel::StackPlacedEveryControl = FConfig.StackEveryControl;
         // Every relationship dialog takes its first type; the rename dialog is the rename step's;
         // the explorer's rebuild after a reload closes its own window when done; any other
         // dialog (the properties a right click or a double click opens) is closed unanswered, as
@@ -1513,6 +1518,53 @@ private:
         for (const ConnectorShown& c : s.Connectors)
             out << "cxn " << c.Occ << ' ' << c.Fields << " spot=" << c.HotSpot << " route=" << c.Route
                 << " sel=" << c.Selected << '\n';
+        if (pStep.Kind == QLatin1String("save"))
+            FDumpRows(out);
+    }
+
+    // The model's occurrence rows as a save left them, every column but the stamps of their
+    // creation's time and of the last change (times differ from run to run), in the window's
+    // control order, then those the window does not show.
+    void FDumpRows(QTextStream& pOut)
+    {
+        TfrmModel* m = model();
+        AdoQuery* query = m->cQuery();
+        if (!query || !query->Connection())
+            return;
+        for (const bool objects : {true, false}) {
+            QSqlQuery read(query->Connection()->database());
+            if (!read.exec(QStringLiteral("SELECT * FROM %1 WHERE ModelID='%2'")
+                               .arg(objects ? QStringLiteral("dbObjectOcc") : QStringLiteral("dbConnectorOcc"), m->ModelID)))
+                continue;
+            std::map<QString, QString> rows;
+            while (read.next()) {
+                const QSqlRecord record = read.record();
+                QStringList cells;
+                for (int i = 0; i < record.count(); ++i)
+                    if (!record.fieldName(i).startsWith(QLatin1String("LastChange"))
+                        && record.fieldName(i) != QLatin1String("CreationDate"))
+                        cells << record.fieldName(i) + u'=' + (read.isNull(i) ? QStringLiteral("<null>") : read.value(i).toString());
+                rows[read.value(objects ? QStringLiteral("ObjectOccID") : QStringLiteral("ConnectorOccID")).toString()] =
+                    cells.join(u' ');
+            }
+            for (int i = 0; i < m->cControlCount(); ++i) {
+                QString id;
+                if (objects && m->cObjectAt(i))
+                    id = m->cObjectAt(i)->cObjectOccID;
+                else if (!objects && m->cConnectorAt(i))
+                    id = m->cConnectorAt(i)->cConnectorOccID;
+                if (const auto row = rows.find(id); !id.isEmpty() && row != rows.end()) {
+                    pOut << "row " << row->second << '\n';
+                    rows.erase(row);
+                }
+            }
+            QStringList rest;
+            for (const auto& [id, row] : rows)
+                rest << row;
+            rest.sort();
+            for (const QString& row : rest)
+                pOut << "row not shown " << row << '\n';
+        }
     }
 
     Config FConfig;
@@ -1558,7 +1610,7 @@ inline QString writeSequence(const QString& pPath, const Config& pConfig, const 
     QTextStream out(&file);
     out << "objects " << pConfig.Objects << '\n' << "pictures " << int(pConfig.Pictures) << '\n'
         << "whole " << int(pConfig.WholeSnapshots) << '\n' << "walk " << int(pConfig.FinalWalk) << '\n'
-        << "verifysteps " << int(pConfig.VerifySteps) << '\n';
+        << "verifysteps " << int(pConfig.VerifySteps) << '\n' << "stackall " << int(pConfig.StackEveryControl) << '\n';
     if (!pConfig.DumpFile.isEmpty())
         out << "dump " << pConfig.DumpFile << '\n';
     for (const Step& step : pSteps)
@@ -1591,6 +1643,8 @@ inline bool readSequence(const QString& pPath, Config& pConfig, Sequence& pSteps
             pConfig.FinalWalk = step->Args[0] != 0;
         else if (step->Kind == QLatin1String("verifysteps"))
             pConfig.VerifySteps = step->Args[0] != 0;
+        else if (step->Kind == QLatin1String("stackall"))
+            pConfig.StackEveryControl = step->Args[0] != 0;
         else
             pSteps.push_back(*step);
     }
