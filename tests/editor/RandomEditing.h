@@ -720,7 +720,8 @@ public:
                 } else if (std::chrono::steady_clock::now() - since > std::chrono::seconds(FConfig.StepSeconds)) {
                     const int at = seen;
                     std::fprintf(stderr, "random editing: step %d (%s) ran for %d s; given up\n", at,
-                                 at >= 0 && at < int(pSteps.size()) ? qPrintable(pSteps[size_t(at)].text()) : "-",
+                                 at >= 0 && at < int(pSteps.size()) ? qPrintable(pSteps[size_t(at)].text())
+                                                                     : "the walk through the history, the last save or the reopening",
                                  FConfig.StepSeconds);
                     std::fflush(stderr);
                     std::abort();
@@ -737,6 +738,12 @@ public:
                 Thread.join();
             }
         } join{done, watchdog};
+        FWatched = &current;
+        struct Unwatch
+        {
+            std::atomic<int>*& Watched;
+            ~Unwatch() { Watched = nullptr; }
+        } unwatch{FWatched};
         const bool trace = qEnvironmentVariableIsSet("VIMO_RANDOM_EDIT_TRACE");
         for (size_t i = 0; i < pSteps.size(); ++i) {
             const Step& step = pSteps[i];
@@ -786,6 +793,10 @@ public:
                 return out;
             }
         }
+        // The walk, the last save and the reopening are timed step by step as well: on a model
+        // that pastes grew, the walk through every step of the history, each checked, takes
+        // minutes under the sanitizers, more than one step may.
+        current = int(pSteps.size());
         if (FConfig.FinalWalk) {
             const QString broken = FWalk(out);
             if (!broken.isEmpty()) {
@@ -799,6 +810,7 @@ public:
         // again shows the same.
         Step save;
         save.Kind = QStringLiteral("save");
+        ++current;
         if (const QString broken = FPerform(save, out); !broken.isEmpty()) {
             out.Failed = true;
             out.FailedStep = int(pSteps.size());
@@ -807,6 +819,7 @@ public:
         }
         Step reload;
         reload.Kind = QStringLiteral("reload");
+        ++current;
         if (const QString broken = FPerform(reload, out); !broken.isEmpty()) {
             out.Failed = true;
             out.FailedStep = int(pSteps.size());
@@ -1489,6 +1502,8 @@ private:
                 if (back ? position <= 0 : count - position <= 1)
                     break;
                 FRepeat = 1;
+                if (FWatched)
+                    ++*FWatched;
                 Step step;
                 step.Kind = back ? QStringLiteral("undo") : QStringLiteral("redo");
                 // The person brings the commands up to date with a click on the empty canvas
@@ -1573,6 +1588,8 @@ private:
     Shown FPrevious;
     int FRepeat = 1;
     QFile FDump;
+    // The step the watchdog of a run times (each walked step of the history counts as one).
+    std::atomic<int>* FWatched = nullptr;
 };
 
 // The dump's lines with the ids made while it ran named by the order in which they first appear
