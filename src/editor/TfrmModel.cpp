@@ -1188,6 +1188,9 @@ bool TfrmModel::cStackPlaced()
         moving.push_back({size_t(it - FControls.begin()), object, 0, 0});
     }
     std::sort(moving.begin(), moving.end(), [](const Moving& a, const Moving& b) { return a.From < b.From; });
+    // A control freed and another made at its address is named twice.
+    moving.erase(std::unique(moving.begin(), moving.end(), [](const Moving& a, const Moving& b) { return a.From == b.From; }),
+                 moving.end());
     // The other controls stand as the last stacking left them: objects out of the z-order range
     // first, then the others by z-order, then the connectors. Their segment, and within the
     // middle one their z-order and place, rise along the order: a search finds where each
