@@ -18,6 +18,23 @@
 
 #include <memory>
 
+// The methodology of the open repository loaded into the services, which are logged in as the
+// administrator and made current.
+inline bool benchLoadServices(kClassMainServices& pServices)
+{
+    AdoQuery* m = &pServices.qryMethod;
+    kClassMethodology& methodology = pServices.Methodology;
+    if (!(methodology.cLoadDimensionTypes(m) && methodology.cLoadModelTypes(m) && methodology.cLoadObjectTypes(m)
+          && methodology.cLoadConnectorTypes(m) && methodology.cLoadModelConnectorRules(m)))
+        return false;
+    pServices.UserName = QStringLiteral("bench");
+    pServices.MachineName = QStringLiteral("bench-pc");
+    pServices.CertifyUser.UserID = kAdministratorID;
+    pServices.CertifyUser.IsLogged = true;
+    kfgSetMainServices(&pServices);
+    return true;
+}
+
 // A new SQLite repository in the folder (or, with pMariaDb, in that database of the MariaDB
 // server, made anew) with the methodology loaded; the services are logged in as the
 // administrator and made current.
@@ -35,17 +52,7 @@ inline bool benchOpenRepository(kClassMainServices& pServices, const QString& pF
         if (!kfgCreateRepository(connection, nullptr, QStringLiteral("bench-admin")))
             return false;
     }
-    AdoQuery* m = &pServices.qryMethod;
-    kClassMethodology& methodology = pServices.Methodology;
-    if (!(methodology.cLoadDimensionTypes(m) && methodology.cLoadModelTypes(m) && methodology.cLoadObjectTypes(m)
-          && methodology.cLoadConnectorTypes(m) && methodology.cLoadModelConnectorRules(m)))
-        return false;
-    pServices.UserName = QStringLiteral("bench");
-    pServices.MachineName = QStringLiteral("bench-pc");
-    pServices.CertifyUser.UserID = kAdministratorID;
-    pServices.CertifyUser.IsLogged = true;
-    kfgSetMainServices(&pServices);
-    return true;
+    return benchLoadServices(pServices);
 }
 
 // A new repository in the folder (or the MariaDB database) with one project, group and BPMN model of generated tasks
@@ -122,9 +129,10 @@ struct BenchModelWorld
     kClassEditorServices* EditorServices = &WindowServices->Editor;
     bool Ready = false;
 
-    BenchModelWorld(int pObjects, int pConnectors)
+    // On MariaDB in the database pMariaDb (made anew) when one is named.
+    BenchModelWorld(int pObjects, int pConnectors, const QString& pMariaDb = QString())
     {
-        Ready = benchFillRepository(*Services, Folder.path(), pObjects, pConnectors);
+        Ready = benchFillRepository(*Services, Folder.path(), pObjects, pConnectors, pMariaDb);
     }
 
     ~BenchModelWorld()

@@ -5,6 +5,11 @@
 // and roles, systems and documents that a tenth of the project's models show), the tasks
 // chained by relationships, a fifth of the models sub-levels linked from a task of another.
 //
+// The tasks' chain is of one relationship type; a shared definition's relationship with its task
+// is of a type by what the definition is: a role executes the task, a system supports it, a
+// document is input to it or (every other one) produced by it, so that a task stands at both ends
+// of some types and at one end only of others, as in a team's models.
+//
 //   medium: 1,000 models in 3 projects (600, 200, 200): ~144,000 occurrences, ~63,000 definitions
 //   large:  5,000 models in 23 projects (600, 200, 21 x 200): ~706,000 occurrences, ~311,000
 //
@@ -35,12 +40,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 enum class BenchWorldSize { Medium, Large };
 
 // Raised whenever the rows below change: a kept world of another version is never used.
-constexpr int kBenchWorldVersion = 2;
+constexpr int kBenchWorldVersion = 3;
 
 inline const char* benchWorldName(BenchWorldSize pSize)
 {
@@ -305,11 +311,21 @@ inline bool benchWorldFill(AdoConnection& pConnection, BenchWorldSize pSize, QSt
             }
             // Tasks in a chain; every shared occurrence joined to a task.
             for (int k = 1; done && k < shapeOf.Objects; ++k) {
-                const int from = k < shapeOf.Tasks ? k - 1 : k;
-                const int to = k < shapeOf.Tasks ? k : k % shapeOf.Tasks;
+                int from = k < shapeOf.Tasks ? k - 1 : k;
+                int to = k < shapeOf.Tasks ? k : k % shapeOf.Tasks;
+                int type = 1;
+                if (k >= shapeOf.Tasks) {
+                    const int pool = (shapeOf.PoolStart + (k - shapeOf.Tasks) * 7) % BenchWorldShape::kPool;
+                    const int poolType = poolTypes[pool % 10];
+                    type = poolType == 23 ? 19 : poolType == 30 ? 8 : 31;
+                    if (poolType == 52 && k % 2 == 1) {
+                        type = 59;
+                        std::swap(from, to);
+                    }
+                }
                 const QString cxn = BenchWorldIds::of(u'C', modelKey + QStringLiteral("C%1").arg(k, 3, 10, QLatin1Char('0')));
                 const QString cxnOcc = BenchWorldIds::of(u'D', modelKey + QStringLiteral("X%1").arg(k, 3, 10, QLatin1Char('0')));
-                done = cxns.add(QVariantList{cxn, group, objectOf(from), objectOf(to), 1, 0} + auditOf(cxn), pProblem)
+                done = cxns.add(QVariantList{cxn, group, objectOf(from), objectOf(to), type, 0} + auditOf(cxn), pProblem)
                        && cxnOccs.add(QVariantList{cxnOcc, cxn, model, occId(from), occId(to), 2, 0, 0, 0, 0, 1, 2, 10, 20, 0}, pProblem);
             }
         }
@@ -425,6 +441,9 @@ inline bool benchWorldCopy(BenchWorldSize pSize, AdoDriver pDriver, const QStrin
         return false;
     AdoConnection work;
     benchOnMariaDb(work, pCopy);
+    // Each table is copied by one statement, minutes long for the large world on a busy machine:
+    // past the answer time the client would give the session up in the middle of it.
+    work.cSetAnswerTimeout(0);
     if (!work.cOpen(&pProblem))
         return false;
     QSqlQuery tables(work.database());

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <array>
 #include <memory>
@@ -176,6 +177,9 @@ struct BenchWebSite
     kClassMainServices Services;
     std::unique_ptr<AdoQuery> Model, Page, Aux, KeepAlive;
     QList<QImage> Icons, States;
+    // The dialog's window, shown (offscreen) as the user sees it, so that the status line and the
+    // bar cost what they cost him; before the controls, which leave it first.
+    QWidget Window;
     QLabel Status, Links;
     QProgressBar Bar;
     QCheckBox Logo;
@@ -185,20 +189,28 @@ struct BenchWebSite
     QTreeWidgetItem* ProjectNode = nullptr;
     QString Problem;
 
-    // The engine on the repository's connection, as the web site dialog sets it up.
-    void makeEngine()
+    // The engine on the repository's connection, as the web site dialog sets it up; on pOn's
+    // repository and methodology where given (a copy of the repository world).
+    void makeEngine(kClassMainServices* pOn = nullptr)
     {
-        AdoConnection* connection = Services.pConnection;
+        kClassMainServices& services = pOn ? *pOn : Services;
+        AdoConnection* connection = services.pConnection;
         Model = std::make_unique<AdoQuery>(connection);
         Page = std::make_unique<AdoQuery>(connection);
         Aux = std::make_unique<AdoQuery>(connection);
         KeepAlive = std::make_unique<AdoQuery>(connection);
         Engine = std::make_unique<kClassWebsite>();
         kClassWebsite& engine = *Engine;
-        engine.cSetServices([connection] { return connection; }, &Services.Methodology, &Icons, &States);
+        engine.cSetServices([connection] { return connection; }, &services.Methodology, &Icons, &States);
         engine.cSetControls(nullptr, nullptr, &Status, &Bar);
         engine.cSetTemplateLabels(nullptr, nullptr, nullptr, &Links);
         engine.cSetLogoCheckBox(&Logo);
         engine.FSetDir_Source(engine.ProgramWebsiteDir);
+        auto* layout = new QVBoxLayout(&Window);
+        for (QWidget* control : std::initializer_list<QWidget*>{&Links, &Logo, &Status, &Bar})
+            layout->addWidget(control);
+        Bar.setRange(0, 100);
+        Window.resize(640, 200);
+        Window.show();
     }
 };

@@ -8,7 +8,7 @@
 #include "BenchManualWorld.h"
 
 #include "core/kClassMainServices.h"
-#include "export/kClassModelExpoAgent.h"
+#include "BenchModelPicture.h"
 #include "manuals/FormExportManualMorvaine.h"
 #include "platform/AdoConnection.h"
 #include "repository/kfgRecords.h"
@@ -120,12 +120,7 @@ void runMorvaine(benchmark::State& pState, AdoDriver pDriver)
     }
     kfgSetPlainMessageHandler([](const QString&) {});
     TfrmExportManualMorvaine dialog(&bench.Services);
-    dialog.OnExportModelImage = [&](AdoQuery* pQuery, const QString& pModelID, const QString& pFolder,
-                                    const QString& pName, const QString& pExtension, int pZoom) {
-        kClassModelExpoAgent agent;
-        return agent.cPrepareClass(pQuery, &bench.Services.Methodology, &bench.Icons, &bench.States)
-               && agent.cPrepareDirectory(pFolder, false) && agent.cExportModelToFile(pModelID, pName + pExtension, pZoom);
-    };
+    dialog.OnExportModelImage = benchModelPicture(&bench.Services.Methodology, &bench.Icons, &bench.States);
     dialog.cSetSource(QStringLiteral("D1"), QStringLiteral("G1"), bench.ModelID, 3);
     const QString file = QDir(bench.Folder.path()).filePath(QStringLiteral("spec.docx"));
     for (auto _ : pState) {

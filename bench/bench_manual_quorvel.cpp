@@ -1,11 +1,13 @@
 // The Quorvel edition's process-definition document of a large process: a BPMN model of 1,000
 // activity occurrences, each with an allocation model of 3 systems, 2 transactions and 2
 // positions joined to it by type-19 connectors, and 200 indicators, master data, impacts and GAP
-// objects, written (model pictures included) and saved. Aim: under 3 s in a Release build.
+// objects, written (model pictures included) and saved. Aim: under 3 s in a Release build. On
+// MariaDB too when VIMO_TEST_MYSQL_HOST and its companions (as printed by
+// scripts/mariadb-test-server) name a server.
 #include "BenchMain.h"
 #include "BenchModelWorld.h"
 
-#include "export/kClassModelExpoAgent.h"
+#include "BenchModelPicture.h"
 #include "manuals/FormExportManualQuorvel.h"
 
 #include <QFileInfo>
@@ -125,12 +127,12 @@ QString benchQuorvelRepository(kClassMainServices& pServices)
     return done ? bpmn : QString();
 }
 
-void BM_WriteProcessDefinitionDocument(benchmark::State& pState)
+void runProcessDefinitionDocument(benchmark::State& pState, const QString& pMariaDb)
 {
     QTemporaryDir folder;
     qputenv("VIMO_HOME", folder.path().toLocal8Bit());
     kClassMainServices services;
-    if (!benchOpenRepository(services, folder.path())) {
+    if (!benchOpenRepository(services, folder.path(), pMariaDb)) {
         vimoBenchFail(pState, "no repository");
         return;
     }
@@ -142,13 +144,7 @@ void BM_WriteProcessDefinitionDocument(benchmark::State& pState)
     const QList<QImage> icons, status;
     TfrmExportManualQuorvel dialog(&services);
     // The main window's model picture, without a window.
-    dialog.OnExportModelImage = [&](AdoQuery* pQuery, const QString& pModelID, const QString& pFolder,
-                                    const QString& pName, const QString& pExtension, int pZoom) {
-        kClassModelExpoAgent agent;
-        return agent.cPrepareClass(pQuery, &services.Methodology, &icons, &status)
-               && agent.cPrepareDirectory(pFolder, false)
-               && agent.cExportModelToFile(pModelID, pName + pExtension, pZoom);
-    };
+    dialog.OnExportModelImage = benchModelPicture(&services.Methodology, &icons, &status);
     dialog.cSetSource_PDD(QStringLiteral("D1"), QStringLiteral("G1"), bpmn, 4);
     for (auto _ : pState) {
         pState.PauseTiming();
@@ -162,7 +158,18 @@ void BM_WriteProcessDefinitionDocument(benchmark::State& pState)
     pState.counters["bytes"] = double(QFileInfo(dialog.SaveFileName).size());
     kfgSetMainServices(nullptr);
 }
+
+void BM_WriteProcessDefinitionDocument(benchmark::State& pState)
+{
+    runProcessDefinitionDocument(pState, QString());
+}
 BENCHMARK(BM_WriteProcessDefinitionDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_WriteProcessDefinitionDocumentMariaDB(benchmark::State& pState)
+{
+    runProcessDefinitionDocument(pState, QStringLiteral("bench_manual_quorvel"));
+}
+BENCHMARK(BM_WriteProcessDefinitionDocumentMariaDB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,9 +1,11 @@
 // The Welbo process manual of a subprocess of 500 activities, each with a sub-level model of 10
 // tasks, and 50 allocated models holding 2,000 objects of the section types and 1,000
 // carrier-activity connectors: the manual written and saved. Aim: under 3 s on SQLite in a
-// Release build. The flow picture is left out (it is the main window's model export).
-#include "BenchBackend.h"
+// Release build. The flow picture is left out (it is the main window's model export). On MariaDB
+// too when VIMO_TEST_MYSQL_HOST and its companions (as printed by scripts/mariadb-test-server)
+// name a server; the benchmark makes its own database there.
 #include "BenchMain.h"
+#include "BenchManualWorld.h"
 
 #include "core/kClassMainServices.h"
 #include "manuals/FormExportManualWelbo.h"
@@ -107,13 +109,14 @@ bool manualBenchFill(kClassMainServices& pServices)
     });
 }
 
-void BM_ManualWelbo(benchmark::State& pState)
+void runManualWelbo(benchmark::State& pState, AdoDriver pDriver)
 {
     QTemporaryDir folder;
     auto services = std::make_unique<kClassMainServices>();
     QString problem;
-    if (!benchCreateRepository(*services->pConnection, AdoDriver::SQLite, folder.path(), problem) ||
-        !services->Methodology.cLoadObjectTypes(&services->qryMethod)) {
+    if (!benchFreshRepository(*services->pConnection, pDriver, folder.path(), QStringLiteral("bench_manual_welbo"),
+                              problem)
+        || !services->Methodology.cLoadObjectTypes(&services->qryMethod)) {
         vimoBenchFail(pState, "no repository");
         return;
     }
@@ -137,7 +140,18 @@ void BM_ManualWelbo(benchmark::State& pState)
     pState.counters["bytes"] = double(bytes);
     kfgSetMainServices(nullptr);
 }
+
+void BM_ManualWelbo(benchmark::State& pState)
+{
+    runManualWelbo(pState, AdoDriver::SQLite);
+}
 BENCHMARK(BM_ManualWelbo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ManualWelboMariaDB(benchmark::State& pState)
+{
+    runManualWelbo(pState, AdoDriver::MariaDB);
+}
+BENCHMARK(BM_ManualWelboMariaDB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

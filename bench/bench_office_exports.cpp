@@ -1,11 +1,12 @@
 // The Word analysis document (every section), the PowerPoint presentation and the Visio drawing
 // of a project of 100 models, each of 20 described occurrences and 25 relationships, written
 // without a window as the export dialogs run them, pictures rendered by the model export. Aims
-// in a Release build: 10 s, 8 s and 4 s.
+// in a Release build: 10 s, 8 s and 4 s. On MariaDB too when VIMO_TEST_MYSQL_HOST and its
+// companions (as printed by scripts/mariadb-test-server) name a server.
 #include "BenchMain.h"
+#include "BenchModelPicture.h"
 #include "BenchModelWorld.h"
 
-#include "export/kClassModelExpoAgent.h"
 #include "officeexport/kClassExportDocument.h"
 #include "officeexport/kClassExportDrawing.h"
 #include "officeexport/kClassExportPresentation.h"
@@ -27,9 +28,12 @@ struct FOfficeWorld
     QList<QImage> Icons, Statuses;
     bool Ready = false;
 
-    FOfficeWorld()
+    // On MariaDB in a database of its own when pMariaDb.
+    explicit FOfficeWorld(bool pMariaDb)
     {
-        Ready = benchOpenRepository(Services, Folder.path()) && FFill();
+        Ready =
+            benchOpenRepository(Services, Folder.path(), pMariaDb ? QStringLiteral("bench_office_exports") : QString())
+            && FFill();
     }
 
     bool FFill()
@@ -85,26 +89,21 @@ struct FOfficeWorld
     kExportMainHooks Hooks()
     {
         kExportMainHooks hooks;
-        hooks.ExportModelImage = [this](AdoQuery* pQuery, const QString& pModelID, const QString& pFolder,
-                                        const QString& pName, const QString& pExtension, int pZoom) {
-            kClassModelExpoAgent agent;
-            return agent.cPrepareClass(pQuery, &Services.Methodology, &Icons, &Statuses)
-                   && agent.cPrepareDirectory(pFolder, false) && agent.cExportModelToFile(pModelID, pName + pExtension, pZoom);
-        };
+        hooks.ExportModelImage = benchModelPicture(&Services.Methodology, &Icons, &Statuses);
         return hooks;
     }
 
     QString Target(const char* pName) const { return QDir(Folder.path()).filePath(QLatin1String(pName)); }
 };
 
-FOfficeWorld& officeWorld()
+FOfficeWorld& officeWorld(bool pMariaDb)
 {
-    return vimoBenchKept<FOfficeWorld>();
+    return vimoBenchKept<FOfficeWorld>(int(pMariaDb), [pMariaDb] { return std::make_unique<FOfficeWorld>(pMariaDb); });
 }
 
-void BM_WordDocument(benchmark::State& pState)
+void runWordDocument(benchmark::State& pState, bool pMariaDb)
 {
-    FOfficeWorld& world = officeWorld();
+    FOfficeWorld& world = officeWorld(pMariaDb);
     if (!world.Ready) {
         vimoBenchFail(pState, "the repository could not be made");
         return;
@@ -122,11 +121,10 @@ void BM_WordDocument(benchmark::State& pState)
     }
     pState.counters["bytes"] = double(QFileInfo(world.Target("analysis.docx")).size());
 }
-BENCHMARK(BM_WordDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_Presentation(benchmark::State& pState)
+void runPresentation(benchmark::State& pState, bool pMariaDb)
 {
-    FOfficeWorld& world = officeWorld();
+    FOfficeWorld& world = officeWorld(pMariaDb);
     if (!world.Ready) {
         vimoBenchFail(pState, "the repository could not be made");
         return;
@@ -142,11 +140,10 @@ void BM_Presentation(benchmark::State& pState)
     }
     pState.counters["bytes"] = double(QFileInfo(world.Target("slides.pptx")).size());
 }
-BENCHMARK(BM_Presentation)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_Drawing(benchmark::State& pState)
+void runDrawing(benchmark::State& pState, bool pMariaDb)
 {
-    FOfficeWorld& world = officeWorld();
+    FOfficeWorld& world = officeWorld(pMariaDb);
     if (!world.Ready) {
         vimoBenchFail(pState, "the repository could not be made");
         return;
@@ -161,7 +158,42 @@ void BM_Drawing(benchmark::State& pState)
     }
     pState.counters["bytes"] = double(QFileInfo(world.Target("drawing.vsdx")).size());
 }
+
+void BM_WordDocument(benchmark::State& pState)
+{
+    runWordDocument(pState, false);
+}
+BENCHMARK(BM_WordDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Presentation(benchmark::State& pState)
+{
+    runPresentation(pState, false);
+}
+BENCHMARK(BM_Presentation)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Drawing(benchmark::State& pState)
+{
+    runDrawing(pState, false);
+}
 BENCHMARK(BM_Drawing)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WordDocumentMariaDB(benchmark::State& pState)
+{
+    runWordDocument(pState, true);
+}
+BENCHMARK(BM_WordDocumentMariaDB)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PresentationMariaDB(benchmark::State& pState)
+{
+    runPresentation(pState, true);
+}
+BENCHMARK(BM_PresentationMariaDB)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DrawingMariaDB(benchmark::State& pState)
+{
+    runDrawing(pState, true);
+}
+BENCHMARK(BM_DrawingMariaDB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

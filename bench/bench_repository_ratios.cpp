@@ -1,7 +1,9 @@
 // A project's long commands in a team's repository (BenchRepositoryWorld.h) beside the floor of
 // what each must do with the same rows, measured in the same run:
 //   backup of the 200-model project: a plain read of the blocks' rows and their write to a file;
-//   its restore into a new repository: the same rows written by raw batched inserts;
+//   its restore into a new repository: the same rows written by raw batched inserts; the restore
+//     as the restore dialog runs it, into a new repository and into the world itself: the same
+//     rows inserted raw into the same;
 //   deletion of a group of 100 models / of the 200-model project: the rows it took away deleted
 //     by raw batched deletes of their keys, on a fresh copy.
 // The benchmark's time is the command's; FloorMs is the floor's and Ratio the command over it.
@@ -13,8 +15,11 @@
 #include "files/kClassFileImport.h"
 #include "templates/kClassProject.h"
 #include "maintenance/FormDelete.h"
+#include "maintenance/FormImportBackup.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoQuery.h"
+#include "util/kMessageWindows.h"
+#include "util/kfgMessages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -370,6 +375,153 @@ void BM_RestoreRatio(benchmark::State& pState, ScaleEngine pEngine)
     ratioCounters(pState, commandMs, floorMs, rounds);
 }
 
+// Keeps the boxes a failed run would show from waiting for a click; their texts are the reason.
+struct RatioMessages : kMessageWindow
+{
+    QStringList Texts;
+    RatioMessages()
+    {
+        kfgRegisterSystemWindows(this, nullptr);
+        kfgSetPlainMessageHandler([this](const QString& pText) { Texts << pText; });
+    }
+    ~RatioMessages() override
+    {
+        kfgRegisterSystemWindows(nullptr, nullptr);
+        kfgSetPlainMessageHandler({});
+    }
+    void FSetMessage(const QString& pText, int) override { Texts << pText; }
+    void FSetTitledMessage(const QString& pTitle, const QString& pText, bool, int) override { Texts << pTitle + u' ' + pText; }
+    void cShowModal() override {}
+};
+
+// The keys of the rows of pRows, by table, for a raw delete of exactly those rows.
+RatioKeys ratioKeysOf(const std::vector<RatioRows>& pRows)
+{
+    RatioKeys keys;
+    for (const auto& [table, key] : ratioKeyedTables())
+        keys[table];
+    for (const RatioRows& rows : pRows) {
+        const auto keyed = std::find_if(ratioKeyedTables().begin(), ratioKeyedTables().end(),
+                                        [&](const auto& pTable) { return pTable.first == rows.Table; });
+        const int column = keyed == ratioKeyedTables().end() ? -1 : int(rows.Columns.indexOf(keyed->second));
+        if (column < 0)
+            continue;
+        for (const QVariantList& row : rows.Rows)
+            keys[rows.Table].insert(row.at(column).toString());
+    }
+    return keys;
+}
+
+// The project's backup restored as the restore dialog's "Restaurar" runs it (the project's rows,
+// the duplicate occurrences' clean-up and the audit repair, in one transaction), into a new
+// repository or into the world itself (pPopulated: 1,000 or 5,000 models beside it); against the
+// same rows inserted raw into the same kind of repository. In the world the restored project is
+// taken away again after each round, by raw deletes of its rows (not timed).
+void ratioRestoreDialog(benchmark::State& pState, ScaleEngine pEngine, bool pPopulated)
+{
+    ScaleCopy* copy = scaleCopy(pState, pEngine);
+    if (!copy)
+        return;
+    kClassMainServices& services = *copy->Services;
+    const QString project = BenchWorldIds::project(1);
+    const QString file = copy->Folder.filePath(QStringLiteral("restore.vbk"));
+    kClassFile backup;
+    std::vector<RatioRows> rows;
+    QString problem;
+    if (!backup.cExport_ProjectData(&services.qryMain, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, project, file)
+        || !ratioReadRows(services.pConnection->database(), project, rows, problem)) {
+        vimoBenchFail(pState, "no backup to restore: " + problem.toStdString());
+        return;
+    }
+    QTemporaryDir targets(benchWorldCacheFolder() + QStringLiteral("/targets-XXXXXX"));
+    RatioMessages messages;
+    double commandMs = 0, floorMs = 0;
+    int rounds = 0;
+    for (auto _ : pState) {
+        std::unique_ptr<AdoConnection> target;
+        std::unique_ptr<AdoQuery> query, queryAux;
+        kClassMethodology methodology;
+        auto dialog = std::make_unique<TfrmImportBackup>();
+        if (!pPopulated) {
+            target = std::make_unique<AdoConnection>();
+            if (!ratioEmptyRepository(pEngine, targets, 2 * rounds, *target, problem) || !target->cOpen(&problem)) {
+                vimoBenchFail(pState, problem.toStdString());
+                return;
+            }
+            query = std::make_unique<AdoQuery>(target.get());
+            queryAux = std::make_unique<AdoQuery>(target.get());
+            methodology.cLoadObjectTypes(query.get());
+            dialog->Query = query.get();
+            dialog->QueryAux = queryAux.get();
+            dialog->FileImport.cSetQueries(query.get(), queryAux.get(), &methodology);
+        }
+        if (!dialog->FReadFile(file)) {
+            vimoBenchFail(pState, "the backup was not read");
+            return;
+        }
+        dialog->show();
+        QElapsedTimer timer;
+        timer.start();
+        if (!dialog->FRestore()) {
+            vimoBenchFail(pState, "the restore failed: " + messages.Texts.join(u' ').toStdString());
+            return;
+        }
+        const double command = double(timer.nsecsElapsed()) / 1e6;
+        pState.SetIterationTime(command / 1000);
+        const QString restored = dialog->RestoredDatabaseID;
+        dialog.reset();
+        if (!pPopulated) {
+            query.reset();
+            queryAux.reset();
+            target->cClose();
+            AdoConnection raw;
+            if (!ratioEmptyRepository(pEngine, targets, 2 * rounds + 1, raw, problem) || !raw.cOpen(&problem)) {
+                vimoBenchFail(pState, problem.toStdString());
+                return;
+            }
+            timer.restart();
+            if (!ratioRawInsert(raw, rows, problem)) {
+                vimoBenchFail(pState, "the raw insert failed: " + problem.toStdString());
+                return;
+            }
+            floorMs += double(timer.nsecsElapsed()) / 1e6;
+            raw.cClose();
+        } else {
+            // The restored rows, taken away, inserted raw again (the floor) and taken away again.
+            std::vector<RatioRows> made;
+            QSqlDatabase db = services.pConnection->database();
+            if (!ratioReadRows(db, restored, made, problem) || !ratioRawDelete(db, ratioKeysOf(made), problem)) {
+                vimoBenchFail(pState, "the restored project was not taken away: " + problem.toStdString());
+                return;
+            }
+            timer.restart();
+            if (!ratioRawInsert(*services.pConnection, made, problem)) {
+                vimoBenchFail(pState, "the raw insert failed: " + problem.toStdString());
+                return;
+            }
+            floorMs += double(timer.nsecsElapsed()) / 1e6;
+            if (!ratioRawDelete(db, ratioKeysOf(made), problem)) {
+                vimoBenchFail(pState, "the raw rows were not taken away: " + problem.toStdString());
+                return;
+            }
+        }
+        commandMs += command;
+        ++rounds;
+    }
+    ratioCounters(pState, commandMs, floorMs, rounds);
+}
+
+void BM_RestoreDialogRatio(benchmark::State& pState, ScaleEngine pEngine)
+{
+    ratioRestoreDialog(pState, pEngine, false);
+}
+
+void BM_RestoreDialogPopulatedRatio(benchmark::State& pState, ScaleEngine pEngine)
+{
+    ratioRestoreDialog(pState, pEngine, true);
+}
+
 // A group of 100 models, or the 200-model project, deleted through the deletion dialog's run on
 // a fresh copy; then, on another fresh copy, exactly the rows it took deleted raw.
 void ratioDelete(benchmark::State& pState, ScaleEngine pEngine, bool pProject)
@@ -450,10 +602,14 @@ void ratioMariaDb(benchmark::internal::Benchmark* pBench)
 
 BENCHMARK_CAPTURE(BM_BackupRatio, SQLite, ScaleEngine::SQLite)->Apply(ratioSizes);
 BENCHMARK_CAPTURE(BM_RestoreRatio, SQLite, ScaleEngine::SQLite)->Apply(ratioSizes);
+BENCHMARK_CAPTURE(BM_RestoreDialogRatio, SQLite, ScaleEngine::SQLite)->Apply(ratioSizes);
+BENCHMARK_CAPTURE(BM_RestoreDialogPopulatedRatio, SQLite, ScaleEngine::SQLite)->Apply(ratioSizes);
 BENCHMARK_CAPTURE(BM_DeleteGroupRatio, SQLite, ScaleEngine::SQLite)->Apply(ratioSizes);
 BENCHMARK_CAPTURE(BM_DeleteProjectRatio, SQLite, ScaleEngine::SQLite)->Apply(ratioSizes);
 BENCHMARK_CAPTURE(BM_BackupRatio, MariaDB, ScaleEngine::MariaDB)->Apply(ratioMariaDb);
 BENCHMARK_CAPTURE(BM_RestoreRatio, MariaDB, ScaleEngine::MariaDB)->Apply(ratioMariaDb);
+BENCHMARK_CAPTURE(BM_RestoreDialogRatio, MariaDB, ScaleEngine::MariaDB)->Apply(ratioMariaDb);
+BENCHMARK_CAPTURE(BM_RestoreDialogPopulatedRatio, MariaDB, ScaleEngine::MariaDB)->Apply(ratioMariaDb);
 BENCHMARK_CAPTURE(BM_DeleteGroupRatio, MariaDB, ScaleEngine::MariaDB)->Apply(ratioMariaDb);
 BENCHMARK_CAPTURE(BM_DeleteProjectRatio, MariaDB, ScaleEngine::MariaDB)->Apply(ratioMariaDb);
 

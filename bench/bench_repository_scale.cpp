@@ -12,16 +12,22 @@
 #include "BenchMain.h"
 #include "BenchRepositoryWorld.h"
 #include "BenchScaleCopy.h"
+#include "BenchScaleHome.h"
 
 #include "account/FormCertifyUser.h"
 #include "analysisreport/FormAnalyseReport.h"
 #include "analysisreport/FormWizardProcess.h"
+#include "diagram/comTObj.h"
+#include "editor/kfgNameUniqueness.h"
 #include "app/FormMDI.h"
 #include "core/kClassMainServices.h"
 #include "explorer/FormFind.h"
 #include "maintenance/FormDelete.h"
 #include "maintenance/kClassDefrag.h"
 #include "platform/AdoQuery.h"
+#include "repairs/kClassObjConsolidate.h"
+#include "repository/kfgRecords.h"
+#include "util/kClassNameKeys.h"
 #include "repository/kClassAdoNative.h"
 #include "util/kfgFolders.h"
 #include "util/kfgSettings.h"
@@ -30,6 +36,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -37,15 +44,20 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSqlError>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -206,139 +218,6 @@ void BM_Defragment(benchmark::State& pState, ScaleEngine pEngine)
     copy->keep("defragment");
 }
 
-// A program folder whose settings start the program on a copy of the kept world: the local
-// file in the folder on SQLite, a database of the test server named in its settings on MariaDB.
-// Made once per engine and size; the commands measured on it only read.
-struct ScaleHome
-{
-    QTemporaryDir Home{benchWorldCacheFolder() + QStringLiteral("/home-XXXXXX")};
-    AdoConnection Direct;
-    QString Problem;
-    ScaleEngine Engine;
-    BenchWorldSize Size;
-
-    ScaleHome(ScaleEngine pEngine, BenchWorldSize pSize) : Engine(pEngine), Size(pSize)
-    {
-        qputenv("VIMO_HOME", Home.path().toUtf8());
-        if (Engine == ScaleEngine::SQLite) {
-            const QString file = kfgPathInExeFolder(QStringLiteral("VIMO-Database-Zurizaru.mdb"));
-            if (!benchWorldCopy(Size, AdoDriver::SQLite, file, Direct, Problem))
-                return;
-        } else {
-            const QString database = QStringLiteral("vimo_bench_scale_start");
-            if (!benchWorldCopy(Size, AdoDriver::MariaDB, database, Direct, Problem))
-                return;
-            kfgIniWriteString(QStringLiteral("Application"), QStringLiteral("DatabaseKind"), QStringLiteral("51"));
-            AdoConnection probe;
-            kClassAdoNative settings;
-            if (!settings.cConnectWithSettings(&probe, 51, QStringLiteral("MSDASQL"),
-                                               qEnvironmentVariable("VIMO_TEST_MYSQL_USER"),
-                                               qEnvironmentVariable("VIMO_TEST_MYSQL_PASSWORD"),
-                                               qEnvironmentVariable("VIMO_TEST_MYSQL_HOST"), database,
-                                               qEnvironmentVariableIntValue("VIMO_TEST_MYSQL_PORT"))) {
-                Problem = QStringLiteral("the server's settings: ") + settings.LastError;
-                return;
-            }
-            probe.cClose();
-        }
-        // Brought up to date once, as the first start of a new program version does (indexes
-        // added to a repository made before), so that every start measured is an ordinary one.
-        kClassMainServices services;
-        services.pConnection->cCopySettings(Direct);
-        if (!services.pConnection->cOpen(&Problem))
-            return;
-        services.VimoDatabase.cSetConnection(services.pConnection, &services.qryMethod);
-        QElapsedTimer clock;
-        clock.start();
-        if (!services.VimoDatabase.cDatabase_Update())
-            Problem = QStringLiteral("the repository could not be brought up to date");
-        UpdateMs = double(clock.elapsed());
-        services.pConnection->cClose();
-    }
-    double UpdateMs = 0;
-    // The next start is a new run of the same user: its presence row goes.
-    bool clearPresence()
-    {
-        if (!Direct.cOpen(&Problem))
-            return false;
-        AdoQuery query(&Direct);
-        kfgQueryExec(&query, QStringLiteral("DELETE FROM dbUserWorking"));
-        Direct.cClose();
-        return true;
-    }
-};
-
-ScaleHome* scaleHome(benchmark::State& pState, ScaleEngine pEngine)
-{
-    static std::unique_ptr<ScaleHome> home;
-    static const bool released = [] {
-        vimoBenchReleases().push_back([] { home.reset(); });
-        return true;
-    }();
-    (void)released;
-    const BenchWorldSize size = scaleSize(pState);
-    if (!home || home->Engine != pEngine || home->Size != size) {
-        home.reset();
-        home = std::make_unique<ScaleHome>(pEngine, size);
-    }
-    qputenv("VIMO_HOME", home->Home.path().toUtf8());
-    if (!home->Problem.isEmpty()) {
-        vimoBenchFail(pState, home->Problem.toStdString());
-        return nullptr;
-    }
-    return home.get();
-}
-
-// Runs pWork from the event loop as soon as a visible modal window of type T is open (it runs
-// inside that window's exec), polling every millisecond until pWithin ms have passed.
-template <typename T>
-void scaleWhenShown(std::function<void(T*)> pWork, int pWithin = 300000)
-{
-    auto* poll = new QTimer;
-    auto* deadline = new QDeadlineTimer(pWithin);
-    QObject::connect(poll, &QTimer::timeout, [poll, deadline, pWork] {
-        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-        const bool shown = window && window->isVisible();
-        if (!shown && !deadline->hasExpired())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        delete deadline;
-        pWork(shown ? window : nullptr);
-    });
-    poll->start(1);
-}
-
-// The program started on the home, up to the explorer shown with every project; a server's
-// login is answered as soon as it is shown. Null when the start did not get there.
-std::unique_ptr<TfrmMDI> scaleStart(ScaleHome& pHome, QString& pProblem)
-{
-    if (pHome.Engine == ScaleEngine::MariaDB)
-        scaleWhenShown<TfrmCertifyUser>([](TfrmCertifyUser* pLogin) {
-            if (!pLogin)
-                return;
-            pLogin->edtUsername->setText(QStringLiteral("mvimo"));
-            pLogin->TypedPassword = QStringLiteral("bench-admin");
-            pLogin->edtPassword->setText(QStringLiteral("***********"));
-            pLogin->actRun->trigger();
-        }, 60000);
-    auto window = std::make_unique<TfrmMDI>();
-    window->StartupOnShow = true;
-    window->show();
-    QDeadlineTimer deadline(300000);
-    while (!window->StartupDone && !window->StartupFailed && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const int projects = int(BenchWorldShape(pHome.Size).projects().size());
-    if (!window->StartupDone || window->treProcessExplorer->topLevelItemCount() != projects) {
-        pProblem = QStringLiteral("the start did not reach the explorer with every project");
-        window->close();
-        window.reset();
-        pHome.clearPresence();
-        return nullptr;
-    }
-    return window;
-}
-
 // The program's start, up to the explorer shown with every project.
 void BM_StartToExplorer(benchmark::State& pState, ScaleEngine pEngine)
 {
@@ -364,46 +243,6 @@ void BM_StartToExplorer(benchmark::State& pState, ScaleEngine pEngine)
     // The one update of the home's copy before the first start (not measured above).
     pState.counters["FirstUpdateMs"] = benchmark::Counter(home->UpdateMs);
     scaleCounters(pState);
-}
-
-void scaleEndRound(benchmark::State& pState, ScaleHome& pHome, std::unique_ptr<TfrmMDI>& pWindow)
-{
-    pWindow->close();
-    pWindow.reset();
-    if (!pHome.clearPresence())
-        vimoBenchFail(pState, pHome.Problem.toStdString());
-}
-
-// A fresh program on the home with the explorer's first project selected (as a click selects
-// it), for one round of a command that the program opens once per run.
-std::unique_ptr<TfrmMDI> scaleOnFirstProject(benchmark::State& pState, ScaleHome& pHome)
-{
-    QString problem;
-    std::unique_ptr<TfrmMDI> window = scaleStart(pHome, problem);
-    if (!window) {
-        vimoBenchFail(pState, problem.toStdString());
-        return nullptr;
-    }
-    const QList<QTreeWidgetItem*> found = window->treProcessExplorer->findItems(QStringLiteral("Proyecto 0"), Qt::MatchExactly);
-    if (found.size() != 1) {
-        vimoBenchFail(pState, "the first project is not in the explorer");
-        return nullptr;
-    }
-    // A left click on the project's row, as a person selects it.
-    QWidget* viewport = window->treProcessExplorer->viewport();
-    const QPointF at = QRectF(window->treProcessExplorer->visualItemRect(found.front())).center();
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent click(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &click);
-    }
-    QCoreApplication::processEvents();
-    if (window->ExplorerServices.ProcessExplorer.ProjectID != BenchWorldIds::project(0)) {
-        vimoBenchFail(pState, "the explorer did not select the first project");
-        scaleEndRound(pState, pHome, window);
-        return nullptr;
-    }
-    return window;
 }
 
 // Rounds of a command the program opens once per run, each on a fresh program with the first
@@ -504,12 +343,14 @@ void BM_ProcessReportRun(benchmark::State& pState, ScaleEngine pEngine)
                         return;
                     }
                     // The grid is read once the window is the modal one again, the wizard gone, and
-                    // shows the report (a poll during the run finds it still hidden).
+                    // shows the report (a poll during the run finds it still hidden or the run's
+                    // progress still shown).
                     auto deadline = std::make_shared<QDeadlineTimer>(300000);
                     auto waitGrid = std::make_shared<std::function<void()>>();
                     *waitGrid = [&, pReport, deadline, waitGrid] {
                         scaleWhenShown<TfrmAnalyseReport>([&, pReport, deadline, waitGrid](TfrmAnalyseReport* pShown) {
-                            if (pShown == pReport && !pReport->pnlGrid->isVisible() && !deadline->hasExpired()) {
+                            const bool running = !pReport->pnlGrid->isVisible() || pReport->barExecution->isVisible();
+                            if (pShown == pReport && running && !deadline->hasExpired()) {
                                 (*waitGrid)();
                                 return;
                             }
@@ -528,6 +369,194 @@ void BM_ProcessReportRun(benchmark::State& pState, ScaleEngine pEngine)
         },
         [&] { return ran && rows > 0 ? std::string() : std::string("the report's rows were not shown"); });
     pState.counters["Rows"] = benchmark::Counter(rows);
+}
+
+// A left click of a person at pAt in pWidget: the press and the release, each handled before
+// the call returns.
+void scaleClickAt(QWidget* pWidget, const QPoint& pAt)
+{
+    const QPointF at(pAt);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, pWidget->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pWidget, &click);
+    }
+}
+
+// The click on a radio button's circle, in ms up to its handler's end.
+double scaleClickRadio(QRadioButton* pRadio)
+{
+    QElapsedTimer clock;
+    clock.start();
+    scaleClickAt(pRadio, QPoint(8, pRadio->height() / 2));
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// The click on the check box of a list's row, in ms up to its handler's end.
+double scaleClickCheck(QListWidget* pList, int pRow)
+{
+    QListWidgetItem* item = pList->item(pRow);
+    pList->scrollToItem(item);
+    QStyleOptionViewItem option;
+    option.initFrom(pList);
+    option.rect = pList->visualItemRect(item);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = item->text();
+    const QRect box = pList->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, pList);
+    QElapsedTimer clock;
+    clock.start();
+    scaleClickAt(pList->viewport(), box.center());
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+double scaleClickButton(QToolButton* pButton)
+{
+    QElapsedTimer clock;
+    clock.start();
+    scaleClickAt(pButton, pButton->rect().center());
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// Whether every relationship type of the wizard's list has its hint, the event loop running
+// until then (at most pWithin ms); the longest any one turn of the loop took goes to pLongestMs.
+bool scaleWaitHints(TfrmWizardProcess* pWizard, int pWithin, double& pLongestMs)
+{
+    QDeadlineTimer deadline(pWithin);
+    const auto ready = [pWizard] {
+        if (pWizard->CxnTypeHint.size() != pWizard->clbCxnType->count())
+            return false;
+        for (const QString& hint : std::as_const(pWizard->CxnTypeHint))
+            if (!hint.contains(QStringLiteral("   - ")))
+                return false;
+        return true;
+    };
+    while (!ready() && !deadline.hasExpired()) {
+        QElapsedTimer turn;
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        pLongestMs = std::max(pLongestMs, double(turn.nsecsElapsed()) / 1e6);
+    }
+    return ready();
+}
+
+// The explorer's row of the model named pName of the project selected, clicked as a person
+// selects it (the rows above it opened), which opens the model; false when the explorer did not
+// select it.
+bool scaleSelectModel(TfrmMDI& pWindow, const QString& pName, const QString& pModelId)
+{
+    // The explorer takes no second click within half a second of the one before.
+    QDeadlineTimer pause(600);
+    while (!pause.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QList<QTreeWidgetItem*> found =
+        pWindow.treProcessExplorer->findItems(pName, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.size() != 1) {
+        return false;
+    }
+    for (QTreeWidgetItem* above = found.front()->parent(); above; above = above->parent())
+        above->setExpanded(true);
+    pWindow.treProcessExplorer->scrollToItem(found.front());
+    QCoreApplication::processEvents();
+    // On the icon: a model's row answers only on its icon and text.
+    const QRect row = pWindow.treProcessExplorer->visualItemRect(found.front());
+    scaleClickAt(pWindow.treProcessExplorer->viewport(), QPoint(row.left() + 8, row.center().y()));
+    QCoreApplication::processEvents();
+    return pWindow.ExplorerServices.ProcessExplorer.ModelID == pModelId;
+}
+
+// Every choice and scope click of the report wizard, by a person's clicks, opened by "Procesos"
+// over the first model of the first project's second group (it has a sub-level), the first time
+// in the run; each counter is one click in ms, from the press to its handler's end:
+//   Obj/Cxn + Project, Group, ModelList, Model: the four scopes under the object report and under
+//   the relationship report (ObjProject first, from the single model the wizard opens on);
+//   CxnChoice: "Relaciones" chosen over the whole project, which loads the relationship types;
+//   HintsMs: from that click until every relationship type has its hint, the window answering
+//   meanwhile (LongestStepMs: the longest turn of its event loop then);
+//   ModelType, AllModelTypes: a model type's check and "select all" under the relationship
+//   report; ObjChoice: "Objetos" again; ObjectType: one object type checked over the whole
+//   project, which loads the single objects of that type.
+// The time is the whole sequence.
+void BM_ProcessReportWizard(benchmark::State& pState, ScaleEngine pEngine)
+{
+    ScaleHome* home = scaleHome(pState, pEngine);
+    if (!home)
+        return;
+    std::map<std::string, double> sums;
+    std::string missed;
+    const QString modelName = QStringLiteral("Proceso 0-100");
+    const QString modelId = BenchWorldIds::model(0, 100);
+    for (auto _ : pState) {
+        pState.PauseTiming();
+        std::unique_ptr<TfrmMDI> window = scaleOnFirstProject(pState, *home);
+        if (!window)
+            return;
+        if (!scaleSelectModel(*window, modelName, modelId)) {
+            vimoBenchFail(pState, "the explorer did not select the model");
+            scaleEndRound(pState, *home, window);
+            return;
+        }
+        missed.clear();
+        scaleWhenShown<TfrmAnalyseReport>([&](TfrmAnalyseReport* pReport) {
+            if (!pReport) {
+                missed = "the report window was not shown";
+                return;
+            }
+            scaleWhenShown<TfrmWizardProcess>([&, pReport](TfrmWizardProcess* pWizard) {
+                if (!pWizard || !pWizard->rdbModelSingle->isChecked()) {
+                    missed = "the wizard was not shown on the model";
+                    QTimer::singleShot(0, pReport, [pReport] { pReport->actSystemClose->trigger(); });
+                    return;
+                }
+                pState.ResumeTiming();
+                std::map<std::string, double> round;
+                double longest = 0;
+                round["ObjProject"] = scaleClickRadio(pWizard->rdbDatabase);
+                QElapsedTimer hints;
+                hints.start();
+                round["CxnChoice"] = scaleClickRadio(pWizard->rdbReportTypeCxn);
+                if (!scaleWaitHints(pWizard, 300000, longest))
+                    missed = "the relationship types' hints were not shown";
+                round["HintsMs"] = double(hints.nsecsElapsed()) / 1e6;
+                round["LongestStepMs"] = longest;
+                round["CxnGroup"] = scaleClickRadio(pWizard->rdbGroup);
+                round["CxnModelList"] = scaleClickRadio(pWizard->rdbModelList);
+                round["CxnModel"] = scaleClickRadio(pWizard->rdbModelSingle);
+                round["CxnProject"] = scaleClickRadio(pWizard->rdbDatabase);
+                round["ModelType"] = scaleClickCheck(pWizard->clbModType, 0);
+                round["AllModelTypes"] = scaleClickButton(pWizard->btnSelectAllModel);
+                if (pWizard->clbCxnType->count() < 2)
+                    missed = "the project's relationship types were not listed";
+                round["ObjChoice"] = scaleClickRadio(pWizard->rdbReportTypeObj);
+                round["ObjGroup"] = scaleClickRadio(pWizard->rdbGroup);
+                round["ObjModelList"] = scaleClickRadio(pWizard->rdbModelList);
+                round["ObjModel"] = scaleClickRadio(pWizard->rdbModelSingle);
+                scaleClickRadio(pWizard->rdbDatabase);
+                const int tasks = int(pWizard->ObjTypeCode.indexOf(190));
+                if (tasks < 0)
+                    missed = "the project's object types were not listed";
+                else
+                    round["ObjectType"] = scaleClickCheck(pWizard->clbObjType, tasks);
+                if (tasks >= 0 && pWizard->cboSingleObject->count() < 2)
+                    missed = "the single objects were not listed";
+                pState.PauseTiming();
+                for (const auto& [name, ms] : round)
+                    sums[name] += ms;
+                pWizard->actClose->trigger();
+                QTimer::singleShot(0, pReport, [pReport] { pReport->actSystemClose->trigger(); });
+            }, 60000);
+        });
+        window->cAction(QStringLiteral("actReportProcess"))->trigger();
+        if (!missed.empty()) {
+            vimoBenchFail(pState, missed);
+            scaleEndRound(pState, *home, window);
+            return;
+        }
+        scaleEndRound(pState, *home, window);
+        pState.ResumeTiming();
+    }
+    const double rounds = double(std::max<benchmark::IterationCount>(1, pState.iterations()));
+    for (const auto& [name, sum] : sums)
+        pState.counters[name] = benchmark::Counter(sum / rounds);
 }
 
 // Find over the first project, the first time in the run: the dialog opened by its command, the
@@ -557,6 +586,153 @@ void BM_FindByName(benchmark::State& pState, ScaleEngine pEngine)
     pState.counters["OpenMs"] = benchmark::Counter(openMs / double(std::max<benchmark::IterationCount>(1, pState.iterations())));
 }
 
+// A colour theme applied to the repository as the methodology editor's theme commands run it:
+// "VIMO Legacy" and "VIMO Neo" in turn, so that every round rewrites the types' occurrences in
+// every model (the tasks'; the world's shared definitions are shown by occurrences of no type).
+// The world's occurrences were written without a border style, which the model's save writes
+// into every occurrence: the first theme gives them one (each row grows), untimed, its time in
+// FirstMs; the rounds then rewrite rows as a repository the program saved holds them.
+void BM_ColorTheme(benchmark::State& pState, ScaleEngine pEngine)
+{
+    ScaleCopy* copy = scaleCopy(pState, pEngine);
+    if (!copy)
+        return;
+    kClassVimoDatabase& database = copy->Services->VimoDatabase;
+    QElapsedTimer first;
+    first.start();
+    if (!database.cColorThemeApply(nullptr, true, true)) {
+        vimoBenchFail(pState, "the theme was not applied: " + database.ColorTheme.LastError.toStdString());
+        return;
+    }
+    pState.counters["FirstMs"] = benchmark::Counter(double(first.nsecsElapsed()) / 1e6);
+    int round = 0;
+    for (auto _ : pState) {
+        const bool applied = round++ % 2 == 0 ? database.cColorThemeApplyLegacy(nullptr, true, true)
+                                              : database.cColorThemeApply(nullptr, true, true);
+        if (!applied) {
+            vimoBenchFail(pState, "the theme was not applied: " + database.ColorTheme.LastError.toStdString());
+            return;
+        }
+    }
+    scaleCounters(pState);
+}
+
+// Where pAnalysed, SQLite's statistics are made on the copy first (ANALYZE), as a program that
+// kept them would have them; false when they could not be.
+bool scaleStatistics(benchmark::State& pState, ScaleCopy& pCopy, bool pAnalysed)
+{
+    if (!pAnalysed)
+        return true;
+    QSqlQuery analyse(pCopy.Services->pConnection->database());
+    if (!analyse.exec(pCopy.Engine == ScaleEngine::SQLite ? QStringLiteral("ANALYZE")
+                                                          : QStringLiteral("ANALYZE TABLE dbDatabase, dbGroup, dbModel, dbObject, "
+                                                                           "dbObjectOcc, dbConnector, dbConnectorOcc"))) {
+        vimoBenchFail(pState, "no statistics: " + analyse.lastError().text().toStdString());
+        return false;
+    }
+    return true;
+}
+
+// The last step of a restore, the repair of the audit columns of the restored project's rows,
+// over the second project (200 models), all of whose rows have theirs: the cost of finding that
+// nothing is to be done. The analysed runs come last, so that no other runs on the statistics.
+void scaleAuditRepair(benchmark::State& pState, ScaleEngine pEngine, bool pAnalysed)
+{
+    ScaleCopy* copy = scaleCopy(pState, pEngine);
+    if (!copy || !scaleStatistics(pState, *copy, pAnalysed))
+        return;
+    for (auto _ : pState)
+        if (kfgAdjustPostRestoreBackup(&copy->Services->qryMain, BenchWorldIds::project(1)) != 0) {
+            vimoBenchFail(pState, "the repair changed rows or failed");
+            return;
+        }
+    scaleCounters(pState);
+}
+
+void BM_RestoreAuditRepair(benchmark::State& pState, ScaleEngine pEngine)
+{
+    scaleAuditRepair(pState, pEngine, false);
+}
+
+void BM_RestoreAuditRepairAnalysed(benchmark::State& pState, ScaleEngine pEngine)
+{
+    scaleAuditRepair(pState, pEngine, true);
+}
+
+// The name consolidation's read of its candidates: every role (type 23) of the first project's
+// objects-repository group, as "consolidate the object type" plans them.
+void scaleCandidates(benchmark::State& pState, bool pAnalysed)
+{
+    ScaleCopy* copy = scaleCopy(pState, ScaleEngine::SQLite);
+    if (!copy || !scaleStatistics(pState, *copy, pAnalysed))
+        return;
+    kClassMainServices& services = *copy->Services;
+    for (auto _ : pState) {
+        kClassObjConsolidate consolidate(&services.qryAux1, &services.qryAux2, BenchWorldIds::repositoryGroup(0));
+        consolidate.cPlanObjectType(23);
+        if (services.qryAux1.RecordCount() < 100) {
+            vimoBenchFail(pState, "the candidates were not read");
+            return;
+        }
+    }
+    scaleCounters(pState);
+}
+
+void BM_ConsolidationCandidates(benchmark::State& pState)
+{
+    scaleCandidates(pState, false);
+}
+
+void BM_ConsolidationCandidatesAnalysed(benchmark::State& pState)
+{
+    scaleCandidates(pState, true);
+}
+
+// The names a rename of an activity (type 190) of the first project compares with: the
+// project's other activities.
+void scaleNameRows(benchmark::State& pState, bool pAnalysed)
+{
+    ScaleCopy* copy = scaleCopy(pState, ScaleEngine::SQLite);
+    if (!copy || !scaleStatistics(pState, *copy, pAnalysed))
+        return;
+    comTObj object;
+    object.cObjectID = QStringLiteral("O{RENAMED}");
+    object.SetcObjectType(190);
+    for (auto _ : pState) {
+        kClassNameKeys rows;
+        if (!kfgNameUniqueRowsRead(&copy->Services->qryAux1, &object, false, BenchWorldIds::project(0), rows)
+            || copy->Services->qryAux1.RecordCount() < 1000) {
+            vimoBenchFail(pState, "the project's names were not read");
+            return;
+        }
+    }
+    scaleCounters(pState);
+}
+
+void BM_NameUniqueRows(benchmark::State& pState)
+{
+    scaleNameRows(pState, false);
+}
+
+void BM_NameUniqueRowsAnalysed(benchmark::State& pState)
+{
+    scaleNameRows(pState, true);
+}
+
+// Rounds of a short statement: twenty at each size.
+void scaleStatementSizes(benchmark::internal::Benchmark* pBench)
+{
+    pBench->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+}
+
+void scaleStatementMariaDb(benchmark::internal::Benchmark* pBench)
+{
+    pBench->ArgName("large")->Arg(0);
+    if (scaleMariaDbLarge())
+        pBench->Arg(1);
+    pBench->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+}
+
 void scaleSizes(benchmark::internal::Benchmark* pBench)
 {
     scaleRounds(pBench, true, false);
@@ -574,7 +750,15 @@ BENCHMARK_CAPTURE(BM_Defragment, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes)
 BENCHMARK_CAPTURE(BM_StartToExplorer, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_ProcessReportWindow, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_ProcessReportRun, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
+BENCHMARK_CAPTURE(BM_ProcessReportWizard, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_FindByName, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
+BENCHMARK_CAPTURE(BM_ColorTheme, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
+BENCHMARK_CAPTURE(BM_RestoreAuditRepair, SQLite, ScaleEngine::SQLite)->Apply(scaleStatementSizes);
+BENCHMARK(BM_ConsolidationCandidates)->Apply(scaleStatementSizes);
+BENCHMARK(BM_NameUniqueRows)->Apply(scaleStatementSizes);
+BENCHMARK_CAPTURE(BM_RestoreAuditRepairAnalysed, SQLite, ScaleEngine::SQLite)->Apply(scaleStatementSizes);
+BENCHMARK(BM_ConsolidationCandidatesAnalysed)->Apply(scaleStatementSizes);
+BENCHMARK(BM_NameUniqueRowsAnalysed)->Apply(scaleStatementSizes);
 BENCHMARK_CAPTURE(BM_DeleteModel, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_DeleteGroup, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_DeleteProject, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
@@ -582,7 +766,11 @@ BENCHMARK_CAPTURE(BM_Defragment, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMari
 BENCHMARK_CAPTURE(BM_StartToExplorer, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_ProcessReportWindow, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_ProcessReportRun, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
+BENCHMARK_CAPTURE(BM_ProcessReportWizard, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_FindByName, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
+BENCHMARK_CAPTURE(BM_ColorTheme, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
+BENCHMARK_CAPTURE(BM_RestoreAuditRepair, MariaDB, ScaleEngine::MariaDB)->Apply(scaleStatementMariaDb);
+BENCHMARK_CAPTURE(BM_RestoreAuditRepairAnalysed, MariaDB, ScaleEngine::MariaDB)->Apply(scaleStatementMariaDb);
 
 }  // namespace
 

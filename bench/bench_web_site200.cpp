@@ -5,6 +5,9 @@
 // their links judged. On SQLite and on the MariaDB server that VIMO_TEST_MYSQL_HOST names. The
 // goal: under 15 s on 4 cores or more (run under `taskset -c 0-3`), no slower than before on 2
 // (VIMO_BENCH_PICTURE_THREADS=1 gives the interface thread alone, as before the workers).
+// VIMO_BENCH_SITE_WORLD names an SQLite file that keeps the project between runs (made by the
+// first, copied by the next), so that two builds publish the same rows and their sites, kept with
+// VIMO_BENCH_SITE_FOLDER, can be compared byte for byte.
 #include "BenchMain.h"
 #include "BenchWebProject.h"
 #include "util/kMessageWindows.h"
@@ -15,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
@@ -110,6 +114,53 @@ bool site200Fill(kClassMainServices& pServices, BenchWebProject& pProject, int& 
     });
 }
 
+// The ids of the kept project, one a line: project, group, then the models in order.
+QString site200IdsFile(const QString& pKept)
+{
+    return pKept + QStringLiteral(".ids");
+}
+
+bool site200KeepIds(const QString& pKept, const BenchWebProject& pProject)
+{
+    QFile file(site200IdsFile(pKept));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QStringList lines = QStringList{pProject.DatabaseID, pProject.GroupID} + pProject.Models;
+    return file.write((lines.join(u'\n') + u'\n').toUtf8()) > 0 && file.flush();
+}
+
+bool site200ReadIds(const QString& pKept, BenchWebProject& pProject)
+{
+    QFile file(site200IdsFile(pKept));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    if (lines.size() != 2 + site200Models)
+        return false;
+    pProject.DatabaseID = lines.takeFirst();
+    pProject.GroupID = lines.takeFirst();
+    pProject.Models = lines;
+    return true;
+}
+
+// The kept project copied into the folder and opened as the program opens a repository.
+bool site200OpenKept(kClassMainServices& pServices, const QString& pFolder, const QString& pKept,
+                     BenchWebProject& pProject, int& pOccurrences)
+{
+    const QString copy = pFolder + QStringLiteral("/repository.mdb");
+    if (!site200ReadIds(pKept, pProject) || !QFile::copy(pKept, copy))
+        return false;
+    AdoConnection& connection = *pServices.pConnection;
+    connection.cSetDriver(AdoDriver::SQLite);
+    connection.cSetServer(copy);
+    if (!connection.cOpen() || !benchLoadServices(pServices))
+        return false;
+    pOccurrences = 0;
+    for (int m = 0; m < site200Models; ++m)
+        pOccurrences += site200Occurrences(m);
+    return true;
+}
+
 struct Site200 : BenchWebSite
 {
     Site200Boxes Boxes;
@@ -124,8 +175,19 @@ struct Site200 : BenchWebSite
             Problem = QStringLiteral("no MariaDB server given (VIMO_TEST_MYSQL_HOST)");
             return;
         }
-        if (!benchOpenRepository(Services, Folder.path(), pMariaDb) || !site200Fill(Services, Project, Occurrences)) {
+        const QString kept = pMariaDb.isEmpty() ? qEnvironmentVariable("VIMO_BENCH_SITE_WORLD") : QString();
+        if (!kept.isEmpty() && QFile::exists(kept)) {
+            if (!site200OpenKept(Services, Folder.path(), kept, Project, Occurrences)) {
+                Problem = QStringLiteral("kept project not opened: ") + kept;
+                return;
+            }
+        } else if (!benchOpenRepository(Services, Folder.path(), pMariaDb)
+                   || !site200Fill(Services, Project, Occurrences)) {
             Problem = QStringLiteral("repository not filled");
+            return;
+        } else if (!kept.isEmpty()
+                   && (!QFile::copy(Folder.path() + QStringLiteral("/repository.mdb"), kept) || !site200KeepIds(kept, Project))) {
+            Problem = QStringLiteral("project not kept in ") + kept;
             return;
         }
         if (!kfgWebsiteDefaultsWrite(Folder.path() + QStringLiteral("/Website/"))) {

@@ -1,5 +1,6 @@
-// XPDL export of a generated model of 2,000 tasks and 2,000 connectors from an SQLite
-// repository, with both conversions on (the goal: under 2 s).
+// XPDL export of a generated model of 2,000 tasks and 2,000 connectors, with both conversions on
+// (the goal: under 2 s), from an SQLite repository and, when VIMO_TEST_MYSQL_HOST and its
+// companions (as printed by scripts/mariadb-test-server) name a server, from a MariaDB one.
 #include "BenchMain.h"
 #include "BenchModelWorld.h"
 #include "xpdl/kClassXPDLExport.h"
@@ -8,9 +9,9 @@
 
 namespace {
 
-void BM_XpdlExport(benchmark::State& state)
+void runXpdlExport(benchmark::State& state, const QString& pMariaDb)
 {
-    BenchModelWorld world(2000, 2000);
+    BenchModelWorld world(2000, 2000, pMariaDb);
     if (!world.Ready) {
         vimoBenchFail(state, "model not built");
         return;
@@ -31,7 +32,18 @@ void BM_XpdlExport(benchmark::State& state)
         }
     }
 }
+
+void BM_XpdlExport(benchmark::State& state)
+{
+    runXpdlExport(state, QString());
+}
 BENCHMARK(BM_XpdlExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_XpdlExportMariaDB(benchmark::State& state)
+{
+    runXpdlExport(state, QStringLiteral("bench_xpdl_export"));
+}
+BENCHMARK(BM_XpdlExportMariaDB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

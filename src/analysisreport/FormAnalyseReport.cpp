@@ -215,6 +215,9 @@ void TfrmAnalyseReport::FBuildControls()
     gridPalette.setColor(QPalette::Base, kReportBackground);
     dbgBI->setPalette(gridPalette);
     gridLayout->addWidget(dbgBI, 1);
+    // While a run hides the grid (and repaints its progress), its place stays empty instead of
+    // the title row growing into it.
+    gridLayout->addStretch(0);
     body->addWidget(pnlGrid, 1);
 
     pnlChart = new QWidget(this);

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
@@ -83,7 +84,13 @@ public:
     bool FExecuteReport();
     bool FExecuteSQL();
     void FSetGridColumns();
+    // Fits every column to its title and cells, barExecution at the row reached (shown meanwhile).
     void FFitColumns();
+    // Paints the window, barExecution with it, when ProgressIntervalMs have passed since the last
+    // time (always with pNow); user input waits for the run's end.
+    void FRepaintProgress(bool pNow = false);
+    // Whether ProgressIntervalMs have passed since the window was last repainted for a run.
+    bool FProgressDue() const;
     void dbgBITitleClick(int pColumn);
 
     // SQL assistant.
@@ -140,6 +147,9 @@ public:
     bool MayUseWizard = true;
     bool FirstRun = true;
     bool MinerResult = false;
+    // How often a run repaints its progress while it reads the rows and fits the columns.
+    int ProgressIntervalMs = 50;
+    QElapsedTimer ProgressClock;
     bool DatabaseDefined = false, GroupDefined = false, ModelDefined = false;
     QColor PanelColour;
     kClassBIQuery BIQuery;

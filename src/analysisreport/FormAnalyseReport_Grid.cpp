@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QChartView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QHash>
 #include <QHeaderView>
@@ -34,12 +35,53 @@ struct GridWaitCursor
     ~GridWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// barExecution for the length of a run: moving on its own while the statement runs and its rows
+// are read (how many there will be is known only at the end), the window repainted meanwhile;
+// hidden again at the end, whatever the outcome.
+class GridRunProgress
+{
+public:
+    explicit GridRunProgress(TfrmAnalyseReport* pWindow) : mWindow(pWindow)
+    {
+        mWindow->barExecution->setRange(0, 0);
+        mWindow->barExecution->show();
+        mWindow->ProgressClock.start();
+        mWindow->FRepaintProgress(true);
+        mWindow->ReportQuery.SetReadProgress([this](qint64) { mWindow->FRepaintProgress(); }, 0);
+    }
+    ~GridRunProgress()
+    {
+        mWindow->ReportQuery.SetReadProgress({});
+        mWindow->barExecution->hide();
+    }
+    GridRunProgress(const GridRunProgress&) = delete;
+    GridRunProgress& operator=(const GridRunProgress&) = delete;
+
+private:
+    TfrmAnalyseReport* mWindow;
+};
+
 }  // namespace
+
+bool TfrmAnalyseReport::FProgressDue() const
+{
+    return !ProgressClock.isValid() || ProgressClock.elapsed() >= ProgressIntervalMs;
+}
+
+void TfrmAnalyseReport::FRepaintProgress(bool pNow)
+{
+    if (!pNow && !FProgressDue())
+        return;
+    ProgressClock.start();
+    // Only painting and timers: a click must not start another command in the middle of this one.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 bool TfrmAnalyseReport::FExecuteReport()
 {
     GridWaitCursor wait;
     dbgBI->hide();
+    const GridRunProgress progress(this);
     bool result = false;
     if (BIQuery.cBuild() && FExecuteSQL()) {
         pnlGridTitle->setText(BIQuery.Title);
@@ -74,6 +116,8 @@ void TfrmAnalyseReport::FRerunStack(bool pShowInEditor)
 bool TfrmAnalyseReport::FExecuteSQL()
 {
     SQLQuery.cSetClauses(BIQuery.Select, BIQuery.From, BIQuery.Where, BIQuery.GroupBy, BIQuery.Having, BIQuery.OrderBy);
+    // The grid lets go of the rows while new ones are read: the window is repainted meanwhile.
+    dsBI->cSetDataset(nullptr);
     if (!SQLQuery.cOpen(&ReportQuery)) {
         dsBI->cSetDataset(&ReportQuery);
         FRerunStack(false);
@@ -114,10 +158,18 @@ void TfrmAnalyseReport::FFitColumns()
         }
         const int rows = dsBI->rowCount();
         barExecution->setRange(0, std::max(rows, 1));
+        barExecution->setValue(0);
+        barExecution->show();
+        FRepaintProgress(true);
         // Names of groups, models and types repeat down a column: each is measured once.
         std::vector<QHash<QString, int>> measured(widths.size());
         for (int r = 0; r < rows; ++r) {
-            barExecution->setValue(r + 1);
+            // The bar moves when the window is repainted: a bar shown repaints itself at once for
+            // every value that moves it by a pixel, which costs more than the fitting.
+            if (FProgressDue()) {
+                barExecution->setValue(r + 1);
+                FRepaintProgress(true);
+            }
             for (int c = 0; c < columns; ++c) {
                 const QString display = dsBI->cDisplayText(r, c);
                 QHash<QString, int>& known = measured[size_t(c)];
@@ -134,11 +186,12 @@ void TfrmAnalyseReport::FFitColumns()
                     widths[size_t(c)] = text;
             }
         }
+        barExecution->setValue(barExecution->maximum());
         for (int c = 0; c < columns; ++c)
             dbgBI->setColumnWidth(c, std::min(widths[size_t(c)], 360));
     } catch (...) {
-        barExecution->hide();
     }
+    barExecution->hide();
 }
 
 void TfrmAnalyseReport::dbgBITitleClick(int pColumn)

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -316,6 +317,9 @@ void TfrmWizardProcess::FCreateControls()
     clbCxnType->viewport()->setMouseTracking(true);
     clbCxnType->viewport()->installEventFilter(this);
     panel31Cxn->addWidget(clbCxnType, 1);
+    tmrCxnHints = new QTimer(this);
+    tmrCxnHints->setSingleShot(true);
+    connect(tmrCxnHints, &QTimer::timeout, this, [this] { tmrCxnHintsTimer(); });
     auto* cxnButtons = new QHBoxLayout;
     btnSelectAllCxnType = wizardButton(pnlPanel_31Cxn, QStringLiteral("btnSelectAllCxnType"), QStringLiteral("☑"));
     btnSelectAllNoneType = wizardButton(pnlPanel_31Cxn, QStringLiteral("btnSelectAllNoneType"), QStringLiteral("☐"));
@@ -521,8 +525,7 @@ void TfrmWizardProcess::rdbReportTypeCxnClick()
     }
 }
 
-template <typename F>
-void TfrmWizardProcess::FRunHandler(F&& pWork)
+void TfrmWizardProcess::FRunHandler(const std::function<void()>& pWork)
 {
     // An error leaving a slot would end the program; the user sees it instead.
     try {
@@ -738,6 +741,9 @@ bool TfrmWizardProcess::event(QEvent* pEvent)
 void TfrmWizardProcess::FormShow()
 {
     raise();
+    // Lists kept from a showing closed before its hints were read get them in this one.
+    if (FCxnHintsPending())
+        tmrCxnHints->start(0);
     if (FirstShow) {
         FSetReportScope();
         if (rdbReportTypeObj->isChecked())

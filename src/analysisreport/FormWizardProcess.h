@@ -4,13 +4,17 @@
 #include "util/kSkinColors.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 class AdoQuery;
+enum class AdoDriver;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -19,6 +23,7 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QRadioButton;
+class QTimer;
 class QToolButton;
 class kClassMainServices;
 
@@ -78,7 +83,9 @@ public:
     int FLoadModelTypes();
     int FLoadObjectTypes();
     int FLoadCxnTypes();
-    // Rebuilds the hint of every relationship type; raises when a hint statement fails.
+    // Gives every relationship type of the list its hint: at once when this showing has read
+    // the hints already, else after the window has answered (the rows wait with an empty hint).
+    // On a server other than MariaDB it reads them at once and raises when a statement fails.
     void FLoadCxnTypeHints();
     // The relationship-type list and its hints for the current scope and model-type marks: loaded
     // now while the relationship report is the one chosen, else left empty and pending until it
@@ -104,6 +111,27 @@ public:
     static QString FTypesPresentSQL();
     bool FReadTypesPresent(QList<int>& pPresent, bool& pNarrow) const;
     QString FCxnTypeHintSQL(bool pOrigin) const;
+    // The pass over the relationships that gathers the hints: each slice reads the relationship
+    // type and the object types at both ends of the relationships of a range of row ids (SQLite)
+    // or ids (MariaDB, after FCxnHintBoundSQL has found where the range ends; pFirst: the range
+    // from the start); the last reads those without an id.
+    static QString FCxnHintSliceSQL(AdoDriver pDriver, bool pFirst, bool pWithoutId = false);
+    static QString FCxnHintBoundSQL(AdoDriver pDriver, bool pFirst, int pRows);
+    // The descriptions of the object types of the codes, as a hint names them.
+    static QString FCxnHintTypesSQL(const QList<int>& pCodes);
+    // Reads one slice of the pass (starting it when it is not running); true once the pass has
+    // read every relationship. Raises when a statement fails.
+    bool FReadCxnHintSlice();
+    // Reads what the pass has still to read, at once, and hands every row its hint.
+    void FFinishCxnHints();
+    // Every row's hint from what the pass gathered, and the list's hint of the row under the mouse.
+    void FApplyCxnHints();
+    // The hint of a relationship type from what the pass gathered.
+    QString FCxnHintText(int pConnectorType);
+    // Forgets what the pass read: the next showing reads the repository again.
+    void FResetCxnHints();
+    // Whether a row of the list waits for its hint (false once a pass failed).
+    bool FCxnHintsPending() const;
     QString FSingleObjectsSQL(int pObjectType, kSqlParams& pParams) const;
     QString FFreeFieldLabelsSQL() const;
 
@@ -128,6 +156,22 @@ public:
     std::array<QString, 16> ReportTitleText;
     QList<int> ModTypeCode, ObjTypeCode, CxnTypeCode;
     QStringList CxnTypeHint;
+    // The hints of this showing, over the whole repository: the object-type codes found at the
+    // origin and at the destiny of each relationship type, the pass that gathers them (read a
+    // slice at a time while the window waits for the user), and the texts built from them.
+    enum class kCxnHintPass { Idle, Running, Done, Failed };
+    kCxnHintPass CxnHintState = kCxnHintPass::Idle;
+    QHash<int, QSet<int>> CxnHintOrigins, CxnHintDestinies;
+    QHash<int, QString> CxnHintTexts;
+    // Where the pass stands: SQLite the last row id read and the last there was when it started;
+    // MariaDB the last id read, and whether the relationships without an id are still to read.
+    qint64 CxnHintAfterRow = 0, CxnHintLastRow = 0;
+    QString CxnHintAfterId;
+    bool CxnHintFirstSlice = true, CxnHintWithoutIdRead = false;
+    // Rows of a slice, adapted to the time a slice takes (a few tens of ms, so that the window
+    // answers meanwhile).
+    int CxnHintSliceRows = 2000;
+    QTimer* tmrCxnHints = nullptr;
     // Entry 0 belongs to the blank first item.
     QStringList SingleObjectID;
     int SingleObjectCount = 0;
@@ -176,6 +220,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
+    void hideEvent(QHideEvent* pEvent) override;
     bool event(QEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
@@ -196,7 +241,8 @@ private:
     // The alias of a catalogue caption.
     static QString FAlias(const QString& pCaption);
     void FEmptySingleObjects();
+    // One slice of the hints' pass from the window's event loop, and the next one queued.
+    void tmrCxnHintsTimer();
     // Runs a handler that may raise, showing the error instead of letting it leave the slot.
-    template <typename F>
-    void FRunHandler(F&& pWork);
+    void FRunHandler(const std::function<void()>& pWork);
 };

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -195,13 +196,16 @@ QString TfrmWizardProcess::FCxnTypeHintSQL(bool pOrigin) const
 
 QString TfrmWizardProcess::FSingleObjectsSQL(int pObjectType, kSqlParams& pParams) const
 {
+    // "+ 0": the objects are read from the scope's occurrences, never from every definition of
+    // the type in the repository (the engines' choice on some statistics, which costs the
+    // repository's size instead of the scope's).
     pParams.append({QStringLiteral("ObjectType"), pObjectType});
     return QStringLiteral("SELECT DISTINCT OBJ.ObjectID, OBJ.Name")
            + QStringLiteral(" FROM dbModel MOL, dbObject OBJ, dbObjectOcc OBJ_OCC") + QStringLiteral(" WHERE ")
            + FScopeCondition(pParams) + QStringLiteral(" AND ") + modelNarrowing(this)
            + QStringLiteral(" MOL.ModelID = OBJ_OCC.ModelID") + QStringLiteral(" AND ")
            + QStringLiteral(" OBJ_OCC.ObjectID = OBJ.ObjectID") + QStringLiteral(" AND ")
-           + QStringLiteral(" OBJ.ObjectType = :ObjectType") + QStringLiteral(" ORDER BY OBJ.Name ASC");
+           + QStringLiteral(" OBJ.ObjectType + 0 = :ObjectType") + QStringLiteral(" ORDER BY OBJ.Name ASC");
 }
 
 QString TfrmWizardProcess::FFreeFieldLabelsSQL() const
@@ -287,29 +291,6 @@ int TfrmWizardProcess::FLoadCxnTypes()
     } catch (...) {
     }
     return int(clbCxnType->count());
-}
-
-void TfrmWizardProcess::FLoadCxnTypeHints()
-{
-    // Not caught here: a failed hint statement reaches the handler that reloaded the lists.
-    CxnTypeHint.clear();
-    if (!pQueryLists)
-        return;
-    for (int row = 0; row < clbCxnType->count() && row < CxnTypeCode.size(); ++row) {
-        const int code = CxnTypeCode.at(row);
-        QString hint = QStringLiteral("  ") + ReportTitleText[10] + QStringLiteral(":\r\n");
-        const auto addTypes = [&](bool pOrigin) {
-            pQueryLists->SetSQL(FCxnTypeHintSQL(pOrigin));
-            pQueryLists->ParamByName(QStringLiteral("ConnectorType"))->SetValue(code);
-            pQueryLists->Open();
-            for (pQueryLists->First(); !pQueryLists->Eof(); pQueryLists->Next())
-                hint += QStringLiteral("   - ") + listText(pQueryLists, 0) + QStringLiteral("   \r\n");
-        };
-        addTypes(true);
-        hint += QStringLiteral("\r\n") + QStringLiteral("  ") + ReportTitleText[11] + QStringLiteral(":\r\n");
-        addTypes(false);
-        CxnTypeHint.append(hint);
-    }
 }
 
 void TfrmWizardProcess::FEmptySingleObjects()
@@ -508,6 +489,16 @@ bool TfrmWizardProcess::eventFilter(QObject* pWatched, QEvent* pEvent)
         const QPoint at = static_cast<QMouseEvent*>(pEvent)->position().toPoint();
         const QListWidgetItem* item = clbCxnType->itemAt(at);
         const int row = item ? clbCxnType->row(item) : -1;
+        clbCxnType->setToolTip(row >= 0 && row < CxnTypeHint.size() ? CxnTypeHint.at(row) : QString());
+    }
+    if (pEvent->type() == QEvent::ToolTip && pWatched == clbCxnType->viewport()) {
+        // A hint about to show while the pass is still reading: the rest is read now, so that
+        // the hint shown is the whole repository's.
+        const QPoint at = static_cast<QHelpEvent*>(pEvent)->pos();
+        const QListWidgetItem* item = clbCxnType->itemAt(at);
+        const int row = item ? clbCxnType->row(item) : -1;
+        if (row >= 0 && row < CxnTypeHint.size() && CxnTypeHint.at(row).isEmpty() && FCxnHintsPending())
+            FFinishCxnHints();
         clbCxnType->setToolTip(row >= 0 && row < CxnTypeHint.size() ? CxnTypeHint.at(row) : QString());
     }
     return QDialog::eventFilter(pWatched, pEvent);

@@ -1,4 +1,5 @@
 #include "app/FormMDI.h"
+#include "app/kClassWritersWaitPing.h"
 
 #include "core/FormWriterWait.h"
 #include "app/kfgAppSkin.h"
@@ -132,6 +133,9 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
 
 TfrmMDI::~TfrmMDI()
 {
+    // A refresh still running posts to this window: it ends first (its time-outs bound it).
+    if (WritersWaitPing)
+        WritersWaitPing->cWait();
     // Before any member is released.
     FormDestroy();
     kfgRemoveWriterWaitWindow(this);

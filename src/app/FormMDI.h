@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class AdoQuery;
 class QAction;
@@ -37,6 +38,7 @@ class QToolButton;
 class QTreeWidget;
 class TfrmModel;
 class comTObj;
+class kClassWritersWaitPing;
 class QAbstractButton;
 class QTreeWidgetItem;
 class TfrmProjectTree;
@@ -445,8 +447,16 @@ public:
     // Watches the input that tells the autosave the user is working in the model window.
     void FAutosaveInstall();
     // A tick while a command waits for another user's writers: the presence row and the open
-    // model's lock kept fresh on a connection of their own; nothing is saved.
+    // model's lock kept fresh on a connection of their own, on a thread of their own; nothing
+    // is saved. When the server does not answer it, the wait window says so.
     void FWritersWaitPing();
+    // The refresh of FWritersWaitPing, made at its first tick.
+    std::unique_ptr<kClassWritersWaitPing> WritersWaitPing;
+    // The connect and answer time-out of its connection, in seconds, unless the setting
+    // "WaitPingTimeout" of [Application] gives one.
+    static constexpr int kWritersWaitPingSeconds = 5;
+    // Called on the refresh's thread before it connects (tests).
+    std::function<void()> OnWritersWaitPingThread;
     // The lost-connection sequence; false when the user chose to leave.
     bool FConnectionLost();
     // One attempt to open the repository again; true (autosave running) on success.

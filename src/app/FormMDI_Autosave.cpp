@@ -2,16 +2,16 @@
 // lock fresh and saves a changed model once the user pauses; a lost repository connection is
 // rebuilt here, silently at first and then with the user's answer.
 #include "app/FormMDI.h"
+#include "app/kClassWritersWaitPing.h"
+#include "core/FormWriterWait.h"
 #include "editor/TfrmModel.h"
 #include "platform/AdoConnection.h"
-#include "platform/AdoQuery.h"
-#include "repository/kModelLock.h"
 #include "util/kfgIdentity.h"
 #include "util/kfgMessages.h"
+#include "util/kfgSettings.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
 
@@ -120,30 +120,29 @@ void TfrmMDI::FWritersWaitPing()
     // by whoever opens the model, and his presence row be swept. So the wait keeps both fresh,
     // on a connection of its own: nothing of it joins the waiting command, whose rollback keeps
     // it and whose commit does not depend on it, and it only refreshes times this user holds;
-    // the save waits for the command's end as every tick does.
+    // the save waits for the command's end as every tick does. The connection is made off the
+    // interface thread, so that a server that does not answer holds neither the wait window's
+    // painting nor its "Cancelar".
     AdoConnection* connection = Services.pConnection;
     if (!connection)
         return;
-    AdoConnection side;
-    side.cCopySettings(*connection);
-    QString problem;
-    if (!side.cOpen(&problem)) {
-        kfgLogWarning(QStringLiteral("FWritersWaitPing: ") + problem);
-        return;
-    }
-    {
-        // The waiting command may hold its model's row already (a locking read before its wait):
-        // the refresh then gives up at once instead of waiting for its own user.
-        QSqlQuery(side.database()).exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
-        AdoQuery query(&side);
-        Services.UserWorking.cUserWorking_Ping(&query, Services.CurrentUserID);
-        // A lost lock is told by the window's own tick after the command; the command itself
-        // checks the lock before it writes into the model.
-        auto* window = qobject_cast<TfrmModel*>(Services.pModelWindow);
-        if (window && window->LockHeld)
-            kfgModelLockKeep(&query, window->ModelID, window->LockUser, window->LockMachine);
-    }
-    side.cClose();
+    if (!WritersWaitPing)
+        WritersWaitPing = std::make_unique<kClassWritersWaitPing>();
+    WritersWaitPing->OnThread = OnWritersWaitPingThread;
+    kClassWritersWaitPing::Ping ping{Services.CurrentUserID, QString(), QString(), QString()};
+    if (auto* window = qobject_cast<TfrmModel*>(Services.pModelWindow); window && window->LockHeld)
+        ping = {Services.CurrentUserID, window->ModelID, window->LockUser, window->LockMachine};
+    bool ok = false;
+    const int seconds =
+        kfgIniReadString(QStringLiteral("Application"), QStringLiteral("WaitPingTimeout")).trimmed().toInt(&ok);
+    // A refresh still under way from an earlier tick is left to end: the ticks do not pile up.
+    WritersWaitPing->cStart(*connection, ok && seconds > 0 ? seconds : kWritersWaitPingSeconds, ping, this,
+                            [](bool pAnswered, const QString& pProblem) {
+                                if (!pAnswered)
+                                    kfgLogWarning(QStringLiteral("FWritersWaitPing: ") + pProblem);
+                                if (TfrmWriterWait* wait = kfgWriterWaitWindow())
+                                    wait->cServerSilent(!pAnswered);
+                            });
 }
 
 bool TfrmMDI::FConnectionLost()

@@ -19,6 +19,7 @@
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
+#include <QLabel>
 #include <QGuiApplication>
 
 namespace {
@@ -510,7 +511,12 @@ void repairEveryModel(TfrmMDI& pWindow, const std::function<void(kClassRepositor
             return;
         RepairCursor cursor;
         kClassRepositoryRepair repair(&pWindow.Services.qryMain, &pWindow.Services.qryExclusive);
-        repair.OnStatus = [&pWindow](const QString& pText) { pWindow.FShowStatusNoLog(pText); };
+        // The line is drawn at once: the repair writes for seconds without the interface
+        // processing anything else.
+        repair.OnStatus = [&pWindow](const QString& pText) {
+            pWindow.FShowStatusNoLog(pText);
+            pWindow.staPanels[4]->repaint();
+        };
         try {
             pRepair(repair);
         } catch (const std::exception& error) {

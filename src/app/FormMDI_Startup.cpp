@@ -29,7 +29,9 @@
 #include "web/kfgWebsiteFiles.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QRandomGenerator>
 #include <QShowEvent>
 #include <QTimer>
@@ -41,6 +43,8 @@ namespace {
 
 const QString kStartupRepositoryFile = QStringLiteral("VIMO-Database-Zurizaru.mdb");
 const QString kStartupAdministrator = QStringLiteral("mvimo");
+const QString kStartupIndexStatus = QStringLiteral("Preparando el repositorio: creando el índice %1 de %2...");
+constexpr qint64 kStartupIndexStatusMs = 1000;
 
 const QString kStartupReadRightText = QStringList{
     QStringLiteral("REQUISITO DEL SISTEMA NO CUMPLIDO"), QString(), QStringLiteral("DESCRIPCIÓN DEL PROBLEMA"),
@@ -135,6 +139,13 @@ QStringList startupServerOtherTables(AdoConnection& pConnection)
     return tables;
 }
 
+// The rights a server repository's user needs, as the set-up's texts list them: "A, B, ... y Z".
+QString startupServerRights()
+{
+    const QStringList& rights = kfgServerRepositoryRights();
+    return rights.mid(0, rights.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" y ") + rights.last();
+}
+
 // Why a new server repository was not made, in the start-up's own words, ending with the
 // server's or the factory's own reason: no log is kept, so the message is its only trace.
 QString startupServerRepositoryFailure(const QString& pUser, const QString& pDatabase, const QString& pReason,
@@ -166,8 +177,7 @@ QString startupServerRepositoryFailure(const QString& pUser, const QString& pDat
                                           "repositorio en la base de datos %2.")
                                .arg(pUser, pDatabase),
                            left, QString(), QStringLiteral("SOLUCIÓN SUGERIDA"),
-                           QStringLiteral("Solicite a su DBA los derechos SELECT, INSERT, UPDATE, DELETE, CREATE, "
-                                          "ALTER, INDEX y DROP"),
+                           QStringLiteral("Solicite a su DBA los derechos ") + startupServerRights(),
                            QStringLiteral("del usuario en esta base de datos, o conéctese con un usuario que los tenga.")}
             .join(QStringLiteral("\r\n"));
     return QStringList{QStringLiteral("PROBLEMA"),
@@ -306,8 +316,7 @@ bool TfrmMDI::FServerRepositoryOffer()
                                                        "puede saber si está vacía. No se creó nada.")
                                             .arg(connection.UserName(), database),
                                         QString(), QStringLiteral("SOLUCIÓN SUGERIDA"),
-                                        QStringLiteral("Solicite a su DBA los derechos SELECT, INSERT, UPDATE, DELETE, "
-                                                       "CREATE, ALTER, INDEX y DROP"),
+                                        QStringLiteral("Solicite a su DBA los derechos ") + startupServerRights(),
                                         QStringLiteral("del usuario sobre toda la base de datos (%1.*), o conéctese "
                                                        "con un usuario que los tenga.")
                                             .arg(database)}
@@ -532,8 +541,24 @@ bool TfrmMDI::FStartupRun()
         return false;
     tmrServerPing->setInterval(7000);
     tmrServerPing->stop();
-    if (!step("cDatabase_Update", [this] { return Services.VimoDatabase.cDatabase_Update(); }))
-        return false;
+    {
+        // An older repository gets its indexes here, once: on a large one that takes seconds, and
+        // the status line says so once a second has passed (a short run shows nothing).
+        kClassVimoDatabase& database = Services.VimoDatabase;
+        QElapsedTimer clock;
+        database.OnIndexProgress = [this, &clock](int pMade, int pLacking) {
+            if (pMade == 0)
+                clock.start();
+            if (pMade >= pLacking || clock.elapsed() < kStartupIndexStatusMs)
+                return;
+            FShowStatus(kStartupIndexStatus.arg(pMade + 1).arg(pLacking));
+            staPanels[4]->repaint();
+        };
+        const bool updated = step("cDatabase_Update", [&database] { return database.cDatabase_Update(); });
+        database.OnIndexProgress = nullptr;
+        if (!updated)
+            return false;
+    }
     kfgSkinStartLast(this);
     Services.UserWorking.cTimeoutSweep(&Services.qryLog);
     if (!step("FCurrentUserSet", [this] { return FCurrentUserSet(); }))

@@ -37,6 +37,12 @@ TfrmWriterWait::TfrmWriterWait(QWidget* pParent) : QDialog(pParent, Qt::Dialog |
     lblWork->setWordWrap(true);
     lblWork->setMinimumWidth(420);
     column->addWidget(lblWork);
+    lblServer = new QLabel(QStringLiteral("El servidor de la base de datos no responde; la espera continúa."), pnlForm);
+    lblServer->setObjectName(QStringLiteral("lblServer"));
+    lblServer->setTextFormat(Qt::PlainText);
+    lblServer->setWordWrap(true);
+    lblServer->hide();
+    column->addWidget(lblServer);
     barWait = new QProgressBar(pnlForm);
     barWait->setObjectName(QStringLiteral("barWait"));
     // How long the other's work lasts is not known: the bar only shows that the wait goes on.
@@ -53,6 +59,7 @@ bool TfrmWriterWait::cWaiting(const QString& pWork, int pSeconds)
 {
     if (!isVisible()) {
         Cancelled = false;
+        lblServer->hide();
         show();
         raise();
     }
@@ -68,6 +75,11 @@ bool TfrmWriterWait::cWaiting(const QString& pWork, int pSeconds)
 void TfrmWriterWait::cEnded()
 {
     hide();
+}
+
+void TfrmWriterWait::cServerSilent(bool pSilent)
+{
+    lblServer->setVisible(pSilent);
 }
 
 void TfrmWriterWait::reject()

@@ -22,6 +22,9 @@ public:
     bool cWaiting(const QString& pWork, int pSeconds);
     // Hides the window; the next wait shows it anew.
     void cEnded();
+    // Says under the work that the server does not answer this program's refresh of the user's
+    // presence and model lock (pSilent), or takes that back once it answers again.
+    void cServerSilent(bool pSilent);
     // Esc and the window's close button give the wait up as "Cancelar" does; the window stays
     // until the wait has ended.
     void reject() override;
@@ -29,6 +32,7 @@ public:
     QFrame* pnlForm = nullptr;
     QLabel* pnlTop = nullptr;
     QLabel* lblWork = nullptr;
+    QLabel* lblServer = nullptr;
     QProgressBar* barWait = nullptr;
     QPushButton* btnCancel = nullptr;
     bool Cancelled = false;

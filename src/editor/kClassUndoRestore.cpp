@@ -20,6 +20,12 @@
 
 namespace {
 
+kClassUndoRestore::CountedHook& undoRestoreCountedHook()
+{
+    static kClassUndoRestore::CountedHook hook;
+    return hook;
+}
+
 // The key by which the database compares the id (the id itself on SQLite).
 QString restoreKey(AdoQuery* pQuery, const QString& pId)
 {
@@ -452,6 +458,8 @@ void kClassUndoRestore::FGone(AdoQuery* pQuery)
             for (const QString& id : standing)
                 if (counts.value(id, 0) == 0)
                     go << id;
+            if (!go.isEmpty() && undoRestoreCountedHook())
+                undoRestoreCountedHook()(pQuery, go);
         }
         if (!go.isEmpty())
             kfgBatchExecIn(pQuery,
@@ -467,6 +475,11 @@ void kClassUndoRestore::FGone(AdoQuery* pQuery)
                 FNoteDone(table, id, true, false);
         }
     }
+}
+
+void kClassUndoRestore::cSetCountedHook(CountedHook pHook)
+{
+    undoRestoreCountedHook() = std::move(pHook);
 }
 
 void kClassUndoRestore::cFinish(TfrmModel* pWindow)

@@ -13,6 +13,9 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 #include <unordered_map>
 #include <unordered_set>
@@ -60,6 +63,12 @@ public:
     void cTookOccurrenceOf(const QString& pObjectID);
     // The row of the id is written at the end from its image, with the columns given set.
     void cQueueImage(UndoTable pTable, const QString& pId, const QVariantMap& pSet);
+
+    // Called once the occurrences of the definitions a restore would take are counted, on the
+    // restore's query inside its transaction, with those that go for want of one, before they
+    // are deleted (null: none); tests place another user's command there.
+    using CountedHook = std::function<void(AdoQuery* pQuery, const QStringList& pGoing)>;
+    static void cSetCountedHook(CountedHook pHook);
 
     const UndoRowChanges& cPlan() const { return FPlan; }
     // What the restore did to the rows: every row it wrote or deleted, the plan's and its steps'

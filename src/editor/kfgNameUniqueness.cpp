@@ -98,7 +98,10 @@ bool kfgNameUniqueRowsRead(AdoQuery* pQuery, const comTObj* pObject, bool pInter
     kClassAdoParam param(pQuery);
     const QString sql = (pInteractive ? QStringLiteral("SELECT Name, ObjectID") : QStringLiteral("SELECT Name"))
                         + QStringLiteral(" FROM dbObject") + QStringLiteral(" WHERE ObjectID<>:ObjectID")
-                        + QStringLiteral(" AND ") + QStringLiteral(" ObjectType=:ObjectType")
+                        // The project's groups lead SQLite to its rows: the type's index (kept out of
+                        // the plan by the unary plus, which the server ignores) holds a type's objects
+                        // of every project, and SQLite took it without statistics.
+                        + QStringLiteral(" AND ") + QStringLiteral(" +ObjectType=:ObjectType")
                         + QStringLiteral(" AND ")
                         + QStringLiteral(" GroupID IN (SELECT DISTINCT GroupID FROM dbGroup WHERE DatabaseID=:DatabaseID)");
     if (!param.cSetSQL_Generic(sql) || !param.cSetParamString(QStringLiteral("ObjectID"), pObject->cObjectID, false)

@@ -383,11 +383,10 @@ bool TfrmMerge::FExecute()
         LastTemporaryFile = copy.LastTemporaryFile;
         if (!ok) {
             LastErrorText = copy.LastErrorText;
-            // The restorer tells the user about its own failures; the steps before it do not.
-            if (!copy.RestoreReported)
-                kfgMessageError(QStringLiteral(" COPIA NO REALIZADA \r\n \r\n Sistema no puede \r\n \r\n copiar los "
-                                               "datos; nada fue cambiado \r\n \r\n ")
-                                + LastErrorText);
+            // Also where the restore of the temporary backup stopped: the user made no backup.
+            kfgMessageError(QStringLiteral(" COPIA NO REALIZADA \r\n \r\n Sistema no puede \r\n \r\n copiar los "
+                                           "datos; nada fue cambiado \r\n \r\n ")
+                            + LastErrorText);
         }
     } else if (cMergeMode == 21 || cMergeMode == 22) {
         mergeProgress(barSource, 1.0);

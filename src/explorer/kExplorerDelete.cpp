@@ -35,6 +35,8 @@ const QString kDeleteM0 = QStringLiteral(
     " CONFIRMACIÓN DEL SISTEMA \r\n \r\n Usted realmente desea borrar \r\n \r\n el modelo \r\n \r\n ");
 const QString kDeleteFailed = QStringLiteral(
     "ERROR DEL SISTEMA\r\n\r\nEl borrado no pudo completarse.\r\n\r\nNada fue borrado.");
+const QString kDeleteFailedBecause = QStringLiteral(
+    "ERROR DEL SISTEMA\r\n\r\nEl borrado no pudo completarse: %1.\r\n\r\nNada fue borrado.");
 
 bool deleteAsk(const QString& pText, const QString& pName, int pOrder)
 {
@@ -62,6 +64,8 @@ void kClassExplorerCommands::FDeleteRunFailed(const TfrmDelete& pDialog)
         return;
     if (!pDialog.FRefusal.isEmpty())
         kfgMessageWarning(pDialog.FRefusal);
+    else if (!pDialog.FFailure.isEmpty())
+        kfgMessageError(kDeleteFailedBecause.arg(pDialog.FFailure));
     else
         kfgMessageError(kDeleteFailed);
 }

@@ -11,6 +11,7 @@
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kClassAdoParam.h"
+#include "repository/kfgBatch.h"
 #include "repository/kfgObjectTypes.h"
 
 #include <QLocale>
@@ -275,9 +276,12 @@ bool kClassModelExport::FLoadObjects(const QString& pModelID)
         sql.cFieldAdd(QString::fromLatin1(field));
     for (const char* column : kExportFormatColumns)
         sql.cFieldAdd(QStringLiteral("OCC.%1 AS %1").arg(QString::fromLatin1(column)));
-    sql.cSetSQL_Select(QStringLiteral("dbObjectOcc OCC INNER JOIN dbObject OBJ ON OCC.ObjectID=OBJ.ObjectID"),
-                       QStringLiteral("OCC.ModelID=:ModelID"),
-                       QStringLiteral("OCC.ZOrder ASC, OCC.PositionX ASC, OCC.PositionY ASC"));
+    // From the model's occurrences to their objects, whatever the statistics say.
+    sql.cSetSQL_Select(
+        kfgTablesInOrder(pQuery, {{QStringLiteral("dbObjectOcc"), QStringLiteral("OCC"), QStringLiteral("ModelID")},
+                                  {QStringLiteral("dbObject"), QStringLiteral("OBJ"), QStringLiteral("ObjectID")}}),
+        QStringLiteral("OCC.ModelID=:ModelID AND OCC.ObjectID=OBJ.ObjectID"),
+        QStringLiteral("OCC.ZOrder ASC, OCC.PositionX ASC, OCC.PositionY ASC"));
     sql.cSetParamString(QStringLiteral("ModelID"), pModelID, false);
     if (!sql.cOpen()) {
         LastError = QStringLiteral("Could not read dbObject/dbObjectOcc: ") + sql.cGetLastError();
@@ -421,8 +425,11 @@ bool kClassModelExport::FLoadConnectors(const QString& pModelID)
     for (const char* field : {"OCC.BreakX AS BreakX", "OCC.BreakY AS BreakY", "CXN.FreeValue01 AS FreeValue01",
                               "CXN.FreeValue02 AS FreeValue02", "CXN.FreeValue03 AS FreeValue03"})
         sql.cFieldAdd(QString::fromLatin1(field));
-    sql.cSetSQL_Select(QStringLiteral("dbConnectorOcc OCC INNER JOIN dbConnector CXN ON OCC.ConnectorID=CXN.ConnectorID"),
-                       QStringLiteral("OCC.ModelID=:ModelID"), QString());
+    sql.cSetSQL_Select(
+        kfgTablesInOrder(pQuery,
+                         {{QStringLiteral("dbConnectorOcc"), QStringLiteral("OCC"), QStringLiteral("ModelID")},
+                          {QStringLiteral("dbConnector"), QStringLiteral("CXN"), QStringLiteral("ConnectorID")}}),
+        QStringLiteral("OCC.ModelID=:ModelID AND OCC.ConnectorID=CXN.ConnectorID"), QString());
     sql.cSetParamString(QStringLiteral("ModelID"), pModelID, false);
     if (!sql.cOpen()) {
         LastError = QStringLiteral("Could not read dbConnector/dbConnectorOcc: ") + sql.cGetLastError();

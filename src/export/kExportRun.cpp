@@ -22,6 +22,12 @@ QString kfgExportModelTypeExclusion(bool pIncludeSIPOC, bool pIncludeFAD)
     });
 }
 
+QString kfgExportSnapshotRefused(const QString& pWhat, const QString& pReason)
+{
+    return QStringLiteral("No se creó ") + pWhat + QStringLiteral(": el repositorio no pudo leerse en un solo estado.")
+           + (pReason.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + pReason);
+}
+
 QStringList kfgExportSubtreeIDs(const kExportMainHooks& pHooks, const QString& pModelID)
 {
     QStringList ids = pHooks.ModelSubtreeIDs ? pHooks.ModelSubtreeIDs(pModelID, false) : QStringList{pModelID};

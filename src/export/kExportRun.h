@@ -71,6 +71,10 @@ QString kfgExportIdCondition(const QString& pColumn, const QStringList& pIds, kS
 // The values of a scope's markers: :DatabaseID, :GroupID, :ModelID or the model list's.
 kSqlParams kfgExportScopeParams(const kExportSource& pSource, const kExportMainHooks& pHooks);
 
+// The refusal of a file whose reads could not start from one state of the repository: pWhat is
+// what was not made ("el documento"), pReason why (AdoSnapshotReading::cBegin).
+QString kfgExportSnapshotRefused(const QString& pWhat, const QString& pReason);
+
 // Opens the statement on the query with its text parameters bound; raises std::runtime_error
 // with the query wrapper's error text when it fails.
 void kfgExportQueryOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams);

@@ -85,19 +85,27 @@ bool kClassFile::cClose()
 
 bool kClassFile::FCreate(const QString& pFileName, int pEncoding)
 {
-    if (QFile::exists(pFileName))
-        QFile::remove(pFileName);
-    QFile file(pFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Made anew, not written through: a link or a read-only file standing at the name is removed
+    // first. One opening serves for writing, and the fields are those of a file of that mark: a
+    // site writes tens of thousands of pages this way.
+    if (pFileName.isEmpty())
         return false;
-    QByteArray mark;
-    if (pEncoding == 1)
-        mark = QByteArray("\xEF\xBB\xBF", 3);
-    else if (pEncoding == 2)
-        mark = QByteArray("\xFF\xFE", 2);
-    const bool ok = file.write(mark) == mark.size();
-    file.close();
-    return ok;
+    QFile::remove(pFileName);
+    auto file = std::make_unique<QFile>(pFileName);
+    if (!file->open(QIODevice::ReadWrite | QIODevice::Truncate))
+        return false;
+    const QByteArray mark = cMark(pEncoding);
+    if (file->write(mark) != mark.size())
+        return false;
+    pStream = std::move(file);
+    IsOpen = true;
+    DecodeErrorLines = 0;
+    DecodeErrorsReported = false;
+    Encoding = pEncoding == 1 || pEncoding == 2 ? pEncoding : 0;
+    CharSize = pEncoding == 2 ? 2 : 1;
+    BomLength = int(mark.size());
+    BigEndian = false;
+    return true;
 }
 
 bool kClassFile::FOpen(const QString& pFileName, bool pWrite)
@@ -219,11 +227,10 @@ bool kClassFile::FDetectEncoding()
 bool kClassFile::cOpenWrite(const QString& pFileName, int pEncoding)
 {
     cClose();
-    if (!FCreate(pFileName, pEncoding) || !FOpen(pFileName, true)) {
+    if (!FCreate(pFileName, pEncoding)) {
         cClose();
         return false;
     }
-    pStream->seek(pStream->size());
     IsWriting = true;
     return true;
 }
@@ -340,26 +347,39 @@ bool kClassFile::cWrite(const QString& pText)
         }
         if (pText.isEmpty())
             return true;
-        QByteArray bytes;
-        if (Encoding == 2) {
-            bytes.resize(pText.size() * 2);
-            for (qsizetype i = 0; i < pText.size(); ++i) {
-                const char16_t unit = pText[i].unicode();
-                const char low = static_cast<char>(unit & 0xFF);
-                const char high = static_cast<char>(unit >> 8);
-                bytes[2 * i] = BigEndian ? high : low;
-                bytes[2 * i + 1] = BigEndian ? low : high;
-            }
-        } else if (Encoding == 1) {
-            bytes = pText.toUtf8();
-        } else {
-            bytes = kfgAnsiEncode(pText);
-        }
+        const QByteArray bytes = cEncode(pText, Encoding, BigEndian);
         return pStream->write(bytes) == bytes.size();
     } catch (...) {
         kfgLogError(QStringLiteral("Error on try to write ANSI data in file"));
         return false;
     }
+}
+
+QByteArray kClassFile::cMark(int pEncoding)
+{
+    if (pEncoding == 1)
+        return QByteArray("\xEF\xBB\xBF", 3);
+    if (pEncoding == 2)
+        return QByteArray("\xFF\xFE", 2);
+    return QByteArray();
+}
+
+QByteArray kClassFile::cEncode(const QString& pText, int pEncoding, bool pBigEndian)
+{
+    if (pEncoding == 2) {
+        QByteArray bytes(pText.size() * 2, Qt::Uninitialized);
+        for (qsizetype i = 0; i < pText.size(); ++i) {
+            const char16_t unit = pText[i].unicode();
+            const char low = static_cast<char>(unit & 0xFF);
+            const char high = static_cast<char>(unit >> 8);
+            bytes[2 * i] = pBigEndian ? high : low;
+            bytes[2 * i + 1] = pBigEndian ? low : high;
+        }
+        return bytes;
+    }
+    if (pEncoding == 1)
+        return pText.toUtf8();
+    return kfgAnsiEncode(pText);
 }
 
 bool kClassFile::cWriteLine(const QString& pText)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,10 @@ public:
     bool cWrite(const QString& pText);
     // The text followed by CR LF.
     bool cWriteLine(const QString& pText);
+    // What cOpenWrite and cWrite put in a file of the encoding (0 ANSI, 1 UTF-8, 2 UTF-16LE): its
+    // mark, and a text's bytes.
+    static QByteArray cMark(int pEncoding);
+    static QByteArray cEncode(const QString& pText, int pEncoding, bool pBigEndian = false);
     // Hands what is buffered to the file; false when nothing is open or the file refused it.
     bool cFlush();
 
@@ -74,6 +79,10 @@ public:
 
     // Why the last backup writer above refused, in the user's words; empty when it did not say.
     QString LastProblem;
+    // After cExport_ProjectData: the occurrences on the project's models whose object or
+    // relationship lies in a group of another project, in the state the file was read in. They
+    // are not in the file: above 0 it is a backup of low integrity.
+    int OutsideOccurrences = 0;
 
     bool IsOpen;
     bool IsWriting;
@@ -100,6 +109,8 @@ private:
     void FReportDecodeErrors();
     bool FWriteBlocks(AdoQuery* pDataset, QProgressBar* pProgressBar, bool pFull, const QString& pDatabaseId,
                       const QList<QLabel*>& pLabels, const QList<const QStringList*>& pLists, QString& pProblem);
+    // Counts OutsideOccurrences on pDataset; false, with pProblem, when they cannot be read.
+    bool FCountOutsideOccurrences(AdoQuery* pDataset, const QString& pDatabaseId, QString& pProblem);
 
     std::unique_ptr<QFile> pStream;
     bool DecodeErrorsReported;

@@ -167,6 +167,9 @@ public:
     int DecodeErrorLines;
     // The reason of the last refused file or failed restore, as shown to the user.
     QString LastErrorText;
+    // Why the last restore stopped, without the restore's own first sentence: for a caller that
+    // tells the user in its own words (a copy, which restored no backup of his).
+    QString LastReason;
     // While set, the restore keeps the messages it would show in HeldMessages instead, for a
     // caller whose own transaction is still open: a box waits for the user, and the open
     // transaction would hold its locks all that time.
@@ -186,6 +189,8 @@ public:
 private:
     // A message of the restore: shown, or kept while HoldMessages is set.
     void FRestoreMessage(const QString& pText);
+    // The restore stopped for pReason: LastErrorText says that nothing was restored, and why.
+    void FNotRestored(const QString& pReason);
     bool FRead_DatabaseHeader();
     bool FCount_Rows();
     bool FRead_Line(QString& pLine);

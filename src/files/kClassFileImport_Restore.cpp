@@ -1165,7 +1165,7 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
             FUpdate_ModelParents();
         // A repair that fails fails the merge, so the caller's transaction undoes it whole.
         if (RestoreMode == 2 && !FAdjust_AfterMerge(pTarget)) {
-            LastErrorText = kRestoreNotRestored + LastErrorText;
+            FNotRestored(LastErrorText);
             return false;
         }
         return true;
@@ -1178,11 +1178,11 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
         lineNumber = FFailedPlace.second;
     }
     const int block = std::clamp(BlockKind, 1, 9);
-    LastErrorText = kRestoreNotRestored + QStringLiteral("Bloque %1, fila %2 (línea %3 del archivo):\r\n%4")
-                        .arg(S(kMarkers[block - 1]))
-                        .arg(rowOfBlock)
-                        .arg(lineNumber)
-                        .arg(LastErrorText);
+    FNotRestored(QStringLiteral("Bloque %1, fila %2 (línea %3 del archivo):\r\n%4")
+                     .arg(S(kMarkers[block - 1]))
+                     .arg(rowOfBlock)
+                     .arg(lineNumber)
+                     .arg(LastErrorText));
     return false;
 }
 
@@ -1216,6 +1216,7 @@ bool kClassFileImport::cImport_ProjectData(int pMode, const QString& pTarget)
 bool kClassFileImport::FImportProjectDataRun(int pMode, const QString& pTarget)
 {
     LastErrorText.clear();
+    LastReason.clear();
     RemovedOrphanModels = 0;
     FColumns.clear();
     FColumnByUpperName.clear();
@@ -1282,20 +1283,30 @@ bool kClassFileImport::FImportProjectDataRun(int pMode, const QString& pTarget)
             FCheckRestoreOverExisting();
             ok = FRunImportPass(pTarget);
         } catch (const kRestoreFailure& failure) {
-            LastErrorText = kRestoreNotRestored + failure.Text;
+            FNotRestored(failure.Text);
         }
         if (ok)
             transaction.cCommit();
     } catch (const kRestoreFailure& failure) {
         // Refused before anything was written; the box comes once the transaction has ended.
         ok = false;
-        LastErrorText = kRestoreNotRestored + failure.Text;
+        FNotRestored(failure.Text);
     } catch (const AdoError& error) {
         ok = false;
         // A wait for another user's work given up says so in place of the restore's own text.
-        LastErrorText = error.writersBusy() ? error.message() : kRestoreNotRestored + FDatabaseReason(QueryAux, error);
+        if (error.writersBusy()) {
+            LastErrorText = LastReason = error.message();
+        } else {
+            FNotRestored(FDatabaseReason(QueryAux, error));
+        }
     }
     return ok;
+}
+
+void kClassFileImport::FNotRestored(const QString& pReason)
+{
+    LastReason = pReason;
+    LastErrorText = kRestoreNotRestored + pReason;
 }
 
 void kClassFileImport::FRestoreMessage(const QString& pText)

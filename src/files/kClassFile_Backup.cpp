@@ -90,8 +90,8 @@ constexpr int kListedOrphans = 10;
 
 QString FOrphansText(const QStringList& pLines)
 {
-    QString text = QStringLiteral("No se creó el backup: estas filas del repositorio no tienen su objeto o su relación en "
-                                  "el archivo, que no podría restaurarse:");
+    QString text = QStringLiteral("No se creó el backup: estas filas del repositorio no tienen su objeto, su relación o las "
+                                  "ocurrencias que unen en el archivo, que no podría restaurarse:");
     for (qsizetype i = 0; i < pLines.size() && i < kListedOrphans; ++i)
         text += QStringLiteral("\r\n   ") + pLines[i];
     if (pLines.size() > kListedOrphans)
@@ -126,11 +126,13 @@ bool kClassFile::FWriteBlocks(AdoQuery* pDataset, QProgressBar* pProgressBar, bo
     int expected[8] = {};
     int written[8] = {};
     // The blocks are compared with each other too: an occurrence whose definition the file
-    // lacks is refused by the restore. A relationship occurrence is checked in a whole project's
-    // file only, where nothing but a read across another's commit can part it from its
-    // relationship; a selection carries the occurrences its caller chose.
+    // lacks is refused by the restore, and a relationship occurrence whose end the file lacks
+    // would come back joining nothing. A relationship occurrence is checked in a whole project's
+    // file only, where its relationship and its ends are the project's own; a selection carries
+    // the occurrences its caller chose. Ids are compared exactly, as the restore maps them.
     QSet<QString> objects;
     QSet<QString> connectors;
+    QSet<QString> objectOccurrences;
     QStringList orphans;
     for (int block = 0; block < blockCount; ++block) {
         FSetProgress(pProgressBar, kBlocks[block].Progress);
@@ -174,6 +176,8 @@ bool kClassFile::FWriteBlocks(AdoQuery* pDataset, QProgressBar* pProgressBar, bo
         std::function<void()> each;
         AdoField* idField = nullptr;
         AdoField* definitionField = nullptr;
+        AdoField* originField = nullptr;
+        AdoField* destinyField = nullptr;
         if (block == 3 || block == 5) {
             QSet<QString>& ids = block == 3 ? objects : connectors;
             idField = pDataset->FieldByName(block == 3 ? QStringLiteral("ObjectID") : QStringLiteral("ConnectorID"));
@@ -185,10 +189,26 @@ bool kClassFile::FWriteBlocks(AdoQuery* pDataset, QProgressBar* pProgressBar, bo
             const QSet<QString>& definitions = object ? objects : connectors;
             const QString words = object ? QStringLiteral("ocurrencia de objeto") : QStringLiteral("ocurrencia de relación");
             const QString definitionWord = object ? QStringLiteral("objeto") : QStringLiteral("relación");
-            each = [&, idField, definitionField, words, definitionWord, definitions = &definitions] {
+            if (!object) {
+                originField = pDataset->FieldByName(QStringLiteral("ObjectOccIDOrigin"));
+                destinyField = pDataset->FieldByName(QStringLiteral("ObjectOccIDDestiny"));
+            }
+            const bool keepOccurrences = object && pFull;
+            each = [&, idField, definitionField, originField, destinyField, words, definitionWord, keepOccurrences,
+                    definitions = &definitions] {
                 const QString definition = definitionField->AsString();
                 if (!definitions->contains(definition))
                     orphans << QStringLiteral("%1 %2 (%3 %4)").arg(words, idField->AsString(), definitionWord, definition);
+                if (keepOccurrences)
+                    objectOccurrences.insert(idField->AsString());
+                // An empty end names no row: it is kept as it stands, as the restore keeps it.
+                for (AdoField* end : {originField, destinyField}) {
+                    if (end == nullptr)
+                        continue;
+                    const QString occurrence = end->AsString();
+                    if (!occurrence.isEmpty() && !objectOccurrences.contains(occurrence))
+                        orphans << QStringLiteral("%1 %2 (ocurrencia de objeto %3)").arg(words, idField->AsString(), occurrence);
+                }
             };
         }
         try {
@@ -235,6 +255,40 @@ bool kClassFile::FWriteBlocks(AdoQuery* pDataset, QProgressBar* pProgressBar, bo
     return complete;
 }
 
+bool kClassFile::FCountOutsideOccurrences(AdoQuery* pDataset, const QString& pDatabaseId, QString& pProblem)
+{
+    // In the state the blocks were read in: what another user placed after the project's
+    // integrity check (which writes, and so runs before the file's state is taken) is counted.
+    const QString models = QStringLiteral("(SELECT ModelID FROM dbModel WHERE GroupID IN ") + kProjectGroups + QLatin1Char(')');
+    const struct
+    {
+        const char* Table;
+        QString Sql;
+    } counts[] = {
+        {"dbObjectOcc", QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc INNER JOIN dbObject ON dbObjectOcc.ObjectID = "
+                                       "dbObject.ObjectID WHERE dbObjectOcc.ModelID IN ")
+                            + models + QStringLiteral(" AND dbObject.GroupID NOT IN ") + kProjectGroups},
+        {"dbConnectorOcc", QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc INNER JOIN dbConnector ON "
+                                          "dbConnectorOcc.ConnectorID = dbConnector.ConnectorID WHERE dbConnectorOcc.ModelID IN ")
+                               + models + QStringLiteral(" AND dbConnector.GroupID NOT IN ") + kProjectGroups},
+    };
+    OutsideOccurrences = 0;
+    for (const auto& count : counts) {
+        if (!kfgQueryOpen(pDataset, count.Sql, {{QStringLiteral("DatabaseID"), pDatabaseId}}) || pDataset->Eof()) {
+            OutsideOccurrences = -1;
+            pProblem = QStringLiteral("No se creó el backup: la tabla %1 no pudo leerse del repositorio.")
+                           .arg(QLatin1String(count.Table));
+            return false;
+        }
+        OutsideOccurrences += pDataset->Fields(0)->AsInteger();
+        pDataset->Close();
+    }
+    if (OutsideOccurrences > 0)
+        kfgLogWarning(QStringLiteral("Backup: %1 occurrences of definitions outside the project are not in the file")
+                          .arg(OutsideOccurrences));
+    return true;
+}
+
 bool kClassFile::cExport_ProjectData(AdoQuery* pDataset, QProgressBar* pProgressBar, QLabel* pProjectLabel,
                                      QLabel* pConnectorOccLabel, QLabel* pConnectorLabel, QLabel* pObjectOccLabel,
                                      QLabel* pObjectLabel, QLabel* pModelLabel, QLabel* pGroupLabel,
@@ -242,6 +296,7 @@ bool kClassFile::cExport_ProjectData(AdoQuery* pDataset, QProgressBar* pProgress
 {
     const QString temporary = FTemporaryName(pFileName);
     LastProblem.clear();
+    OutsideOccurrences = 0;
     try {
         if (QFile::exists(temporary))
             QFile::remove(temporary);
@@ -262,6 +317,7 @@ bool kClassFile::cExport_ProjectData(AdoQuery* pDataset, QProgressBar* pProgress
                                     {pGroupLabel, pModelLabel, pObjectLabel, pObjectOccLabel, pConnectorLabel,
                                      pConnectorOccLabel, pProjectLabel},
                                     {}, problem);
+            ok = ok && FCountOutsideOccurrences(&reader, pDatabaseId, problem);
         }
         LastProblem = problem;
         cClose();

@@ -111,13 +111,19 @@ bool kClassProjectCopy::FExecute(int pMode, const QString& pSourceId, const QStr
         } else {
             // A copy never creates the target: the restore looks for it under the target's
             // import lock, which a deletion of the project holds too, and writes nothing when
-            // it is gone; the restorer says so.
+            // it is gone. The user restored no backup of his: the copy says why it was not made
+            // in its own words, not the restorer's.
             restorer.TargetRequired = true;
+            restorer.HoldMessages = true;
             RestoreReported = true;
             ok = restorer.cImport_ProjectFile(barTarget, fileName, pRenameSource, pTargetProjectId, 2);
             RemovedOrphanModels = ok ? restorer.RemovedOrphanModels : 0;
             if (!ok)
-                LastErrorText = restorer.LastErrorText;
+                LastErrorText = !restorer.LastReason.isEmpty() ? restorer.LastReason
+                                : !restorer.HeldMessages.isEmpty() ? restorer.HeldMessages.join(QStringLiteral("\r\n \r\n "))
+                                                                   : restorer.LastErrorText;
+            if (!ok && LastErrorText.isEmpty())
+                LastErrorText = QStringLiteral("error inesperado");
         }
         FToMaximum(barSource);
         FToMaximum(barTarget);

@@ -32,7 +32,8 @@ public:
     QProgressBar* barSource = nullptr;
     QProgressBar* barTarget = nullptr;
     QString LastErrorText;
-    // True when the restorer was reached: it reports its own failures to the user.
+    // True when the restorer was reached. It shows nothing itself: the caller tells the user
+    // why the copy was not made, LastErrorText.
     bool RestoreReported = false;
     // Sub-level models without owner that the merge brought in and removed again.
     int RemovedOrphanModels = 0;

@@ -98,6 +98,8 @@ public:
     qint32 FUpdateHeldIn(const QString& pTable, const QString& pSetClause, const QString& pBefore, const QString& pColumn,
                          const QString& pKey, const QString& pFrom, const QString& pAfter);
     void FShowCounter(QLabel* pCounter, qint32 pCount);
+    // Runs a preparation step's marking of pTable; the rows it marked.
+    qint32 FMarkCounted(const QString& pTable, const std::function<qint32()>& pMark);
 
     // ---- repairs ----
     // Marks each object definition whose occurrences are all marked.
@@ -127,6 +129,9 @@ public:
     // project without its objects-repository group, another project the user may not change);
     // empty otherwise.
     QString FRefusal;
+    // Why the database stopped the last run (a missing right, a lost connection, ...), in the
+    // user's words; empty when it did not.
+    QString FFailure;
     // The project the run deletes in; its rights were checked by the command that started it.
     QString FScopeProject;
     // The other projects the current user may not change: the run deletes and moves none of
@@ -285,6 +290,8 @@ private:
     // True when each marked id of pTable is the exact id of one row alone: the references its
     // mark keeps are then that row's.
     bool FHeldOneRowEach(const QString& pTable);
+    // The rows of pTable that its marked ids name (the rows its deletion takes).
+    qint32 FHeldRowsNamed(const QString& pTable);
     // The tables whose marked rows FDeleteMarked has deleted in this run.
     QStringList FHeldDeleted;
     // The last relationship occurrence's number (Seq) FHeldCxnDefsOfMarkedOccs has looked at;

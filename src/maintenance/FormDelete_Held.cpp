@@ -138,6 +138,19 @@ bool TfrmDelete::FHeldOneRowEach(const QString& pTable)
     return counts[0] == counts[1];
 }
 
+qint32 TfrmDelete::FHeldRowsNamed(const QString& pTable)
+{
+    // Each row once, by the ids as the table compares them: the rows FDeleteMarked's join takes.
+    const QString id = FIdColumn(pTable);
+    FOpen(FirstQuery,
+          QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Id FROM ") + FHeld(pTable) + QStringLiteral(") k STRAIGHT_JOIN ")
+              + FIndexedAs(pTable, QStringLiteral("d"), id) + QStringLiteral(" ON d.") + id + QStringLiteral("=k.Id"),
+          {});
+    const qint32 rows = FirstQuery->Fields(0)->AsInteger();
+    FirstQuery->Close();
+    return rows;
+}
+
 qint32 TfrmDelete::FHeldMark(const QString& pTable, const QString& pAlias, const QString& pFromWhere, const kSqlParams& pParams)
 {
     // A locking read: the marked rows stay locked to the run's end, as writing the mark locked

@@ -31,6 +31,25 @@ constexpr int kRepairPassesMax = 100;
 // Far above any real depth of sub-levels; only a damaged repository could reach it.
 constexpr int kSublevelDepthMax = 10000;
 
+// Whether the SQLite table lets the column hold NULL (a repository made by an older program may);
+// true on the other engines and where the table cannot be read, so that nothing is left out.
+bool deleteColumnNullable(AdoQuery* pQuery, const QString& pTable, const QString& pColumn)
+{
+    AdoConnection* connection = pQuery ? pQuery->Connection() : nullptr;
+    if (!connection || connection->Driver() != AdoDriver::SQLite)
+        return true;
+    try {
+        AdoQuery columns(connection);
+        columns.SetSQL(QStringLiteral("PRAGMA table_info(") + pTable + QLatin1Char(')'));
+        columns.Open();
+        for (columns.First(); !columns.Eof(); columns.Next())
+            if (columns.FieldByName(QStringLiteral("name"))->AsString().compare(pColumn, Qt::CaseInsensitive) == 0)
+                return columns.FieldByName(QStringLiteral("notnull"))->AsInteger() == 0;
+    } catch (const AdoError&) {
+    }
+    return true;
+}
+
 }  // namespace
 
 qint32 TfrmDelete::FUpdateRecords(const QString& pTable, const QString& pSetClause, const QString& pWhere,
@@ -184,14 +203,18 @@ qint32 TfrmDelete::FMarkCxnDefsOfMarkedOccs()
         return FHeldCxnDefsOfMarkedOccs();
     // "No occurrence of it stays" as NOT EXISTS by the relationship's own id, through the index:
     // a NOT IN read every relationship occurrence of the repository into a set first. The second
-    // NOT EXISTS keeps what NOT IN did over a set that holds a NULL: it matched nothing.
+    // NOT EXISTS keeps what NOT IN did over a set that holds a NULL: it matched nothing. Where the
+    // table declares the column NOT NULL it can find no row, and SQLite takes no index for IS NULL
+    // on such a column: it read the whole table for it.
+    QString unnamed;
+    if (deleteColumnNullable(FirstQuery, QStringLiteral("dbConnectorOcc"), connector))
+        unnamed = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM dbConnectorOcc k WHERE k.ConnectorID IS NULL"
+                                 " AND (k.QuantPoints IS NULL OR k.QuantPoints<>:MarkPoints))");
     return FUpdateRecordsIn(QStringLiteral("dbConnector"), FWhereMarkGUID, kMarkNotGUID + QStringLiteral(" AND "),
                             connector, connector, QStringLiteral("dbConnectorOcc WHERE ") + FWhereMarkPoints,
                             QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM dbConnectorOcc k WHERE k.ConnectorID=dbConnector.ConnectorID"
-                                           " AND (k.QuantPoints IS NULL OR k.QuantPoints<>:MarkPoints))"
-                                           " AND NOT EXISTS (SELECT 1 FROM dbConnectorOcc k WHERE k.ConnectorID IS NULL"
                                            " AND (k.QuantPoints IS NULL OR k.QuantPoints<>:MarkPoints))")
-                                + FNotProtected());
+                                + unnamed + FNotProtected());
 }
 
 qint32 TfrmDelete::FMarkCxnOccs(bool pProjectRule)
@@ -212,10 +235,12 @@ qint32 TfrmDelete::FMarkCxnOccs(bool pProjectRule)
 
 namespace {
 
-// One step of a preparation: its status text, the marking and the counter it fills.
+// One step of a preparation: its status text, the table it marks, the marking and the counter
+// it fills.
 struct MarkStep
 {
     const QString& Text;
+    const char* Table;
     std::function<qint32()> Mark;
     QLabel* Counter;
     int Shown = 0;  // added to the count shown
@@ -223,26 +248,38 @@ struct MarkStep
 
 }  // namespace
 
+qint32 TfrmDelete::FMarkCounted(const QString& pTable, const std::function<qint32()>& pMark)
+{
+    if (!FOnServer())
+        return pMark();
+    // A server holds each marked id once, where a damaged repository may give one id to two
+    // rows, which both go: the step counts the rows its marks name, as the rows marked are
+    // counted where the mark is written into each.
+    const qint32 before = FHeldRowsNamed(pTable);
+    pMark();
+    return FHeldRowsNamed(pTable) - before;
+}
+
 bool TfrmDelete::FPrepareProject()
 {
     barExecution->setValue(0);
     qint32 sum = 0;
     const MarkStep steps[] = {
-        {FTextPrepGroups, [this] { return FMarkGroups(true); }, valGroup, -1},
-        {FTextPrepModels, [this] { return FMarkModels(true); }, valModel},
-        {FTextPrepObjDefs,
+        {FTextPrepGroups, "dbGroup", [this] { return FMarkGroups(true); }, valGroup, -1},
+        {FTextPrepModels, "dbModel", [this] { return FMarkModels(true); }, valModel},
+        {FTextPrepObjDefs, "dbObject",
          [this] {
              FMoveKeptDefinitions();
              return FMarkObjDefs(true);
          },
          valObjDef},
-        {FTextPrepObjOccs, [this] { return FMarkObjOccs(true); }, valObjOcc},
-        {FTextPrepCxnDefs, [this] { return FMarkCxnDefs(true); }, valCxnDef},
-        {FTextPrepCxnOccs, [this] { return FMarkCxnOccs(true); }, valCxnOcc},
+        {FTextPrepObjOccs, "dbObjectOcc", [this] { return FMarkObjOccs(true); }, valObjOcc},
+        {FTextPrepCxnDefs, "dbConnector", [this] { return FMarkCxnDefs(true); }, valCxnDef},
+        {FTextPrepCxnOccs, "dbConnectorOcc", [this] { return FMarkCxnOccs(true); }, valCxnOcc},
     };
     for (const MarkStep& step : steps) {
         FShowMessage(step.Text);
-        const qint32 count = step.Mark();
+        const qint32 count = FMarkCounted(QLatin1String(step.Table), step.Mark);
         FShowCounter(step.Counter, count + step.Shown);
         sum += count;
     }
@@ -254,21 +291,21 @@ bool TfrmDelete::FPrepareGroup()
     barExecution->setValue(0);
     qint32 sum = 0;
     const MarkStep steps[] = {
-        {FTextPrepGroups, [this] { return FMarkGroups(false); }, valGroup},
-        {FTextPrepModels, [this] { return FMarkModels(true); }, valModel},
-        {FTextPrepObjOccs, [this] { return FMarkObjOccs(false); }, valObjOcc},
-        {FTextPrepCxnOccs, [this] { return FMarkCxnOccs(false); }, valCxnOcc},
-        {FTextPrepObjDefs,
+        {FTextPrepGroups, "dbGroup", [this] { return FMarkGroups(false); }, valGroup},
+        {FTextPrepModels, "dbModel", [this] { return FMarkModels(true); }, valModel},
+        {FTextPrepObjOccs, "dbObjectOcc", [this] { return FMarkObjOccs(false); }, valObjOcc},
+        {FTextPrepCxnOccs, "dbConnectorOcc", [this] { return FMarkCxnOccs(false); }, valCxnOcc},
+        {FTextPrepObjDefs, "dbObject",
          [this] {
              FMoveKeptDefinitions();
              return FMarkObjDefs(false);
          },
          valObjDef},
-        {FTextPrepCxnDefs, [this] { return FMarkCxnDefs(false); }, valCxnDef},
+        {FTextPrepCxnDefs, "dbConnector", [this] { return FMarkCxnDefs(false); }, valCxnDef},
     };
     for (const MarkStep& step : steps) {
         FShowMessage(step.Text);
-        const qint32 count = step.Mark();
+        const qint32 count = FMarkCounted(QLatin1String(step.Table), step.Mark);
         FShowCounter(step.Counter, count);
         sum += count;
     }
@@ -281,15 +318,15 @@ bool TfrmDelete::FPrepareModels()
     FShowCounter(valGroup, 0);
     qint32 sum = 0;
     const MarkStep steps[] = {
-        {FTextPrepModels, [this] { return FMarkModels(false); }, valModel},
-        {FTextPrepObjOccs, [this] { return FMarkObjOccs(false); }, valObjOcc},
-        {FTextPrepCxnOccs, [this] { return FMarkCxnOccs(false); }, valCxnOcc},
-        {FTextPrepObjDefs, [this] { return FMarkObjDefs(false); }, valObjDef},
-        {FTextPrepCxnDefs, [this] { return FMarkCxnDefs(false); }, valCxnDef},
+        {FTextPrepModels, "dbModel", [this] { return FMarkModels(false); }, valModel},
+        {FTextPrepObjOccs, "dbObjectOcc", [this] { return FMarkObjOccs(false); }, valObjOcc},
+        {FTextPrepCxnOccs, "dbConnectorOcc", [this] { return FMarkCxnOccs(false); }, valCxnOcc},
+        {FTextPrepObjDefs, "dbObject", [this] { return FMarkObjDefs(false); }, valObjDef},
+        {FTextPrepCxnDefs, "dbConnector", [this] { return FMarkCxnDefs(false); }, valCxnDef},
     };
     for (const MarkStep& step : steps) {
         FShowMessage(step.Text);
-        const qint32 count = step.Mark();
+        const qint32 count = FMarkCounted(QLatin1String(step.Table), step.Mark);
         FShowCounter(step.Counter, count);
         sum += count;
     }
@@ -516,7 +553,9 @@ void TfrmDelete::FNameKeptDefinition(const QString& pObjectID, const QString& pN
     }
     const QString stored = pName.trimmed();
     QString name = stored;
-    if (names->second.cFirst(kfgGetTextKey(stored))) {
+    // Default names are never made unique.
+    const bool defaultName = kfgNormalizeText(stored) == kfgNormalizeText(services->Methodology.cObjDataDefaultName(pObjectType, false));
+    if (!defaultName && names->second.cFirst(kfgGetTextKey(stored))) {
         // The silent check's base: the text before the first " #".
         const qsizetype mark = stored.indexOf(QStringLiteral(" #"));
         name = names->second.cFreeName(mark < 0 ? stored : stored.left(mark));

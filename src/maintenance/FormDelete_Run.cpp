@@ -117,6 +117,7 @@ void TfrmDelete::FExecute()
     FDeleteOK = false;
     FRolledBack = false;
     FRefusal.clear();
+    FFailure.clear();
     FProtectedProjects.clear();
     try {
         FMarkGUID = kfgNewGUID();
@@ -165,6 +166,7 @@ bool TfrmDelete::FInTransaction(const std::function<bool()>& pWork)
         FHeldDeleted.clear();
         FProtectedGroups.clear();
         FRefusal.clear();
+        FFailure.clear();
         FProtectedProjects.clear();
         try {
             // Read before the transaction, so that its first read comes after the locks below: a
@@ -194,6 +196,14 @@ bool TfrmDelete::FInTransaction(const std::function<bool()>& pWork)
                           + FIndexed(QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID"))
                           + QStringLiteral(" WHERE DatabaseID=:DatabaseID FOR UPDATE"),
                       {{QStringLiteral("DatabaseID"), FDatabaseID}});
+            // A model's lock reads its group's row first, as it reads its project's: locked here
+            // before any of the group's models, it waits for the run there instead of holding a
+            // model's index entry that the run's delete of the model needs (a deadlock).
+            if (FDeleteMode == 2 && FOnServer())
+                FOpen(FirstQuery,
+                      QStringLiteral("SELECT GroupID FROM ") + FIndexed(QStringLiteral("dbGroup"), QStringLiteral("GroupID"))
+                          + QStringLiteral(" WHERE GroupID=:GroupID FOR UPDATE"),
+                      {{QStringLiteral("GroupID"), FGroupID}});
             if (FOnServer())
                 FHeldCreate();
             FPointsMarkFree();
@@ -202,6 +212,12 @@ bool TfrmDelete::FInTransaction(const std::function<bool()>& pWork)
             FCheckMarksGone();
             transaction.cCommit();
             return true;
+        } catch (const AdoError& error) {
+            kfgLogError(QStringLiteral("Deletion undone: ") + QString::fromUtf8(error.what()));
+            // A statement the database refused, or a connection lost, is told with its reason;
+            // the run's own checks (a refusal, a count that is off) have their own words.
+            if (error.code() != 0 || error.transactionEnded())
+                FFailure = kfgAdoUserReason(error);
         } catch (const std::exception& error) {
             kfgLogError(QStringLiteral("Deletion undone: ") + QString::fromUtf8(error.what()));
         } catch (...) {

@@ -3,6 +3,7 @@
 
 #include "manuals/FormExportManualEzzar.h"
 
+#include "manuals/kManualReading.h"
 #include "platform/AdoCollation.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
@@ -54,18 +55,21 @@ void flowOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
 
 // The neighbours' join over a set of occurrences: predecessors end at one of them, successors
 // start there; the first column names the occurrence of the set.
-QString neighboursStatement(bool pBefore)
+QString neighboursStatement(AdoQuery* pQuery, bool pBefore)
 {
-    const QString end =
-        pBefore ? QStringLiteral("dbConnectorOcc.ObjectOccIDDestiny") : QStringLiteral("dbConnectorOcc.ObjectOccIDOrigin");
+    const QString endColumn = pBefore ? QStringLiteral("ObjectOccIDDestiny") : QStringLiteral("ObjectOccIDOrigin");
+    const QString end = QStringLiteral("dbConnectorOcc.") + endColumn;
     const QString other =
         pBefore ? QStringLiteral("dbConnectorOcc.ObjectOccIDOrigin") : QStringLiteral("dbConnectorOcc.ObjectOccIDDestiny");
     return QStringLiteral("SELECT ") + end
-           + QStringLiteral(", dbObject.Name, dbObject.Description, dbObjectOcc.ObjectOccID, dbObject.ObjectType"
-                            " FROM dbObject, dbObjectOcc, dbConnectorOcc WHERE ")
-           + end + QStringLiteral(" IN ({IN}) AND ") + other
-           + QStringLiteral(" = dbObjectOcc.ObjectOccID AND dbObjectOcc.ObjectID = dbObject.ObjectID"
-                            " AND dbObject.ObjectType IN ")
+           + QStringLiteral(", dbObject.Name, dbObject.Description, dbObjectOcc.ObjectOccID, dbObject.ObjectType FROM ")
+           + kfgTablesInOrder(pQuery, {{QStringLiteral("dbConnectorOcc"), {}, endColumn},
+                                       {QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ObjectOccID")},
+                                       {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")}})
+           + QStringLiteral(" WHERE ") + end + QStringLiteral(" IN ({IN}) AND ") + other
+           + QStringLiteral(
+               " = dbObjectOcc.ObjectOccID AND dbObjectOcc.ObjectID = dbObject.ObjectID"
+               " AND dbObject.ObjectType IN ")
            + typeList(flowElementTypes()) + QStringLiteral(" ORDER BY dbObject.Name ASC");
 }
 
@@ -105,7 +109,7 @@ void TfrmExportManualEzzar::FReadFlowNeighbours(const QStringList& pOccurrenceID
         // One statement per batch, its rows in name order: each occurrence's share keeps it. A row
         // names the occurrence as its connector occurrence writes it, which the database matched
         // to the asked one.
-        kfgBatchReadIn(pQueryAux2, neighboursStatement(before), values, [&](AdoQuery& pQuery) {
+        kfgBatchReadIn(pQueryAux2, neighboursStatement(pQueryAux2, before), values, [&](AdoQuery& pQuery) {
             target[FKey(flowField(&pQuery, 0))] << FlowNeighbour{flowField(&pQuery, 1), flowField(&pQuery, 2),
                                                            flowField(&pQuery, 3), pQuery.Fields(4)->Value().toInt()};
         });
@@ -135,17 +139,21 @@ void TfrmExportManualEzzar::FCacheTypeDescriptions(const QStringList& pOccurrenc
         return;
     QHash<QString, QString> found;
     try {
-        kfgBatchReadIn(pQueryAux2,
-                       QStringLiteral("SELECT dbObjectOcc.ObjectOccID, dbObjectType.Description"
-                                      " FROM dbObjectOcc, dbObject, dbObjectType WHERE dbObjectOcc.ObjectOccID IN ({IN})"
-                                      " AND dbObjectOcc.ObjectID = dbObject.ObjectID"
-                                      " AND dbObject.ObjectType = dbObjectType.ObjectType"),
-                       kfgBatchValues(missing), [&](AdoQuery& pQuery) {
-                           // The first row of an occurrence is the one its own look-up takes.
-                           const QString occurrence = FKey(flowField(&pQuery, 0));
-                           if (!found.contains(occurrence))
-                               found.insert(occurrence, pQuery.Fields(1)->AsString());
-                       });
+        kfgBatchReadIn(
+            pQueryAux2,
+            QStringLiteral("SELECT dbObjectOcc.ObjectOccID, dbObjectType.Description FROM ")
+                + kfgTablesInOrder(pQueryAux2, {{QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ObjectOccID")},
+                                                {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")},
+                                                {QStringLiteral("dbObjectType"), {}, QStringLiteral("ObjectType")}})
+                + QStringLiteral(" WHERE dbObjectOcc.ObjectOccID IN ({IN})"
+                                 " AND dbObjectOcc.ObjectID = dbObject.ObjectID"
+                                 " AND dbObject.ObjectType = dbObjectType.ObjectType"),
+            kfgBatchValues(missing), [&](AdoQuery& pQuery) {
+                // The first row of an occurrence is the one its own look-up takes.
+                const QString occurrence = FKey(flowField(&pQuery, 0));
+                if (!found.contains(occurrence))
+                    found.insert(occurrence, pQuery.Fields(1)->AsString());
+            });
     } catch (...) {
         return;
     }
@@ -403,18 +411,20 @@ bool TfrmExportManualEzzar::FRows_ProcessDescription()
         };
         QList<Row> rows;
         for (int pass = 0; pass < 2; ++pass) {
-            flowOpen(pQueryAux1,
-                     QStringLiteral("SELECT dbObject.Name, dbObject.Description, dbObject.ObjectType, dbObject.ObjectID,"
-                                    " dbObjectOcc.ObjectOccID")
-                         + (pass == 0 ? QStringLiteral(", dbObject.Identifier") : QString())
-                         + QStringLiteral(" FROM dbObject, dbObjectOcc  WHERE dbObjectOcc.ModelID = :ModelID AND "
-                                          " dbObjectOcc.ObjectID = dbObject.ObjectID AND ")
-                         + (pass == 0 ? QStringLiteral("dbObject.Identifier IS NOT NULL")
-                                      : QStringLiteral("dbObject.Identifier IS NULL"))
-                         + QStringLiteral(" AND dbObject.ObjectType IN ") + typeList(kActivityTypes)
-                         + (pass == 0 ? QStringLiteral(" ORDER BY dbObject.Identifier ASC, dbObject.Name ASC")
-                                      : QStringLiteral(" ORDER BY dbObject.Name ASC")),
-                     {{QStringLiteral("ModelID"), FProcessModelID}});
+            flowOpen(
+                pQueryAux1,
+                QStringLiteral("SELECT dbObject.Name, dbObject.Description, dbObject.ObjectType, dbObject.ObjectID,"
+                               " dbObjectOcc.ObjectOccID")
+                    + (pass == 0 ? QStringLiteral(", dbObject.Identifier") : QString()) + QStringLiteral(" FROM ")
+                    + kmanual::cPlacedObjects(pQueryAux1)
+                    + QStringLiteral("  WHERE dbObjectOcc.ModelID = :ModelID AND "
+                                     " dbObjectOcc.ObjectID = dbObject.ObjectID AND ")
+                    + (pass == 0 ? QStringLiteral("dbObject.Identifier IS NOT NULL")
+                                 : QStringLiteral("dbObject.Identifier IS NULL"))
+                    + QStringLiteral(" AND dbObject.ObjectType IN ") + typeList(kActivityTypes)
+                    + (pass == 0 ? QStringLiteral(" ORDER BY dbObject.Identifier ASC, dbObject.Name ASC")
+                                 : QStringLiteral(" ORDER BY dbObject.Name ASC")),
+                {{QStringLiteral("ModelID"), FProcessModelID}});
             for (pQueryAux1->First(); !pQueryAux1->Eof(); pQueryAux1->Next())
                 rows << Row{flowField(pQueryAux1, 0), flowField(pQueryAux1, 1), flowField(pQueryAux1, 3),
                             flowField(pQueryAux1, 4), pass == 0 ? u' ' + flowField(pQueryAux1, 5) : QString()};

@@ -172,15 +172,22 @@ namespace {
 
 // The objects at the origin of connectors that end at one of the objects and lie in the model,
 // by name; the first column names the object of the set.
-const QString kOriginsStatement = QStringLiteral(
-    "SELECT dbObject.ObjectID, MyObject.ObjectType, MyObject.Name"
-    " FROM dbObject, dbConnector, dbConnectorOcc, dbObject MyObject"
-    " WHERE dbConnectorOcc.ModelID = :ModelID"
-    " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
-    " AND dbConnector.ObjectIDDestiny = dbObject.ObjectID"
-    " AND dbObject.ObjectID IN ({IN})"
-    " AND dbConnector.ObjectIDOrigin = MyObject.ObjectID"
-    " ORDER BY MyObject.Name ASC");
+QString ezzarOriginsStatement(AdoQuery* pQuery)
+{
+    return QStringLiteral("SELECT dbObject.ObjectID, MyObject.ObjectType, MyObject.Name FROM ")
+           + kfgTablesInOrder(pQuery,
+                              {{QStringLiteral("dbConnectorOcc"), {}, QStringLiteral("ModelID")},
+                               {QStringLiteral("dbConnector"), {}, QStringLiteral("ConnectorID")},
+                               {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")},
+                               {QStringLiteral("dbObject"), QStringLiteral("MyObject"), QStringLiteral("ObjectID")}})
+           + QStringLiteral(
+               " WHERE dbConnectorOcc.ModelID = :ModelID"
+               " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
+               " AND dbConnector.ObjectIDDestiny = dbObject.ObjectID"
+               " AND dbObject.ObjectID IN ({IN})"
+               " AND dbConnector.ObjectIDOrigin = MyObject.ObjectID"
+               " ORDER BY MyObject.Name ASC");
+}
 
 // By the key of the objects' ids (pKey), as the database matched the rows to the asked ids.
 QHash<QString, QList<QPair<int, QString>>> ezzarReadOrigins(AdoQuery* pQuery, const QString& pModelID,
@@ -195,7 +202,7 @@ QHash<QString, QList<QPair<int, QString>>> ezzarReadOrigins(AdoQuery* pQuery, co
             values << object;
         origins[key];
     }
-    kfgBatchReadIn(pQuery, kOriginsStatement, values,
+    kfgBatchReadIn(pQuery, ezzarOriginsStatement(pQuery), values,
                    [&](AdoQuery& pRow) {
                        origins[pKey(ezzarField(&pRow, 0))] << qMakePair(pRow.Fields(1)->Value().toInt(), ezzarField(&pRow, 2));
                    },
@@ -318,7 +325,8 @@ bool TfrmExportManualEzzar::FList_Objects(const QString& pModelID, bool pWithPro
             params << kSqlParam{QStringLiteral("Process"), FProcessModelID};
         }
         ezzarOpen(pQueryAux1,
-                  QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description FROM dbObject, dbObjectOcc ") + filter
+                  QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description FROM ")
+                      + kmanual::cPlacedObjects(pQueryAux1) + filter
                       + QStringLiteral(" AND dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.ObjectType IN (")
                       + pTypes + QStringLiteral(") ORDER BY dbObject.Name ASC"),
                   params);

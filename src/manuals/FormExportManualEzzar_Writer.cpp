@@ -4,6 +4,7 @@
 #include "manuals/FormExportManualEzzar.h"
 
 #include "office/kClassMSWord.h"
+#include "platform/AdoSnapshotReading.h"
 #include "util/kfgFolders.h"
 #include "util/kfgMessages.h"
 
@@ -27,6 +28,11 @@ QStringList ezzarLines(const QStringList& pEntries)
 
 bool TfrmExportManualEzzar::FCreateManual()
 {
+    // The readers and the flow from one state of the repository: a model another user saves or
+    // deletes meanwhile is written as it stood when the run began.
+    AdoSnapshotReading reading;
+    if (!FReadFromOneState(reading, {&pQueryExclusive, &pQueryAux1, &pQueryAux2, &pQueryMain}))
+        return false;
     FRead_Process(ModelID);
     FRead_ParentModel();
     FRead_Macroprocess();

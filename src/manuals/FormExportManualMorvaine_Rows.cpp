@@ -7,6 +7,7 @@
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgFields.h"
+#include "repository/kfgBatch.h"
 
 #include <stdexcept>
 
@@ -25,12 +26,13 @@ void rowOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
 }
 
 // The objects of one type placed in the model, from the top of the diagram down.
-QString placedObjectsSql(const QString& pColumns, int pType)
+QString placedObjectsSql(AdoQuery* pQuery, const QString& pColumns, int pType)
 {
-    return pColumns
-           + QStringLiteral(" FROM dbObjectOcc, dbObject WHERE dbObjectOcc.ModelID = :ModelID AND "
-                            " dbObjectOcc.ObjectID = dbObject.ObjectID AND  dbObject.ObjectType = %1"
-                            " ORDER BY dbObjectOcc.PositionY ASC, dbObject.Name ASC")
+    return pColumns + QStringLiteral(" FROM ") + kmanual::cPlacedObjects(pQuery)
+           + QStringLiteral(
+                 " WHERE dbObjectOcc.ModelID = :ModelID AND "
+                 " dbObjectOcc.ObjectID = dbObject.ObjectID AND  dbObject.ObjectType = %1"
+                 " ORDER BY dbObjectOcc.PositionY ASC, dbObject.Name ASC")
                  .arg(pType);
 }
 
@@ -63,7 +65,8 @@ bool TfrmExportManualMorvaine::FRows_Indicators(AdoQuery* pQuery, const QString&
 {
     return filledRows(*this, pModelID, [&] {
         rowOpen(pQuery,
-                placedObjectsSql(QStringLiteral("SELECT dbObject.Name, dbObject.Description, dbObject.FreeText01,"
+                placedObjectsSql(pQuery,
+                                 QStringLiteral("SELECT dbObject.Name, dbObject.Description, dbObject.FreeText01,"
                                                 " dbObjectOcc.PositionY"),
                                  111),
                 {{QStringLiteral("ModelID"), pModelID}});
@@ -81,7 +84,7 @@ bool TfrmExportManualMorvaine::FRows_Transactions(AdoQuery* pQuery, const QStrin
         FCells.clear();
         if (pModelID.isEmpty())
             return false;
-        rowOpen(pQuery, placedObjectsSql(QStringLiteral("SELECT dbObject.Name, dbObject.Description"), 32),
+        rowOpen(pQuery, placedObjectsSql(pQuery, QStringLiteral("SELECT dbObject.Name, dbObject.Description"), 32),
                 {{QStringLiteral("ModelID"), pModelID}});
         if (pQuery->RecordCount() < 1)
             return false;
@@ -96,13 +99,15 @@ bool TfrmExportManualMorvaine::FRows_Transactions(AdoQuery* pQuery, const QStrin
 bool TfrmExportManualMorvaine::FRows_Steps(AdoQuery* pQuery, AdoQuery* pQuery2, const QString& pModelID)
 {
     return filledRows(*this, pModelID, [&] {
-        rowOpen(pQuery,
-                QStringLiteral("SELECT dbObject.Name, dbObject.Description, dbObject.ObjectID"
-                               " FROM dbObjectOcc, dbObject WHERE dbObjectOcc.ModelID = :ModelID AND "
-                               " dbObjectOcc.ObjectID = dbObject.ObjectID AND "
-                               " dbObject.ObjectType IN (190, 191, 192, 193, 194, 195, 196, 197, 130, 131, 132, 133,"
-                               " 134, 135, 11, 16, 17) ORDER BY dbObject.Name ASC"),
-                {{QStringLiteral("ModelID"), pModelID}});
+        rowOpen(
+            pQuery,
+            QStringLiteral("SELECT dbObject.Name, dbObject.Description, dbObject.ObjectID FROM ")
+                + kmanual::cPlacedObjects(pQuery)
+                + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID AND "
+                                 " dbObjectOcc.ObjectID = dbObject.ObjectID AND "
+                                 " dbObject.ObjectType IN (190, 191, 192, 193, 194, 195, 196, 197, 130, 131, 132, 133,"
+                                 " 134, 135, 11, 16, 17) ORDER BY dbObject.Name ASC"),
+            {{QStringLiteral("ModelID"), pModelID}});
         if (pQuery->RecordCount() < 1)
             return false;
         // The steps are taken first: the second query's lookups must not meet a half-read first
@@ -136,9 +141,10 @@ QString TfrmExportManualMorvaine::FGetAllocatedObjectNames(AdoQuery* pQuery, con
         if (allocated.isEmpty())
             return names;
         rowOpen(pQuery,
-                QStringLiteral("SELECT dbObject.Name FROM dbObject, dbObjectOcc WHERE dbObjectOcc.ModelID = :ModelID"
-                               " AND dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.ObjectType = %1")
-                    .arg(pObjectType),
+                QStringLiteral("SELECT dbObject.Name FROM ") + kmanual::cPlacedObjects(pQuery)
+                    + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID"
+                                     " AND dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.ObjectType = %1")
+                          .arg(pObjectType),
                 {{QStringLiteral("ModelID"), allocated}});
         int row = 0;
         for (pQuery->First(); !pQuery->Eof(); pQuery->Next()) {
@@ -158,11 +164,14 @@ bool TfrmExportManualMorvaine::FRows_Interfaces(AdoQuery* pQuery, const QString&
         // Every name is kept, however many connectors the model has.
         auto names = [&](const char* pEnd) {
             rowOpen(pQuery,
-                    QStringLiteral("SELECT dbObject.Name FROM dbConnectorOcc, dbObjectOcc, dbObject"
-                                   " WHERE dbConnectorOcc.ModelID = :ModelID AND  dbConnectorOcc.%1 ="
-                                   " dbObjectOcc.ObjectOccID AND  dbObjectOcc.ObjectID = dbObject.ObjectID AND "
-                                   " dbObject.ObjectType IN (5, 7, 10, 14) ORDER BY dbObject.Name ASC")
-                        .arg(QLatin1String(pEnd)),
+                    QStringLiteral("SELECT dbObject.Name FROM ")
+                        + kfgTablesInOrder(pQuery, {{QStringLiteral("dbConnectorOcc"), {}, QStringLiteral("ModelID")},
+                                                    {QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ObjectOccID")},
+                                                    {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")}})
+                        + QStringLiteral(" WHERE dbConnectorOcc.ModelID = :ModelID AND  dbConnectorOcc.%1 ="
+                                         " dbObjectOcc.ObjectOccID AND  dbObjectOcc.ObjectID = dbObject.ObjectID AND "
+                                         " dbObject.ObjectType IN (5, 7, 10, 14) ORDER BY dbObject.Name ASC")
+                              .arg(QLatin1String(pEnd)),
                     {{QStringLiteral("ModelID"), pModelID}});
             QStringList list;
             for (pQuery->First(); !pQuery->Eof(); pQuery->Next())
@@ -182,14 +191,19 @@ bool TfrmExportManualMorvaine::FRows_SapFunctions(AdoQuery* pQuery, const QStrin
 {
     return filledRows(*this, pModelID, [&] {
         rowOpen(pQuery,
-                QStringLiteral("SELECT ORIGIN.Name, DESTINY.Name, DESTINY.Description"
-                               " FROM dbModel, dbConnectorOcc, dbConnector, dbObject ORIGIN, dbObject DESTINY"
-                               " WHERE dbModel.ModelIDParent = :ModelID AND  dbModel.ModelType = 21 AND "
-                               " dbModel.ModelID = dbConnectorOcc.ModelID AND "
-                               " dbConnectorOcc.ConnectorID = dbConnector.ConnectorID AND "
-                               " dbConnector.ConnectorType = 41 AND  dbConnector.ObjectIDOrigin = ORIGIN.ObjectID"
-                               " AND  dbConnector.ObjectIDDestiny = DESTINY.ObjectID"
-                               " ORDER BY ORIGIN.Name ASC, DESTINY.Name ASC"),
+                QStringLiteral("SELECT ORIGIN.Name, DESTINY.Name, DESTINY.Description FROM ")
+                    + kfgTablesInOrder(
+                        pQuery, {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelIDParent")},
+                                 {QStringLiteral("dbConnectorOcc"), {}, QStringLiteral("ModelID")},
+                                 {QStringLiteral("dbConnector"), {}, QStringLiteral("ConnectorID")},
+                                 {QStringLiteral("dbObject"), QStringLiteral("ORIGIN"), QStringLiteral("ObjectID")},
+                                 {QStringLiteral("dbObject"), QStringLiteral("DESTINY"), QStringLiteral("ObjectID")}})
+                    + QStringLiteral(" WHERE dbModel.ModelIDParent = :ModelID AND  dbModel.ModelType = 21 AND "
+                                     " dbModel.ModelID = dbConnectorOcc.ModelID AND "
+                                     " dbConnectorOcc.ConnectorID = dbConnector.ConnectorID AND "
+                                     " dbConnector.ConnectorType = 41 AND  dbConnector.ObjectIDOrigin = ORIGIN.ObjectID"
+                                     " AND  dbConnector.ObjectIDDestiny = DESTINY.ObjectID"
+                                     " ORDER BY ORIGIN.Name ASC, DESTINY.Name ASC"),
                 {{QStringLiteral("ModelID"), pModelID}});
         if (pQuery->RecordCount() < 1)
             return false;

@@ -4,6 +4,7 @@
 #include "manuals/FormExportManualMorvaine.h"
 
 #include "office/kClassMSWord.h"
+#include "platform/AdoSnapshotReading.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgFolders.h"
 #include "util/kfgMessages.h"
@@ -46,6 +47,11 @@ bool TfrmExportManualMorvaine::FWriteDocument()
         {&FInfoVAC2, &FInfoVAC3.ModelIDParent, "Data for the VAC model Level 2 not found"},
         {&FInfoVAC1, &FInfoVAC2.ModelIDParent, "Data for the VAC model Level 1 not found"},
     };
+    // The chain, the sections and the pictures from one state of the repository: a model another
+    // user saves or deletes meanwhile is written as it stood when the run began.
+    AdoSnapshotReading reading;
+    if (!FReadFromOneState(reading, {&pQueryExclusive, &pQueryAux1, &pQueryAux2, &pQueryMain}))
+        return false;
     for (const ChainStep& step : chain) {
         const QString from = *step.From;
         if (!FReadModelInfo(pQueryAux1, from, *step.Info)) {

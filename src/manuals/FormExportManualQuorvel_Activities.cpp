@@ -7,10 +7,11 @@
 namespace {
 
 // Both sections read the same rows in the same order, so their numbers agree.
-QString quorvelActivitiesStatement(const QString& pColumns)
+QString quorvelActivitiesStatement(AdoQuery* pQuery, const QString& pColumns)
 {
-    return pColumns + QStringLiteral(" FROM dbObjectOcc, dbObject") + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID")
-           + QStringLiteral(" AND ") + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID") + QStringLiteral(" AND ")
+    return pColumns + QStringLiteral(" FROM ") + kmanual::cPlacedObjects(pQuery)
+           + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID") + QStringLiteral(" AND ")
+           + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID") + QStringLiteral(" AND ")
            + QStringLiteral(" dbObject.ObjectType ") + quorvel::kActivityTypes + QStringLiteral(" ORDER BY ")
            + QStringLiteral("dbObjectOcc.PositionX ASC, dbObjectOcc.PositionY ASC,  dbObject.Name ASC");
 }
@@ -34,10 +35,12 @@ bool TfrmExportManualQuorvel::FReadActivitySummary(const QString& pModelID)
     return quorvel::readRows(*this, [&] {
         if (pModelID.isEmpty())
             return quorvel::placeholders(*this);
-        if (!quorvel::openRows(*this,
-                      quorvelActivitiesStatement(QStringLiteral("SELECT dbObject.ObjectID, dbObject.Name, dbObject.Description,"
-                                                                " dbObjectOcc.PositionX, dbObjectOcc.PositionY")),
-                      {{QStringLiteral("ModelID"), pModelID}}))
+        if (!quorvel::openRows(
+                *this,
+                quorvelActivitiesStatement(
+                    pQryExclusive, QStringLiteral("SELECT dbObject.ObjectID, dbObject.Name, dbObject.Description,"
+                                                  " dbObjectOcc.PositionX, dbObjectOcc.PositionY")),
+                {{QStringLiteral("ModelID"), pModelID}}))
             return false;
         quorvel::numberedRows(*this, 1, [&](const QString& pName) {
             // The look-ups run on the second query: the first one is still being walked.
@@ -63,10 +66,13 @@ bool TfrmExportManualQuorvel::FWriteActivityDescriptions(const QString& pModelID
             FWriteParagraph(EmptyCellText, 2, false, false);
             return false;
         }
-        kmanual::cOpen(pQryExclusive,
-                       quorvelActivitiesStatement(QStringLiteral(
-                           "SELECT dbObject.Name, dbObject.Description, dbObjectOcc.PositionX, dbObjectOcc.PositionY")),
-                       {{QStringLiteral("ModelID"), pModelID}});
+        kmanual::cOpen(
+            pQryExclusive,
+            quorvelActivitiesStatement(
+                pQryExclusive,
+                QStringLiteral(
+                    "SELECT dbObject.Name, dbObject.Description, dbObjectOcc.PositionX, dbObjectOcc.PositionY")),
+            {{QStringLiteral("ModelID"), pModelID}});
         if (pQryExclusive->RecordCount() < 1) {
             FWriteParagraph(EmptyCellText, 2, false, false);
             return false;

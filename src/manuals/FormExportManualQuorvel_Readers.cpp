@@ -5,6 +5,7 @@
 
 #include "manuals/FormExportManualQuorvel_Support.h"
 #include "util/kfgSmallTests.h"
+#include "repository/kfgBatch.h"
 
 namespace {
 
@@ -124,10 +125,11 @@ QString TfrmExportManualQuorvel::FListModelObjects(AdoQuery* pQuery, const QStri
             types += u')';
         }
         kmanual::cOpen(pQuery,
-                       QStringLiteral("SELECT DISTINCT dbObject.Name") + QStringLiteral(" FROM dbObject, dbObjectOcc")
-                           + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID")
+                       QStringLiteral("SELECT DISTINCT dbObject.Name") + QStringLiteral(" FROM ")
+                           + kmanual::cPlacedObjects(pQuery) + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID")
                            + QStringLiteral(" AND dbObjectOcc.ObjectID = dbObject.ObjectID")
-                           + QStringLiteral(" AND dbObject.ObjectType ") + types + QStringLiteral(" ORDER BY dbObject.Name ASC"),
+                           + QStringLiteral(" AND dbObject.ObjectType ") + types
+                           + QStringLiteral(" ORDER BY dbObject.Name ASC"),
                        {{QStringLiteral("ModelID"), pModelID}});
         if (pQuery->RecordCount() < 1)
             return EmptyCellText;
@@ -151,18 +153,21 @@ QString TfrmExportManualQuorvel::FListModelPartners(AdoQuery* pQuery, const QStr
 {
     return kmanual::cSilent(EmptyCellText, [&] {
         const QString type = QString::number(pObjectType);
-        kmanual::cOpen(pQuery,
-                       QStringLiteral("SELECT DISTINCT dbObject.Name")
-                           + QStringLiteral(" FROM dbConnector, dbConnectorOcc, dbObject")
-                           + QStringLiteral(" WHERE dbConnectorOcc.ModelID = :ModelID")
-                           + QStringLiteral(" AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID")
-                           + QStringLiteral(" AND dbConnector.ConnectorType = ") + QString::number(pConnectorType)
-                           + QStringLiteral(" AND (")
-                           + QStringLiteral("(dbConnector.ObjectIDOrigin  = dbObject.ObjectID AND dbObject.ObjectType = ")
-                           + type + u')' + QStringLiteral(" OR ")
-                           + QStringLiteral("(dbConnector.ObjectIDDestiny = dbObject.ObjectID AND dbObject.ObjectType = ")
-                           + type + u')' + u')' + QStringLiteral(" ORDER BY dbObject.Name ASC"),
-                       {{QStringLiteral("ModelID"), pModelID}});
+        kmanual::cOpen(
+            pQuery,
+            QStringLiteral("SELECT DISTINCT dbObject.Name") + QStringLiteral(" FROM ")
+                + kfgTablesInOrder(pQuery, {{QStringLiteral("dbConnectorOcc"), {}, QStringLiteral("ModelID")},
+                                            {QStringLiteral("dbConnector"), {}, QStringLiteral("ConnectorID")},
+                                            {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")}})
+                + QStringLiteral(" WHERE dbConnectorOcc.ModelID = :ModelID")
+                + QStringLiteral(" AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID")
+                + QStringLiteral(" AND dbConnector.ConnectorType = ") + QString::number(pConnectorType)
+                + QStringLiteral(" AND (")
+                + QStringLiteral("(dbConnector.ObjectIDOrigin  = dbObject.ObjectID AND dbObject.ObjectType = ") + type
+                + u')' + QStringLiteral(" OR ")
+                + QStringLiteral("(dbConnector.ObjectIDDestiny = dbObject.ObjectID AND dbObject.ObjectType = ") + type
+                + u')' + u')' + QStringLiteral(" ORDER BY dbObject.Name ASC"),
+            {{QStringLiteral("ModelID"), pModelID}});
         if (pQuery->RecordCount() < 1)
             return EmptyCellText;
         return quorvelJoinNames(pQuery);
@@ -196,20 +201,25 @@ QString TfrmExportManualQuorvel::FListRelatedObjects(AdoQuery* pQuery, const QSt
         QString types;
         if (FListDimensionObjectTypes(pQuery, pDimensionType, types) < 1)
             return EmptyCellText;
-        kmanual::cOpen(pQuery,
-                       QStringLiteral("SELECT DISTINCT objAux.Name")
-                           + QStringLiteral(" FROM dbObject objMain, dbObjectOcc occMain, dbObject objAux, dbObjectOcc occAux,"
-                                            " dbObjectType, dbModel")
-                           + QStringLiteral(" WHERE objMain.ObjectID = :ObjectID")
-                           + QStringLiteral(" AND objMain.ObjectID = occMain.ObjectID")
-                           + QStringLiteral(" AND occMain.ModelID = occAux.ModelID")
-                           + QStringLiteral(" AND occAux.ModelID = dbModel.ModelID")
-                           + QStringLiteral(" AND dbModel.ModelType = ") + QString::number(pModelType)
-                           + QStringLiteral(" AND occAux.ObjectID = objAux.ObjectID")
-                           + QStringLiteral(" AND objAux.ObjectType = dbObjectType.ObjectType")
-                           + QStringLiteral(" AND dbObjectType.DimensionType = ") + QString::number(pDimensionType)
-                           + QStringLiteral(" ORDER BY objAux.Name ASC"),
-                       {{QStringLiteral("ObjectID"), pObjectID}});
+        kmanual::cOpen(
+            pQuery,
+            QStringLiteral("SELECT DISTINCT objAux.Name") + QStringLiteral(" FROM ")
+                + kfgTablesInOrder(
+                    pQuery, {{QStringLiteral("dbObject"), QStringLiteral("objMain"), QStringLiteral("ObjectID")},
+                             {QStringLiteral("dbObjectOcc"), QStringLiteral("occMain"), QStringLiteral("ObjectID")},
+                             {QStringLiteral("dbObjectOcc"), QStringLiteral("occAux"), QStringLiteral("ModelID")},
+                             {QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
+                             {QStringLiteral("dbObject"), QStringLiteral("objAux"), QStringLiteral("ObjectID")},
+                             {QStringLiteral("dbObjectType"), {}, QStringLiteral("ObjectType")}})
+                + QStringLiteral(" WHERE objMain.ObjectID = :ObjectID")
+                + QStringLiteral(" AND objMain.ObjectID = occMain.ObjectID")
+                + QStringLiteral(" AND occMain.ModelID = occAux.ModelID")
+                + QStringLiteral(" AND occAux.ModelID = dbModel.ModelID") + QStringLiteral(" AND dbModel.ModelType = ")
+                + QString::number(pModelType) + QStringLiteral(" AND occAux.ObjectID = objAux.ObjectID")
+                + QStringLiteral(" AND objAux.ObjectType = dbObjectType.ObjectType")
+                + QStringLiteral(" AND dbObjectType.DimensionType = ") + QString::number(pDimensionType)
+                + QStringLiteral(" ORDER BY objAux.Name ASC"),
+            {{QStringLiteral("ObjectID"), pObjectID}});
         if (pQuery->RecordCount() < 1)
             return EmptyCellText;
         return quorvelJoinNames(pQuery);
@@ -221,10 +231,10 @@ int TfrmExportManualQuorvel::FListAllocModels(AdoQuery* pQuery, const QString& p
 {
     return kmanual::cSilent(0, [&] {
         kmanual::cOpen(pQuery,
-                       QStringLiteral("SELECT dbObject.ModelIDAlloc") + QStringLiteral(" FROM dbObjectOcc, dbObject")
-                           + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID") + QStringLiteral(" AND ")
-                           + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID") + QStringLiteral(" AND ")
-                           + QStringLiteral(" dbObject.ModelIDAlloc IS NOT NULL"),
+                       QStringLiteral("SELECT dbObject.ModelIDAlloc") + QStringLiteral(" FROM ")
+                           + kmanual::cPlacedObjects(pQuery) + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID")
+                           + QStringLiteral(" AND ") + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID")
+                           + QStringLiteral(" AND ") + QStringLiteral(" dbObject.ModelIDAlloc IS NOT NULL"),
                        {{QStringLiteral("ModelID"), pModelID}});
         const int count = pQuery->RecordCount();
         if (count <= 0)

@@ -4,6 +4,7 @@
 
 #include "manuals/FormExportManualQuorvel_Support.h"
 #include "office/kClassMSWord.h"
+#include "platform/AdoSnapshotReading.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgConvert.h"
 #include "util/kfgCursors.h"
@@ -66,6 +67,11 @@ bool TfrmExportManualQuorvel::FPublish_PDD(const QString& pTitle)
     return kmanual::cSilent(false, [&] {
         DocTitle = pTitle;
         FSetLayout_PDD();
+        // The chain, the tables and the pictures from one state of the repository: a model
+        // another user saves or deletes meanwhile is written as it stood when the run began.
+        AdoSnapshotReading reading;
+        if (!FReadFromOneState(reading, {&pQryExclusive, &pQryAux1, &pQryMain}))
+            return false;
         if (DocKind == 1 && !FCheckModelChain())
             return false;
         return FWordStart() && FWriteDocument();
@@ -79,6 +85,9 @@ bool TfrmExportManualQuorvel::FPublish_GAP(const QString& pTitle, const QString&
         SourceObjectID = pObjectID;
         DocKind = 2;
         FSetLayout_GAP();
+        AdoSnapshotReading reading;
+        if (!FReadFromOneState(reading, {&pQryExclusive, &pQryAux1, &pQryMain}))
+            return false;
         return FReadGapObject() && FWordStart() && FWriteDocument();
     });
 }

@@ -4,6 +4,7 @@
 #include "manuals/FormExportManualQuorvel.h"
 
 #include "manuals/FormExportManualQuorvel_Support.h"
+#include "repository/kfgBatch.h"
 
 #include <QCollator>
 
@@ -50,12 +51,14 @@ bool TfrmExportManualQuorvel::FReadMasterData(const QString& pModelID)
         if (pModelID.isEmpty())
             return quorvel::placeholders(*this);
         if (!quorvel::openRows(*this,
-                      QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.") + quorvel::attributeColumn(MasterDataField)
-                          + QStringLiteral(" FROM dbObject, dbObjectOcc") + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID")
-                          + QStringLiteral(" AND ") + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID")
-                          + QStringLiteral(" AND ") + QStringLiteral(" dbObject.ObjectType ") + types
-                          + QStringLiteral(" ORDER BY ") + QStringLiteral("dbObject.Name ASC"),
-                      {{QStringLiteral("ModelID"), pModelID}}))
+                               QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.")
+                                   + quorvel::attributeColumn(MasterDataField) + QStringLiteral(" FROM ")
+                                   + kmanual::cPlacedObjects(pQryExclusive)
+                                   + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID") + QStringLiteral(" AND ")
+                                   + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID")
+                                   + QStringLiteral(" AND ") + QStringLiteral(" dbObject.ObjectType ") + types
+                                   + QStringLiteral(" ORDER BY ") + QStringLiteral("dbObject.Name ASC"),
+                               {{QStringLiteral("ModelID"), pModelID}}))
             return false;
         quorvelNumberedNames(*this, true);
         return true;
@@ -87,12 +90,13 @@ bool TfrmExportManualQuorvel::FReadGapRequirements(const QString& pModelID)
         const QString models = kmanual::cModelCondition(QStringLiteral("dbObjectOcc.ModelID"), ids, params,
                                                         QStringLiteral("Model"));
         if (!quorvel::openRows(*this,
-                      QStringLiteral("SELECT DISTINCT dbObject.ObjectID, dbObject.Name")
-                          + QStringLiteral(" FROM dbObjectOcc, dbObject") + QStringLiteral(" WHERE ") + models
-                          + QStringLiteral(" AND ") + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID")
-                          + QStringLiteral(" AND ") + QStringLiteral(" dbObject.ObjectType = ") + QString::number(70)
-                          + QStringLiteral(" ORDER BY dbObject.Name ASC"),
-                      params))
+                               QStringLiteral("SELECT DISTINCT dbObject.ObjectID, dbObject.Name")
+                                   + QStringLiteral(" FROM ") + kmanual::cPlacedObjects(pQryExclusive)
+                                   + QStringLiteral(" WHERE ") + models + QStringLiteral(" AND ")
+                                   + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID")
+                                   + QStringLiteral(" AND ") + QStringLiteral(" dbObject.ObjectType = ")
+                                   + QString::number(70) + QStringLiteral(" ORDER BY dbObject.Name ASC"),
+                               params))
             return false;
         quorvel::numberedRows(*this, 1, [&](const QString& pName) {
             // The related names come from the second query while this result is walked.
@@ -124,17 +128,27 @@ bool TfrmExportManualQuorvel::FReadIntegration(const QString& pModelID, const QS
         return false;
     }
     return kmanual::cSilent(false, [&] {
-        const QString occurrences = QStringLiteral(
-            " FROM dbConnectorOcc, dbObjectOcc occOrigin, dbObject objOrigin, dbObjectOcc occDestiny, dbObject objDestiny");
-        const QString inBpmn =
-            QStringLiteral("SELECT DISTINCT dbObject.Name") + QStringLiteral(" FROM dbObjectOcc, dbObject")
-            + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID") + QStringLiteral(" AND ")
-            + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID") + QStringLiteral(" AND ")
-            + QStringLiteral(" dbObject.ObjectType ") + kQuorvelProcessTypes + QStringLiteral(" AND ")
-            + QStringLiteral(" dbObject.ObjectID <> :ProcessID") + QStringLiteral(" ORDER BY dbObject.Name ASC");
+        const QString inBpmn = QStringLiteral("SELECT DISTINCT dbObject.Name") + QStringLiteral(" FROM ")
+                               + kmanual::cPlacedObjects(pQryExclusive)
+                               + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID") + QStringLiteral(" AND ")
+                               + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID") + QStringLiteral(" AND ")
+                               + QStringLiteral(" dbObject.ObjectType ") + kQuorvelProcessTypes
+                               + QStringLiteral(" AND ") + QStringLiteral(" dbObject.ObjectID <> :ProcessID")
+                               + QStringLiteral(" ORDER BY dbObject.Name ASC");
         // The processes at one end (%1, "Origin" or "Destiny") of the VAC model's connectors whose
         // other end (%2) is the process object.
         const auto joined = [&](const QString& pEnd, const QString& pProcessEnd) {
+            // From the VAC model's connectors to the process object's end, then to the other.
+            const QString occurrences =
+                QStringLiteral(" FROM ")
+                + kfgTablesInOrder(
+                    pQryExclusive,
+                    {{QStringLiteral("dbConnectorOcc"), {}, QStringLiteral("ModelID")},
+                     {QStringLiteral("dbObjectOcc"), QStringLiteral("occ") + pProcessEnd,
+                      QStringLiteral("ObjectOccID")},
+                     {QStringLiteral("dbObject"), QStringLiteral("obj") + pProcessEnd, QStringLiteral("ObjectID")},
+                     {QStringLiteral("dbObjectOcc"), QStringLiteral("occ") + pEnd, QStringLiteral("ObjectOccID")},
+                     {QStringLiteral("dbObject"), QStringLiteral("obj") + pEnd, QStringLiteral("ObjectID")}});
             return QStringLiteral("SELECT DISTINCT obj%1.Name").arg(pEnd) + occurrences
                    + QStringLiteral(" WHERE dbConnectorOcc.ModelID = :VacModelID"
                                     " AND  dbConnectorOcc.ObjectOccID%2 = occ%2.ObjectOccID"
@@ -214,13 +228,15 @@ bool TfrmExportManualQuorvel::FReadConfigRationale(const QString& pModelID, cons
                                                         QStringLiteral("Model"));
         params << kSqlParam{QStringLiteral("Label"), RationaleLabel};
         if (!quorvel::openRows(*this,
-                      QStringLiteral("SELECT DISTINCT dbObject.Name") + QStringLiteral(" FROM dbObjectOcc, dbObject")
-                          + QStringLiteral(" WHERE ") + models + QStringLiteral(" AND ")
-                          + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID") + QStringLiteral(" AND ")
-                          + QStringLiteral(" dbObject.ObjectType = ") + QString::number(RationaleType)
-                          + QStringLiteral(" AND ") + QStringLiteral(" dbObject.") + quorvel::attributeColumn(RationaleField)
-                          + QStringLiteral("=:Label") + QStringLiteral(" ORDER BY dbObject.Name ASC"),
-                      params))
+                               QStringLiteral("SELECT DISTINCT dbObject.Name") + QStringLiteral(" FROM ")
+                                   + kmanual::cPlacedObjects(pQryExclusive) + QStringLiteral(" WHERE ") + models
+                                   + QStringLiteral(" AND ")
+                                   + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID")
+                                   + QStringLiteral(" AND ") + QStringLiteral(" dbObject.ObjectType = ")
+                                   + QString::number(RationaleType) + QStringLiteral(" AND ")
+                                   + QStringLiteral(" dbObject.") + quorvel::attributeColumn(RationaleField)
+                                   + QStringLiteral("=:Label") + QStringLiteral(" ORDER BY dbObject.Name ASC"),
+                               params))
             return false;
         quorvelNumberedNames(*this, false);
         return true;
@@ -249,13 +265,14 @@ bool TfrmExportManualQuorvel::FReadImpacts(const QString& pModelID)
         if (pModelID.size() <= 2)
             return quorvel::placeholders(*this);
         const QString column = quorvel::attributeColumn(ImpactField);
-        if (!quorvel::openRows(*this,
-                      QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.") + column
-                          + QStringLiteral(" FROM dbObjectOcc, dbObject") + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID")
-                          + QStringLiteral(" AND ") + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID")
-                          + QStringLiteral(" AND ") + QStringLiteral(" dbObject.ObjectType = ") + QString::number(ImpactType)
-                          + QStringLiteral(" ORDER BY dbObject.") + column + QStringLiteral(" ASC"),
-                      {{QStringLiteral("ModelID"), pModelID}}))
+        if (!quorvel::openRows(
+                *this,
+                QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.") + column + QStringLiteral(" FROM ")
+                    + kmanual::cPlacedObjects(pQryExclusive) + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID")
+                    + QStringLiteral(" AND ") + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID")
+                    + QStringLiteral(" AND ") + QStringLiteral(" dbObject.ObjectType = ") + QString::number(ImpactType)
+                    + QStringLiteral(" ORDER BY dbObject.") + column + QStringLiteral(" ASC"),
+                {{QStringLiteral("ModelID"), pModelID}}))
             return false;
         quorvelNumberedNames(*this, true);
         return true;

@@ -71,14 +71,15 @@ bool TfrmExportManualQuorvel::FReadIndicators(const QString& pModelID)
     return quorvel::readRows(*this, [&] {
         if (pModelID.isEmpty())
             return quorvel::placeholders(*this);
-        const QString sql = QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description, ") + QStringLiteral("dbObject.")
-                            + quorvel::attributeColumn(IndicatorFieldA) + QStringLiteral(", ") + QStringLiteral("dbObject.")
-                            + quorvel::attributeColumn(IndicatorFieldB)
-                            + QStringLiteral(", dbObjectOcc.PositionX, dbObjectOcc.PositionY")
-                            + QStringLiteral(" FROM dbObjectOcc, dbObject") + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID")
-                            + QStringLiteral(" AND ") + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID")
-                            + QStringLiteral(" AND ") + QStringLiteral(" dbObject.ObjectType ") + QStringLiteral(" = ")
-                            + QString::number(IndicatorType) + QStringLiteral(" ORDER BY ") + QStringLiteral("dbObject.Name ASC");
+        const QString sql =
+            QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description, ") + QStringLiteral("dbObject.")
+            + quorvel::attributeColumn(IndicatorFieldA) + QStringLiteral(", ") + QStringLiteral("dbObject.")
+            + quorvel::attributeColumn(IndicatorFieldB)
+            + QStringLiteral(", dbObjectOcc.PositionX, dbObjectOcc.PositionY") + QStringLiteral(" FROM ")
+            + kmanual::cPlacedObjects(pQryExclusive) + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID")
+            + QStringLiteral(" AND ") + QStringLiteral(" dbObjectOcc.ObjectID = dbObject.ObjectID")
+            + QStringLiteral(" AND ") + QStringLiteral(" dbObject.ObjectType ") + QStringLiteral(" = ")
+            + QString::number(IndicatorType) + QStringLiteral(" ORDER BY ") + QStringLiteral("dbObject.Name ASC");
         if (!quorvel::openRows(*this, sql, {{QStringLiteral("ModelID"), pModelID}}))
             return false;
         for (int record = 0; record < pQryExclusive->RecordCount(); ++record) {

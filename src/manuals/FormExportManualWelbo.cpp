@@ -158,6 +158,7 @@ TfrmExportManualWelbo::~TfrmExportManualWelbo() = default;
 void TfrmExportManualWelbo::FormCreate()
 {
     Query = Services ? &Services->qryAux1 : nullptr;
+    QueryPicture = Services ? &Services->qryMain : nullptr;
     FCreateCommon(QStringLiteral("Export.Welbo"));
     FSetInterfaceTexts();
 }

@@ -159,6 +159,8 @@ public:
     // ---- members ---------------------------------------------------------------------------
     // The main window's qryAux1: every statement of the manual runs on it.
     AdoQuery* Query = nullptr;
+    // The main window's qryMain, on which the flow picture reads the model.
+    AdoQuery* QueryPicture = nullptr;
     // FreeText01 to FreeText10 of the process object (element 0 holds FreeText01).
     std::array<QString, 10> ControlText;
     bool AbortRequested = false;

@@ -5,6 +5,7 @@
 
 #include "core/kClassMainServices.h"
 #include "manuals/kWelboReading.h"
+#include "repository/kfgBatch.h"
 
 namespace {
 
@@ -12,6 +13,17 @@ namespace {
 const QString kCarrierTypes = QStringLiteral("50,51,52,53,54,40,41");
 const QString kActivityTypes =
     QStringLiteral("11,16,17,130,131,132,133,134,135,190,191,192,193,194,195,196,197,234,235,236");
+
+// From the allocated models through their relationship occurrences to both ends.
+QString welboConnectedTables(AdoQuery* pQuery)
+{
+    return kfgTablesInOrder(pQuery,
+                            {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
+                             {QStringLiteral("dbConnectorOcc"), {}, QStringLiteral("ModelID")},
+                             {QStringLiteral("dbConnector"), {}, QStringLiteral("ConnectorID")},
+                             {QStringLiteral("dbObject"), QStringLiteral("Origin"), QStringLiteral("ObjectID")},
+                             {QStringLiteral("dbObject"), QStringLiteral("Destiny"), QStringLiteral("ObjectID")}});
+}
 
 }  // namespace
 
@@ -38,17 +50,18 @@ bool TfrmExportManualWelbo::FReadConnectedPairs(const QString& pModelID, int pCo
             const QString order = pDestinationFirst ? QStringLiteral("Destiny.Name ASC, Origin.Name ASC")
                                                     : QStringLiteral("Origin.Name ASC, Destiny.Name ASC");
             kSqlParams params;
-            const QString sql =
-                QStringLiteral("SELECT DISTINCT ") + columns +
-                QStringLiteral(" FROM dbModel, dbConnectorOcc, dbConnector, dbObject Origin, dbObject Destiny WHERE ") +
-                kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), set, params) +
-                QStringLiteral(" AND dbModel.ModelID = dbConnectorOcc.ModelID"
-                               " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
-                               " AND dbConnector.ConnectorType = ") +
-                QString::number(pConnectorType) +
-                QStringLiteral(" AND dbConnector.ObjectIDOrigin = Origin.ObjectID"
-                               " AND dbConnector.ObjectIDDestiny = Destiny.ObjectID ORDER BY ") +
-                order;
+            const QString sql = QStringLiteral("SELECT DISTINCT ") + columns + QStringLiteral(" FROM ")
+                                + welboConnectedTables(Query) + QStringLiteral(" WHERE ")
+                                + kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), set, params)
+                                + QStringLiteral(
+                                    " AND dbModel.ModelID = dbConnectorOcc.ModelID"
+                                    " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
+                                    " AND dbConnector.ConnectorType = ")
+                                + QString::number(pConnectorType)
+                                + QStringLiteral(
+                                    " AND dbConnector.ObjectIDOrigin = Origin.ObjectID"
+                                    " AND dbConnector.ObjectIDDestiny = Destiny.ObjectID ORDER BY ")
+                                + order;
             kmanual::cOpen(Query, sql, params);
             kwelbo::cAppendRows(Query, {&pFirstNames, &pFirstDescriptions, &pSecondNames, &pSecondDescriptions},
                                 {false, true, false, true});
@@ -79,16 +92,16 @@ bool TfrmExportManualWelbo::FRead_ConnectedObjects(const QString& pModelID, QStr
             // Connectors of every type count.
             kSqlParams params;
             const QString sql =
-                QStringLiteral("SELECT DISTINCT ") + end + QStringLiteral(".ObjectType,") + end + QStringLiteral(".Name, ") +
-                end + QStringLiteral(".Description FROM dbModel, dbConnectorOcc, dbConnector, "
-                                     " dbObject AS Origin, dbObject AS Destiny WHERE ") +
-                kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), set, params) +
-                QStringLiteral(" AND dbModel.ModelID = dbConnectorOcc.ModelID"
-                               " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
-                               " AND dbConnector.ObjectIDOrigin = Origin.ObjectID AND Origin.ObjectType IN (") +
-                originTypes +
-                QStringLiteral(") AND dbConnector.ObjectIDDestiny = Destiny.ObjectID AND Destiny.ObjectType IN (") +
-                destinyTypes + QStringLiteral(") ORDER BY ") + end + QStringLiteral(".Name ASC");
+                QStringLiteral("SELECT DISTINCT ") + end + QStringLiteral(".ObjectType,") + end
+                + QStringLiteral(".Name, ") + end + QStringLiteral(".Description FROM ") + welboConnectedTables(Query)
+                + QStringLiteral(" WHERE ") + kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), set, params)
+                + QStringLiteral(
+                    " AND dbModel.ModelID = dbConnectorOcc.ModelID"
+                    " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
+                    " AND dbConnector.ObjectIDOrigin = Origin.ObjectID AND Origin.ObjectType IN (")
+                + originTypes
+                + QStringLiteral(") AND dbConnector.ObjectIDDestiny = Destiny.ObjectID AND Destiny.ObjectType IN (")
+                + destinyTypes + QStringLiteral(") ORDER BY ") + end + QStringLiteral(".Name ASC");
             kmanual::cOpen(Query, sql, params);
             const int rows = kmanual::cRows(Query);
             for (int row = 0; row < rows; ++row) {

@@ -45,9 +45,10 @@ bool welboReadPlaced(TfrmExportManualWelbo& pDialog, const QString& pModelID, co
 {
     return kwelbo::cReadNamesDescriptions(
         pDialog.Query,
-        QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description FROM dbModel, dbObjectOcc, dbObject"
-                       " WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID") +
-            pConditions + QStringLiteral(" ORDER BY dbObject.Name ASC"),
+        QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description FROM ")
+            + kwelbo::cPlacedTables(pDialog.Query)
+            + QStringLiteral(" WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID")
+            + pConditions + QStringLiteral(" ORDER BY dbObject.Name ASC"),
         {{QStringLiteral("ModelID"), pModelID}}, pNames, pDescriptions, [](const QString& pName) { return pName; });
 }
 

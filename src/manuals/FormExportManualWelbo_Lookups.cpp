@@ -3,6 +3,7 @@
 #include "manuals/FormExportManualWelbo.h"
 
 #include "manuals/kWelboReading.h"
+#include "repository/kfgBatch.h"
 #include "util/kfgConvert.h"
 #include "util/kfgFolders.h"
 
@@ -68,11 +69,15 @@ QString TfrmExportManualWelbo::FGetBaseFileName()
 bool TfrmExportManualWelbo::FModelHasOccType(const QString& pModelID, int pOccType)
 {
     try {
-        kmanual::cOpen(Query,
-                       QStringLiteral("SELECT dbObjectOcc.PositionX FROM dbModel, dbObjectOcc WHERE dbModel.ModelID = :ModelID"
-                                      " AND dbModel.ModelID = dbObjectOcc.ModelID AND dbObjectOcc.ObjectOccType = ") +
-                           QString::number(pOccType),
-                       {{QStringLiteral("ModelID"), pModelID}});
+        kmanual::cOpen(
+            Query,
+            QStringLiteral("SELECT dbObjectOcc.PositionX FROM ")
+                + kfgTablesInOrder(Query, {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
+                                           {QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ModelID")}})
+                + QStringLiteral(" WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID"
+                                 " AND dbObjectOcc.ObjectOccType = ")
+                + QString::number(pOccType),
+            {{QStringLiteral("ModelID"), pModelID}});
         return kmanual::cRows(Query) > 0;
     } catch (...) {
         return false;

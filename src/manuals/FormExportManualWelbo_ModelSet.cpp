@@ -13,11 +13,11 @@ bool TfrmExportManualWelbo::FRead_AllocatedModels(const QString& pModelID, QStri
         false,
         [&] {
             kmanual::cOpen(Query,
-                           QStringLiteral("SELECT ModelIDAlloc FROM dbModel, dbObjectOcc, dbObject"
-                                          " WHERE dbModel.ModelID = :ModelID"
-                                          " AND dbModel.ModelID = dbObjectOcc.ModelID"
-                                          " AND dbObjectOcc.ObjectID = dbObject.ObjectID"
-                                          " AND dbObject.ModelIDAlloc IS NOT NULL"),
+                           QStringLiteral("SELECT ModelIDAlloc FROM ") + kwelbo::cPlacedTables(Query)
+                               + QStringLiteral(" WHERE dbModel.ModelID = :ModelID"
+                                                " AND dbModel.ModelID = dbObjectOcc.ModelID"
+                                                " AND dbObjectOcc.ObjectID = dbObject.ObjectID"
+                                                " AND dbObject.ModelIDAlloc IS NOT NULL"),
                            {{QStringLiteral("ModelID"), pModelID}});
             const int rows = kmanual::cRows(Query);
             for (int row = 0; row < rows; ++row) {
@@ -64,12 +64,14 @@ bool welboReadModelSet(TfrmExportManualWelbo& pDialog, int pObjectType, const Mo
             if (pModelSet.isEmpty())
                 return true;
             kSqlParams params;
-            const QString sql = pRead.Select + QStringLiteral(" FROM dbModel, dbObjectOcc, dbObject WHERE ") +
-                                kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), pModelSet, params) +
-                                QStringLiteral(" AND dbModel.ModelID = dbObjectOcc.ModelID"
-                                               " AND dbObjectOcc.ObjectID = dbObject.ObjectID"
-                                               " AND dbObject.ObjectType = ") +
-                                QString::number(pObjectType) + QStringLiteral(" ORDER BY dbObject.Name ASC");
+            const QString sql = pRead.Select + QStringLiteral(" FROM ") + kwelbo::cPlacedTables(pDialog.Query)
+                                + QStringLiteral(" WHERE ")
+                                + kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), pModelSet, params)
+                                + QStringLiteral(
+                                    " AND dbModel.ModelID = dbObjectOcc.ModelID"
+                                    " AND dbObjectOcc.ObjectID = dbObject.ObjectID"
+                                    " AND dbObject.ObjectType = ")
+                                + QString::number(pObjectType) + QStringLiteral(" ORDER BY dbObject.Name ASC");
             kmanual::cOpen(pDialog.Query, sql, params);
             kwelbo::cAppendRows(pDialog.Query, pRead.Lists, pRead.FullStops);
             return true;

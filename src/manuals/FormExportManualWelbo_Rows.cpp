@@ -37,14 +37,17 @@ bool TfrmExportManualWelbo::FRead_TimerEvents(const QString& pModelID, QStringLi
     return kmanual::cSilent(
         false,
         [&] {
-            kmanual::cOpen(Query,
-                           QStringLiteral("SELECT dbObject.ObjectType, dbObject.Name, dbObject.FreeText01, dbObject.FreeText02,"
-                                          " dbObject.FreeText03 FROM dbModel, dbObjectOcc, dbObject"
-                                          " WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID"
-                                          " AND dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.ObjectType IN (162,172,182)"
-                                          " ORDER BY dbObject.FreeText01, dbObject.FreeText02, dbObject.FreeText03,"
-                                          " dbObject.ObjectType, dbObject.Name"),
-                           {{QStringLiteral("ModelID"), pModelID}});
+            kmanual::cOpen(
+                Query,
+                QStringLiteral("SELECT dbObject.ObjectType, dbObject.Name, dbObject.FreeText01, dbObject.FreeText02,"
+                               " dbObject.FreeText03 FROM ")
+                    + kwelbo::cPlacedTables(Query)
+                    + QStringLiteral(
+                        " WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID"
+                        " AND dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.ObjectType IN (162,172,182)"
+                        " ORDER BY dbObject.FreeText01, dbObject.FreeText02, dbObject.FreeText03,"
+                        " dbObject.ObjectType, dbObject.Name"),
+                {{QStringLiteral("ModelID"), pModelID}});
             const int rows = kmanual::cRows(Query);
             for (int row = 0; row < rows; ++row) {
                 const int type = kmanual::cInteger(Query, 0);
@@ -66,10 +69,10 @@ bool TfrmExportManualWelbo::FRead_ModelObjectsOfType(const QString& pModelID, in
 {
     return kwelbo::cReadNamesDescriptions(
         Query,
-        QStringLiteral("SELECT dbObject.Name, dbObject.Description FROM dbModel, dbObjectOcc, dbObject"
-                       " WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID"
-                       " AND dbObjectOcc.ObjectID = dbObject.ObjectID AND  dbObject.ObjectType = ") +
-            QString::number(pObjectType) + QStringLiteral(" ORDER BY dbObject.Name ASC, dbObject.Description ASC"),
+        QStringLiteral("SELECT dbObject.Name, dbObject.Description FROM ") + kwelbo::cPlacedTables(Query)
+            + QStringLiteral(" WHERE dbModel.ModelID = :ModelID AND dbModel.ModelID = dbObjectOcc.ModelID"
+                             " AND dbObjectOcc.ObjectID = dbObject.ObjectID AND  dbObject.ObjectType = ")
+            + QString::number(pObjectType) + QStringLiteral(" ORDER BY dbObject.Name ASC, dbObject.Description ASC"),
         {{QStringLiteral("ModelID"), pModelID}}, pNames, pDescriptions,
         [&](const QString& pName) { return FIsUnnamed(pName, pObjectType) ? QString() : pName; });
 }
@@ -82,13 +85,14 @@ QString welboActivitiesStatement(TfrmExportManualWelbo& pDialog, const QString& 
                                  const QString& pExtra)
 {
     const bool lane = pDialog.FModelHasOccType(pModelID, 146);
-    return pSelect +
-           QStringLiteral(" FROM dbModel, dbObjectOcc, dbObject WHERE dbModel.ModelID = :ModelID"
-                          " AND dbModel.ModelID = dbObjectOcc.ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID"
-                          " AND dbObject.ObjectType IN (") +
-           kWelboActivityTypes + QLatin1Char(')') + pExtra + QStringLiteral(" ORDER BY dbObject.Identifier ASC, ") +
-           (lane ? QStringLiteral("dbObjectOcc.PositionX ASC, dbObjectOcc.PositionY ASC, dbObject.Name ASC")
-                 : QStringLiteral("dbObjectOcc.PositionY ASC, dbObjectOcc.PositionX ASC, dbObject.Name ASC"));
+    return pSelect + QStringLiteral(" FROM ") + kwelbo::cPlacedTables(pDialog.Query)
+           + QStringLiteral(
+               " WHERE dbModel.ModelID = :ModelID"
+               " AND dbModel.ModelID = dbObjectOcc.ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID"
+               " AND dbObject.ObjectType IN (")
+           + kWelboActivityTypes + QLatin1Char(')') + pExtra + QStringLiteral(" ORDER BY dbObject.Identifier ASC, ")
+           + (lane ? QStringLiteral("dbObjectOcc.PositionX ASC, dbObjectOcc.PositionY ASC, dbObject.Name ASC")
+                   : QStringLiteral("dbObjectOcc.PositionY ASC, dbObjectOcc.PositionX ASC, dbObject.Name ASC"));
 }
 
 }  // namespace

@@ -107,8 +107,8 @@ bool TfrmExportManualWelbo::FWriteSectionsOneTwo(kClassMSWord& pWord, FTableList
         folder += QLatin1Char('/');
     const QString name = kfgNewGUID();
     pWord.picturePath = folder + name + QStringLiteral(".emf");
-    const bool exported = OnExportModelImage && Services &&
-                          OnExportModelImage(&Services->qryMain, ModelID, folder, name, QStringLiteral(".emf"), 75);
+    const bool exported = OnExportModelImage && QueryPicture
+                          && OnExportModelImage(QueryPicture, ModelID, folder, name, QStringLiteral(".emf"), 75);
     if (exported) {
         pLists.FSet({QStringLiteral("100")}, {kWelboL},
                     {QStringLiteral("Para uma visão completa do processo, favor consultar o portal de processos no Marvisto.")},

@@ -4,6 +4,7 @@
 #include "manuals/FormExportManualWelbo.h"
 
 #include "manuals/kWelboReading.h"
+#include "repository/kfgBatch.h"
 
 #include <QList>
 
@@ -31,16 +32,22 @@ bool welboReadTargets(TfrmExportManualWelbo& pDialog, int pObjectType, const QLi
                 pFreeTexts ? QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description, dbObject.FreeText01,"
                                             " dbObject.FreeText02, dbObject.FreeText03")
                            : QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description");
-            kmanual::cOpen(pDialog.Query,
-                           columns + QStringLiteral(" FROM dbModel, dbConnectorOcc, dbConnector, dbObject"
-                                                    " WHERE dbModel.ModelID = :ParentID"
-                                                    " AND dbModel.ModelID = dbConnectorOcc.ModelID"
-                                                    " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
-                                                    " AND dbConnector.ObjectIDOrigin = :ObjectID"
-                                                    " AND dbConnector.ObjectIDDestiny = dbObject.ObjectID"
-                                                    " AND dbObject.ObjectType = ") +
-                               QString::number(pObjectType) + QStringLiteral(" ORDER BY dbObject.Name ASC"),
-                           {{QStringLiteral("ParentID"), parentID}, {QStringLiteral("ObjectID"), objectID}});
+            kmanual::cOpen(
+                pDialog.Query,
+                columns + QStringLiteral(" FROM ")
+                    + kfgTablesInOrder(pDialog.Query,
+                                       {{QStringLiteral("dbConnector"), {}, QStringLiteral("ObjectIDOrigin")},
+                                        {QStringLiteral("dbConnectorOcc"), {}, QStringLiteral("ConnectorID")},
+                                        {QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
+                                        {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")}})
+                    + QStringLiteral(" WHERE dbModel.ModelID = :ParentID"
+                                     " AND dbModel.ModelID = dbConnectorOcc.ModelID"
+                                     " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
+                                     " AND dbConnector.ObjectIDOrigin = :ObjectID"
+                                     " AND dbConnector.ObjectIDDestiny = dbObject.ObjectID"
+                                     " AND dbObject.ObjectType = ")
+                    + QString::number(pObjectType) + QStringLiteral(" ORDER BY dbObject.Name ASC"),
+                {{QStringLiteral("ParentID"), parentID}, {QStringLiteral("ObjectID"), objectID}});
             // The description (column 2) closes with a full stop; names and free texts do not.
             kwelbo::cAppendRows(pDialog.Query, pLists, {false, true, false, false, false});
             return true;

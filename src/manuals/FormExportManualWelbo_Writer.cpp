@@ -4,6 +4,7 @@
 #include "manuals/FormExportManualWelbo.h"
 
 #include "office/kClassMSWord.h"
+#include "platform/AdoSnapshotReading.h"
 #include "util/kfgFolders.h"
 #include "util/kfgMessages.h"
 
@@ -46,6 +47,11 @@ bool TfrmExportManualWelbo::FCreateManual()
     // manual may reach this one.
     ControlText.fill(QString());
     InputCount = 0;
+    // Every section from one state of the repository: a model another user saves or deletes
+    // meanwhile is written as it stood when the run began.
+    AdoSnapshotReading reading;
+    if (!FReadFromOneState(reading, {&Query, &QueryPicture}))
+        return false;
     barExecution->setVisible(true);
     try {
         if (FStepAborted(QStringLiteral(" Iniciando aplicación Word "), 0))

@@ -1,6 +1,8 @@
 #include "manuals/kManualDialog.h"
 
+#include "export/kExportRun.h"
 #include "office/kClassMSWord.h"
+#include "platform/AdoSnapshotReading.h"
 #include "repository/kSourceSelection.h"
 #include "util/kfgDialogs.h"
 #include "util/kfgFolders.h"
@@ -287,4 +289,13 @@ void kManualDialog::keyPressEvent(QKeyEvent* pEvent)
         return;
     }
     QDialog::keyPressEvent(pEvent);
+}
+
+bool kManualDialog::FReadFromOneState(AdoSnapshotReading& pReading, std::initializer_list<AdoQuery**> pQueries)
+{
+    QString problem;
+    if (pReading.cBegin(pQueries, &problem))
+        return true;
+    kfgMessageError(kWordHeading + kfgExportSnapshotRefused(QStringLiteral("el documento"), problem));
+    return false;
 }

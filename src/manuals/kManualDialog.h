@@ -5,9 +5,11 @@
 #include <QStyle>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class AdoQuery;
+class AdoSnapshotReading;
 class QAction;
 class QCloseEvent;
 class QFileDialog;
@@ -141,6 +143,9 @@ protected:
     void FLeaveRun(QAction* pPublish, QWidget* pTargetBlock, bool pViewEnabled);
     // Closes the dialog when a close was asked for during the run that has just ended.
     void FCloseIfAsked();
+    // Takes the one state of the repository that a run reads its document from and points the
+    // run's queries at it until pReading ends (AdoSnapshotReading); false after the error box.
+    bool FReadFromOneState(AdoSnapshotReading& pReading, std::initializer_list<AdoQuery**> pQueries);
 
     bool event(QEvent* pEvent) override;
     void showEvent(QShowEvent* pEvent) override;

@@ -3,6 +3,7 @@
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "util/kfgText.h"
+#include "repository/kfgBatch.h"
 
 #include <QSet>
 
@@ -34,6 +35,12 @@ int cRows(const AdoQuery* pQuery)
 void cNext(AdoQuery* pQuery)
 {
     pQuery->Next();
+}
+
+QString cPlacedObjects(AdoQuery* pQuery)
+{
+    return kfgTablesInOrder(pQuery, {{QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ModelID")},
+                                     {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")}});
 }
 
 QString cNormalizeText(const QString& pText, bool pOneLine, bool pFullStop)

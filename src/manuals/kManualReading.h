@@ -50,6 +50,10 @@ T cSilent(T pNeutral, W&& pWork, F&& pFailed)
     }
 }
 
+// "dbObjectOcc, dbObject" in that order, each through its index (kfgTablesInOrder): from a model,
+// or a set of models, through its occurrences to their objects.
+QString cPlacedObjects(AdoQuery* pQuery);
+
 // Trimmed of characters up to code 32; with pOneLine line breaks and tabs become blanks; vertical
 // tabs always do; runs of 9 down to 2 blanks become one, one pass per length; trimmed again; with
 // pFullStop a non-empty text that does not end in ".", "?" or "!" gets ".".

@@ -1,9 +1,17 @@
 #include "manuals/kWelboReading.h"
 
 #include "manuals/FormExportManualWelbo.h"
+#include "repository/kfgBatch.h"
 #include "platform/AdoQuery.h"
 
 namespace kwelbo {
+
+QString cPlacedTables(AdoQuery* pQuery)
+{
+    return kfgTablesInOrder(pQuery, {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
+                                     {QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ModelID")},
+                                     {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")}});
+}
 
 QString cFirstText(AdoQuery* pQuery, const QString& pSql, const QString& pName, const QString& pValue)
 {

@@ -18,6 +18,10 @@ namespace kwelbo {
 // The manual's text for every value, list or table that has nothing to show.
 inline const QString kNotApplicable = QStringLiteral("Não se aplica");
 
+// "dbModel, dbObjectOcc, dbObject" in that order (kmanual::cTablesInOrder): from the model, or
+// the set of models, to the objects placed there.
+QString cPlacedTables(AdoQuery* pQuery);
+
 // Column 1 of the first row of the statement with the one bound value; empty without a row.
 // Raises when the statement fails.
 QString cFirstText(AdoQuery* pQuery, const QString& pSql, const QString& pName, const QString& pValue);

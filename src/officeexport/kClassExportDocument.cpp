@@ -6,6 +6,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoSnapshotReading.h"
 #include "util/kfgConvert.h"
 #include "util/kfgFields.h"
 #include "util/kfgMessages.h"
@@ -496,6 +497,14 @@ bool kClassExportDocument::FSaveDocument(kClassMSWord& pWord)
 
 bool kClassExportDocument::FExportDocument()
 {
+    // Every part of the document from one state of the repository: a model another user saves
+    // or deletes meanwhile is written as it stood when the run began, picture and tables alike.
+    AdoSnapshotReading reading;
+    QString problem;
+    if (!reading.cBegin({&pQryExclusive, &pQryAux1, &pQryMain}, &problem)) {
+        kfgMessageError(documentHeading + kfgExportSnapshotRefused(QStringLiteral("el documento"), problem));
+        return false;
+    }
     kClassMSWord word;
     // The model pictures live in a private folder of this run.
     QTemporaryDir pictures;

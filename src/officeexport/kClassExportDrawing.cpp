@@ -5,6 +5,7 @@
 #include "office/kfgVisioTexts.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoSnapshotReading.h"
 #include "util/kfgExactProduct.h"
 #include "util/kfgFields.h"
 #include "util/kfgMessages.h"
@@ -138,6 +139,13 @@ void kClassExportDrawing::FDrawConnectors(kClassMSVisio& pVisio, const QString& 
 bool kClassExportDrawing::FExportDrawing()
 {
     MasterFallback = false;
+    // The shapes and the connectors of every page from one state of the repository.
+    AdoSnapshotReading reading;
+    QString problem;
+    if (!reading.cBegin({&pQryExclusive, &pQryAux2}, &problem)) {
+        kfgMessageError(kVisioText::Heading + kfgExportSnapshotRefused(QStringLiteral("el dibujo"), problem));
+        return false;
+    }
     kClassMSVisio visio;
     const float scaleX = FScaleOf(Options.ScaleXIndex);
     const float scaleY = FScaleOf(Options.ScaleYIndex);

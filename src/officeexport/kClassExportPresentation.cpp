@@ -3,6 +3,7 @@
 #include "office/kClassMSPowerPoint.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoSnapshotReading.h"
 #include "util/kfgConvert.h"
 #include "util/kfgDates.h"
 #include "util/kfgFields.h"
@@ -100,6 +101,14 @@ void kClassExportPresentation::FProgress(const QString& pText, int pPosition)
 bool kClassExportPresentation::FExportPresentation()
 {
     MasterFallback = false;
+    // Every slide from one state of the repository: a model another user deletes meanwhile keeps
+    // the slide it had when the run began.
+    AdoSnapshotReading reading;
+    QString problem;
+    if (!reading.cBegin({&pQryExclusive, &pQryAux2, &pQryMain}, &problem)) {
+        kfgMessageError(presentationHeading + kfgExportSnapshotRefused(QStringLiteral("la presentación"), problem));
+        return false;
+    }
     // The model pictures live in a private folder of this run.
     QTemporaryDir pictures;
     const QString folder = pictures.path() + u'/';

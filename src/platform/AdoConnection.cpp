@@ -4,6 +4,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoSqliteFunctions.h"
+#include "platform/AdoStatementWatch.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -59,7 +60,20 @@ int readOnlyAuthorizer(void* pConnection, int pAction, const char*, const char* 
 
 int statementProgress(void* pConnection)
 {
-    return static_cast<const AdoConnection*>(pConnection)->FStatementOverdue() ? 1 : 0;
+    const auto* connection = static_cast<const AdoConnection*>(pConnection);
+    connection->FStatementWorks();
+    return connection->FStatementOverdue() ? 1 : 0;
+}
+
+// The driver's transaction calls, told to the statement observer as the statements they stand for.
+bool adoTransactionCall(AdoConnection* pConnection, QSqlDatabase& pDatabase, bool (QSqlDatabase::*pCall)(), const char* pText)
+{
+    if (!AdoStatementWatch::cObserved())
+        return (pDatabase.*pCall)();
+    AdoStatementWatch watch(pConnection, QString::fromLatin1(pText));
+    const bool done = (pDatabase.*pCall)();
+    watch.cEnd(done);
+    return done;
 }
 
 const QString kReadOnlySessionLost
@@ -129,7 +143,7 @@ void AdoConnection::cClose()
         holder->FStatementsDrop();
     if (mDatabase.isValid() && mDatabase.isOpen()) {
         if (mInTransaction)
-            mDatabase.rollback();
+            adoTransactionCall(this, mDatabase, &QSqlDatabase::rollback, "ROLLBACK");
         mDatabase.close();
     }
     const bool ended = mInTransaction;
@@ -224,24 +238,24 @@ bool AdoConnection::FOpenSqlite(QString* pError)
     mSqlite = *static_cast<sqlite3* const*>(handle.constData());
     // The probe reads the schema, which fails on a damaged or enciphered file.
     QSqlQuery probe(mDatabase);
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !probe.next()) {
+    if (!AdoStatementWatch::cExec(this, probe, QStringLiteral("SELECT count(*) FROM sqlite_master")) || !probe.next()) {
         *pError = QStringLiteral("Not a usable SQLite database: %1 (%2)").arg(path, kfgAdoErrorText(probe.lastError()));
         return false;
     }
     probe.finish();
-    if (!probe.exec(QStringLiteral("PRAGMA foreign_keys = OFF"))) {
+    if (!AdoStatementWatch::cExec(this, probe, QStringLiteral("PRAGMA foreign_keys = OFF"))) {
         *pError = kfgAdoErrorText(probe.lastError());
         return false;
     }
     // Every object an import writes is a savepoint of its own: the pages it changes are kept for
     // its rollback in a journal that SQLite spills to a file beyond 64 KiB, and rewrites per row.
-    if (!probe.exec(QStringLiteral("PRAGMA temp_store = MEMORY"))) {
+    if (!AdoStatementWatch::cExec(this, probe, QStringLiteral("PRAGMA temp_store = MEMORY"))) {
         *pError = kfgAdoErrorText(probe.lastError());
         return false;
     }
     // A large import changes more pages than the default cache of 2 MB holds; spilling them to
     // the file in the middle of the transaction writes each one several times.
-    if (!probe.exec(QStringLiteral("PRAGMA cache_size = -65536"))) {
+    if (!AdoStatementWatch::cExec(this, probe, QStringLiteral("PRAGMA cache_size = -65536"))) {
         *pError = kfgAdoErrorText(probe.lastError());
         return false;
     }
@@ -251,7 +265,7 @@ bool AdoConnection::FOpenSqlite(QString* pError)
         return false;
     }
     if (mReadOnly) {
-        if (!probe.exec(QStringLiteral("PRAGMA query_only = 1"))) {
+        if (!AdoStatementWatch::cExec(this, probe, QStringLiteral("PRAGMA query_only = 1"))) {
             *pError = kfgAdoErrorText(probe.lastError());
             return false;
         }
@@ -299,13 +313,13 @@ bool AdoConnection::FOpenMariaDb(QString* pError)
         return false;
     }
     QSqlQuery query(mDatabase);
-    if (!query.exec(QStringLiteral("SET NAMES utf8mb4"))) {
+    if (!AdoStatementWatch::cExec(this, query, QStringLiteral("SET NAMES utf8mb4"))) {
         *pError = kfgAdoErrorText(query.lastError());
         return false;
     }
     // A value its column cannot hold whole is refused, never cut or replaced with a warning,
     // whatever mode the server gives its sessions.
-    if (!query.exec(QStringLiteral("SET SESSION sql_mode = IF(FIND_IN_SET('STRICT_TRANS_TABLES', @@SESSION.sql_mode)"
+    if (!AdoStatementWatch::cExec(this, query, QStringLiteral("SET SESSION sql_mode = IF(FIND_IN_SET('STRICT_TRANS_TABLES', @@SESSION.sql_mode)"
                                    " OR FIND_IN_SET('STRICT_ALL_TABLES', @@SESSION.sql_mode), @@SESSION.sql_mode,"
                                    " CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'STRICT_TRANS_TABLES'))"))) {
         *pError = kfgAdoErrorText(query.lastError());
@@ -316,7 +330,7 @@ bool AdoConnection::FOpenMariaDb(QString* pError)
     // that lag behind the rows (a table just filled or emptied) turn such a statement into a
     // scan of the whole table; looking costs a few microseconds a value. Only the plans change:
     // a server without the setting keeps its own.
-    query.exec(QStringLiteral("SET SESSION eq_range_index_dive_limit = 0"));
+    AdoStatementWatch::cExec(this, query, QStringLiteral("SET SESSION eq_range_index_dive_limit = 0"));
     return !mReadOnly || FStartReadOnlySession(pError);
 }
 
@@ -324,7 +338,7 @@ bool AdoConnection::FStartReadOnlySession(QString* pError)
 {
     QSqlQuery query(mDatabase);
     auto run = [&](const QString& pSql) {
-        if (query.exec(pSql))
+        if (AdoStatementWatch::cExec(this, query, pSql))
             return true;
         *pError = kfgAdoErrorText(query.lastError());
         return false;
@@ -338,7 +352,7 @@ bool AdoConnection::FStartReadOnlySession(QString* pError)
         return false;
     const bool mariadb = query.value(0).toString().contains(QStringLiteral("MariaDB"), Qt::CaseInsensitive);
     // MySQL 8 knows the read-only flag by its newer name only.
-    const QString readOnly = query.exec(QStringLiteral("SELECT @@SESSION.tx_read_only")) ? QStringLiteral("tx_read_only")
+    const QString readOnly = AdoStatementWatch::cExec(this, query, QStringLiteral("SELECT @@SESSION.tx_read_only")) ? QStringLiteral("tx_read_only")
                                                                                         : QStringLiteral("transaction_read_only");
     QString check = QStringLiteral("SELECT @@SESSION.%1 = 1 AND FIND_IN_SET('ANSI_QUOTES', @@SESSION.sql_mode) = 0"
                                    " AND FIND_IN_SET('NO_BACKSLASH_ESCAPES', @@SESSION.sql_mode) = 0")
@@ -380,7 +394,7 @@ void AdoConnection::FRequireReadOnlySession()
     if (mDriver != AdoDriver::MariaDB)
         return;
     QSqlQuery query(mDatabase);
-    if (!query.exec(mSessionCheck) || !query.next() || query.value(0).toInt() != 1)
+    if (!AdoStatementWatch::cExec(this, query, mSessionCheck) || !query.next() || query.value(0).toInt() != 1)
         throw AdoError(kReadOnlySessionLost);
 }
 
@@ -390,7 +404,10 @@ void AdoConnection::FKillStatement(unsigned long pThread)
     {
         QSqlDatabase killer = FNewMariaDbDatabase(name);
         if (killer.open())
-            QSqlQuery(killer).exec(QStringLiteral("KILL QUERY %1").arg(pThread));
+            {
+                QSqlQuery kill(killer);
+                AdoStatementWatch::cExec(this, kill, QStringLiteral("KILL QUERY %1").arg(pThread));
+            }
         killer.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -410,7 +427,7 @@ QString AdoConnection::FBoundStatementText(const QString& pText, int pSeconds)
         return pText;
     if (mServerMariaDb < 0) {
         QSqlQuery version(mDatabase);
-        mServerMariaDb = version.exec(QStringLiteral("SELECT VERSION()")) && version.next()
+        mServerMariaDb = AdoStatementWatch::cExec(this, version, QStringLiteral("SELECT VERSION()")) && version.next()
                                  && version.value(0).toString().contains(QStringLiteral("MariaDB"), Qt::CaseInsensitive)
                              ? 1
                              : 0;
@@ -485,6 +502,12 @@ AdoConnection::WriterWaitHook& adoWriterWaitHook()
     return hook;
 }
 
+AdoConnection::StatementHook& adoStatementHook()
+{
+    static AdoConnection::StatementHook hook;
+    return hook;
+}
+
 }  // namespace
 
 bool AdoConnection::cTransactionStands()
@@ -540,7 +563,7 @@ AdoError AdoConnection::FStatementFailed(const AdoError& pError)
         // only the statement (unless the server is set otherwise), a named lock's deadlock
         // nothing.
         QSqlQuery probe(mDatabase);
-        if (probe.exec(QStringLiteral("SELECT @@in_transaction")) && probe.next())
+        if (AdoStatementWatch::cExec(this, probe, QStringLiteral("SELECT @@in_transaction")) && probe.next())
             ended = probe.value(0).toInt() == 0;
         else if (probe.lastError().nativeErrorCode().toInt() == 1193)
             ended = error.deadlockVictim();  // MySQL has no such variable; a deadlock rolls back there
@@ -562,7 +585,7 @@ void AdoConnection::FEndEnded()
     // Nothing is left to undo; the rollback only tells the driver, which may answer that no
     // transaction is open.
     if (cConnected())
-        mDatabase.rollback();
+        adoTransactionCall(this, mDatabase, &QSqlDatabase::rollback, "ROLLBACK");
     mInTransaction = false;
     mEnded = false;
     FTransactionEnded();
@@ -573,7 +596,7 @@ void AdoConnection::BeginTrans()
     FRequireOpen("BeginTrans");
     if (mInTransaction)
         throw AdoError(QStringLiteral("BeginTrans: a transaction is already open"));
-    if (!mDatabase.transaction()) {
+    if (!adoTransactionCall(this, mDatabase, &QSqlDatabase::transaction, "BEGIN")) {
         const QSqlError failure = mDatabase.lastError();
         throw AdoError(QStringLiteral("BeginTrans: %1").arg(kfgAdoErrorText(failure)), failure.nativeErrorCode().toInt(),
                        mSqlite != nullptr);
@@ -599,9 +622,9 @@ void AdoConnection::BeginReadSnapshot()
     };
     if (mDriver == AdoDriver::MariaDB) {
         // The level is set for the next transaction only: the session keeps its own.
-        if (!query.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")))
+        if (!AdoStatementWatch::cExec(this, query, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")))
             throw refused("isolation");
-        if (!query.exec(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY")))
+        if (!AdoStatementWatch::cExec(this, query, QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY")))
             throw refused("start");
         mInTransaction = true;
         mEnded = false;
@@ -609,7 +632,7 @@ void AdoConnection::BeginReadSnapshot()
     }
     BeginTrans();
     // A deferred transaction takes its read lock at its first read: the state is this one.
-    if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next()) {
+    if (!AdoStatementWatch::cExec(this, query, QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next()) {
         const AdoError error = refused("first read");
         query.finish();
         RollbackTrans();
@@ -630,7 +653,7 @@ void AdoConnection::CommitTrans()
         FEndEnded();
         throw;
     }
-    if (!mDatabase.commit()) {
+    if (!adoTransactionCall(this, mDatabase, &QSqlDatabase::commit, "COMMIT")) {
         const QSqlError failure = mDatabase.lastError();
         const AdoError error = FStatementFailed(AdoError(QStringLiteral("CommitTrans: %1").arg(kfgAdoErrorText(failure)),
                                                          failure.nativeErrorCode().toInt(), mSqlite != nullptr));
@@ -652,7 +675,7 @@ void AdoConnection::RollbackTrans()
     mEnded = false;
     // A transaction the database ended has nothing left to undo, and SQLite says no transaction
     // is open.
-    const bool rolledBack = mDatabase.rollback() || ended;
+    const bool rolledBack = adoTransactionCall(this, mDatabase, &QSqlDatabase::rollback, "ROLLBACK") || ended;
     FTransactionEnded();
     if (!rolledBack)
         throw AdoError(QStringLiteral("RollbackTrans: %1").arg(kfgAdoErrorText(mDatabase.lastError())));
@@ -686,6 +709,20 @@ void AdoConnection::cSetWriterWaitHook(WriterWaitHook pHook)
     adoWriterWaitHook() = std::move(pHook);
 }
 
+void AdoConnection::cSetStatementHook(StatementHook pHook)
+{
+    adoStatementHook() = std::move(pHook);
+}
+
+void AdoConnection::FStatementAbout(const AdoQuery& pQuery)
+{
+    if (!adoStatementHook())
+        return;
+    // A copy: the hook may set another one, or none.
+    const StatementHook hook = adoStatementHook();
+    hook(pQuery);
+}
+
 namespace {
 
 constexpr int kAdoWriterWorks = int(AdoConnection::WriterWork::AssigningViews);
@@ -716,7 +753,7 @@ QString AdoConnection::FWriterHolderWork(const QString& pName)
     query.prepare(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
     for (int work = 1; work <= kAdoWriterWorks; ++work)
         query.addBindValue(adoWriterWorkLock(pName, work));
-    if (query.exec() && query.next())
+    if (AdoStatementWatch::cExecPrepared(this, query) && query.next())
         for (int work = 1; work <= kAdoWriterWorks; ++work)
             if (!query.value(work - 1).isNull())
                 return cWriterWorkWords(WriterWork(work));
@@ -742,7 +779,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
         if (!plain)
             throw AdoError(QStringLiteral("cSerialiseWriters: not a table name: ") + pTable);
         // A write statement takes the write lock even when it matches no row.
-        if (!query.exec(QStringLiteral("DELETE FROM %1 WHERE 0").arg(pTable)))
+        if (!AdoStatementWatch::cExec(this, query, QStringLiteral("DELETE FROM %1 WHERE 0").arg(pTable)))
             throw failed(query);
         return;
     }
@@ -764,7 +801,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
         query.bindValue(1, pSeconds);
         if (said)
             query.bindValue(2, adoWriterWorkLock(pName, int(pWork)));
-        if (!query.exec() || !query.next())
+        if (!AdoStatementWatch::cExecPrepared(this, query) || !query.next())
             throw failed(query);
         if (query.value(0).isNull())
             throw AdoError(QStringLiteral("cSerialiseWriters: the server gave no lock for ") + pName);
@@ -821,7 +858,7 @@ void AdoConnection::FTransactionEnded()
         release.prepare(QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))"));
         for (const QString& name : locks) {
             release.bindValue(0, name);
-            release.exec();
+            AdoStatementWatch::cExecPrepared(this, release);
         }
     }
     // Posted, not run here: the command that ends its transaction is still on the stack.

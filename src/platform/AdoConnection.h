@@ -189,6 +189,13 @@ public:
     // that shows the wait with a cancel (the layer shows nothing).
     using WriterWaitHook = std::function<bool(const WriterWait&)>;
     static void cSetWriterWaitHook(WriterWaitHook pHook);
+    // Called, on the query's thread, before a query of any connection sends its statement, with
+    // the query (its connection, text and parameters): a test makes another user write between
+    // two reads of a command with it, or looks at what a command sends. None by default.
+    using StatementHook = std::function<void(const AdoQuery& pQuery)>;
+    static void cSetStatementHook(StatementHook pHook);
+    // Runs the hook, when there is one, for a statement of a query of this connection.
+    static void FStatementAbout(const AdoQuery& pQuery);
     // True while a command of this connection waits (through the hook) for another's writers:
     // its transaction is open and may last as long as the other's work.
     bool cWaitingForWriters() const { return mWaitingForWriters; }
@@ -220,6 +227,15 @@ public:
     bool FStatementOverdue() const { return !mStatementDeadline.isForever() && mStatementDeadline.hasExpired(); }
     // The seconds of the bound armed last.
     int FStatementSeconds() const { return mStatementSeconds; }
+    // SQLite: called by the progress handler while a statement runs (every thousand steps of the
+    // engine), for a query that reports its progress as it works towards its first row; it must
+    // not use this connection. Empty: nothing is called.
+    void FSetStatementWorking(std::function<void()> pWorking) { mStatementWorking = std::move(pWorking); }
+    void FStatementWorks() const
+    {
+        if (mStatementWorking)
+            mStatementWorking();
+    }
     // MariaDB and MySQL: the statement text with the server's own time bound of pSeconds for it
     // (MariaDB's SET STATEMENT, MySQL's hint in a SELECT); unchanged on the other drivers, which
     // bound it otherwise or not at all.
@@ -280,6 +296,7 @@ private:
     // MariaDB driver: whether the server is MariaDB (1) or MySQL (0); -1 until asked.
     int mServerMariaDb = -1;
     bool mStatementDenied = false;
+    std::function<void()> mStatementWorking;
     ColumnTypeResolver mColumnTypes;
     sqlite3* mSqlite = nullptr;
     bool mInTransaction = false;

@@ -231,6 +231,11 @@ AdoMySqlRun adoMySqlExecBound(void* pStatement, const std::vector<const QVariant
     return AdoMySqlRun::Done;
 }
 
+unsigned adoMySqlWarningCount(void* pHandle)
+{
+    return pHandle ? mysql_warning_count(static_cast<MYSQL*>(pHandle)) : 0;
+}
+
 bool adoMySqlTruncations(void* pHandle, std::vector<AdoMySqlCut>& pCuts, AdoMySqlFailure& pFailure)
 {
     auto* mysql = static_cast<MYSQL*>(pHandle);

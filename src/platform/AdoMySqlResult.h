@@ -62,3 +62,5 @@ struct AdoMySqlCut
 // The truncation notes of the last statement run on pHandle (a MYSQL*), read from its warnings
 // when it left any. False, with the server's reason in pFailure, when they could not be read.
 bool adoMySqlTruncations(void* pHandle, std::vector<AdoMySqlCut>& pCuts, AdoMySqlFailure& pFailure);
+// The notes the session's last statement left (a MYSQL*).
+unsigned adoMySqlWarningCount(void* pHandle);

@@ -5,9 +5,11 @@
 #include "platform/AdoMySqlResult.h"
 #include "platform/AdoSqlText.h"
 #include "platform/AdoSqliteValues.h"
+#include "platform/AdoStatementWatch.h"
 #include "platform/AdoUtf8Texts.h"
 
 #include <QHash>
+#include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -226,6 +228,23 @@ void AdoQuery::FBindAll(QSqlQuery& pQuery, const FParsedStatement& pParsed) cons
     const bool follow = FParamsFollow(pParsed);
     for (int i = 0; i < pParsed.Occurrences.size(); ++i)
         pQuery.bindValue(i, FBoundParam(pParsed, i, follow)->BoundValue());
+}
+
+QVariantList AdoQuery::FObservedValues(const FParsedStatement& pParsed) const
+{
+    QVariantList values;
+    if (!AdoStatementWatch::cObserved() || pParsed.Occurrences.isEmpty())
+        return values;
+    const bool follow = FParamsFollow(pParsed);
+    values.reserve(pParsed.Occurrences.size());
+    for (int i = 0; i < pParsed.Occurrences.size(); ++i) {
+        // A name without a parameter fails at the binding, after the sending is told.
+        const size_t position = size_t(pParsed.OccurrenceParams[size_t(i)]);
+        const AdoParam* param = follow && position < mParams.size() ? mParams[position].get()
+                                                                     : FindParam(pParsed.Occurrences[i]);
+        values << (param ? param->BoundValue() : QVariant());
+    }
+    return values;
 }
 
 bool AdoQuery::FBoundValues(const FParsedStatement& pParsed, std::vector<QVariant>& pConverted,
@@ -484,7 +503,7 @@ private:
     void FRun(const char* pSql)
     {
         QSqlQuery query(mDatabase);
-        if (!query.exec(QString::fromLatin1(pSql)))
+        if (!AdoStatementWatch::cExec(&mConnection, query, QString::fromLatin1(pSql)))
             throw AdoError(kfgAdoErrorText(query.lastError()));
     }
 
@@ -518,8 +537,14 @@ void AdoQuery::FRefuseCutTexts(QSqlDatabase& pDatabase)
         return;
     std::vector<AdoMySqlCut> cuts;
     AdoMySqlFailure failure;
+    // The library asks for the notes only when the statement left some.
+    std::optional<AdoStatementWatch> watch;
+    if (AdoStatementWatch::cObserved() && adoMySqlWarningCount(*static_cast<void* const*>(handle.constData())) > 0)
+        watch.emplace(mConnection, QStringLiteral("SHOW WARNINGS"));
     if (!adoMySqlTruncations(*static_cast<void* const*>(handle.constData()), cuts, failure))
         throw AdoError(FErrorText(failure.Number, failure.Text));
+    if (watch)
+        watch->cEnd(true);
     if (cuts.empty())
         return;
     // The noted columns that hold texts: a number rounded to its column's decimals is noted in
@@ -534,7 +559,7 @@ void AdoQuery::FRefuseCutTexts(QSqlDatabase& pDatabase)
                   + markers.join(u',') + QLatin1Char(')'));
     for (const AdoMySqlCut& cut : cuts)
         types.addBindValue(cut.Column);
-    if (!types.exec())
+    if (!AdoStatementWatch::cExecPrepared(mConnection, types))
         throw AdoError(FErrorText(types.lastError()));
     QStringList texts;
     while (types.next())
@@ -548,8 +573,10 @@ void AdoQuery::FRefuseCutTexts(QSqlDatabase& pDatabase)
 
 void AdoQuery::ExecSQL()
 {
-    if (mConnection)
+    if (mConnection) {
         mConnection->FRequireStanding("ExecSQL");
+        AdoConnection::FStatementAbout(*this);
+    }
     mFailureCode = 0;
     try {
         FExecSQL();
@@ -584,7 +611,9 @@ void AdoQuery::FExecSQL()
     FParsedStatement& parsed = FParsed(mSql, FServerBound());
     if (parsed.Occurrences.isEmpty() || mSql.trimmed().isEmpty()) {
         QSqlQuery query(database);
+        AdoStatementWatch watch(mConnection, parsed.Text, FObservedValues(parsed));
         FRun(query, "ExecSQL");
+        watch.cEnd(true);
         if (handle)
             mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - before);
         else
@@ -609,16 +638,20 @@ void AdoQuery::FExecSQL()
 void AdoQuery::FExecPrepared(QSqlQuery& pQuery, FParsedStatement& pParsed, qint64 pBefore)
 {
     sqlite3* handle = mConnection->SqliteHandle();
+    AdoStatementWatch watch(mConnection, pParsed.Text, FObservedValues(pParsed));
     // SQLite's own binding costs a fraction of the driver's, whose every value goes through a
     // named look-up: an import writes tens of thousands of rows.
     try {
         if (handle && FExecSqlite(pQuery, pParsed)) {
             mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - pBefore);
+            watch.cEnd(true);
             return;
         }
         // So does the client library's on MariaDB: the driver binds every value by name.
-        if (!handle && FExecMySql(pQuery, pParsed))
+        if (!handle && FExecMySql(pQuery, pParsed)) {
+            watch.cEnd(true);
             return;
+        }
     } catch (const AdoError&) {
         pParsed.Prepared.reset();
         throw;
@@ -635,6 +668,7 @@ void AdoQuery::FExecPrepared(QSqlQuery& pQuery, FParsedStatement& pParsed, qint6
     else
         mRowsAffected = pQuery.numRowsAffected();
     pQuery.finish();
+    watch.cEnd(true);
 }
 
 QSqlQuery& AdoQuery::FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabase)
@@ -755,10 +789,62 @@ QString AdoQuery::FErrorText(int pCode, const QString& pDatabaseText) const
     return pDatabaseText;
 }
 
+// A query's read progress, called at most once every interval: with the rows read so far, also
+// from the SQLite connection's progress handler while the engine works (before the first row and
+// between rows). What it does is the caller's; nothing of it may leave through SQLite's C code.
+class AdoQuery::FReadProgressCalls
+{
+public:
+    FReadProgressCalls(const AdoQuery::ReadProgress& pProgress, int pIntervalMs, AdoConnection* pConnection)
+        : mProgress(pProgress),
+          mIntervalMs(pIntervalMs),
+          mConnection(pProgress && pConnection && pConnection->Driver() == AdoDriver::SQLite ? pConnection : nullptr)
+    {
+        mClock.start();
+        if (mConnection)
+            mConnection->FSetStatementWorking([this] { FCall(); });
+    }
+    ~FReadProgressCalls()
+    {
+        if (mConnection)
+            mConnection->FSetStatementWorking({});
+    }
+    FReadProgressCalls(const FReadProgressCalls&) = delete;
+    FReadProgressCalls& operator=(const FReadProgressCalls&) = delete;
+
+    void cRowRead()
+    {
+        ++mRows;
+        if (mProgress && (mRows & 63) == 0)
+            FCall();
+    }
+
+private:
+    void FCall()
+    {
+        if (mClock.elapsed() < mIntervalMs)
+            return;
+        mClock.restart();
+        try {
+            mProgress(mRows);
+        } catch (...) {
+            // Only a window's repaint hangs on it; the read goes on.
+        }
+    }
+
+    const AdoQuery::ReadProgress& mProgress;
+    int mIntervalMs;
+    AdoConnection* mConnection;
+    QElapsedTimer mClock;
+    qint64 mRows = 0;
+};
+
 void AdoQuery::Open()
 {
-    if (mConnection)
+    if (mConnection) {
         mConnection->FRequireStanding("Open");
+        AdoConnection::FStatementAbout(*this);
+    }
     mFailureCode = 0;
     try {
         FOpen(false);
@@ -769,8 +855,10 @@ void AdoQuery::Open()
 
 void AdoQuery::OpenForward()
 {
-    if (mConnection)
+    if (mConnection) {
         mConnection->FRequireStanding("Open");
+        AdoConnection::FStatementAbout(*this);
+    }
     mFailureCode = 0;
     try {
         FOpen(true);
@@ -802,11 +890,16 @@ void AdoQuery::FOpen(bool pForward)
         mConnection->FRequireReadOnlySession();
     const StatementClock clock(mConnection, FClockSeconds());
     const AdoStatementLimits limits = mConnection->ReadOnly() ? mConnection->StatementLimits() : AdoStatementLimits{0, 0, 0};
+    FReadProgressCalls progress(mReadProgress, mReadProgressMs, mConnection);
     if (mConnection->ReadOnly() && mConnection->Driver() == AdoDriver::MariaDB) {
-        FOpenStreamed(database, limits);
+        FOpenStreamed(database, limits, progress);
         return;
     }
     FParsedStatement& parsed = FParsed(mSql, FServerBound());
+    // Until its rows are read, or for a forward pass its last row; nothing is made unobserved.
+    std::unique_ptr<AdoStatementWatch> watch;
+    if (AdoStatementWatch::cObserved())
+        watch = std::make_unique<AdoStatementWatch>(mConnection, parsed.Text, FObservedValues(parsed));
     // A look-up repeated row after row keeps its prepared form too. Without parameters only on
     // SQLite, whose driver prepares every statement alike; elsewhere a statement without
     // parameters is sent as text, and its values come back in the text protocol's types.
@@ -847,6 +940,7 @@ void AdoQuery::FOpen(bool pForward)
         const QString bound = bounds.cAdd(pRow, columns);
         if (!bound.isEmpty())
             fail(bound);
+        progress.cRowRead();
     };
     // The driver reads the first row when the statement runs. The rows after it are read from
     // the statement itself, with the driver's kinds of value: the driver would make each row
@@ -884,6 +978,9 @@ void AdoQuery::FOpen(bool pForward)
             mForward = statement;
             mForwardQuery = &query;
             mForwardParsed = &parsed;
+            mForwardWatch = std::move(watch);
+        } else if (watch) {
+            watch->cEnd(true);
         }
         return;
     }
@@ -903,10 +1000,12 @@ void AdoQuery::FOpen(bool pForward)
         fail(FErrorText(query.lastError()));
     }
     query.finish();
+    if (watch)
+        watch->cEnd(true);
     FTakeResult(names, origins, metaTypes, std::move(rows));
 }
 
-void AdoQuery::FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& pLimits)
+void AdoQuery::FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& pLimits, FReadProgressCalls& pProgress)
 {
     const QVariant handle = pDatabase.driver()->handle();
     const bool mysql = handle.isValid() && (qstrcmp(handle.typeName(), "MYSQL*") == 0 || qstrcmp(handle.typeName(), "st_mysql*") == 0);
@@ -916,6 +1015,7 @@ void AdoQuery::FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& 
     AdoRows rows;
     ResultBounds bounds{pLimits};
     AdoMySqlFailure failure;
+    AdoStatementWatch watch(mConnection, mSql);
     // The text as written: a read-only session binds no parameters.
     const bool read = adoMySqlReadRows(
         *static_cast<void* const*>(handle.constData()), mSql, columns,
@@ -926,11 +1026,13 @@ void AdoQuery::FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& 
             QVariant* row = rows.cAppendRow();
             for (int i = 0; i < rows.cColumns() && i < pRow.size(); ++i)
                 row[i] = std::move(pRow[i]);
+            pProgress.cRowRead();
             return bounds.cAdd(row, rows.cColumns());
         },
         [this](unsigned long pThread) { mConnection->FKillStatement(pThread); }, failure);
     if (!read)
         throw AdoError(failure.Number != 0 ? FErrorText(failure.Number, failure.Text) : failure.Text);
+    watch.cEnd(true);
     QStringList names;
     std::vector<FColumnOrigin> origins(columns.size());
     std::vector<int> metaTypes;
@@ -1000,8 +1102,12 @@ TFieldType AdoQuery::FColumnType(const FColumnOrigin& pOrigin, int pMetaType, co
     return adoTypeOfMetaType(pMetaType, QVariant());
 }
 
-void AdoQuery::FForwardEnd()
+void AdoQuery::FForwardEnd(bool pDone)
 {
+    if (mForwardWatch) {
+        mForwardWatch->cEnd(pDone);
+        mForwardWatch.reset();
+    }
     if (mForwardQuery)
         mForwardQuery->finish();
     mForward = nullptr;
@@ -1024,6 +1130,7 @@ bool AdoQuery::FForwardNext()
     }
     const QString text = FSqliteRowError(mForward, stepped);
     FParsedStatement* parsed = mForwardParsed;
+    FForwardEnd(false);
     Close();
     // A statement that failed is prepared afresh next time.
     parsed->Prepared.reset();

@@ -11,10 +11,12 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 struct sqlite3_stmt;
+class AdoStatementWatch;
 
 
 // One statement with ":Name" parameters, run on a borrowed connection. A result is read whole
@@ -53,6 +55,16 @@ public:
     // applies instead.
     void SetCommandTimeout(int pSeconds) { mCommandTimeout = pSeconds; }
     int CommandTimeout() const { return mCommandTimeout; }
+    // Called while Open (and OpenForward up to its first row) reads a result, at most once every
+    // pIntervalMs: with the rows read so far, and with 0 while SQLite still works towards the
+    // first row (a sort of every row happens there). A window repaints its progress in it; it
+    // must not use this query or its connection. Empty (the default): nothing is called.
+    using ReadProgress = std::function<void(qint64 pRows)>;
+    void SetReadProgress(ReadProgress pProgress, int pIntervalMs = 50)
+    {
+        mReadProgress = std::move(pProgress);
+        mReadProgressMs = pIntervalMs;
+    }
 
     // Runs a statement that returns no rows; throws on failure. Sets RowsAffected.
     void ExecSQL();
@@ -166,7 +178,8 @@ private:
     // The forward pass reads its next row over the current one; false at its end, which closes
     // the statement. Throws, with the query closed, on a row that fails.
     bool FForwardNext();
-    void FForwardEnd();
+    // Ends the pass's statement; pDone false when a row failed.
+    void FForwardEnd(bool pDone = true);
     void FRequireWhole(const char* pOperation) const;
     // The failure of a row that SQLite refused, in the driver's words.
     QString FSqliteRowError(sqlite3_stmt* pStatement, int pStepped) const;
@@ -178,7 +191,8 @@ private:
     // The database's number for the failure FErrorText last worded, 0 when it gave none.
     mutable int mFailureCode = 0;
     // Read-only MariaDB sessions: the result read row by row, within the session's bounds.
-    void FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& pLimits);
+    class FReadProgressCalls;
+    void FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& pLimits, FReadProgressCalls& pProgress);
     // Takes a read result as the query's open result, positioned on its first record.
     void FTakeResult(const QStringList& pNames, const std::vector<FColumnOrigin>& pOrigins,
                      const std::vector<int>& pMetaTypes, AdoRows&& pRows);
@@ -187,6 +201,9 @@ private:
     void FRun(QSqlQuery& pQuery, const char* pOperation);
     // The kept prepared form of a parsed statement, prepared now when it has none.
     QSqlQuery& FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabase);
+    // The values bound at the parsed statement's markers, for the statement observer (empty
+    // while none is set).
+    QVariantList FObservedValues(const FParsedStatement& pParsed) const;
     // Binds the parameters' values at the occurrences of the parsed current text.
     void FBindAll(QSqlQuery& pQuery, const FParsedStatement& pParsed) const;
     // Whether the collection is built from the parsed statement's names, in their order.
@@ -242,10 +259,14 @@ private:
     sqlite3_stmt* mForward = nullptr;
     QSqlQuery* mForwardQuery = nullptr;
     FParsedStatement* mForwardParsed = nullptr;
+    // The observer's report of the pass's statement, which returns at its last row.
+    std::unique_ptr<AdoStatementWatch> mForwardWatch;
     bool mBof = true;
     bool mEof = true;
     mutable std::vector<std::unique_ptr<FParsedStatement>> mParsed;
     bool mHoldsStatements = false;
     bool mReadOnly = false;
     int mCommandTimeout = 0;
+    ReadProgress mReadProgress;
+    int mReadProgressMs = 50;
 };

@@ -3,6 +3,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoStatementWatch.h"
 
 #include <sqlite3.h>
 
@@ -69,9 +70,11 @@ void AdoTransaction::FRun(const QString& pSql)
     if (handle && mConnection.cConnected() && !mConnection.ReadOnly()) {
         // A savepoint after the database ended the transaction would begin one of its own.
         mConnection.FRequireStanding("Savepoint");
+        AdoStatementWatch watch(&mConnection, pSql);
         if (sqlite3_exec(handle, pSql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             throw mConnection.FStatementFailed(
                 AdoError(QString::fromUtf8(sqlite3_errmsg(handle)).trimmed(), sqlite3_extended_errcode(handle), true));
+        watch.cEnd(true);
         return;
     }
     AdoQuery query(&mConnection);

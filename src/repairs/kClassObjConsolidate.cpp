@@ -16,8 +16,12 @@ kClassObjConsolidate::kClassObjConsolidate(AdoQuery* pListQuery, AdoQuery* pWork
 
 void kClassObjConsolidate::FOpenCandidates(int pObjectType, const QString& pExcept)
 {
-    QString sql = QStringLiteral("SELECT Name, ObjectID FROM dbObject WHERE GroupID=:GroupID AND ObjectType=:ObjectType "
-                                 "AND ModelIDChild IS NULL AND ModelIDAlloc IS NULL");
+    // Only the group may lead SQLite to the rows (a unary plus keeps a column's index out of the
+    // plan; the server ignores it): without statistics it took the type's index, which holds a
+    // type's objects of every project, and with them the index of ModelIDChild, whose average
+    // hides that nearly every object has none.
+    QString sql = QStringLiteral("SELECT Name, ObjectID FROM dbObject WHERE GroupID=:GroupID AND +ObjectType=:ObjectType "
+                                 "AND +ModelIDChild IS NULL AND +ModelIDAlloc IS NULL");
     kSqlParams params{{QStringLiteral("GroupID"), RepositoryID}, {QStringLiteral("ObjectType"), pObjectType}};
     if (pExcept.isNull()) {
         sql += QStringLiteral(" ORDER BY Name ASC, Description DESC");

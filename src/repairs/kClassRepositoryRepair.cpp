@@ -1,10 +1,21 @@
 #include "repairs/kClassRepositoryRepair.h"
 
+#include "platform/AdoCollation.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoTransaction.h"
 #include "repairs/kToolsStatements.h"
 #include "repository/kClassAdoParam.h"
+#include "repository/kfgBatch.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+#include <optional>
 
 kClassRepositoryRepair::kClassRepositoryRepair(AdoQuery* pListQuery, AdoQuery* pWorkQuery)
     : pListQuery(pListQuery), pWorkQuery(pWorkQuery)
@@ -55,36 +66,144 @@ int kClassRepositoryRepair::cNamePositionFor(bool pTop, bool pBottom, bool pLeft
     return 2;
 }
 
+namespace {
+
+// Rows of a whole-repository repair written a window at a time: the rows of a window in one
+// transaction (on SQLite each commit waits for the disk), as few statements as their values
+// allow, the status line told how far it is at most every tenth of a second.
+constexpr int kRepairWindow = 25000;
+constexpr qint64 kRepairStatusMs = 100;
+
+QString repairNumber(int pValue)
+{
+    return QString::number(pValue);
+}
+
+}  // namespace
+
+int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows, int pListed)
+{
+    AdoConnection& connection = *pWorkQuery->Connection();
+    AdoCollation collation(connection);
+    const int total = int(pRows.size());
+    QElapsedTimer shown;
+    const auto status = [&](int pRow) {
+        if (!pWrite.Status.isEmpty())
+            FStatus(pWrite.Status + repairNumber(pRow) + QStringLiteral(" de ") + repairNumber(pListed));
+        shown.start();
+    };
+    int written = 0;
+    for (int start = 0; start < total; start += kRepairWindow) {
+        const int end = std::min(total, start + kRepairWindow);
+        // The rows of a window are written by their values, not in the list's order: the line
+        // counts the rows written.
+        const auto progress = [&](int pDone) {
+            if (!shown.isValid() || shown.elapsed() >= kRepairStatusMs)
+                status(pRows[size_t(start + std::max(0, pDone - 1))].Listed);
+        };
+        try {
+            written += FWriteWindow(pWrite, pRows, start, end, collation, progress);
+        } catch (const AdoError&) {
+            // The window's transaction is rolled back; row by row, in the list's order, the rows
+            // before the one that fails stay written and those after it are not touched, as a
+            // statement per row left them.
+            for (int i = start; i < end; ++i) {
+                status(pRows[size_t(i)].Listed);
+                kSqlParams params;
+                for (int c = 0; c < pWrite.Columns.size(); ++c)
+                    params.append({pWrite.Columns[c], pRows[size_t(i)].Values[c]});
+                params.append({pWrite.KeyColumn, pRows[size_t(i)].Key});
+                written += ktools::exec(pWorkQuery, pWrite.RowSql, params);
+            }
+        }
+    }
+    // The last row listed is shown last, also where it was left as it is.
+    if (pListed > 0)
+        status(pListed);
+    return written;
+}
+
+int kClassRepositoryRepair::FWriteWindow(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows, int pStart, int pEnd,
+                                         AdoCollation& pCollation, const std::function<void(int)>& pProgress)
+{
+    // A row's statement writes every row whose key the database finds equal to its key, so of
+    // rows with equal keys the last one listed decides what they all hold: only that one is
+    // written, and the sets below never share a row.
+    QHash<QString, int> last;
+    for (int i = pStart; i < pEnd; ++i)
+        last.insert(pCollation.cKey(pRows[size_t(i)].Key), i);
+    QHash<QString, int> groupOf;
+    std::vector<std::pair<const RepairRow*, QVariantList>> groups;
+    for (int i = pStart; i < pEnd; ++i) {
+        const RepairRow& row = pRows[size_t(i)];
+        if (last.value(pCollation.cKey(row.Key)) != i)
+            continue;
+        QString values;
+        for (const QVariant& value : row.Values)
+            values += value.toString() + QLatin1Char('|');
+        auto found = groupOf.constFind(values);
+        if (found == groupOf.constEnd()) {
+            found = groupOf.insert(values, int(groups.size()));
+            groups.push_back({&row, {}});
+        }
+        groups[size_t(*found)].second.append(row.Key);
+    }
+    AdoTransaction unit(*pWorkQuery->Connection());
+    int written = 0, done = 0;
+    pProgress(0);
+    for (const auto& [first, keys] : groups) {
+        kSqlParams params;
+        for (int c = 0; c < pWrite.Columns.size(); ++c)
+            params.append({pWrite.Columns[c], first->Values[c]});
+        for (qsizetype from = 0; from < keys.size(); from += kfgBatchRows) {
+            const qsizetype count = std::min<qsizetype>(kfgBatchRows, keys.size() - from);
+            written += kfgBatchExecIn(pWorkQuery, pWrite.SetSql, keys.mid(from, count), params);
+            done += int(count);
+            pProgress(done);
+        }
+    }
+    unit.cCommit();
+    return written;
+}
+
 int kClassRepositoryRepair::cApplyDefaultSizeColor()
 {
     ktools::open(pListQuery, QStringLiteral("SELECT dbObjectOcc.ObjectOccID, dbObject.ObjectType FROM dbObjectOcc, dbObject"
                                             " WHERE dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.ObjectType <> 145"
                                             " AND dbObject.ObjectType <> 146 AND dbObject.ObjectType <> 147"
                                             " AND dbObject.ObjectType <> 148"));
-    int written = 0;
-    for (int row = 1; row - 1 < pListQuery->RecordCount(); ++row) {
+    // Each type's default read once, by the statement that read it for each of its occurrences.
+    QHash<int, std::optional<QVariantList>> defaults;
+    std::vector<RepairRow> rows;
+    rows.reserve(size_t(pListQuery->RecordCount()));
+    int listed = 0;
+    for (pListQuery->First(); !pListQuery->Eof(); pListQuery->Next()) {
+        ++listed;
         const QString occurrenceId = ktools::text(pListQuery, 0);
         const int objectType = pListQuery->Fields(1)->AsInteger();
-        FStatus(QStringLiteral("Processando objeto ") + QString::number(row) + QStringLiteral(" de ")
-                + QString::number(pListQuery->RecordCount()));
-        ktools::open(pWorkQuery, QStringLiteral("SELECT SizeX, SizeY, ColorR, ColorG, ColorB FROM dbObjectType WHERE ObjectType=:ObjectType"),
-                     {{QStringLiteral("ObjectType"), objectType}});
-        if (pWorkQuery->RecordCount() > 0) {
-            const int sizeX = pWorkQuery->Fields(0)->AsInteger();
-            const int sizeY = pWorkQuery->Fields(1)->AsInteger();
-            const int color = cColorValue(pWorkQuery->Fields(2)->AsInteger(), pWorkQuery->Fields(3)->AsInteger(),
-                                          pWorkQuery->Fields(4)->AsInteger());
-            written += ktools::exec(pWorkQuery,
-                                    QStringLiteral("UPDATE dbObjectOcc SET SizeX=:SizeX, SizeY=:SizeY, Color=:Color "
-                                                   "WHERE ObjectOccID=:ObjectOccID"),
-                                    {{QStringLiteral("SizeX"), sizeX},
-                                     {QStringLiteral("SizeY"), sizeY},
-                                     {QStringLiteral("Color"), color},
-                                     {QStringLiteral("ObjectOccID"), occurrenceId}});
+        auto found = defaults.find(objectType);
+        if (found == defaults.end()) {
+            std::optional<QVariantList> values;
+            ktools::open(pWorkQuery, QStringLiteral("SELECT SizeX, SizeY, ColorR, ColorG, ColorB FROM dbObjectType WHERE ObjectType=:ObjectType"),
+                         {{QStringLiteral("ObjectType"), objectType}});
+            if (pWorkQuery->RecordCount() > 0)
+                values = QVariantList{pWorkQuery->Fields(0)->AsInteger(), pWorkQuery->Fields(1)->AsInteger(),
+                                      cColorValue(pWorkQuery->Fields(2)->AsInteger(), pWorkQuery->Fields(3)->AsInteger(),
+                                                  pWorkQuery->Fields(4)->AsInteger())};
+            pWorkQuery->Close();
+            found = defaults.insert(objectType, values);
         }
-        pListQuery->Next();
+        // An object type without a row leaves its occurrences as they are.
+        if (*found)
+            rows.push_back({occurrenceId, **found, listed});
     }
-    return written;
+    pListQuery->Close();
+    const RepairWrite write{QStringLiteral("UPDATE dbObjectOcc SET SizeX=:SizeX, SizeY=:SizeY, Color=:Color WHERE ObjectOccID=:ObjectOccID"),
+                            QStringLiteral("UPDATE dbObjectOcc SET SizeX=:SizeX, SizeY=:SizeY, Color=:Color WHERE ObjectOccID IN ({IN})"),
+                            {QStringLiteral("SizeX"), QStringLiteral("SizeY"), QStringLiteral("Color")},
+                            QStringLiteral("ObjectOccID"), QStringLiteral("Processando objeto ")};
+    // The status counts every occurrence listed, those left as they are too.
+    return FWriteRows(write, rows, listed);
 }
 
 int kClassRepositoryRepair::cSuggestNamePositions()
@@ -93,47 +212,63 @@ int kClassRepositoryRepair::cSuggestNamePositions()
                                             " WHERE dbObject.ObjectID = dbObjectOcc.ObjectID AND dbObjectOcc.ModelID IN"
                                             " (SELECT ModelID FROM dbModel WHERE ModelType = 150)"
                                             " AND dbObject.ObjectType >= 150 AND dbObject.ObjectType <= 189"));
-    int written = 0;
-    for (int row = 0; row < pListQuery->RecordCount(); ++row) {
-        const QString objectId = ktools::text(pListQuery, 0);
-        const QString occurrenceId = ktools::text(pListQuery, 1);
-        ktools::open(pWorkQuery,
-                     QStringLiteral("SELECT DockOrigin AS Dock FROM dbConnectorOcc WHERE ObjectOccIDOrigin=:Origin UNION "
-                                    "SELECT DockDestiny AS Dock FROM dbConnectorOcc WHERE ObjectOccIDDestiny=:Destiny"),
-                     {{QStringLiteral("Origin"), occurrenceId}, {QStringLiteral("Destiny"), occurrenceId}});
-        bool used[4] = {false, false, false, false};
-        for (pWorkQuery->First(); !pWorkQuery->Eof(); pWorkQuery->Next()) {
-            const int face = cDockFace(pWorkQuery->Fields(0)->AsInteger());
-            if (face >= 0)
-                used[face] = true;
+    std::vector<std::pair<QString, QString>> listed;
+    listed.reserve(size_t(pListQuery->RecordCount()));
+    for (pListQuery->First(); !pListQuery->Eof(); pListQuery->Next())
+        listed.emplace_back(ktools::text(pListQuery, 0), ktools::text(pListQuery, 1));
+    pListQuery->Close();
+    // The faces the connectors use at each occurrence listed, read for all of them a batch at a
+    // time; an end matches an occurrence where the database finds their ids equal.
+    AdoCollation collation(*pWorkQuery->Connection());
+    QHash<QString, std::array<bool, 4>> faces;
+    QStringList occurrences;
+    for (const auto& [objectId, occurrenceId] : listed) {
+        const QString key = collation.cKey(occurrenceId);
+        if (!faces.contains(key)) {
+            faces.insert(key, {false, false, false, false});
+            occurrences << occurrenceId;
         }
-        written += ktools::exec(pWorkQuery, QStringLiteral("UPDATE dbObject SET NamePosition=:NamePosition WHERE ObjectID=:ObjectID"),
-                                {{QStringLiteral("NamePosition"), cNamePositionFor(used[0], used[1], used[2], used[3])},
-                                 {QStringLiteral("ObjectID"), objectId}});
-        pListQuery->Next();
     }
-    return written;
+    const QVariantList values = kfgBatchValues(occurrences);
+    for (const QString& end : {QStringLiteral("Origin"), QStringLiteral("Destiny")}) {
+        kfgBatchReadIn(pWorkQuery,
+                       QStringLiteral("SELECT ObjectOccID") + end + QStringLiteral(", Dock") + end
+                           + QStringLiteral(" FROM dbConnectorOcc WHERE ObjectOccID") + end + QStringLiteral(" IN ({IN})"),
+                       values, [&](AdoQuery& pRow) {
+                           const int face = cDockFace(pRow.Fields(1)->AsInteger());
+                           auto found = faces.find(collation.cKey(ktools::text(&pRow, 0)));
+                           if (face >= 0 && found != faces.end())
+                               (*found)[size_t(face)] = true;
+                       });
+    }
+    std::vector<RepairRow> rows;
+    rows.reserve(listed.size());
+    for (const auto& [objectId, occurrenceId] : listed) {
+        const std::array<bool, 4>& used = faces[collation.cKey(occurrenceId)];
+        rows.push_back({objectId, {cNamePositionFor(used[0], used[1], used[2], used[3])}, int(rows.size()) + 1});
+    }
+    return FWriteRows({QStringLiteral("UPDATE dbObject SET NamePosition=:NamePosition WHERE ObjectID=:ObjectID"),
+                       QStringLiteral("UPDATE dbObject SET NamePosition=:NamePosition WHERE ObjectID IN ({IN})"),
+                       {QStringLiteral("NamePosition")}, QStringLiteral("ObjectID"), QString()},
+                      rows, int(rows.size()));
 }
 
 int kClassRepositoryRepair::cSuggestDockPoints()
 {
     ktools::open(pListQuery, QStringLiteral("SELECT ConnectorOccID, DockOrigin, DockDestiny") + QStringLiteral(" FROM dbConnectorOcc"));
-    int written = 0;
-    for (int row = 1; row - 1 < pListQuery->RecordCount(); ++row) {
-        const QString connectorOccId = ktools::text(pListQuery, 0);
-        const int origin = pListQuery->Fields(1)->AsInteger();
-        const int destiny = pListQuery->Fields(2)->AsInteger();
-        FStatus(QStringLiteral("Processando conector ") + QString::number(row) + QStringLiteral(" de ")
-                + QString::number(pListQuery->RecordCount()));
-        written += ktools::exec(pWorkQuery,
-                                QStringLiteral("UPDATE dbConnectorOcc SET DockOrigin=:DockOrigin, DockDestiny=:DockDestiny "
-                                               "WHERE ConnectorOccID=:ConnectorOccID"),
-                                {{QStringLiteral("DockOrigin"), cSuggestedDock(origin)},
-                                 {QStringLiteral("DockDestiny"), cSuggestedDock(destiny)},
-                                 {QStringLiteral("ConnectorOccID"), connectorOccId}});
-        pListQuery->Next();
-    }
-    return written;
+    std::vector<RepairRow> rows;
+    rows.reserve(size_t(pListQuery->RecordCount()));
+    for (pListQuery->First(); !pListQuery->Eof(); pListQuery->Next())
+        rows.push_back({ktools::text(pListQuery, 0),
+                        {cSuggestedDock(pListQuery->Fields(1)->AsInteger()), cSuggestedDock(pListQuery->Fields(2)->AsInteger())},
+                        int(rows.size()) + 1});
+    pListQuery->Close();
+    // Every row is written, also one whose docks are middle docks already.
+    return FWriteRows({QStringLiteral("UPDATE dbConnectorOcc SET DockOrigin=:DockOrigin, DockDestiny=:DockDestiny WHERE ConnectorOccID=:ConnectorOccID"),
+                       QStringLiteral("UPDATE dbConnectorOcc SET DockOrigin=:DockOrigin, DockDestiny=:DockDestiny WHERE ConnectorOccID IN ({IN})"),
+                       {QStringLiteral("DockOrigin"), QStringLiteral("DockDestiny")}, QStringLiteral("ConnectorOccID"),
+                       QStringLiteral("Processando conector ")},
+                      rows, int(rows.size()));
 }
 
 bool kClassRepositoryRepair::FFindFirst(const QString& pSql, const QString& pName, const QString& pID, QString& pModelID,

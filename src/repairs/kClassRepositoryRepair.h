@@ -2,12 +2,19 @@
 
 #include <QString>
 
-#include <functional>
+#include <QStringList>
+#include <QVariantList>
 
+#include <functional>
+#include <vector>
+
+class AdoCollation;
 class AdoQuery;
 
-// Repairs across the whole repository, all projects at once, row by row: what is written stays
-// written, and a failed statement raises AdoError, leaving the rows before it repaired.
+// Repairs across the whole repository, all projects at once: the rows listed are written a window
+// of thousands at a time, each window in one transaction and as few statements as its values
+// allow; what is written stays written, and a failed statement raises AdoError, leaving the rows
+// listed before it repaired and those after it as they were, as a statement per row left them.
 class kClassRepositoryRepair
 {
 public:
@@ -43,6 +50,30 @@ public:
     static int cNamePositionFor(bool pTop, bool pBottom, bool pLeft, bool pRight);
 
 private:
+    // A row to write: the key of the rows it writes, the values of the columns, and its number in
+    // the list the repair read (the status counts every row listed).
+    struct RepairRow
+    {
+        QString Key;
+        QVariantList Values;
+        int Listed = 0;
+    };
+    // How the rows are written: the statement of one row (its columns and key as markers), the
+    // same for a set of keys ("{IN}"), the columns and key by name, the status line's head.
+    struct RepairWrite
+    {
+        QString RowSql;
+        QString SetSql;
+        QStringList Columns;
+        QString KeyColumn;
+        QString Status;
+    };
+    // The rows in the list's order, with the status of the last row of each window (of pListed).
+    // The rows written.
+    int FWriteRows(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows, int pListed);
+    // The rows [pStart, pEnd) in one transaction; pProgress is told how many are written.
+    int FWriteWindow(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows, int pStart, int pEnd,
+                     AdoCollation& pCollation, const std::function<void(int)>& pProgress);
     void FStatus(const QString& pText) const;
     // The first row's two columns of the statement with the one id parameter.
     bool FFindFirst(const QString& pSql, const QString& pName, const QString& pID, QString& pModelID, QString& pObjectOccID);

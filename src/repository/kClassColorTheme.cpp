@@ -584,7 +584,9 @@ bool kClassColorTheme::FUpdateDB_ModelsWrite()
                 + QStringLiteral(", BorderColor = s.BorderColor, BorderStyle = s.BorderStyle FROM temp.kThemeOccStyles AS s"
                                  " WHERE s.ObjectOccType = dbObjectOcc.ObjectOccType"));
         else
-            run(QStringLiteral("UPDATE dbObjectOcc INNER JOIN kThemeOccStyles AS s ON s.ObjectOccType = dbObjectOcc.ObjectOccType"
+            // The occurrences first: with a few styles the server would take the styles first and
+            // read the whole occurrence table for each of them.
+            run(QStringLiteral("UPDATE dbObjectOcc STRAIGHT_JOIN kThemeOccStyles AS s ON s.ObjectOccType = dbObjectOcc.ObjectOccType"
                                " SET dbObjectOcc.Color = s.Color, dbObjectOcc.ColorLaneHead = ")
                 + head + QStringLiteral(", dbObjectOcc.BorderColor = s.BorderColor, dbObjectOcc.BorderStyle = s.BorderStyle"));
         const QString update = SqlStatement;

@@ -472,6 +472,16 @@ bool kClassVimoDatabase::FIndexCreate(const kTableIndex& pIndex)
                     false);
 }
 
+namespace {
+
+std::function<void(const QString&)>& vimoDatabaseIndexMakeHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+}  // namespace
+
 bool kClassVimoDatabase::cIndexes_Ensure()
 {
     if (pQuery == nullptr || pQuery->Connection() == nullptr)
@@ -510,11 +520,10 @@ bool kClassVimoDatabase::cIndexes_Ensure()
         LastError = error.message();
         listed = false;
     }
-    bool whole = true;
+    std::vector<const kTableIndex*> lacking;
     for (const kTableIndex& index : kfgRepositoryMoreIndexes()) {
         const QString table = QString::fromUtf16(index.Table);
-        const QString column = QString::fromUtf16(index.Column);
-        const QStringList columns = column.split(QLatin1Char(','));
+        const QStringList columns = QString::fromUtf16(index.Column).split(QLatin1Char(','));
         // Any index that leads with the column serves, whatever name it was given; for a pair,
         // one that leads with both in their order (the id's own index does not). Without the
         // list every one is tried.
@@ -522,11 +531,30 @@ bool kClassVimoDatabase::cIndexes_Ensure()
             return pLead.Table.compare(table, names) == 0 && pLead.First.compare(columns.first(), names) == 0
                    && (columns.size() < 2 || pLead.Second.compare(columns.at(1), names) == 0);
         });
+        if (!present)
+            lacking.push_back(&index);
+    }
+    bool whole = true;
+    const int count = int(lacking.size());
+    for (int made = 0; made < count; ++made) {
+        const kTableIndex& index = *lacking[size_t(made)];
+        if (OnIndexProgress)
+            OnIndexProgress(made, count);
+        if (const auto& hook = vimoDatabaseIndexMakeHook())
+            hook(kfgRepositoryIndexName(index));
         // Only speed hangs on it: a repository that refuses one still opens and works.
-        if (!present && !FIndexCreate(index)) {
-            kfgLogWarning(QStringLiteral("Index not made: ") + table + QLatin1Char('.') + column + QStringLiteral(": ") + LastError);
+        if (!FIndexCreate(index)) {
+            kfgLogWarning(QStringLiteral("Index not made: ") + QString::fromUtf16(index.Table) + QLatin1Char('.')
+                          + QString::fromUtf16(index.Column) + QStringLiteral(": ") + LastError);
             whole = false;
         }
     }
+    if (count > 0 && OnIndexProgress)
+        OnIndexProgress(count, count);
     return whole;
+}
+
+void kClassVimoDatabase::cSetIndexMakeHook(std::function<void(const QString& pIndexName)> pHook)
+{
+    vimoDatabaseIndexMakeHook() = std::move(pHook);
 }

@@ -132,7 +132,13 @@ public:
     // Makes the non-unique indexes of kfgRepositoryMoreIndexes that the repository lacks (one
     // made by an older program); each is looked for first, so a second run makes none. False,
     // logged, when one could not be made: the repository works without it, only slower.
+    // OnIndexProgress hears (made so far, lacking) before each one and once after the last.
     bool cIndexes_Ensure();
+    // On a large repository the indexes take seconds: the start-up shows it on the status line.
+    std::function<void(int pMade, int pLacking)> OnIndexProgress;
+    // Called before each index cIndexes_Ensure makes, in every repository object of the process
+    // (null: none); tests slow the step with it.
+    static void cSetIndexMakeHook(std::function<void(const QString& pIndexName)> pHook);
 
     // Standard methodology content
     // Writes the standard methodology into the methodology tables (dimension, model, connector,

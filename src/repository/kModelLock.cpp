@@ -2,6 +2,7 @@
 
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgBatch.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 
@@ -68,11 +69,12 @@ int& modelLockStaleLimit()
 }
 
 // The first attempt of an acquire. On a server, outside another transaction, it first reads
-// the model's project row with a share lock, in one transaction with the update: a project's
-// deletion locks that row before any of the project's models, so the acquire waits for it there
-// and never holds the model's index entry that the deletion's delete of the row needs (which
-// made the two deadlock, and the acquire the victim, about 0.8 s into every such click). Once
-// the deletion has committed, the update finds no row. The affected rows, or -1.
+// the model's project row and then its group's row with a share lock, in one transaction with
+// the update: a project's or a group's deletion locks its row before any of its models, so the
+// acquire waits for it there and never holds the model's index entry that the deletion's delete
+// of the row needs (which made the two deadlock, and the acquire the victim, about 0.8 s into
+// every such click). Once the deletion has committed, the update finds no row. The affected
+// rows, or -1.
 int modelLockFirstAttempt(AdoQuery* pQuery, const QString& pModelID, const QString& pSql, const kSqlParams& pParams)
 {
     AdoConnection* connection = pQuery->Connection();
@@ -80,23 +82,33 @@ int modelLockFirstAttempt(AdoQuery* pQuery, const QString& pModelID, const QStri
         return kfgQueryExec(pQuery, pSql, pParams);
     int rows = -1;
     const bool committed = kfgRunInTransaction(pQuery, [&] {
-        // A plain read: the project of a model never changes (a move changes the group).
+        // A plain read: the project of a model never changes (a move changes the group, and
+        // a deletion of the group the model has just left takes none of its rows).
         if (!kfgQueryOpen(pQuery,
-                          QStringLiteral("SELECT g.DatabaseID FROM dbModel m, dbGroup g WHERE m.ModelID=:ModelID "
+                          QStringLiteral("SELECT g.DatabaseID, g.GroupID FROM dbModel m, dbGroup g WHERE m.ModelID=:ModelID "
                                          "AND g.GroupID=m.GroupID"),
                           {{QStringLiteral("ModelID"), pModelID}}))
             return false;
-        QString project;
+        QString project, group;
         if (pQuery->RecordCount() >= 1) {
             pQuery->First();
             project = pQuery->Fields(0)->AsString();
+            group = pQuery->Fields(1)->AsString();
         }
         pQuery->Close();
+        // The project's row before the group's, in the order a project's deletion locks them.
         if (!project.isEmpty()) {
             if (!kfgQueryOpen(pQuery,
                               QStringLiteral("SELECT DatabaseID FROM dbDatabase WHERE DatabaseID=:DatabaseID "
                                              "LOCK IN SHARE MODE"),
                               {{QStringLiteral("DatabaseID"), project}}))
+                return false;
+            pQuery->Close();
+            // Through the id's index: a scan would share-lock every group.
+            if (!kfgQueryOpen(pQuery,
+                              QStringLiteral("SELECT GroupID FROM ") + kfgIndexedTable(pQuery, QStringLiteral("dbGroup"), QStringLiteral("GroupID"))
+                                  + QStringLiteral(" WHERE GroupID=:GroupID LOCK IN SHARE MODE"),
+                              {{QStringLiteral("GroupID"), group}}))
                 return false;
             pQuery->Close();
         }

@@ -148,6 +148,16 @@ void FReleaseCreationLock(kClassVimoDatabase& pDatabase)
 
 }  // namespace
 
+const QStringList& kfgServerRepositoryRights()
+{
+    static const QStringList rights = {QStringLiteral("SELECT"), QStringLiteral("INSERT"),
+                                       QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+                                       QStringLiteral("CREATE"), QStringLiteral("CREATE TEMPORARY TABLES"),
+                                       QStringLiteral("ALTER"),  QStringLiteral("INDEX"),
+                                       QStringLiteral("DROP")};
+    return rights;
+}
+
 bool kfgCreateRepository(AdoConnection& pConnection, QString* pError, const QString& pAdministratorPassword)
 {
     const bool isFile = pConnection.Driver() == AdoDriver::SQLite;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class AdoConnection;
 
@@ -17,6 +18,11 @@ class AdoConnection;
 // the tables it created in the MariaDB database).
 bool kfgCreateRepository(AdoConnection& pConnection, QString* pError = nullptr,
                          const QString& pAdministratorPassword = QString());
+
+// The rights on a server database that making its repository and working in it need, in the
+// server's words: a model's save and the deletions work through tables of the user's own
+// session (CREATE TEMPORARY TABLES), besides those that make and change the repository's tables.
+const QStringList& kfgServerRepositoryRights();
 
 // Schema level a new repository is created at, as its version record states it.
 constexpr int kRepositorySchemaVersion = 4;

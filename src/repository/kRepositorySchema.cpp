@@ -44,6 +44,10 @@ const std::vector<kTableIndex>& kfgRepositoryMoreIndexes()
         // relationship's wide row. It leads with the id, which one row has, so a look-up by id
         // returns the rows it did without it, in the same order.
         {u"dbConnector", u"ConnectorID,ConnectorType"},
+        // The relationship hints look up the type of the definition at each end of every
+        // relationship of the repository; beside the id, the type is read without the definition's
+        // wide row. It leads with the id, which one row has, for the same reason as above.
+        {u"dbObject", u"ObjectID,ObjectType"},
     };
     return indexes;
 }

@@ -51,7 +51,7 @@ const QStringList& kfgRepositoryIndexedIdColumns();
 // Further non-unique indexes: the columns a deletion marks its rows with (and finds them by, in
 // tables of every project), the sub-level column of definitions that it clears, the codes of the
 // type tables that lists join their descriptions by, the type of definitions, and a relationship's
-// type beside its id. A repository made before gets them when it is opened
+// and a definition's type beside its id. A repository made before gets them when it is opened
 // (kClassVimoDatabase::cIndexes_Ensure).
 struct kTableIndex
 {

@@ -433,3 +433,55 @@ QString kfgIndexedTable(AdoQuery* pQuery, const QString& pTable, const QString& 
     const QString index = found->value((pTable + QLatin1Char('.') + pColumn).toLower());
     return index.isEmpty() ? pTable : pTable + QStringLiteral(" FORCE INDEX (`") + index + QStringLiteral("`)");
 }
+
+namespace {
+
+// The SQLite index whose first column is pColumn of pTable, by the names the file's indexes have
+// (an older program's may differ), read once for each file; empty when there is none.
+QString batchSqliteIndex(AdoQuery* pQuery, const QString& pTable, const QString& pColumn)
+{
+    static QHash<QString, QHash<QString, QString>> known;
+    AdoConnection* connection = pQuery->Connection();
+    auto found = known.find(connection->Server());
+    if (found == known.end()) {
+        QHash<QString, QString> indexes;
+        AdoQuery probe(connection);
+        probe.SetSQL(
+            QStringLiteral("SELECT m.tbl_name, i.name, m.name FROM sqlite_master m, pragma_index_info(m.name) i"
+                           " WHERE m.type = 'index' AND i.seqno = 0 ORDER BY m.tbl_name, i.name, m.name"));
+        probe.Open();
+        for (probe.First(); !probe.Eof(); probe.Next()) {
+            const QString key = probe.Fields(0)->AsString().toLower() + u'.' + probe.Fields(1)->AsString().toLower();
+            const QString index = probe.Fields(2)->AsString();
+            // A name that needs quoting is left alone: the table is then named without one.
+            if (!indexes.contains(key) && kfgIsValidIdentifier(index))
+                indexes.insert(key, index);
+        }
+        probe.Close();
+        found = known.insert(connection->Server(), indexes);
+    }
+    return found->value(pTable.toLower() + u'.' + pColumn.toLower());
+}
+
+}  // namespace
+
+QString kfgTablesInOrder(AdoQuery* pQuery, const QList<kfgJoinedTable>& pTables)
+{
+    const AdoDriver driver = pQuery && pQuery->Connection() ? pQuery->Connection()->Driver() : AdoDriver::None;
+    const QString join = driver == AdoDriver::SQLite    ? QStringLiteral(" CROSS JOIN ")
+                         : driver == AdoDriver::MariaDB ? QStringLiteral(" STRAIGHT_JOIN ")
+                                                        : QStringLiteral(", ");
+    QStringList tables;
+    for (const kfgJoinedTable& table : pTables) {
+        const QString named = table.Alias.isEmpty() ? table.Table : table.Table + u' ' + table.Alias;
+        if (driver == AdoDriver::SQLite) {
+            const QString index = batchSqliteIndex(pQuery, table.Table, table.Column);
+            tables << (index.isEmpty() ? named : named + QStringLiteral(" INDEXED BY ") + index);
+        } else {
+            // "dbObject FORCE INDEX (...)" on MariaDB, the table alone elsewhere; the alias goes
+            // before the index.
+            tables << named + kfgIndexedTable(pQuery, table.Table, table.Column).mid(table.Table.size());
+        }
+    }
+    return tables.join(join);
+}

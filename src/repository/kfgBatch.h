@@ -97,3 +97,22 @@ int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& 
 // locks every row of the table. The table alone where the repository has no such index, and on
 // the other engines. The repository's own index names are read once for each database.
 QString kfgIndexedTable(AdoQuery* pQuery, const QString& pTable, const QString& pColumn);
+
+// A table of a statement's FROM: its name, its alias (or none) and the column the statement
+// reaches its rows by.
+struct kfgJoinedTable
+{
+    QString Table;
+    QString Alias;
+    QString Column;
+};
+// The tables of a statement's FROM, joined in the order given and each reached through the index
+// that leads with its column, whatever the database's statistics say: "CROSS JOIN" with each
+// index named ("INDEXED BY") on SQLite, "STRAIGHT_JOIN" with each index forced on MariaDB, commas
+// elsewhere; a table without such an index is named alone. The statement's WHERE joins
+// them. For a statement that goes from a model, or a set of models, through what they hold to its
+// objects: statistics sampled while the rows were being written make a model look as if it held
+// one row, or the objects of a few types (thousands in a repository) fewer than a model's rows,
+// and the statement then reads every object of those types, or all of them, in a block loop for
+// each row before it; SQLite without statistics takes an object's type for as narrow as its id.
+QString kfgTablesInOrder(AdoQuery* pQuery, const QList<kfgJoinedTable>& pTables);

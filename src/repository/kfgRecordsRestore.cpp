@@ -1,5 +1,6 @@
 #include "repository/kfgRecords.h"
 
+#include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "repository/kClassAdoParam.h"
@@ -128,9 +129,55 @@ int kfgAdjustPostRestoreBackup(AdoQuery* pQuery, const QString& pDatabaseId)
         QStringLiteral("GroupID IN (") + groupsOf + QStringLiteral("2)"),
         QStringLiteral("GroupID IN (") + groupsOf + QStringLiteral("3)"),
         QStringLiteral("GroupID IN (") + groupsOf + QStringLiteral("4)"),
-        QStringLiteral("ObjectID IN (SELECT DISTINCT ObjectID FROM dbObject WHERE GroupID IN (") + groupsOf +
-            QStringLiteral("5))"),
+        QStringLiteral("ObjectID IN (SELECT DISTINCT ObjectID FROM dbObject WHERE GroupID IN (") + groupsOf
+            + QStringLiteral("5))"),
     };
+    QString statements[6];
+    for (int operation = 0; operation < 6; ++operation)
+        statements[operation] =
+            heads[operation] + assignments + QStringLiteral("WHERE CreationDate IS NULL AND ") + filters[operation];
+    const AdoDriver driver = pQuery->Connection() != nullptr ? pQuery->Connection()->Driver() : AdoDriver::None;
+    if (driver == AdoDriver::SQLite) {
+        // The rows of the project's groups (the occurrences of their objects), reached from the
+        // groups through the indexes in that order whatever SQLite's statistics say: CROSS JOIN
+        // keeps its order, and the rows are named by rowid. With statistics of a repository of few
+        // projects SQLite read whole tables for the IN (SELECT ...), and every object in id order
+        // for its DISTINCT. Ids compare as the IN compares them.
+        const QString tables[] = {QStringLiteral("dbModel"), QStringLiteral("dbObject"), QStringLiteral("dbConnector")};
+        for (int operation = 2; operation < 5; ++operation)
+            statements[operation] = heads[operation] + assignments
+                                    + QStringLiteral("WHERE CreationDate IS NULL AND rowid IN (SELECT kRow.rowid FROM dbGroup AS "
+                                                     "kGroup CROSS JOIN ")
+                                    + tables[operation - 2]
+                                    + QStringLiteral(" AS kRow ON kRow.GroupID=kGroup.GroupID WHERE kGroup.DatabaseID=:DatabaseID")
+                                    + QString::number(operation) + QLatin1Char(')');
+        statements[5] = heads[5] + assignments
+                        + QStringLiteral("WHERE CreationDate IS NULL AND rowid IN (SELECT kRow.rowid FROM dbGroup AS kGroup CROSS "
+                                         "JOIN dbObject AS kObject ON kObject.GroupID=kGroup.GroupID CROSS JOIN dbObjectOcc AS "
+                                         "kRow ON kRow.ObjectID=kObject.ObjectID WHERE kGroup.DatabaseID=:DatabaseID5)");
+    }
+    if (driver == AdoDriver::MariaDB) {
+        // A single-table UPDATE gets no semi-join on the server: its IN (SELECT ...) would be asked
+        // again for every row of the whole table. Joined to the project's groups (or objects) as a
+        // derived table, the few rows of the project are read first and the table's own through
+        // their index; the derived rows are distinct and compare as the subquery's do.
+        const QString tables[] = {QStringLiteral("dbModel"), QStringLiteral("dbObject"), QStringLiteral("dbConnector"),
+                                  QStringLiteral("dbObjectOcc")};
+        for (int operation = 2; operation < 6; ++operation) {
+            const QString& table = tables[operation - 2];
+            const QString number = QString::number(operation);
+            const QString key = operation == 5 ? QStringLiteral("ObjectID") : QStringLiteral("GroupID");
+            const QString project = operation == 5 ? QStringLiteral("SELECT DISTINCT ObjectID FROM dbObject WHERE GroupID IN (")
+                                                         + groupsOf + number + QStringLiteral(")")
+                                                   : groupsOf + number;
+            const QString& head = heads[operation];
+            statements[operation] = QStringLiteral("UPDATE ") + table + QStringLiteral(" INNER JOIN (") + project
+                                    + QStringLiteral(") AS kProject ON ") + table + QLatin1Char('.') + key
+                                    + QStringLiteral("=kProject.") + key + QLatin1Char(' ')
+                                    + head.mid(head.indexOf(QStringLiteral("SET "))) + assignments
+                                    + QStringLiteral("WHERE CreationDate IS NULL");
+        }
+    }
     const TDateTime repairTime = now();
     const QString system = QStringLiteral("System");
     int total = 0;
@@ -141,8 +188,7 @@ int kfgAdjustPostRestoreBackup(AdoQuery* pQuery, const QString& pDatabaseId)
             const QString number = QString::number(operation);
             try {
                 param.cReset();
-                param.cSetSQL_Generic(heads[operation] + assignments + QStringLiteral("WHERE CreationDate IS NULL AND ") +
-                                      filters[operation]);
+                param.cSetSQL_Generic(statements[operation]);
                 param.cSetParamString(QStringLiteral("CreationUser"), system, true);
                 param.cSetParamString(QStringLiteral("CreationMachine"), system, true);
                 param.cSetParamTimestamp(QStringLiteral("CreationDate"), repairTime);

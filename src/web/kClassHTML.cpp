@@ -164,6 +164,23 @@ QString kClassHTML::FEnsure_LineEnd(const QString& pText) const
     return pText.endsWith(LineEnd) ? pText : pText + LineEnd;
 }
 
+bool kClassHTML::cPage_Bytes(QByteArray& pBytes)
+{
+    pBytes.clear();
+    try {
+        if (!FBuild_Page())
+            return false;
+        LastText = PartPage;
+        // The encodings cFile_Open gives the file: UTF-8 and UTF-16 as asked, anything else ANSI.
+        const int encoding = Encoding == 1 || Encoding == 2 ? Encoding : 0;
+        pBytes = kClassFile::cMark(encoding) + kClassFile::cEncode(LastText + QStringLiteral("\r\n"), encoding);
+        return true;
+    } catch (...) {
+        pBytes.clear();
+        return false;
+    }
+}
+
 bool kClassHTML::cWrite_Page()
 {
     try {

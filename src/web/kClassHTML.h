@@ -46,6 +46,9 @@ public:
     QString FEnsure_LineEnd(const QString& pText) const;
     // The assembled page to the open file; false when nothing is open.
     bool cWrite_Page();
+    // The bytes cFile_Open, cWrite_Page and cFile_Close would leave in the page's file: the
+    // mark of Encoding and the assembled page; false (and no bytes) when it cannot be assembled.
+    bool cPage_Bytes(QByteArray& pBytes);
     // The site's start page: explorer and process frames with a draggable separator; true when
     // the page was written whole.
     bool cWrite_FramePage(const QString& pFolder, const QString& pFileName, const QString& pIconFile);

@@ -44,6 +44,7 @@ kClassWebsite::kClassWebsite()
                             .count());
     };
     WebClock.Sleep = [](int pMilliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(pMilliseconds)); };
+    WebClock.PaintTick = WebClock.Tick;
 }
 
 // The members go in reverse order of declaration: the page writers close their open files, the

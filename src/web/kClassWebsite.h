@@ -36,8 +36,10 @@ class kClassModelExpoAgent;
 // pages, style sheets and scripts), reads the models of the scope and keeps the repository
 // connection alive while it works. It needs no window: controls that are not lent are skipped.
 //
-// Folders end in "/". The only other thread is the clean-up worker, which shares CleanupTotal,
-// CleanupDone and LastError with the interface thread as FCleanup_Run describes.
+// Folders end in "/". Besides the interface thread there are the clean-up worker, which shares
+// CleanupTotal, CleanupDone and LastError with it as FCleanup_Run describes, the workers that
+// draw the model pictures (kClassWebPictures) and the thread that makes the object pages' files
+// (kClassWebFiles); these two share only what is handed to them.
 class kClassWebsite
 {
 public:
@@ -68,6 +70,8 @@ public:
     {
         std::function<uint64_t()> Tick;
         std::function<void(int pMilliseconds)> Sleep;
+        // The status line's steps are timed on it.
+        std::function<uint64_t()> PaintTick;
     };
 
     // ---- set-up and site queries ----
@@ -116,8 +120,17 @@ public:
     // The object statement with the release column as the connected repository names it.
     QString FSqlObjectProperties_Get() const;
     // The status line shows "    " + text, repainted at once; a percent of 0 or more moves the
-    // bar. Pending interface events are processed.
+    // bar (a step kept by FProgress_Step moves it when this one does not). Pending interface
+    // events are processed.
     void FProgress_Show(const QString& pText, int pPercent);
+    // One step of a long run (a model page, an object page): shown as FProgress_Show shows it
+    // when the status line was painted ProgressIntervalMs ago or longer, else kept, unpainted, for
+    // the next paint, which a later step, FProgress_Show or FProgress_Flush makes.
+    void FProgress_Step(const QString& pText, int pPercent);
+    // Paints the step kept, if one is.
+    void FProgress_Flush();
+    // The least time between two steps painted, in milliseconds; 0 paints every step.
+    int ProgressIntervalMs = 250;
     // Copies source folder + name over target folder + name; false on any failure.
     bool FFile_Copy(const QString& pSourceDir, const QString& pTargetDir, const QString& pFileName);
 
@@ -258,8 +271,9 @@ public:
     // One page (with picture, map and report) per model of the scope; false when the rows cannot
     // be read or the connection is lost. Pages that could not be written go to FailedFiles.
     bool FWrite_ModelPages(int pZoom);
-    // The threads that draw the model pictures, the interface thread counting as one: 0 for one
-    // per core this process may use; 1 draws them on the interface thread alone.
+    // The threads that draw the model pictures: 0 for as many as the cores this process may use
+    // and the pictures' memory budget allow (kClassWebPictures::cWorkers); 1 draws them on the
+    // interface thread alone.
     int PictureThreads = 0;
     static QString FIntToText(int pValue);
     // "@Model_Display.js" in the data folder, the same text at every publication.
@@ -340,6 +354,14 @@ public:
     std::map<QString, int> ModelTypeMap;
     std::map<QString, QString> ModelNameMap;
     std::map<QString, QString> ModelTypeTextMap;
+
+    // The status line: when it was last painted (PaintTick; none yet when not set) and the step
+    // kept for the next paint.
+    bool ProgressPainted = false;
+    uint64_t ProgressPaintedAt = 0;
+    bool ProgressPending = false;
+    QString ProgressPendingText;
+    int ProgressPendingPercent = -1;
 
     bool FlagPublishing = false;
     // While a publication runs: the one state of the repository every page is read from.

@@ -7,6 +7,7 @@
 #include "repository/kClassAdoParam.h"
 #include "util/kfgFolders.h"
 #include "util/kfgText.h"
+#include "web/kClassWebFiles.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ bool kClassWebsite::FWrite_ObjectPages()
         return true;
 
     const auto progress = [&](int pNumber, int pPercent) {
-        FProgress_Show(TextWritingObject + u' ' + QString::number(pNumber) + QStringLiteral(" / ") + QString::number(count),
+        FProgress_Step(TextWritingObject + u' ' + QString::number(pNumber) + QStringLiteral(" / ") + QString::number(count),
                        pPercent);
     };
     const QString objectRow = FSqlObjectProperties_Get();
@@ -64,6 +65,10 @@ bool kClassWebsite::FWrite_ObjectPages()
     std::map<QString, QStringList> properties;
     RowsByID occurrences, incoming, outgoing;
     QStringList lines;
+    // This thread builds the pages; their files are made on the writer's (see kClassWebFiles),
+    // which has written them all when this returns, on every way out.
+    kClassWebFiles files;
+    QByteArray bytes;
 
     for (int start = 0; start < count; start += objectsBatchSize) {
         if (!FDatabase_KeepAlive(false, 15000))
@@ -107,7 +112,6 @@ bool kClassWebsite::FWrite_ObjectPages()
             const QString& id = ObjectList[c];
             const QString key = kfgUpperCaseChars(id);
             const QString path = TargetDataDir + kfgGuidNoBraces(id) + QStringLiteral(".HTML");
-            const bool opened = HtmlPage.cFile_Open(path);
             HtmlPage.FBuild_Head(TextDetailOf + u' ' + names[c], TextObjectProperties, styleSheet, iconLink);
             lines.clear();
             FTitlebar_Report(TextDetailOf + u' ' + kClassFormatHTML::cEscape(names[c]), lines);
@@ -132,11 +136,13 @@ bool kClassWebsite::FWrite_ObjectPages()
                 }
             }
             HtmlPage.FBuild_Body(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), true);
-            const bool written = opened && HtmlPage.cWrite_Page();
-            HtmlPage.cFile_Close();
-            if (!written)
+            if (HtmlPage.cPage_Bytes(bytes))
+                files.cWrite(path, std::move(bytes));
+            else
                 FFile_Failed(path);
         }
     }
+    for (const QString& path : files.cFinish())
+        FFile_Failed(path);
     return true;
 }

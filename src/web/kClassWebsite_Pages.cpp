@@ -8,11 +8,14 @@
 #include "repository/kClassAdoParam.h"
 #include "util/kfgFolders.h"
 #include "util/kfgMessages.h"
+#include "util/kfgText.h"
 #include "util/kfgTextHelpers.h"
 #include "export/kClassModelExport.h"
 #include "files/kClassFileImport.h"
 #include "web/kClassWebPictures.h"
 
+#include <algorithm>
+#include <set>
 #include <vector>
 
 namespace {
@@ -76,6 +79,16 @@ bool kClassWebsite::FWrite_ModelPages(int pZoom)
         pQueryModel->Next();
     }
     pQueryModel->Close();
+    // The tree and the links were given the pages of the preparation's rows. After a reconnection
+    // these rows come from a later state: a model another user deleted or moved out meanwhile has
+    // no row to write its page from, and is named as a page not written, so that no site is told
+    // complete with a link to a page it lacks.
+    std::set<QString> rowKeys;
+    for (const ModelRow& row : rows)
+        rowKeys.insert(kfgUpperCaseChars(row.ModelID));
+    for (const QString& key : ModelPageSet)
+        if (rowKeys.count(key) == 0 && FId_IsSafe(key))
+            FFile_Failed(TargetDataDir + kfgGuidNoBraces(key) + QStringLiteral(".HTML"));
     if (rows.empty())
         return true;
     if (!FObjectSet_Rebuild())
@@ -86,12 +99,15 @@ bool kClassWebsite::FWrite_ModelPages(int pZoom)
     // The pictures cost most of a large site: with more than one core they are drawn on worker
     // threads (see kClassWebPictures) from rows this thread reads a few models ahead, inside the
     // publication's snapshot; the files, the pages and the progress stay on this thread, in order.
-    const int threads = PictureThreads > 0 ? PictureThreads : kClassWebPictures::cCores();
+    // The memory they take is bounded whatever the cores.
+    const int64_t budget = kClassWebPictures::cBudget();
+    const int threads =
+        PictureThreads > 0 ? PictureThreads : kClassWebPictures::cWorkers(kClassWebPictures::cCores(), budget);
     std::vector<kClassWebPictures::Job> jobs;
     std::unique_ptr<kClassWebPictures> workers;
     if (threads > 1 && ModelExpoAgent && count > 1) {
         jobs.resize(size_t(count));
-        workers = std::make_unique<kClassWebPictures>(threads);
+        workers = std::make_unique<kClassWebPictures>(threads, budget);
     }
     const int ahead = 2 * threads;
     int loaded = 0;
@@ -120,7 +136,7 @@ bool kClassWebsite::FWrite_ModelPages(int pZoom)
         const ModelRow& row = rows[size_t(i - 1)];
         if (!FDatabase_KeepAlive(false, 15000))
             return false;
-        FProgress_Show(TextWritingModel + u' ' + QString::number(i) + QStringLiteral(" / ") + QString::number(count),
+        FProgress_Step(TextWritingModel + u' ' + QString::number(i) + QStringLiteral(" / ") + QString::number(count),
                        int(qint64(89) * i / count) + 10);
         // The id names the page, the picture and the report, and other pages' onclick targets.
         if (!FId_IsSafe(row.ModelID))
@@ -144,12 +160,15 @@ bool kClassWebsite::FWrite_ModelPages(int pZoom)
         if (ModelExpoAgent && workers) {
             loadAhead(i + ahead);
             kClassWebPictures::Job& job = jobs[size_t(i - 1)];
-            workers->cWait(&job);
+            // The status line keeps moving while a large picture is drawn.
+            while (!workers->cWaitFor(&job, std::max(ProgressIntervalMs, 50)))
+                FProgress_Flush();
             if (job.Error)
                 std::rethrow_exception(job.Error);
             imageExported = job.Drawn && ModelExpoAgent->cWritePicture(imageFile, job.Png, *job.Export);
             job.Export.reset();
             job.Png = QByteArray();
+            workers->cRelease(&job);
             if (imageExported) {
                 PictureOffsetX = ModelExpoAgent->DrawnLeft;
                 PictureOffsetY = ModelExpoAgent->DrawnTop;

@@ -134,6 +134,7 @@ bool kClassWebsite::cPublish(bool pLogin, const QString& pUserName, const QStrin
 
         // A step that stopped the publication has said why, unless the connection was lost.
         const auto stopped = [this] {
+            FProgress_Flush();
             FBar_Show(false);
             if (!KeepAliveError.isEmpty())
                 kfgMessageError(FKeepAlive_Text());
@@ -196,6 +197,7 @@ bool kClassWebsite::cPublish(bool pLogin, const QString& pUserName, const QStrin
                                   reportFile);
             WebLink.cSetup_Start(StylesFolder, FileStyleIcon);
             if (!FWrite_ObjectPages()) {
+                FProgress_Flush();
                 FBar_Show(false);
                 kfgMessageError(KeepAliveError.isEmpty() ? QStringLiteral("Error while publishing the object pages.")
                                                          : FKeepAlive_Text());

@@ -221,13 +221,44 @@ QString kClassWebsite::FSqlObjectProperties_Get() const
 
 void kClassWebsite::FProgress_Show(const QString& pText, int pPercent)
 {
+    const int percent = pPercent >= 0 || !ProgressPending ? pPercent : ProgressPendingPercent;
+    ProgressPending = false;
+    ProgressPendingText.clear();
+    ProgressPendingPercent = -1;
     if (pPnlMessage) {
         pPnlMessage->setText(QStringLiteral("    ") + pText);
         pPnlMessage->repaint();
     }
-    if (pBarExecution && pPercent >= 0)
-        pBarExecution->setValue(pPercent);
+    if (pBarExecution && percent >= 0)
+        pBarExecution->setValue(percent);
     QCoreApplication::processEvents();
+    ProgressPainted = true;
+    ProgressPaintedAt = WebClock.PaintTick ? WebClock.PaintTick() : 0;
+}
+
+void kClassWebsite::FProgress_Step(const QString& pText, int pPercent)
+{
+    // A large site has tens of thousands of steps, and painting each one (with the events it lets
+    // through) cost the interface thread nearly half its time: a few a second are shown, the
+    // latest each time.
+    if (ProgressIntervalMs > 0 && ProgressPainted && WebClock.PaintTick
+        && WebClock.PaintTick() - ProgressPaintedAt < uint64_t(ProgressIntervalMs)) {
+        ProgressPending = true;
+        ProgressPendingText = pText;
+        if (pPercent >= 0)
+            ProgressPendingPercent = pPercent;
+        return;
+    }
+    FProgress_Show(pText, pPercent);
+}
+
+void kClassWebsite::FProgress_Flush()
+{
+    if (!ProgressPending)
+        return;
+    // Copied: showing it empties what is kept.
+    const QString text = ProgressPendingText;
+    FProgress_Show(text, ProgressPendingPercent);
 }
 
 bool kClassWebsite::FFile_Copy(const QString& pSourceDir, const QString& pTargetDir, const QString& pFileName)

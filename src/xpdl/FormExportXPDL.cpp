@@ -2,6 +2,8 @@
 
 #include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
+#include "export/kExportRun.h"
+#include "platform/AdoSnapshotReading.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
 #include "util/kfgExchangeForms.h"
@@ -340,15 +342,28 @@ void TfrmExportXPDL::actFilenameExecute()
 
 void TfrmExportXPDL::actExecuteExecute()
 {
-    LastExportOK = Exporter.cExport(SaveFileName, ExportModelID, ckbRuleColors->isChecked(), ckbRuleSizes->isChecked());
+    // The package and the lanes the closing message counts from one state of the repository: a
+    // model another user saves meanwhile is written as it stood when the export began.
+    AdoSnapshotReading reading;
+    QString problem;
+    // Without its queries the export refuses the run itself, saying so.
+    if (Exporter.QueriesSet && !reading.cBegin({&Exporter.pQuery, &Exporter.pQueryAux}, &problem)) {
+        LastExportOK = false;
+        problem = kfgExportSnapshotRefused(QStringLiteral("el archivo XPDL"), problem);
+    } else {
+        LastExportOK =
+            Exporter.cExport(SaveFileName, ExportModelID, ckbRuleColors->isChecked(), ckbRuleSizes->isChecked());
+        problem = Exporter.cGetLastError();
+    }
     if (!LastExportOK) {
         // A file that was not written is never reported as exported.
         FShowMessage(MsgFailed);
-        kfgMessageError(MsgFailed + QStringLiteral("\r\n\r\n") + Exporter.cGetLastError());
+        kfgMessageError(MsgFailed + QStringLiteral("\r\n\r\n") + problem);
         close();
         return;
     }
     const int lanes = Exporter.cCountVerticalLanes();
+    reading.cEnd();
     FShowMessage(MsgDone);
     if (lanes == 1)
         kfgMessageWarning(MsgLaneOne + QStringLiteral("\r\n\r\n\r\n") + MsgDone);

@@ -1,11 +1,15 @@
 #include "xpdl/kClassXPDLExport.h"
 
+#include "platform/AdoCollation.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgBatch.h"
 #include "repository/kClassAdoParam.h"
 #include "repository/kRecordsShared.h"
 #include "util/kfgConvert.h"
 #include "util/kfgFields.h"
 #include "util/kfgText.h"
+
+#include <QSet>
 
 #include <stdexcept>
 #include <utility>
@@ -335,8 +339,9 @@ bool kClassXPDLExport::FLanes_Read(AdoQuery* pQueryAny, const QString& pModelId,
 {
     return FGuarded("kClassXPDLExport::FLanes_Read", false, [&] {
         FQueryOpen(pQueryAny,
-                   QStringLiteral(" SELECT dbObject.Name, PositionX, PositionY, SizeX, SizeY FROM dbObjectOcc, dbObject"
-                                  " WHERE dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectOccType IN (")
+                   QStringLiteral(" SELECT dbObject.Name, PositionX, PositionY, SizeX, SizeY FROM ")
+                       + FPlaced(QStringLiteral("ModelID"))
+                       + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectOccType IN (")
                        + kLaneTypes
                        + QStringLiteral(") AND dbObjectOcc.ObjectID = dbObject.ObjectID"
                                         " ORDER BY PositionY, PositionX, dbObjectOcc.ObjectOccID"),
@@ -377,8 +382,10 @@ QString kClassXPDLExport::FSQL_OccurrencesOfTypes()
     QStringList terms;
     for (int type : {80, 140, 143, 144, 142})
         terms << QStringLiteral(" ObjectOccType = ") + QString::number(type);
-    return QStringLiteral(" SELECT ObjectOccID FROM dbObjectOcc WHERE ModelID = :ModelID AND (")
-           + terms.join(QStringLiteral(" OR ")) + u')';
+    // Through the model's index, as the statement around it goes.
+    return QStringLiteral(" SELECT ObjectOccID FROM ")
+           + kfgTablesInOrder(pQuery, {{QStringLiteral("dbObjectOcc"), {}, QStringLiteral("ModelID")}})
+           + QStringLiteral(" WHERE ModelID = :ModelID AND (") + terms.join(QStringLiteral(" OR ")) + u')';
 }
 
 bool kClassXPDLExport::FIsTypeDescription(int pObjectType, const QString& pText)
@@ -393,19 +400,110 @@ bool kClassXPDLExport::FIsTypeDescription(int pObjectType, const QString& pText)
 
 // --- geometry, records, header and id map ---
 
+QString kClassXPDLExport::FKey(const QString& pId) const
+{
+    AdoConnection* connection = pQueryAux ? pQueryAux->Connection() : nullptr;
+    return connection ? connection->Collation().cKey(pId) : pId;
+}
+
+QString kClassXPDLExport::FPlaced(const QString& pColumn) const
+{
+    return kfgTablesInOrder(pQuery, {{QStringLiteral("dbObjectOcc"), {}, pColumn},
+                                     {QStringLiteral("dbObject"), {}, QStringLiteral("ObjectID")}});
+}
+
+void kClassXPDLExport::FOccurrences_Prefetch(const QStringList& pIds)
+{
+    FOccurrences_Forget();
+    QStringList ids;
+    QSet<QString> keys;
+    for (const QString& id : pIds)
+        if (!keys.contains(FKey(id))) {
+            keys.insert(FKey(id));
+            ids << id;
+        }
+    kfgBatchReadIn(pQueryAux,
+                   QStringLiteral("SELECT ObjectOccID, PositionX, PositionY, SizeX, SizeY, ObjectID, ObjectOccType"
+                                  " FROM dbObjectOcc WHERE ObjectOccID IN ({IN})"),
+                   kfgBatchValues(ids), [&](AdoQuery& pRow) {
+                       OccurrenceRow row;
+                       row.X = xpdlInt(&pRow, 1);
+                       row.Y = xpdlInt(&pRow, 2);
+                       row.Width = xpdlInt(&pRow, 3);
+                       row.Height = xpdlInt(&pRow, 4);
+                       row.ObjectID = xpdlField(&pRow, 5);
+                       row.OccurrenceType = xpdlInt(&pRow, 6);
+                       OccurrenceRows[FKey(xpdlField(&pRow, 0))] << row;
+                   });
+    if (AdjustSizes) {
+        // The objects of the occurrences whose type is their object's.
+        QStringList objects;
+        QSet<QString> objectKeys;
+        for (const QList<OccurrenceRow>& rows : std::as_const(OccurrenceRows))
+            if (rows.size() == 1 && rows.first().OccurrenceType <= 0
+                && !objectKeys.contains(FKey(rows.first().ObjectID))) {
+                objectKeys.insert(FKey(rows.first().ObjectID));
+                objects << rows.first().ObjectID;
+            }
+        kfgBatchReadIn(pQueryAux, QStringLiteral("SELECT ObjectID, ObjectType FROM dbObject WHERE ObjectID IN ({IN})"),
+                       kfgBatchValues(objects),
+                       [&](AdoQuery& pRow) { ObjectTypes[FKey(xpdlField(&pRow, 0))] << xpdlInt(&pRow, 1); });
+    }
+    OccurrencesKept = true;
+}
+
+void kClassXPDLExport::FOccurrences_Forget()
+{
+    OccurrencesKept = false;
+    OccurrenceRows.clear();
+    ObjectTypes.clear();
+}
+
+int kClassXPDLExport::FOccurrence_TypeKept(const QString& pKey) const
+{
+    // As FOccurrence_Type: one occurrence row, its own type or else its one object's.
+    const QList<OccurrenceRow> rows = OccurrenceRows.value(pKey);
+    if (rows.size() != 1)
+        return 0;
+    if (rows.first().OccurrenceType > 0)
+        return rows.first().OccurrenceType;
+    const QList<int> types = ObjectTypes.value(FKey(rows.first().ObjectID));
+    return types.size() == 1 ? types.first() : 0;
+}
+
 bool kClassXPDLExport::FOccurrence_Rect(const QString& pObjectOccId, int pDock, QPoint& pPoint)
 {
     return FGuarded("kClassXPDLExport::FOccurrence_Rect", false, [&] {
-        FQueryOpen(pQueryAux,
-                   QStringLiteral("SELECT PositionX, PositionY, SizeX, SizeY FROM dbObjectOcc WHERE ObjectOccID = :ObjectOccID"),
-                   {{QStringLiteral("ObjectOccID"), pObjectOccId}});
-        if (pQueryAux->RecordCount() != 1)
-            return false;
-        qint64 x = xpdlInt(pQueryAux, 0), y = xpdlInt(pQueryAux, 1);
-        qint64 w = xpdlInt(pQueryAux, 2), h = xpdlInt(pQueryAux, 3);
+        qint64 x = 0, y = 0, w = 0, h = 0;
+        int type = 0;
+        if (OccurrencesKept) {
+            const QString key = FKey(pObjectOccId);
+            const QList<OccurrenceRow> rows = OccurrenceRows.value(key);
+            if (rows.size() != 1)
+                return false;
+            x = rows.first().X;
+            y = rows.first().Y;
+            w = rows.first().Width;
+            h = rows.first().Height;
+            if (AdjustSizes)
+                type = FOccurrence_TypeKept(key);
+        } else {
+            FQueryOpen(
+                pQueryAux,
+                QStringLiteral(
+                    "SELECT PositionX, PositionY, SizeX, SizeY FROM dbObjectOcc WHERE ObjectOccID = :ObjectOccID"),
+                {{QStringLiteral("ObjectOccID"), pObjectOccId}});
+            if (pQueryAux->RecordCount() != 1)
+                return false;
+            x = xpdlInt(pQueryAux, 0);
+            y = xpdlInt(pQueryAux, 1);
+            w = xpdlInt(pQueryAux, 2);
+            h = xpdlInt(pQueryAux, 3);
+            if (AdjustSizes)
+                FOccurrence_Type(pQueryAux, pObjectOccId, type);
+        }
         if (AdjustSizes) {
-            int type = 0, kind = 1;
-            FOccurrence_Type(pQueryAux, pObjectOccId, type);
+            int kind = 1;
             FElementKind(type, kind);
             if (kind == 2) {
                 x /= 2;
@@ -413,7 +511,10 @@ bool kClassXPDLExport::FOccurrence_Rect(const QString& pObjectOccId, int pDock, 
                 w /= 2;
                 h /= 2;
             } else {
-                struct Ratio { int WN, WD, HN, HD; };
+                struct Ratio
+                {
+                    int WN, WD, HN, HD;
+                };
                 const Ratio ratio = kind == 3   ? Ratio{90, 184, 60, 112}
                                     : kind == 4 ? Ratio{40, 80, 40, 80}
                                     : kind == 5 ? Ratio{30, 64, 30, 64}
@@ -444,12 +545,15 @@ bool kClassXPDLExport::FOccurrence_Read(const QString& pObjectOccId, int& pObjec
                                         int& pColor, int& pColor2)
 {
     const bool found = FGuarded("kClassXPDLExport::FOccurrence_Read", false, [&] {
-        FQueryOpen(pQuery,
-                   QStringLiteral(" SELECT dbObject.ObjectType, dbObject.Name, dbObject.Description, dbObjectOcc.PositionX,"
-                                  " dbObjectOcc.PositionY, dbObjectOcc.SizeX, dbObjectOcc.SizeY,dbObjectOcc.Color"
-                                  " FROM dbObject, dbObjectOcc WHERE dbObjectOcc.ObjectOccID = :ObjectOccID"
-                                  " AND dbObjectOcc.ObjectID = dbObject.ObjectID"),
-                   {{QStringLiteral("ObjectOccID"), pObjectOccId}});
+        FQueryOpen(
+            pQuery,
+            QStringLiteral(" SELECT dbObject.ObjectType, dbObject.Name, dbObject.Description, dbObjectOcc.PositionX,"
+                           " dbObjectOcc.PositionY, dbObjectOcc.SizeX, dbObjectOcc.SizeY,dbObjectOcc.Color"
+                           " FROM ")
+                + FPlaced(QStringLiteral("ObjectOccID"))
+                + QStringLiteral(" WHERE dbObjectOcc.ObjectOccID = :ObjectOccID"
+                                 " AND dbObjectOcc.ObjectID = dbObject.ObjectID"),
+            {{QStringLiteral("ObjectOccID"), pObjectOccId}});
         if (pQuery->RecordCount() != 1)
             return false;
         pObjectType = xpdlInt(pQuery, 0);
@@ -482,12 +586,13 @@ bool kClassXPDLExport::FPools_Read()
     PoolsFound = false;
     const bool done = FGuarded("kClassXPDLExport::FPools_Read", false, [&] {
         // Top to bottom, then left to right, so the order is the same on every database.
-        FQueryOpen(pQuery,
-                   QStringLiteral(" SELECT dbObjectOcc.ObjectOccID, dbObject.Name FROM dbObject, dbObjectOcc"
-                                  " WHERE dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID"
-                                  " AND dbObjectOcc.ObjectOccType IN (145,147,239,240,243,244)"
-                                  " ORDER BY dbObjectOcc.PositionY, dbObjectOcc.PositionX, dbObjectOcc.ObjectOccID"),
-                   {{QStringLiteral("ModelID"), ModelID}});
+        FQueryOpen(
+            pQuery,
+            QStringLiteral(" SELECT dbObjectOcc.ObjectOccID, dbObject.Name FROM ") + FPlaced(QStringLiteral("ModelID"))
+                + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID"
+                                 " AND dbObjectOcc.ObjectOccType IN (145,147,239,240,243,244)"
+                                 " ORDER BY dbObjectOcc.PositionY, dbObjectOcc.PositionX, dbObjectOcc.ObjectOccID"),
+            {{QStringLiteral("ModelID"), ModelID}});
         PoolOccID.clear();
         PoolName.clear();
         PoolXpdlID.clear();

@@ -199,10 +199,33 @@ private:
                           int pX, int pY);
     bool FWrite_Connector(bool pTransitions);
     bool FWrite_ActivitiesOf(int pKind);
+    // Reads the rows of the occurrences with these ids, and of the objects of those without a
+    // type of their own, in batches: FOccurrence_Rect then finds them here until
+    // FOccurrences_Forget, instead of a statement (or three) for each end of each connector.
+    void FOccurrences_Prefetch(const QStringList& pIds);
+    void FOccurrences_Forget();
+    // The type FOccurrence_Type would read for the occurrence rows found with one id.
+    int FOccurrence_TypeKept(const QString& pKey) const;
+    // The id as the database compares it.
+    QString FKey(const QString& pId) const;
+    // "dbObjectOcc, dbObject" in that order, the occurrences reached by pColumn (kfgTablesInOrder):
+    // from the model, or an occurrence, to the objects placed there whatever the statistics say.
+    QString FPlaced(const QString& pColumn) const;
 
     QString Problem;
     QHash<QString, int> OccurrencePool;
     int CurrentPool = -1;
+    // What FOccurrences_Prefetch read: by the key of an occurrence id, every row with that id;
+    // by the key of an object id, the types of every object row with it.
+    struct OccurrenceRow
+    {
+        int X = 0, Y = 0, Width = 0, Height = 0;
+        QString ObjectID;
+        int OccurrenceType = 0;
+    };
+    bool OccurrencesKept = false;
+    QHash<QString, QList<OccurrenceRow>> OccurrenceRows;
+    QHash<QString, QList<int>> ObjectTypes;
 };
 
 // Runs a step; a failure it raises is kept as the run's reason and gives the neutral value.

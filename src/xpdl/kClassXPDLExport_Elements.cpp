@@ -200,19 +200,23 @@ bool kClassXPDLExport::FWrite_PoolObjectLanes(const QString& pPoolOccId)
         const int poolY = kfgVariantToInt(pQuery->Fields(1)->Value());
         const int poolW = kfgVariantToInt(pQuery->Fields(2)->Value());
         const int poolH = kfgVariantToInt(pQuery->Fields(3)->Value());
-        FQueryOpen(pQuery,
-                   QStringLiteral("SELECT dbObjectOcc.ObjectOccID, dbObjectOcc.ObjectOccType, dbObject.Name,"
-                                  " dbObjectOcc.PositionX, dbObjectOcc.PositionY, dbObjectOcc.SizeX, dbObjectOcc.SizeY,"
-                                  " dbObjectOcc.Color FROM dbObjectOcc, dbObject WHERE dbObjectOcc.ObjectID = dbObject.ObjectID"
-                                  " AND dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectOccType IN (146,148,241,242,245,246)"
-                                  " AND dbObjectOcc.PositionX >= :PoolX AND dbObjectOcc.PositionX + dbObjectOcc.SizeX <= :PoolRight"
-                                  " AND dbObjectOcc.PositionY >= :PoolY AND dbObjectOcc.PositionY + dbObjectOcc.SizeY <= :PoolBottom"
-                                  " ORDER BY dbObjectOcc.PositionX, dbObjectOcc.PositionY, dbObjectOcc.ObjectOccID"),
-                   {{QStringLiteral("ModelID"), ModelID},
-                    {QStringLiteral("PoolX"), poolX},
-                    {QStringLiteral("PoolRight"), poolX + poolW},
-                    {QStringLiteral("PoolY"), poolY},
-                    {QStringLiteral("PoolBottom"), poolY + poolH}});
+        FQueryOpen(
+            pQuery,
+            QStringLiteral("SELECT dbObjectOcc.ObjectOccID, dbObjectOcc.ObjectOccType, dbObject.Name,"
+                           " dbObjectOcc.PositionX, dbObjectOcc.PositionY, dbObjectOcc.SizeX, dbObjectOcc.SizeY,"
+                           " dbObjectOcc.Color FROM ")
+                + FPlaced(QStringLiteral("ModelID"))
+                + QStringLiteral(
+                    " WHERE dbObjectOcc.ObjectID = dbObject.ObjectID"
+                    " AND dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectOccType IN (146,148,241,242,245,246)"
+                    " AND dbObjectOcc.PositionX >= :PoolX AND dbObjectOcc.PositionX + dbObjectOcc.SizeX <= :PoolRight"
+                    " AND dbObjectOcc.PositionY >= :PoolY AND dbObjectOcc.PositionY + dbObjectOcc.SizeY <= :PoolBottom"
+                    " ORDER BY dbObjectOcc.PositionX, dbObjectOcc.PositionY, dbObjectOcc.ObjectOccID"),
+            {{QStringLiteral("ModelID"), ModelID},
+             {QStringLiteral("PoolX"), poolX},
+             {QStringLiteral("PoolRight"), poolX + poolW},
+             {QStringLiteral("PoolY"), poolY},
+             {QStringLiteral("PoolBottom"), poolY + poolH}});
         const int rows = pQuery->RecordCount();
         if (rows <= 0) {
             FWriteLine(xpdlBlanks(6) + QStringLiteral("<Lanes />"));

@@ -3,11 +3,13 @@
 
 #include "diagram/kfgDocks.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgBatch.h"
 #include "util/kfgConvert.h"
 #include "util/kfgFields.h"
 #include "util/kfgText.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 #include <QRect>
@@ -33,8 +35,9 @@ int packageInt(AdoQuery* pQuery, int pColumn)
 
 const QString kActivityColumns = QStringLiteral(
     " dbObject.Name, dbObject.Description, dbObjectOcc.PositionX, dbObjectOcc.PositionY, dbObjectOcc.SizeX,"
-    " dbObjectOcc.SizeY,dbObjectOcc.Color FROM dbObject, dbObjectOcc WHERE dbObjectOcc.ModelID = :ModelID"
-    " AND dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.ObjectType  IN (");
+    " dbObjectOcc.SizeY,dbObjectOcc.Color FROM ");
+const QString kActivityConditions = QStringLiteral(
+    " WHERE dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.ObjectType  IN (");
 
 const QString kByPosition = QStringLiteral(" ORDER BY dbObjectOcc.PositionX, dbObjectOcc.PositionY, dbObjectOcc.ObjectOccID");
 
@@ -106,9 +109,10 @@ int kClassXPDLExport::cCountVerticalLanes()
 {
     return FGuarded("kClassXPDLExport::cCountVerticalLanes", 0, [&] {
         FQueryOpen(pQueryAux,
-                   QStringLiteral(" SELECT dbObject.Name FROM dbObjectOcc, dbObject WHERE dbObjectOcc.ModelID = :ModelID"
-                                  " AND dbObjectOcc.ObjectOccType IN (147,243,244,148,245,246)"
-                                  " AND dbObjectOcc.ObjectID = dbObject.ObjectID"),
+                   QStringLiteral(" SELECT dbObject.Name FROM ") + FPlaced(QStringLiteral("ModelID"))
+                       + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID"
+                                        " AND dbObjectOcc.ObjectOccType IN (147,243,244,148,245,246)"
+                                        " AND dbObjectOcc.ObjectID = dbObject.ObjectID"),
                    {{QStringLiteral("ModelID"), ModelID}});
         return qMax(0, pQueryAux->RecordCount());
     });
@@ -311,7 +315,8 @@ bool kClassXPDLExport::FWrite_ActivitiesOf(int pKind)
         FQueryOpen(pQuery,
                    QStringLiteral(" SELECT dbObjectOcc.ObjectOccID, dbObject.ObjectType,")
                        + (tasks ? QStringLiteral(" dbObject.Subtype,") : QString()) + kActivityColumns
-                       + list.join(u',') + u')' + kByPosition,
+                       + FPlaced(QStringLiteral("ModelID")) + kActivityConditions + list.join(u',') + u')'
+                       + kByPosition,
                    {{QStringLiteral("ModelID"), ModelID}});
         const int shift = tasks ? 1 : 0;
         struct Row
@@ -376,16 +381,20 @@ bool kClassXPDLExport::FWrite_Connector(bool pTransitions)
                       + QStringLiteral(") AND  OCC.ObjectOccIDDestiny NOT IN (") + occurrences + u')'
                 : QStringLiteral(" AND ( ObjectOccIDOrigin  IN (") + occurrences
                       + QStringLiteral(") OR  ObjectOccIDDestiny IN (") + occurrences + QStringLiteral("))");
-        FQueryOpen(pQuery,
-                   QStringLiteral(" SELECT CXN.Name, CXN.Description, OCC.ConnectorOccID, OCC.ObjectOccIDOrigin,"
-                                  " OCC.ObjectOccIDDestiny, OCC.DockOrigin, OCC.DockDestiny, OCC.QuantPoints,"
-                                  " OCC.Point1X, OCC.Point1Y, OCC.Point2X, OCC.Point2Y, OCC.Point3X, OCC.Point3Y,"
-                                  " OCC.Point4X, OCC.Point4Y, OCC.Point5X, OCC.Point5Y, OCC.Point6X, OCC.Point6Y "
-                                  " FROM dbConnectorOcc OCC, dbConnector CXN WHERE OCC.ModelID = :ModelID")
-                       + ends
-                       + QStringLiteral(" AND  OCC.ConnectorID = CXN.ConnectorID"
-                                        " ORDER BY OCC.Point1X, OCC.Point1Y, OCC.ConnectorOccID"),
-                   {{QStringLiteral("ModelID"), ModelID}});
+        FQueryOpen(
+            pQuery,
+            QStringLiteral(" SELECT CXN.Name, CXN.Description, OCC.ConnectorOccID, OCC.ObjectOccIDOrigin,"
+                           " OCC.ObjectOccIDDestiny, OCC.DockOrigin, OCC.DockDestiny, OCC.QuantPoints,"
+                           " OCC.Point1X, OCC.Point1Y, OCC.Point2X, OCC.Point2Y, OCC.Point3X, OCC.Point3Y,"
+                           " OCC.Point4X, OCC.Point4Y, OCC.Point5X, OCC.Point5Y, OCC.Point6X, OCC.Point6Y "
+                           " FROM ")
+                + kfgTablesInOrder(
+                    pQuery, {{QStringLiteral("dbConnectorOcc"), QStringLiteral("OCC"), QStringLiteral("ModelID")},
+                             {QStringLiteral("dbConnector"), QStringLiteral("CXN"), QStringLiteral("ConnectorID")}})
+                + QStringLiteral(" WHERE OCC.ModelID = :ModelID") + ends
+                + QStringLiteral(" AND  OCC.ConnectorID = CXN.ConnectorID"
+                                 " ORDER BY OCC.Point1X, OCC.Point1Y, OCC.ConnectorOccID"),
+            {{QStringLiteral("ModelID"), ModelID}});
         struct Row
         {
             QString Name, Description, Id, Origin, Destiny;
@@ -416,6 +425,11 @@ bool kClassXPDLExport::FWrite_Connector(bool pTransitions)
             return true;
         }
         FWriteLine(indent + u'<' + element + u'>');
+        QStringList rowEnds;
+        for (const Row& row : std::as_const(rows))
+            rowEnds << row.Origin << row.Destiny;
+        FOccurrences_Prefetch(rowEnds);
+        const auto forget = qScopeGuard([this] { FOccurrences_Forget(); });
         for (Row& row : rows) {
             // A route without points still has two ends; more than six are not stored.
             const int n = row.Count < 1 ? 2 : qMin(row.Count, 6);
@@ -441,14 +455,16 @@ bool kClassXPDLExport::FWrite_Connector(bool pTransitions)
 bool kClassXPDLExport::FWrite_Artifacts()
 {
     return FGuarded("kClassXPDLExport::FWrite_Artifacts", false, [&] {
-        FQueryOpen(pQuery,
-                   QStringLiteral(" SELECT dbObjectOcc.ObjectOccType, dbObjectOcc.ObjectOccID, dbObject.Name,"
-                                  " dbObject.Description, dbObjectOcc.PositionX, dbObjectOcc.PositionY, dbObjectOcc.SizeX,"
-                                  " dbObjectOcc.SizeY,dbObjectOcc.Color FROM dbObject, dbObjectOcc"
-                                  " WHERE dbObjectOcc.ModelID = :ModelID AND (dbObjectOcc.ObjectOccType = 80"
-                                  " OR dbObjectOcc.ObjectOccType = 142) AND dbObjectOcc.ObjectID = dbObject.ObjectID")
-                       + kByPosition,
-                   {{QStringLiteral("ModelID"), ModelID}});
+        FQueryOpen(
+            pQuery,
+            QStringLiteral(" SELECT dbObjectOcc.ObjectOccType, dbObjectOcc.ObjectOccID, dbObject.Name,"
+                           " dbObject.Description, dbObjectOcc.PositionX, dbObjectOcc.PositionY, dbObjectOcc.SizeX,"
+                           " dbObjectOcc.SizeY,dbObjectOcc.Color FROM ")
+                + FPlaced(QStringLiteral("ModelID"))
+                + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID AND (dbObjectOcc.ObjectOccType = 80"
+                                 " OR dbObjectOcc.ObjectOccType = 142) AND dbObjectOcc.ObjectID = dbObject.ObjectID")
+                + kByPosition,
+            {{QStringLiteral("ModelID"), ModelID}});
         const int count = pQuery->RecordCount();
         if (count == 0) {
             FWriteLine(packageBlanks(2) + QStringLiteral("<Artifacts />"));
@@ -474,9 +490,11 @@ bool kClassXPDLExport::FWrite_DataObjects()
         FQueryOpen(pQuery,
                    QStringLiteral(" SELECT dbObjectOcc.ObjectOccID, dbObject.Name, dbObject.Description,"
                                   " dbObjectOcc.PositionX, dbObjectOcc.PositionY, dbObjectOcc.SizeX, dbObjectOcc.SizeY,"
-                                  "dbObjectOcc.Color FROM dbObject, dbObjectOcc WHERE dbObjectOcc.ModelID = :ModelID"
-                                  " AND ( dbObjectOcc.ObjectOccType = 140 OR dbObjectOcc.ObjectOccType = 143)"
-                                  " AND dbObjectOcc.ObjectID = dbObject.ObjectID")
+                                  "dbObjectOcc.Color FROM ")
+                       + FPlaced(QStringLiteral("ModelID"))
+                       + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID"
+                                        " AND ( dbObjectOcc.ObjectOccType = 140 OR dbObjectOcc.ObjectOccType = 143)"
+                                        " AND dbObjectOcc.ObjectID = dbObject.ObjectID")
                        + kByPosition,
                    {{QStringLiteral("ModelID"), ModelID}});
         struct Row
@@ -513,10 +531,11 @@ bool kClassXPDLExport::FWrite_DataStores()
         IdMapSource.clear();
         IdMapTarget.clear();
         FQueryOpen(pQuery,
-                   QStringLiteral(" SELECT dbObjectOcc.ObjectOccID, dbObject.Name, dbObject.Description FROM dbObject,"
-                                  " dbObjectOcc WHERE dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectOccType = 144"
-                                  " AND dbObjectOcc.ObjectID = dbObject.ObjectID"
-                                  " ORDER BY dbObject.Name ASC, dbObjectOcc.ObjectOccID"),
+                   QStringLiteral(" SELECT dbObjectOcc.ObjectOccID, dbObject.Name, dbObject.Description FROM ")
+                       + FPlaced(QStringLiteral("ModelID"))
+                       + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectOccType = 144"
+                                        " AND dbObjectOcc.ObjectID = dbObject.ObjectID"
+                                        " ORDER BY dbObject.Name ASC, dbObjectOcc.ObjectOccID"),
                    {{QStringLiteral("ModelID"), ModelID}});
         const int count = pQuery->RecordCount();
         if (count == 0) {
@@ -536,9 +555,10 @@ bool kClassXPDLExport::FWrite_DataStoreReferences()
     return FGuarded("kClassXPDLExport::FWrite_DataStoreReferences", false, [&] {
         FQueryOpen(pQuery,
                    QStringLiteral(" SELECT dbObjectOcc.ObjectOccID, dbObjectOcc.PositionX, dbObjectOcc.PositionY,"
-                                  " dbObjectOcc.SizeX, dbObjectOcc.SizeY,dbObjectOcc.Color FROM dbObject, dbObjectOcc"
-                                  " WHERE dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectOccType = 144"
-                                  " AND dbObjectOcc.ObjectID = dbObject.ObjectID")
+                                  " dbObjectOcc.SizeX, dbObjectOcc.SizeY,dbObjectOcc.Color FROM ")
+                       + FPlaced(QStringLiteral("ModelID"))
+                       + QStringLiteral(" WHERE dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectOccType = 144"
+                                        " AND dbObjectOcc.ObjectID = dbObject.ObjectID")
                        + kByPosition,
                    {{QStringLiteral("ModelID"), ModelID}});
         struct Row

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
@@ -164,7 +165,9 @@ TEST_P(ProcessReportEndToEnd, RibbonButtonOpensTheWindowAndTheWizardsReportsFill
         clickCheck(pShown->clbObjProperty, 4);
         clickCheck(pShown->clbObjProperty, 1);
         QTest::mouseClick(pShown->btnOpen, Qt::LeftButton);
-        vimotest::onModal<TfrmAnalyseReport>(&window, inReport);
+        // The window is the modal one again while its run still reads and repaints its progress.
+        vimotest::onModalReady<TfrmAnalyseReport>(
+            &window, [](TfrmAnalyseReport* pReport) { return !pReport->barExecution->isVisible(); }, inReport);
     });
     clock.start();
     QTest::mouseClick(button, Qt::LeftButton);

@@ -24,8 +24,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -183,6 +185,100 @@ TEST_P(AnalyseReportWindow, WizardFollowsAndItsReportFillsTheGrid)
     EXPECT_EQ(s.calls.count(QStringLiteral("show")), shows);
     EXPECT_EQ(s.column(1).first(), QStringLiteral("Alta"));
     EXPECT_EQ(s.window.BIQuery.OrderBy, QStringLiteral("GRP.Name, MOL.Name, OBJ.Name"));
+    s.window.close();
+}
+
+namespace {
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* pWidget) { pWidget->installEventFilter(this); }
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint)
+            ++Paints;
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+};
+
+}  // namespace
+
+// A run started by the window's wizard button shows its progress on barExecution: moving while
+// the rows are read (how many is known only at their end), then at the row reached while the
+// columns are fitted, the window painted meanwhile, as a timer finds it during the run; hidden
+// once the grid shows the rows.
+TEST_P(AnalyseReportWindow, TheRunShowsItsProgressWhileItReadsTheRowsAndFitsTheColumns)
+{
+    WindowScope s(GetParam());
+    ASSERT_TRUE(s.world.problem().isEmpty()) << s.world.problem().toStdString();
+    s.world.bulk([&] {
+        for (int i = 0; i < 1500; ++i)
+            s.world.occurrence(s.world.object(s.world.groupNorth, QStringLiteral("Paso %1").arg(i, 4, 10, QLatin1Char('0'))),
+                               s.world.modelAlta);
+    });
+    s.wizardResult = objectReport(s.world.projectId);
+    ASSERT_TRUE(s.open());
+    const int rows = s.window.dbgBI->model()->rowCount();
+    ASSERT_EQ(rows, 1505);
+    ASSERT_FALSE(s.window.barExecution->isVisible());
+    // Every turn of the run repaints, so that a few rows already show it.
+    s.window.ProgressIntervalMs = 0;
+
+    struct Sample
+    {
+        bool Visible;
+        int Maximum, Value, BarPaints, WindowPaints, TitleHeight;
+    };
+    std::vector<Sample> samples;
+    PaintCounter barPaints(s.window.barExecution);
+    PaintCounter windowPaints(&s.window);
+    QTimer during;
+    during.setInterval(0);
+    bool grabbed = false;
+    QObject::connect(&during, &QTimer::timeout, &during, [&] {
+        const QProgressBar* bar = s.window.barExecution;
+        samples.push_back({bar->isVisible(), bar->maximum(), bar->value(), barPaints.Paints, windowPaints.Paints,
+                           s.window.pnlGridTitle->height()});
+        if (!grabbed && bar->isVisible() && bar->maximum() == rows && bar->value() > rows / 2) {
+            grabbed = true;
+            s.window.grab().save(QCoreApplication::applicationDirPath()
+                                 + QStringLiteral("/bi-window-run-progress-%1.png").arg(vimotest::dbBackendName(GetParam())));
+        }
+    });
+    during.start();
+    QTest::mouseClick(s.window.btnExecute, Qt::LeftButton);
+    during.stop();
+
+    std::vector<Sample> reading, fitting;
+    for (const Sample& sample : samples) {
+        if (sample.Visible && sample.Maximum == 0)
+            reading.push_back(sample);
+        if (sample.Visible && sample.Maximum == rows)
+            fitting.push_back(sample);
+    }
+    ASSERT_FALSE(reading.empty()) << samples.size();
+    EXPECT_GT(reading.back().BarPaints, 0);
+    ASSERT_GE(fitting.size(), 2u);
+    EXPECT_LT(fitting.front().Value, fitting.back().Value);
+    for (size_t i = 1; i < fitting.size(); ++i) {
+        EXPECT_LE(fitting[i - 1].Value, fitting[i].Value) << i;
+    }
+    EXPECT_LT(fitting.front().BarPaints, fitting.back().BarPaints);
+    EXPECT_LT(reading.front().WindowPaints, fitting.back().WindowPaints);
+    EXPECT_TRUE(grabbed);
+    // The title row keeps its height while the grid is hidden for the run.
+    for (const Sample& sample : fitting) {
+        EXPECT_EQ(sample.TitleHeight, s.window.pnlGridTitle->height());
+    }
+    EXPECT_FALSE(s.window.barExecution->isVisible());
+    EXPECT_EQ(s.window.dbgBI->model()->rowCount(), rows);
+    EXPECT_TRUE(s.window.dbgBI->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     s.window.close();
 }
 

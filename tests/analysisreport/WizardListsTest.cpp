@@ -89,7 +89,7 @@ TEST(WizardLists, StatementsPerScopeBindTheScope)
     EXPECT_EQ(w.FSingleObjectsSQL(11, params),
               QStringLiteral("SELECT DISTINCT OBJ.ObjectID, OBJ.Name FROM dbModel MOL, dbObject OBJ, dbObjectOcc OBJ_OCC "
                              "WHERE MOL.GroupID = :ScopeGroupID AND MOL.ModelType IN (150) AND  MOL.ModelID = "
-                             "OBJ_OCC.ModelID AND  OBJ_OCC.ObjectID = OBJ.ObjectID AND  OBJ.ObjectType = :ObjectType "
+                             "OBJ_OCC.ModelID AND  OBJ_OCC.ObjectID = OBJ.ObjectID AND  OBJ.ObjectType + 0 = :ObjectType "
                              "ORDER BY OBJ.Name ASC"));
     EXPECT_EQ(paramsText(params), QStringLiteral("ObjectType=11;ScopeGroupID=G1"));
     // Every model type checked narrows nothing.
@@ -388,6 +388,7 @@ TEST_P(WizardListsDb, RelationshipTypeHintsFollowTheMouse)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     wizardtest::clickRadio(w.rdbReportTypeCxn);
+    ASSERT_TRUE(wizardtest::idleUntilHints(w));
     const int ejecuta = w.CxnTypeCode.indexOf(WizardWorld::Ejecuta);
     const int soporta = w.CxnTypeCode.indexOf(WizardWorld::Soporta);
     ASSERT_GE(ejecuta, 0);
@@ -405,6 +406,7 @@ TEST_P(WizardListsDb, RelationshipTypeHintsFollowTheMouse)
         QTest::mouseMove(viewport, w.clbCxnType->visualItemRect(w.clbCxnType->item(row)).center());
         QApplication::processEvents();
         EXPECT_EQ(w.clbCxnType->toolTip(), w.CxnTypeHint.at(row)) << row;
+        EXPECT_EQ(wizardtest::hoverHint(w.clbCxnType, row), w.CxnTypeHint.at(row)) << row;
     }
     // Soporta joins systems to activities, in whichever model.
     EXPECT_TRUE(w.CxnTypeHint.at(soporta).contains(typeName(30)));
@@ -421,7 +423,55 @@ TEST_P(WizardListsDb, RelationshipTypeHintsFollowTheMouse)
     QTest::mouseMove(viewport, w.clbCxnType->visualItemRect(w.clbCxnType->item(0)).center());
     QApplication::processEvents();
     EXPECT_EQ(w.clbCxnType->toolTip(), soportaHint);
+    EXPECT_EQ(wizardtest::hoverHint(w.clbCxnType, 0), soportaHint);
     w.hide();
+}
+
+// A hint hovered before the window has read all the relationships it names, just after the
+// relationship report was chosen and in the middle of the reading, is already the whole
+// repository's: the same text the row has once the window was left alone, and what the statements
+// asking one type at a time find (Soporta ends at a system and at the activity it supports, also
+// in the other project).
+TEST_P(WizardListsDb, AHintHoveredAtOnceIsTheWholeRepositorys)
+{
+    WizardWorld world(GetParam());
+    ASSERT_EQ(world.problem(), QString());
+    QStringList settled;
+    for (const int slices : {0, 1}) {
+        SCOPED_TRACE(slices);
+        TfrmWizardProcess w(&world.Services);
+        ASSERT_TRUE(world.source(w, world.projectId));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        // One relationship a slice, so that a slice read leaves the others to read.
+        w.CxnHintSliceRows = 1;
+        wizardtest::clickRadio(w.rdbReportTypeCxn);
+        for (int i = 0; i < slices; ++i)
+            QCoreApplication::processEvents();
+        const int soporta = w.CxnTypeCode.indexOf(WizardWorld::Soporta);
+        ASSERT_GE(soporta, 0);
+        const QString shown = wizardtest::hoverHint(w.clbCxnType, soporta);
+        EXPECT_TRUE(shown.contains(QStringLiteral("Sistema"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("Destino"))) << shown.toStdString();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        for (int row = 0; row < w.clbCxnType->count(); ++row)
+            settled << wizardtest::hoverHint(w.clbCxnType, row);
+        EXPECT_EQ(shown, w.CxnTypeHint.at(soporta));
+        w.hide();
+    }
+    ASSERT_EQ(settled.size() % 2, 0);
+    // Both hovers, at once and after one slice, name what the other does.
+    EXPECT_EQ(settled.mid(0, settled.size() / 2), settled.mid(settled.size() / 2));
+    {
+        TfrmWizardProcess w(&world.Services);
+        ASSERT_TRUE(world.source(w, world.projectId));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        wizardtest::clickRadio(w.rdbReportTypeCxn);
+        ASSERT_TRUE(wizardtest::idleUntilHints(w));
+        EXPECT_EQ(QStringList(w.CxnTypeHint), settled.mid(0, settled.size() / 2));
+        w.hide();
+    }
 }
 
 // A scope without models: empty type lists, and no relationship-type condition in the report.
@@ -446,9 +496,10 @@ TEST_P(WizardListsDb, AScopeWithoutModelsHasEmptyLists)
 INSTANTIATE_TEST_SUITE_P(Backends, WizardListsDb, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
 
-// A failing hint statement reaches the handler, which shows it instead of ending the program:
-// whether the lists are reloaded by a model-type mark under the relationship report or loaded
-// when the relationship report is chosen.
+// A failing hint statement is shown instead of ending the program, once: whether the lists are
+// reloaded by a model-type mark under the relationship report (in a later showing, which reads
+// the hints again) or loaded when the relationship report is chosen; a row hovered afterwards
+// shows no hint rather than a wrong one.
 TEST(WizardLists, AFailedHintStatementIsShownAsAnError)
 {
     for (const bool chosenFirst : {true, false}) {
@@ -464,6 +515,10 @@ TEST(WizardLists, AFailedHintStatementIsShownAsAnError)
         if (chosenFirst) {
             chooseRelationships();
             ASSERT_GT(w.clbCxnType->count(), 0);
+            ASSERT_TRUE(wizardtest::idleUntilHints(w));
+            w.hide();
+            w.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         }
         world.exec(QStringLiteral("ALTER TABLE dbConnector RENAME COLUMN ObjectIDOrigin TO ObjectIDFrom"));
         if (chosenFirst) {
@@ -472,6 +527,8 @@ TEST(WizardLists, AFailedHintStatementIsShownAsAnError)
             chooseRelationships();
             EXPECT_GT(w.clbCxnType->count(), 0);
         }
+        EXPECT_TRUE(wizardtest::idleUntilHints(w));
+        EXPECT_EQ(wizardtest::hoverHint(w.clbCxnType, 0), QString());
         ASSERT_EQ(world.messages.texts.size(), 1) << chosenFirst;
         EXPECT_TRUE(world.messages.texts.at(0).contains(QStringLiteral("ObjectIDOrigin"))) << world.messages.texts.at(0).toStdString();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);

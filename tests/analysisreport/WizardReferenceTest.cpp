@@ -3,11 +3,19 @@
 // and texts in order, and each hint's object types at either end (in no order: the hints name
 // them in the order the database returns them), compared with what that code loaded, recorded once
 // and kept beside this test (wizard-reference/). VIMO_WIZARD_REFERENCE_RECORD=<folder> writes them
-// there instead, from whatever code is built.
+// there instead, from whatever code is built. The hints are those a person sees: the tooltip of
+// each row hovered, in a fresh showing for every step, at once after the step or once the window
+// has been left alone for a while, in turn; each also names what the statements of one type at a
+// time find.
 #include "analysisreport/FormWizardProcess.h"
 #include "analysisreport/WizardWorld.h"
 
+#include "platform/AdoField.h"
+#include "platform/AdoParam.h"
+#include "platform/AdoQuery.h"
 #include "support/TestEnv.h"
+#include "util/kfgFields.h"
+#include "util/kfgText.h"
 
 #include <gtest/gtest.h>
 
@@ -73,15 +81,42 @@ QString referenceHint(int pCode, const QString& pHint)
     return lines.join(u'\n');
 }
 
-QString referenceState(const char* pStep, const TfrmWizardProcess& pWizard)
+// The descriptions at one end of the relationship type, as the statements that ask one type at a
+// time for them find them, sorted.
+QStringList oneTypeAtATime(TfrmWizardProcess& pWizard, int pCode, bool pOrigin)
+{
+    AdoQuery* query = pWizard.pQueryLists;
+    QStringList lines;
+    query->SetSQL(pWizard.FCxnTypeHintSQL(pOrigin));
+    query->ParamByName(QStringLiteral("ConnectorType"))->SetValue(pCode);
+    query->Open();
+    for (query->First(); !query->Eof(); query->Next())
+        lines << QStringLiteral("   - ") + kfgNormalizeText(kfgVariantToString(query->Fields(0)->Value())) + QStringLiteral("   ");
+    query->Close();
+    lines.sort();
+    return lines;
+}
+
+QString referenceState(const char* pStep, TfrmWizardProcess& pWizard)
 {
     QStringList parts{QStringLiteral("## ") + QLatin1String(pStep)};
     parts << referenceList("model types", pWizard.ModTypeCode, pWizard.clbModType)
           << referenceList("object types", pWizard.ObjTypeCode, pWizard.clbObjType)
           << referenceList("relationship types", pWizard.CxnTypeCode, pWizard.clbCxnType);
-    for (int row = 0; row < pWizard.CxnTypeCode.size(); ++row)
-        parts << referenceHint(pWizard.CxnTypeCode.at(row), row < pWizard.CxnTypeHint.size() ? pWizard.CxnTypeHint.at(row)
-                                                                                               : QStringLiteral("<none>"));
+    for (int row = 0; row < pWizard.CxnTypeCode.size(); ++row) {
+        const int code = pWizard.CxnTypeCode.at(row);
+        const QString shown = wizardtest::hoverHint(pWizard.clbCxnType, row);
+        parts << referenceHint(code, shown.isEmpty() ? QStringLiteral("<none>") : shown);
+        const QStringList halves = shown.split(QStringLiteral("\r\n\r\n"));
+        EXPECT_EQ(halves.size(), 2) << pStep << " " << code;
+        for (int end = 0; end < 2 && end < halves.size(); ++end) {
+            QStringList lines = halves.at(end).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            if (!lines.isEmpty())
+                lines.removeFirst();
+            lines.sort();
+            EXPECT_EQ(lines, oneTypeAtATime(pWizard, code, end == 0)) << pStep << " " << code << " end " << end;
+        }
+    }
     return parts.join(u'\n');
 }
 
@@ -100,25 +135,43 @@ TEST_P(WizardReference, ListsAndHintsHoldWhatTheEarlierStatementsLoaded)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     // Under the relationship report, which shows the relationship lists, every step loads them.
+    // Each step in a showing of its own, which reads the hints afresh; hovered at once or after
+    // the window was left alone, in turn.
+    int step = 0;
+    const auto state = [&](const char* pStep) {
+        if (step++ % 2 == 1) {
+            EXPECT_TRUE(wizardtest::idleUntilHints(w)) << pStep;
+        }
+        return referenceState(pStep, w);
+    };
+    const auto reopen = [&] {
+        w.hide();
+        w.show();
+        return QTest::qWaitForWindowExposed(&w);
+    };
     wizardtest::clickRadio(w.rdbReportTypeCxn);
-    QStringList states{referenceState("single model", w)};
+    QStringList states{state("single model")};
     const struct
     {
         const char* Step;
         QRadioButton* Scope;
     } scopes[] = {{"project", w.rdbDatabase}, {"group", w.rdbGroup}, {"model and below", w.rdbModelList}};
     for (const auto& s : scopes) {
+        ASSERT_TRUE(reopen());
         wizardtest::clickRadio(s.Scope);
         ASSERT_TRUE(s.Scope->isChecked()) << s.Step;
-        states << referenceState(s.Step, w);
+        states << state(s.Step);
     }
+    ASSERT_TRUE(reopen());
     wizardtest::clickRadio(w.rdbDatabase);
     const int fad = w.ModTypeCode.indexOf(21);
     ASSERT_GE(fad, 0);
+    ASSERT_TRUE(reopen());
     wizardtest::clickCheck(w.clbModType, fad);
-    states << referenceState("project, process maps only", w);
+    states << state("project, process maps only");
+    ASSERT_TRUE(reopen());
     QTest::mouseClick(w.btnSelectAllModel, Qt::LeftButton);
-    states << referenceState("project, every model type checked", w);
+    states << state("project, every model type checked");
     w.hide();
 
     const QString text = states.join(u'\n') + u'\n';

@@ -7,6 +7,9 @@
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,6 +17,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QToolTip>
 
 #include <stdexcept>
 
@@ -213,6 +217,27 @@ void clickCheck(QListWidget* pList, int pRow)
     option.text = item->text();
     const QRect box = pList->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, pList);
     QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, box.center());
+}
+
+bool idleUntilHints(TfrmWizardProcess& pWizard, int pWithinMs)
+{
+    QDeadlineTimer deadline(pWithinMs);
+    while (pWizard.FCxnHintsPending() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return !pWizard.FCxnHintsPending();
+}
+
+QString hoverHint(QListWidget* pList, int pRow)
+{
+    QWidget* viewport = pList->viewport();
+    QToolTip::hideText();
+    const QPoint at = pList->visualItemRect(pList->item(pRow)).center();
+    QTest::mouseMove(viewport, at);
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &help);
+    const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return shown;
 }
 
 QString oneBlank(QString pText)

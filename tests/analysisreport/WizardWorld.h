@@ -65,6 +65,12 @@ QStringList checkedTexts(const QListWidget* pList);
 void clickCheck(QListWidget* pList, int pRow);
 // The user clicks the radio button's circle.
 void clickRadio(QRadioButton* pRadio);
+// The window left to the user for up to pWithinMs, until no relationship type waits for its hint;
+// false when one still waits then.
+bool idleUntilHints(TfrmWizardProcess& pWizard, int pWithinMs = 30000);
+// The hint a person sees over the row: the mouse moved onto it and left there until the tooltip
+// shows (the tooltip event Qt sends then); empty when none shows.
+QString hoverHint(QListWidget* pList, int pRow);
 // Collapses runs of blanks into one, as the worked examples print their texts.
 QString oneBlank(QString pText);
 

@@ -9,6 +9,8 @@
 #include "repository/kBuiltInSecrets.h"
 #include "repository/kClassAdoNative.h"
 #include "repository/kRepositoryFactory.h"
+#include "repository/kRepositorySchema.h"
+#include "repository/kClassVimoDatabase.h"
 #include "repository/kfgRecords.h"
 #include "security/kClassCertifyUser.h"
 #include "security/kClassUserWorking.h"
@@ -35,6 +37,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -449,6 +452,83 @@ TEST(StartupSequence, RepositoryWithoutDimensionTypeTenEndsWithTheReadMessage)
     EXPECT_TRUE(messages.Texts.front().contains(QStringLiteral("intentar leer un registro")));
     EXPECT_FALSE(window.tmrAutosave->isActive());
     EXPECT_TRUE(suWaitFor([&] { return !window.isVisible(); }, 5000));
+}
+
+// Records every text the label paints while it lives.
+class suPaintedTexts : public QObject
+{
+public:
+    explicit suPaintedTexts(QLabel* pLabel) : Label(pLabel) { pLabel->installEventFilter(this); }
+    ~suPaintedTexts() override { Label->removeEventFilter(this); }
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pWatched == Label && pEvent->type() == QEvent::Paint && (Texts.isEmpty() || Texts.last() != Label->text()))
+            Texts << Label->text();
+        return false;
+    }
+    QLabel* Label;
+    QStringList Texts;
+};
+
+// The first start on a repository an older program made, without the indexes this one adds: it
+// makes them, and where that takes over a second the status line says so while it runs; a short
+// run shows nothing. Each index is made slower by the hook, as on a large repository.
+TEST(StartupSequence, TheFirstStartThatMakesTheIndexesShowsItOnTheStatusLineWhenItTakesOverASecond)
+{
+    const int lacking = int(kfgRepositoryMoreIndexes().size());
+    const struct {
+        const char* name;
+        int stepMs;  // each index's extra time
+        bool shown;
+    } cases[] = {{"slow", 300, true}, {"short", 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        suHome home;
+        {
+            AdoConnection setup;
+            suMakeLocalRepository(setup);
+            ASSERT_TRUE(setup.cOpen());
+            AdoQuery q(&setup);
+            for (const kTableIndex& index : kfgRepositoryMoreIndexes())
+                ASSERT_GE(kfgQueryExec(&q, QStringLiteral("DROP INDEX ") + kfgRepositoryIndexName(index)), 0);
+            setup.cClose();
+        }
+        suMessages messages;
+        TfrmMDI window;
+        suPaintedTexts painted(window.staPanels[4]);
+        QStringList made;
+        bool pictured = false;
+        kClassVimoDatabase::cSetIndexMakeHook([&](const QString& pName) {
+            made << pName;
+            if (!pictured && window.staPanels[4]->text().contains(QStringLiteral("índice"))) {
+                pictured = true;
+                window.grab().save(QDir::current().filePath(QStringLiteral("startup_index_status.png")));
+            }
+            if (c.stepMs > 0)
+                QThread::msleep(c.stepMs);
+        });
+        const bool started = suStart(window);
+        kClassVimoDatabase::cSetIndexMakeHook({});
+        ASSERT_TRUE(started) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(made.size(), lacking);
+        QStringList said;
+        for (const QString& text : painted.Texts)
+            if (text.contains(QStringLiteral("Preparando el repositorio")))
+                said << text;
+        if (!c.shown) {
+            EXPECT_EQ(said, QStringList()) << "a short run shows nothing";
+            continue;
+        }
+        ASSERT_FALSE(said.isEmpty()) << painted.Texts.join(QStringLiteral(" | ")).toStdString();
+        // Not before a second has passed: the first indexes go unsaid; then each one is counted.
+        const QString first = said.first();
+        bool number = false;
+        const int at = first.section(QStringLiteral("índice "), 1).section(u' ', 0, 0).toInt(&number);
+        EXPECT_TRUE(number && at > 1 && at <= lacking) << first.toStdString();
+        EXPECT_EQ(said.last(), QStringLiteral("  Preparando el repositorio: creando el índice %1 de %1...").arg(lacking));
+        EXPECT_TRUE(pictured);
+        EXPECT_EQ(window.staPanels[4]->text(), QStringLiteral("  Login en el sistema: usuario mvimo"));
+    }
 }
 
 TEST(StartupSequence, SecondStartOfTheSameUserWhileTheFirstIsAliveIsRefused)

@@ -15,6 +15,7 @@
 #include "editor/TfrmModel.h"
 #include "explorer/FormEditModel.h"
 #include "platform/kPasswordHash.h"
+#include "repository/kRepositoryFactory.h"
 #include "security/kfgPasswordRecord.h"
 #include "support/ModalSupport.h"
 #include "support/TcpStallProxy.h"
@@ -32,6 +33,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
@@ -394,6 +397,32 @@ int darkPixels(const QImage& pImage, const QRect& pArea)
 const QString kAdministratorPassword = QStringLiteral("Equipo-2024");
 const QString kMemberPassword = QStringLiteral("clave.ana7");
 
+// The rights README.md asks the database administrator to grant (its list in parentheses after
+// "a user who may work in it"), in its order; empty when the README holds no such list.
+QStringList readmeServerRights()
+{
+    QFile file(QDir(vimotest::sourceFolder(__FILE__)).filePath(QStringLiteral("../../README.md")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll()).simplified();
+    const QString head = QStringLiteral("a user who may work in it (");
+    const qsizetype start = text.indexOf(head);
+    const qsizetype end = start < 0 ? -1 : text.indexOf(QStringLiteral(" on that database"), start);
+    if (end < 0)
+        return {};
+    QString list = text.mid(start + head.size(), end - start - head.size());
+    list.replace(QStringLiteral(" and "), QStringLiteral(", "));
+    return list.split(QStringLiteral(", "));
+}
+
+// What the set-up's texts ask the DBA for: the README's rights, in Spanish.
+QString readmeRightsAsked()
+{
+    const QStringList rights = readmeServerRights();
+    return QStringLiteral("Solicite a su DBA los derechos ") + rights.mid(0, rights.size() - 1).join(QStringLiteral(", "))
+           + QStringLiteral(" y ") + rights.value(rights.size() - 1);
+}
+
 }  // namespace setupteam
 
 using namespace setupteam;
@@ -600,6 +629,16 @@ TEST(TeamRepositorySetUp, DISABLED_MemberStartsTheProgram)
     vimotest::teamReport(seen);
 }
 
+// The program keeps one list of the rights a team's user needs (its set-up texts ask for them, the
+// tests grant them), and README.md tells the database administrator the same ones.
+TEST(TeamRepositorySetUp, TheProgramsListOfServerRightsIsTheReadmes)
+{
+    const QStringList readme = readmeServerRights();
+    ASSERT_GE(readme.size(), 2) << "README.md lists no rights";
+    EXPECT_EQ(readme, kfgServerRepositoryRights()) << readme.join(u'|').toStdString();
+    EXPECT_TRUE(readme.contains(QStringLiteral("CREATE TEMPORARY TABLES")));
+}
+
 TEST(TeamRepositorySetUp, DatabaseHoldingOtherTablesIsRefusedAndLeftAsItWas)
 {
     Home home;
@@ -675,6 +714,7 @@ TEST(TeamRepositorySetUp, ADatabaseTheUserSeesOnlyPartOfIsNotOffered)
     EXPECT_TRUE(told.startsWith(QStringLiteral("REQUISITO DEL SISTEMA NO CUMPLIDO"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("no tiene derechos sobre toda la base de datos"))) << told.toStdString();
     EXPECT_TRUE(told.contains(reader)) << "names the connection's user";
+    EXPECT_TRUE(told.contains(readmeRightsAsked())) << told.toStdString();
     EXPECT_EQ(server.tables(), tablesBefore);
 }
 
@@ -776,6 +816,7 @@ TEST(TeamRepositorySetUp, DeclinedOrRefusedMakesNothingAndEndsTheStart)
             EXPECT_TRUE(told.contains(QString::fromUtf8(c.told))) << told.toStdString();
             EXPECT_TRUE(told.contains(QStringLiteral("la base de datos quedó sin tablas, como estaba"))) << told.toStdString();
             EXPECT_TRUE(told.contains(reader)) << "names the connection's user";
+            EXPECT_TRUE(told.contains(readmeRightsAsked())) << told.toStdString();
             EXPECT_FALSE(told.contains(QStringLiteral("Error on create table"))) << told.toStdString();
         } else {
             EXPECT_TRUE(person.Plain.isEmpty()) << person.all().toStdString();

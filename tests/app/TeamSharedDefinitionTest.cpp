@@ -7,16 +7,20 @@
 #include "TeamAtOnce.h"
 
 #include "editor/FormEditConnector.h"
+#include "editor/kClassUndoRestore.h"
 #include "repository/kRepositorySchema.h"
+#include "support/MariaDbSessions.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QSqlRecord>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace teamdefinitions {
@@ -409,13 +413,39 @@ void raceRedo(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig)
                                                    {QStringLiteral("shown"), occurrenceShown(hand, kX1) != nullptr}});
     vimotest::teamBarrier(QStringLiteral("ready"));
     const int rounds = pConfig.value(QStringLiteral("Rounds")).toInt();
-    for (int round = 0; round < rounds; ++round) {
+    // Against the paste, the redo lets the other user go once it has counted X's occurrences, and
+    // goes on to delete X only once his paste has ended or waits for a row the redo holds.
+    const bool placePaste = pConfig.value(QStringLiteral("Command")).toString() == QLatin1String("paste");
+    int round = 0;
+    bool counted = false, placed = false;
+    if (placePaste)
+        kClassUndoRestore::cSetCountedHook([&](AdoQuery* pQuery, const QStringList& pGoing) {
+            if (counted || !pGoing.contains(kX))
+                return;
+            counted = true;
+            vimotest::teamBarrier(roundBarrier("counted", round), 120, false);
+            // Only the two users work on the repository: a session waiting for one of its rows is
+            // the other user's paste, which waits for the redo.
+            AdoConnection* connection = pQuery->Connection();
+            QDeadlineTimer bound(60000);
+            while (!placed && !bound.hasExpired()) {
+                placed = vimotest::teamMarked(roundBarrier("pasted", round))
+                         || !vimotest::mariaDbSessionsWaiting(connection->database(), connection->DatabaseName()).isEmpty();
+                if (!placed)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    for (; round < rounds; ++round) {
         vimotest::teamBarrier(roundBarrier("go", round));
         waitRound(pConfig, round);
         const qsizetype before = pProgram.Messages.size();
+        counted = placed = false;
         const qint64 started = vimotest::teamNow();
         hand.Hand.key(Qt::Key_X, Qt::ControlModifier);
         const qint64 ended = vimotest::teamNow();
+        // A redo that never counted lets the other go after it, so that the round still ends.
+        if (placePaste && !counted)
+            vimotest::teamBarrier(roundBarrier("counted", round));
         const bool redone = occurrenceShown(hand, kX1) == nullptr;
         const QStringList said = pProgram.Messages.mid(before);
         vimotest::teamBarrier(roundBarrier("raced", round));
@@ -423,6 +453,7 @@ void raceRedo(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig)
                                                       {QStringLiteral("t0"), started},
                                                       {QStringLiteral("t1"), ended},
                                                       {QStringLiteral("redone"), redone},
+                                                      {QStringLiteral("placed"), counted && placed},
                                                       {QStringLiteral("messages"), jsonList(said)}});
         // Both users look at what both commands left before the reset changes it: a look is
         // several reads, and one made while the reset commits sees half of each state.
@@ -435,6 +466,7 @@ void raceRedo(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig)
         vimotest::teamBarrier(roundBarrier("b-reset", round));
         logStep(QStringLiteral("settled"), hand, model, {{QStringLiteral("round"), round}});
     }
+    kClassUndoRestore::cSetCountedHook({});
     hand.close(model, true);
 }
 
@@ -471,11 +503,17 @@ void raceOther(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig)
         if (at)
             hand.Hand.pointTo(*at);
         vimotest::teamBarrier(roundBarrier("go", round));
-        waitRound(pConfig, round);
+        // The paste goes once the first user's redo has counted X's occurrences.
+        if (paste)
+            vimotest::teamBarrier(roundBarrier("counted", round));
+        else
+            waitRound(pConfig, round);
         const qsizetype messagesBefore = pProgram.Messages.size();
         const qint64 started = vimotest::teamNow();
         hand.Hand.key(paste ? Qt::Key_O : Qt::Key_Z, Qt::ControlModifier);
         const qint64 ended = vimotest::teamNow();
+        if (paste)
+            vimotest::teamMark(roundBarrier("pasted", round));
         QStringList made;
         QList<comTObj*> shown;
         for (comTObj* object : hand.model()->cObjects())
@@ -691,8 +729,9 @@ void expectRaceHolds(const QString& pCommand, const QString& pRefused)
     for (int round = 0; round < rounds; ++round) {
         anaDelays << std::max(0, -offsets[round]);
         beaDelays << std::max(0, offsets[round]);
-        for (const char* name : {"go", "raced", "seen", "a-reset", "b-reset"})
-            barriers << roundBarrier(name, round);
+        for (const char* name : {"go", "counted", "raced", "seen", "a-reset", "b-reset"})
+            if (std::strcmp(name, "counted") != 0 || pCommand == QLatin1String("paste"))
+                barriers << roundBarrier(name, round);
     }
     teamtest::Plan plan = twoUserPlan(4);
     vimotest::TeamRun run(QCoreApplication::applicationFilePath(), sharedDefinitionArguments());
@@ -760,9 +799,15 @@ void expectRaceHolds(const QString& pCommand, const QString& pRefused)
                                                      : QStringLiteral("both refused");
         ++outcomes[outcome];
         const qint64 t0 = redo.value(QStringLiteral("t0")).toInteger();
-        if (other.value(QStringLiteral("t0")).toInteger() < redo.value(QStringLiteral("t1")).toInteger()
-            && t0 < other.value(QStringLiteral("t1")).toInteger())
-            ++overlapped;
+        const bool through = other.value(QStringLiteral("t0")).toInteger() < redo.value(QStringLiteral("t1")).toInteger()
+                             && t0 < other.value(QStringLiteral("t1")).toInteger();
+        overlapped += through ? 1 : 0;
+        // The paste went between the redo's count of X's occurrences and its deletion of X.
+        if (pCommand == QLatin1String("paste")) {
+            EXPECT_TRUE(redo.value(QStringLiteral("placed")).toBool() && through)
+                << "the paste did not run inside the redo: " << eventText(redo).toStdString() << " / "
+                << eventText(other).toStdString();
+        }
         if (qEnvironmentVariableIsSet("VIMO_TEAM_VERBOSE"))
             std::printf("round %d: redo 0-%lld, Bea %lld-%lld ms: %s\n", round, redo.value(QStringLiteral("t1")).toInteger() - t0,
                         other.value(QStringLiteral("t0")).toInteger() - t0, other.value(QStringLiteral("t1")).toInteger() - t0,

@@ -6,17 +6,23 @@
 // privileges on the installation folder.
 #include "PasteWorld.h"
 
+#include "app/kClassWritersWaitPing.h"
 #include "core/FormWriterWait.h"
 #include "repository/kfgRecords.h"
+#include "support/TcpStallProxy.h"
+#include "util/kfgSettings.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -141,4 +147,126 @@ TEST(WriterWait, ANewProjectBesideAnotherUsersRestoreWaitsSayingSoAndMayBeGivenU
         }
         w.window.hide();
     }
+}
+
+namespace {
+
+// Counts the paints of the wait window and its controls.
+class writerWaitPaints : public QObject
+{
+public:
+    explicit writerWaitPaints(QWidget* pWindow) : Window(pWindow) { qApp->installEventFilter(this); }
+    ~writerWaitPaints() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        auto* widget = qobject_cast<QWidget*>(pWatched);
+        if (pEvent->type() == QEvent::Paint && widget && (widget == Window || Window->isAncestorOf(widget)))
+            ++Count;
+        return false;
+    }
+    QWidget* Window;
+    int Count = 0;
+};
+
+}  // namespace
+
+// The autosave ticks while the command waits, and the server answers no new connection: the
+// refresh of the user's presence and model lock, on a connection of its own, waits for it off the
+// interface thread. So the wait window goes on painting meanwhile, says once the refresh gave up
+// that the server does not answer, and a click on Cancelar ends the wait at once. Before, the
+// refresh connected on the interface thread, and for the connection's whole time-out the window
+// neither painted nor took the click.
+TEST(WriterWait, ATickWhileTheServerTakesNoNewConnectionLeavesTheWaitWindowPaintingAndCancelable)
+{
+    writerWaitWorld w(vimotest::DbBackend::MariaDB);
+    AdoConnection& connection = *w.window.Services.pConnection;
+    AdoConnection other;
+    other.cCopySettings(connection);
+    QString problem;
+    ASSERT_TRUE(other.cOpen(&problem)) << problem.toStdString();
+    other.BeginTrans();
+    other.cSerialiseWriters(kfgNewProjectWriters, QStringLiteral("dbDatabase"), AdoConnection::WriterWork::RestoringBackup);
+    // The program reaches its server through the relay from here on.
+    vimotest::TcpStallProxy relay(connection.Server(), connection.Port());
+    ASSERT_TRUE(relay.problem().isEmpty()) << relay.problem().toStdString();
+    connection.cSetServer(relay.host());
+    connection.cSetPort(relay.port());
+    ASSERT_TRUE(connection.cOpen(&problem)) << problem.toStdString();
+    ASSERT_TRUE(w.window.FQueriesAttach());
+    ASSERT_TRUE(kfgIniWriteString(QStringLiteral("Application"), QStringLiteral("WaitPingTimeout"), QStringLiteral("3")));
+    // A user logged in: the tick refreshes his presence.
+    w.window.Services.CurrentUserID = QStringLiteral("tester");
+
+    std::atomic<int> pings{0};
+    std::atomic<bool> offInterface{true};
+    const Qt::HANDLE interfaceThread = QThread::currentThreadId();
+    w.window.OnWritersWaitPingThread = [&] {
+        ++pings;
+        if (QThread::currentThreadId() == interfaceThread)
+            offInterface = false;
+    };
+    QStringList boxes;
+    kfgSetPlainMessageHandler([&](const QString& pText) { boxes << pText; });
+
+    // Steps taken in the wait's own event processing, as the window gets its events: once the
+    // first refresh has given up, the click on Cancelar while the next one waits for the server.
+    std::unique_ptr<writerWaitPaints> paints;
+    int paintsAtPing = -1, paintsDuringPing = -1;
+    QString silentText, textAtClick, lastText;
+    bool clicked = false, clickedDuringPing = false;
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll, [&] {
+        TfrmWriterWait* window = kfgWriterWaitWindow();
+        if (!window || !window->isVisible())
+            return;
+        if (!paints)
+            paints = std::make_unique<writerWaitPaints>(window);
+        if (paintsAtPing < 0 && pings > 0)
+            paintsAtPing = paints->Count;
+        if (silentText.isEmpty() && window->lblServer->isVisible()) {
+            paintsDuringPing = paintsAtPing < 0 ? -1 : paints->Count - paintsAtPing;
+            silentText = window->lblServer->text();
+            window->grab().save(QDir::current().filePath(QStringLiteral("writer_wait_silent_server.png")));
+        }
+        const bool pinging = pings > 1 && w.window.WritersWaitPing && w.window.WritersWaitPing->cRunning();
+        // Well past the refreshes' time-outs, the wait is given up anyway.
+        if (!(pinging && !silentText.isEmpty()) && !window->lblWork->text().contains(QStringLiteral("(30 s)")))
+            return;
+        poll->stop();
+        clickedDuringPing = pinging;
+        textAtClick = window->lblWork->text();
+        QTest::mouseClick(window->btnCancel, Qt::LeftButton);
+        clicked = true;
+        poll->deleteLater();
+    });
+    poll->start();
+    w.window.show();
+    relay.silentToNew(true);
+    w.window.tmrAutosave->start(250);
+    QToolButton* create = writerWaitRibbonButton(w.window, "actProjectCreate_Empty");
+    ASSERT_NE(create, nullptr);
+    QTest::mouseClick(create, Qt::LeftButton);
+    w.window.tmrAutosave->stop();
+    if (TfrmWriterWait* window = kfgWriterWaitWindow())
+        lastText = window->lblWork->text();
+    relay.silentToNew(false);
+    kfgSetPlainMessageHandler([&](const QString& pText) { w.Messages << pText; });
+    other.RollbackTrans();
+
+    EXPECT_GE(pings.load(), 1) << "no refresh while the command waited";
+    EXPECT_TRUE(offInterface) << "the refresh connected on the interface thread";
+    EXPECT_GE(relay.heldSilent(), 1) << "the refresh did not reach the silent server";
+    EXPECT_GE(paintsDuringPing, 1) << "the window did not paint while the refresh waited for the server";
+    EXPECT_EQ(silentText.toStdString(), "El servidor de la base de datos no responde; la espera continúa.");
+    ASSERT_TRUE(clicked);
+    EXPECT_TRUE(clickedDuringPing) << "no click while a refresh waited for the server";
+    // The wait ended on the click, without waiting another second.
+    EXPECT_EQ(lastText.toStdString(), textAtClick.toStdString());
+    EXPECT_FALSE(kfgWriterWaitWindow()->isVisible());
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(boxes.front().toStdString(),
+              "Otro usuario del repositorio está restaurando un backup.\r\n\r\nEsta operación no se realizó; "
+              "puede intentarla de nuevo cuando él termine.");
+    w.window.hide();
 }

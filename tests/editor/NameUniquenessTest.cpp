@@ -2,6 +2,9 @@
 
 #include "editor/kfgNameUniqueness.h"
 #include "methodology/kClassMethodology.h"
+#include "support/SqlitePlan.h"
+#include "util/kClassNameKeys.h"
+#include "util/kfgText.h"
 
 #include <gtest/gtest.h>
 
@@ -201,4 +204,39 @@ TEST_F(NameUniquenessTest, FailedQueryKeepsTheTrimmedName)
     QString name = QStringLiteral("  Billing  ");
     EXPECT_FALSE(kfgNameUniquenessCheck(&unbound, name, object, false, QStringLiteral("D1")));
     EXPECT_EQ(name, QStringLiteral("Billing"));
+}
+
+// A rename's names are read through the project's groups, in a repository of many projects whose
+// objects share the type, without statistics and with them (SQLite).
+TEST_F(NameUniquenessTest, TheProjectsNamesAreReadThroughItsGroupsWithOrWithoutStatistics)
+{
+    repo.exec(QStringLiteral("BEGIN"));
+    for (int p = 0; p < 60; ++p) {
+        const QString project = QStringLiteral("DX%1").arg(p), group = QStringLiteral("GX%1").arg(p);
+        kfgInsertDatabase(&repo.query, project, project, QString(), QStringLiteral("u"), QStringLiteral("m"));
+        kfgInsertGroup(&repo.query, group, QStringLiteral("Grupo"), project, QString(), QStringLiteral("u"), QStringLiteral("m"));
+        for (int i = 0; i < 30; ++i)
+            repo.object(QStringLiteral("X%1-%2").arg(p).arg(i), 10, QStringLiteral("Proceso %1").arg(i), group);
+    }
+    repo.exec(QStringLiteral("COMMIT"));
+    repo.object(QStringLiteral("P1"), 10, QStringLiteral("Proceso a"));
+    repo.object(QStringLiteral("P2"), 10, QStringLiteral("Proceso b"), QStringLiteral("G2"));
+    comTObj* object = newObject(10);
+    for (const bool analysed : {false, true}) {
+        SCOPED_TRACE(analysed ? "analysed" : "no statistics");
+        if (analysed)
+            repo.exec(QStringLiteral("ANALYZE"));
+        kClassNameKeys rows;
+        ASSERT_TRUE(kfgNameUniqueRowsRead(&repo.query, object, true, QStringLiteral("D1"), rows));
+        EXPECT_NE(rows.cFirst(kfgGetTextKey(QStringLiteral("Proceso a"))), nullptr);
+        EXPECT_NE(rows.cFirst(kfgGetTextKey(QStringLiteral("Proceso b"))), nullptr);
+        EXPECT_EQ(rows.cFirst(kfgGetTextKey(QStringLiteral("Proceso 1"))), nullptr);
+        const QStringList steps = vimotest::sqlitePlan(repo.query.Connection()->database(), repo.query.SQL(),
+                                                       {{QStringLiteral("ObjectID"), QStringLiteral("'NEW'")},
+                                                        {QStringLiteral("ObjectType"), QStringLiteral("10")},
+                                                        {QStringLiteral("DatabaseID"), QStringLiteral("'D1'")}});
+        ASSERT_FALSE(steps.isEmpty()) << repo.query.SQL().toStdString();
+        EXPECT_TRUE(steps.first().startsWith(QStringLiteral("SEARCH dbObject USING INDEX IX_dbObject_GroupID (GroupID=?)")))
+            << steps.join(QStringLiteral(" | ")).toStdString();
+    }
 }

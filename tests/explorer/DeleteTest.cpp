@@ -295,8 +295,10 @@ TEST(ExplorerDelete, AFailureAtAnyStageLeavesTheRepositoryAndTheTreeAsTheyWereAn
         world.commands.actExplorerDeleteExecute();
         EXPECT_TRUE(vimotest::dumpRepository(world.window.Services.pConnection->database(), written) == before)
             << c.Stage << " " << c.Node << ": the repository changed";
+        // The trigger's refusal, in the user's words.
         EXPECT_EQ(world.messages.texts, QStringList{QString::fromUtf8(
-                                            "ERROR DEL SISTEMA\r\n\r\nEl borrado no pudo completarse.\r\n\r\nNada fue borrado.")})
+                                            "ERROR DEL SISTEMA\r\n\r\nEl borrado no pudo completarse: un registro no cumple "
+                                            "una regla de la base de datos.\r\n\r\nNada fue borrado.")})
             << c.Stage << " " << c.Node;
         EXPECT_NE(target->treeWidget(), nullptr) << c.Stage << " " << c.Node;
         EXPECT_FALSE(world.commands.cDeleteDialog()->FDeleteOK) << c.Stage << " " << c.Node;

@@ -485,6 +485,24 @@ TEST_F(MergeDialog, F2ConfirmsLikeTheButton)
               World->Ids.Stock);
 }
 
+// Another user deletes the target project while the copy's dialog waits for the confirmation:
+// the copy writes nothing and says so as a copy (the user made no backup to restore), with why.
+TEST_F(MergeDialog, ACopyIntoAProjectDeletedMeanwhileSaysTheCopyWasNotMadeAndWhy)
+{
+    Dialog->cPrepareCopyModel(World->Ids.Detail, World->Ids.Beta);
+    for (const char* sql : {"DELETE FROM dbObject WHERE GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID = :P)",
+                            "DELETE FROM dbModel WHERE GroupID IN (SELECT GroupID FROM dbGroup WHERE DatabaseID = :P)",
+                            "DELETE FROM dbGroup WHERE DatabaseID = :P", "DELETE FROM dbDatabase WHERE DatabaseID = :P"})
+        ASSERT_GE(kfgQueryExec(World->query(), QLatin1String(sql), {{QStringLiteral("P"), World->Ids.Beta}}), 0) << sql;
+    const QString before = World->snapshot();
+    EXPECT_FALSE(mergeRun(*Dialog, Dialog->btnYes));
+    EXPECT_EQ(World->snapshot(), before);
+    EXPECT_EQ(World->Messages, QStringList{QStringLiteral(" COPIA NO REALIZADA \r\n \r\n Sistema no puede \r\n \r\n copiar los "
+                                                          "datos; nada fue cambiado \r\n \r\n El proyecto de destino ya no "
+                                                          "existe: otro usuario lo borró mientras tanto.")})
+        << World->Messages.join(u'\n').toStdString();
+}
+
 struct MergeRefusal
 {
     const char* Name;
@@ -546,10 +564,10 @@ TEST_P(MergeForcedFailure, LeavesTheRepositoryAsItWas)
     c.Prepare(*Dialog, World->Ids);
     EXPECT_FALSE(mergeRun(*Dialog, Dialog->btnYes));
     EXPECT_EQ(World->snapshot(), before);
-    ASSERT_FALSE(World->Messages.isEmpty());
+    // One box, the dialog's own, for a copy as for a move.
+    ASSERT_EQ(World->Messages.size(), 1) << World->Messages.join(u'\n').toStdString();
     const QString said = World->Messages.join(u'\n');
-    EXPECT_TRUE(said.contains(QStringLiteral("nada fue cambiado")) || said.contains(QStringLiteral("nada fue modificado")))
-        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("nada fue cambiado"))) << said.toStdString();
     EXPECT_TRUE(Dialog->cAllocModelID.isEmpty());
     if (!Dialog->LastTemporaryFile.isEmpty()) {
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(Dialog->LastTemporaryFile).path()));

@@ -482,3 +482,63 @@ TEST_F(BackupFile, AnOccurrenceWithoutItsObjectInTheFileIsNoBackup)
         }
     }
 }
+
+// Another project's task placed on the project's main model (as a paste after the project's
+// integrity check would leave it): it is not in the file, and the writer counts it. A relationship
+// of the project drawn to it would come back joining nothing: the file is refused, naming that
+// relationship occurrence and the end it lacks. Drawn with the other project's relationship, the
+// link is left out with the task and counted too.
+TEST_F(BackupFile, OccurrencesOfAnotherProjectsDefinitionsAreCountedAndALinkToOneIsNoBackup)
+{
+    struct Case
+    {
+        const char* Name;
+        const char* Link;  // "" none, "own" a relationship of the project's group, "other" one of the other project
+        bool Written;
+        int Outside;
+    };
+    const Case cases[] = {
+        {"the task alone", "", true, 1},
+        {"linked by the project's relationship", "own", false, -1},
+        {"linked by the other project's relationship", "other", true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        AdoQuery* query = Repo->Query.get();
+        const QString other = QStringLiteral("D") + kfgNewGUID();
+        const QString otherGroup = QStringLiteral("G") + kfgNewGUID();
+        const QString lent = QStringLiteral("O") + kfgNewGUID();
+        const QString lentOcc = QStringLiteral("S") + kfgNewGUID();
+        ASSERT_TRUE(kfgInsertDatabase(query, other, QStringLiteral("Beta"), QString(), QStringLiteral("u"), QStringLiteral("m")));
+        ASSERT_TRUE(kfgInsertGroup(query, otherGroup, QStringLiteral("Compras"), other, QString(), QStringLiteral("u"), QStringLiteral("m")));
+        ASSERT_TRUE(kfgInsertObject(query, lent, otherGroup, QStringLiteral("Prestada"), 1, QString(), QString(), QStringLiteral("u"),
+                                    QStringLiteral("m"), 0));
+        ASSERT_TRUE(kfgInsertObjOcc(query, lentOcc, 1, lent, Ids.Main, 400, 20, 100, 60, 0, 0, 0, 0, QStringLiteral("u"),
+                                    QStringLiteral("m"), 3, 0));
+        const QString link = QStringLiteral("C") + kfgNewGUID();
+        const QString linkOcc = QStringLiteral("X") + kfgNewGUID();
+        if (*c.Link) {
+            ASSERT_TRUE(kfgInsertConnector(query, link, QLatin1String(c.Link) == QStringLiteral("own") ? Ids.Group : otherGroup,
+                                           QString(), 1, Ids.Task, lent, QStringLiteral("u"), QStringLiteral("m")));
+            ASSERT_TRUE(kfgInsertCxnOcc(query, linkOcc, link, Ids.Main, Ids.TaskOcc, lentOcc, 0, 0, 0));
+        }
+        ASSERT_TRUE(QFile::remove(FileName));
+        kClassFile file;
+        const bool written = file.cExport_ProjectData(query, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                      nullptr, Ids.Project, FileName);
+        EXPECT_EQ(written, c.Written) << file.LastProblem.toStdString();
+        EXPECT_EQ(QFile::exists(FileName), c.Written);
+        if (!c.Written) {
+            for (const QString& id : {linkOcc, lentOcc})
+                EXPECT_TRUE(file.LastProblem.contains(id)) << id.toStdString() << " in " << file.LastProblem.toStdString();
+            continue;
+        }
+        EXPECT_EQ(file.OutsideOccurrences, c.Outside);
+        const QByteArray bytes = readBytes(FileName);
+        for (const QString& id : {lentOcc, linkOcc})
+            EXPECT_FALSE(bytes.contains(id.toUtf8())) << id.toStdString();
+        // The file restores whole, without them.
+        EXPECT_TRUE(restore(FileName)) << LastError.toStdString();
+    }
+}

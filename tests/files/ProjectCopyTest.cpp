@@ -222,8 +222,9 @@ TEST_P(ProjectCopy, FailedRepairAfterMergeUndoesTheMerge)
         kClassProjectCopy copy(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
         EXPECT_FALSE(copy.cCopyProject(Ids.Project, Target, false));
         EXPECT_TRUE(copy.LastErrorText.contains(QString::fromLatin1(row.Step))) << copy.LastErrorText.toStdString();
-        ASSERT_EQ(Messages.Texts.size(), 1);
-        EXPECT_TRUE(Messages.Texts[0].contains(QString::fromLatin1(row.Step))) << Messages.Texts[0].toStdString();
+        // The copy's caller tells the user, with that text: the restore of the temporary backup
+        // shows nothing of its own.
+        EXPECT_TRUE(Messages.Texts.isEmpty()) << Messages.Texts.join(u'|').toStdString();
         EXPECT_EQ(Repo->snapshot(), before);
         EXPECT_EQ(copy.RemovedOrphanModels, 0);
         // Without the refusal the same merge goes through: the row's repair did run.

@@ -101,6 +101,31 @@ TEST_P(DeletionModes, EachModeDeletesItsScopeAndTheOtherContentStays)
     }
 }
 
+// A damaged repository where one id names two definition rows: the object OA4 and the
+// relationship CA3, each a second time with the same id, both rows going with the scope in every
+// mode. The counters say the rows deleted, as many on a server as on SQLite: one more object
+// definition and one more relationship definition than the plain fixture's.
+TEST_P(DeletionModes, TheCountersCountEachRowThatSharesAMarkedDefinitionsId)
+{
+    for (const ModeCase& c : kModeCases) {
+        SCOPED_TRACE(c.Name);
+        DeleteWorld world(GetParam());
+        ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+        world.buildTwoProjects();
+        ASSERT_TRUE(world.exec(QStringLiteral("INSERT INTO dbObject SELECT * FROM dbObject WHERE ObjectID='OA4'")));
+        ASSERT_TRUE(world.exec(QStringLiteral("INSERT INTO dbConnector SELECT * FROM dbConnector WHERE ConnectorID='CA3'")));
+        EXPECT_TRUE(runCase(world, c));
+        EXPECT_FALSE(world.dialog().FRolledBack);
+        QStringList counters = QString::fromLatin1(c.Counters).split(QLatin1Char(' '));
+        for (const int kind : {2, 4})
+            counters[kind] = QString::number(counters[kind].toInt() + 1);
+        EXPECT_EQ(world.counters(), counters.join(QLatin1Char(' ')));
+        EXPECT_EQ(world.value(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectID='OA4'")), QStringLiteral("0"));
+        EXPECT_EQ(world.value(QStringLiteral("SELECT COUNT(*) FROM dbConnector WHERE ConnectorID='CA3'")), QStringLiteral("0"));
+        EXPECT_EQ(world.census(), QString::fromLatin1(c.Census));
+    }
+}
+
 // A statement that the database refuses, at each stage of a run, leaves every column of every
 // table as it was. A server's run writes no row while it marks and repairs (its marks are held
 // apart, each marked row locked): there another user holding the row the stage must lock makes
@@ -273,7 +298,8 @@ TEST_P(DeletionModes, AProjectWithoutOneObjectsRepositoryRefusesTheRun)
 
 // Alfa's OA3, which Beta's model shows, moves into Beta's objects repository when its group goes:
 // beside a Beta object of its name-unique type and name it takes the suffix the silent name check
-// gives, never Beta's object's place; of another name or type it keeps its name.
+// gives, never Beta's object's place; of another name or type, or with its type's default name
+// (which the check never makes unique), it keeps its name.
 TEST_P(DeletionModes, AMovedNameUniqueDefinitionBesideOneOfItsNameTakesTheNextSuffix)
 {
     const struct
@@ -290,6 +316,9 @@ TEST_P(DeletionModes, AMovedNameUniqueDefinitionBesideOneOfItsNameTakesTheNextSu
         {"a suffixed name without a clash", 21, "Vendedor #07", {"Vendedor"}, "Vendedor #07"},
         {"no clash", 21, "Vendedor", {"Comprador"}, "Vendedor"},
         {"a type without uniqueness", 190, "Vendedor", {"Vendedor"}, "Vendedor"},
+        // "<default>" stands for the type's default name, "<DEFAULT>" for it in capitals.
+        {"the default name beside another of it", 21, "<default>", {"<default>"}, "<default>"},
+        {"the default name in capitals beside the default name", 21, "<DEFAULT>", {"<default>"}, "<default> #01"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -298,7 +327,13 @@ TEST_P(DeletionModes, AMovedNameUniqueDefinitionBesideOneOfItsNameTakesTheNextSu
         world.buildTwoProjects();
         ASSERT_TRUE(world.services().Methodology.cLoadObjectTypes(&world.services().qryMethod));
         ASSERT_EQ(world.services().Methodology.cObjDataNameUniqueness(c.Type), c.Type == 21);
-        const QString moved = QLatin1String(c.Stored);
+        const QString defaultName = world.services().Methodology.cObjDataDefaultName(c.Type, false);
+        const auto named = [&](const char* pName) {
+            return QString::fromUtf8(pName)
+                .replace(QStringLiteral("<default>"), defaultName)
+                .replace(QStringLiteral("<DEFAULT>"), defaultName.toUpper());
+        };
+        const QString moved = named(c.Stored);
         ASSERT_TRUE(world.exec(QStringLiteral("UPDATE dbObject SET ObjectType=%1, Name='%2' WHERE ObjectID='OA3'")
                                    .arg(c.Type)
                                    .arg(moved)));
@@ -306,16 +341,16 @@ TEST_P(DeletionModes, AMovedNameUniqueDefinitionBesideOneOfItsNameTakesTheNextSu
         for (size_t i = 0; i < c.BetaNames.size(); ++i) {
             const QString id = QStringLiteral("OBN%1").arg(i);
             beta << id;
-            ASSERT_TRUE(kfgInsertObject(&world.services().qryMain, id, QStringLiteral("GBR"), QLatin1String(c.BetaNames[i]),
+            ASSERT_TRUE(kfgInsertObject(&world.services().qryMain, id, QStringLiteral("GBR"), named(c.BetaNames[i]),
                                         c.Type, QString(), QString(), QStringLiteral("ana"), QStringLiteral("pc-ana"), 0));
         }
         EXPECT_TRUE(world.runGroup(QStringLiteral("GA1")));
         EXPECT_FALSE(world.dialog().FRolledBack);
         EXPECT_EQ(world.value(QStringLiteral("SELECT GroupID FROM dbObject WHERE ObjectID='OA3'")), QStringLiteral("GBR"));
-        EXPECT_EQ(world.value(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID='OA3'")), QLatin1String(c.Moved));
+        EXPECT_EQ(world.value(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID='OA3'")), named(c.Moved));
         for (size_t i = 0; i < c.BetaNames.size(); ++i)
             EXPECT_EQ(world.value(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID='%1'").arg(beta[int(i)])),
-                      QLatin1String(c.BetaNames[i]));
+                      named(c.BetaNames[i]));
         EXPECT_EQ(world.integrityProblems(), QStringList());
     }
 }

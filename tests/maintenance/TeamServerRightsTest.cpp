@@ -1,11 +1,14 @@
 // The rights the README asks a team's database administrator to grant a member, on the test
-// server: a member who has just these saves changed rows as the model's save writes them and
-// deletes a group, both of which work through tables of his own session.
+// server: a member who has just these saves changed rows as the model's save writes them,
+// deletes a group and applies a colour theme, all of which work through tables of his own session.
 #include "DeleteWorld.h"
 
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
+#include "repository/kClassVimoDatabase.h"
+#include "repository/kRepositoryFactory.h"
 #include "repository/kfgBatch.h"
+#include "util/kfgConvert.h"
 #include "support/TeamCommandRun.h"
 #include "support/TestEnv.h"
 
@@ -16,8 +19,8 @@
 namespace deletetest {
 namespace {
 
-// As README.md names them.
-const QString kMemberRights = QStringLiteral("SELECT, INSERT, UPDATE, DELETE, CREATE, CREATE TEMPORARY TABLES, ALTER, INDEX, DROP");
+// The program's list, which README.md names (TeamRepositorySetUp checks that they agree).
+const QString kMemberRights = kfgServerRepositoryRights().join(QStringLiteral(", "));
 
 // A user of the test server granted pRights on pDatabase, dropped with the object.
 struct ServerMember
@@ -55,7 +58,7 @@ struct ServerMember
     AdoConnection Connection;
 };
 
-TEST(TeamServerRights, AMemberGrantedTheReadmesRightsSavesChangedRowsAndDeletesAGroup)
+TEST(TeamServerRights, AMemberGrantedTheReadmesRightsSavesChangedRowsDeletesAGroupAndAppliesATheme)
 {
     DeleteWorld world(Backend::MariaDB);
     ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
@@ -86,6 +89,16 @@ TEST(TeamServerRights, AMemberGrantedTheReadmesRightsSavesChangedRowsAndDeletesA
     EXPECT_EQ(world.value(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID IN ('MA1','MA2','MA3','MA4')")),
               QStringLiteral("0"));
     EXPECT_TRUE(world.integrityProblems().isEmpty()) << world.integrityProblems().join(u' ').toStdString();
+
+    // A colour theme writes the occurrences of every type through a table of the session.
+    ASSERT_TRUE(world.exec(QStringLiteral("UPDATE dbObjectOcc SET ObjectOccType=190, Color=7 WHERE ModelID='MB1'")));
+    kClassVimoDatabase database;
+    database.cSetConnection(&member.Connection, &first);
+    EXPECT_TRUE(database.cColorThemeApply(nullptr, true, true)) << database.ColorTheme.LastError.toStdString();
+    EXPECT_EQ(world.value(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID='MB1' AND Color <> %1")
+                              .arg(kfgRGB(200, 225, 255))),
+              QStringLiteral("0"));
+    EXPECT_NE(world.value(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID='MB1'")), QStringLiteral("0"));
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 
 #include "ToolsWorld.h"
 
+#include "repairs/kClassObjConsolidate.h"
+#include "support/SeedRepository.h"
+#include "support/SqlitePlan.h"
+#include "support/TestEnv.h"
 #include "util/kfgText.h"
 
 using toolstest::Backend;
@@ -236,4 +240,84 @@ TEST(ConsolidationCases, WhatTheSelectedObjectCommandSaysAndLeaves)
     EXPECT_EQ(world.mdi().FConsolidateSimilarNames(object), 0);
     EXPECT_EQ(world.mdi().FConsolidateObjectType(20), 0);
     EXPECT_EQ(world.boxes().texts(), (QStringList{QStringLiteral("Repository ID not found"), QStringLiteral("Repository ID not found")}));
+}
+
+namespace {
+
+// The repository group's candidates of a type are read through the group, in a repository of
+// many projects whose objects share the type, without statistics and with them (SQLite).
+struct CandidateRepository
+{
+    AdoConnection Connection;
+    std::unique_ptr<AdoQuery> List, Work;
+    QString Problem;
+
+    CandidateRepository()
+    {
+        Connection.cSetDriver(AdoDriver::SQLite);
+        Connection.cSetServer(vimotest::newTempDir() + QStringLiteral("/repository.mdb"));
+        if (!vimotest::createRepository(Connection, &Problem, QStringLiteral("test-admin")))
+            return;
+        List = std::make_unique<AdoQuery>(&Connection);
+        Work = std::make_unique<AdoQuery>(&Connection);
+        QSqlDatabase database = Connection.database();
+        database.transaction();
+        // Sixty projects of a repository group of 30 roles (type 20), a tenth of them with a
+        // sub-level model of their own, and a group of 30 tasks, a third of them detailed in one.
+        for (int p = 0; p < 60; ++p) {
+            const QString project = QStringLiteral("D%1").arg(p);
+            kfgInsertDatabase(List.get(), project, project, QString(), QStringLiteral("u"), QStringLiteral("m"));
+            kfgInsertGroup(List.get(), QStringLiteral("GR%1").arg(p), QStringLiteral("VIMO_Objects_Repository"), project,
+                           QString(), QStringLiteral("u"), QStringLiteral("m"));
+            kfgInsertGroup(List.get(), QStringLiteral("G%1").arg(p), QStringLiteral("Grupo"), project, QString(),
+                           QStringLiteral("u"), QStringLiteral("m"));
+            for (int i = 0; i < 30; ++i) {
+                const QString role = QStringLiteral("R%1-%2").arg(p).arg(i);
+                kfgInsertObject(List.get(), role, QStringLiteral("GR%1").arg(p),
+                                i < 3 ? QStringLiteral("Analista") : QStringLiteral("Rol %1").arg(i), 20, QString(),
+                                QString(), QStringLiteral("u"), QStringLiteral("m"), 1);
+                if (i % 10 == 9)
+                    kfgQueryExec(List.get(), QStringLiteral("UPDATE dbObject SET ModelIDChild=:Child WHERE ObjectID=:Id"),
+                                 {{QStringLiteral("Child"), QStringLiteral("MK") + role}, {QStringLiteral("Id"), role}});
+                const QString task = QStringLiteral("T%1-%2").arg(p).arg(i);
+                kfgInsertObject(List.get(), task, QStringLiteral("G%1").arg(p), QStringLiteral("Tarea %1").arg(i), 190,
+                                QString(), QString(), QStringLiteral("u"), QStringLiteral("m"), 1);
+                if (i % 3 == 0)
+                    kfgQueryExec(List.get(), QStringLiteral("UPDATE dbObject SET ModelIDChild=:Child WHERE ObjectID=:Id"),
+                                 {{QStringLiteral("Child"), QStringLiteral("MK") + task}, {QStringLiteral("Id"), task}});
+            }
+        }
+        database.commit();
+    }
+};
+
+}  // namespace
+
+TEST(ConsolidationCandidates, AreReadThroughTheRepositoryGroupWithOrWithoutStatistics)
+{
+    CandidateRepository repo;
+    ASSERT_TRUE(repo.Problem.isEmpty()) << repo.Problem.toStdString();
+    for (const bool analysed : {false, true}) {
+        SCOPED_TRACE(analysed ? "analysed" : "no statistics");
+        if (analysed) {
+            ASSERT_GE(kfgQueryExec(repo.List.get(), QStringLiteral("ANALYZE")), 0);
+        }
+        kClassObjConsolidate consolidate(repo.List.get(), repo.Work.get(), QStringLiteral("GR7"));
+        // Both forms of the read: the whole type in name order, and the candidates but the survivor.
+        consolidate.cPlanObjectType(20);
+        const QString ordered = repo.List->SQL();
+        EXPECT_EQ(consolidate.cMergedObjects(), (QStringList{QStringLiteral("R7-1"), QStringLiteral("R7-2")}));
+        ASSERT_TRUE(consolidate.cPlanSimilarNames(QStringLiteral("ANALISTA"), 20));
+        const QString others = repo.List->SQL();
+        EXPECT_EQ(consolidate.cMergedObjects(), (QStringList{QStringLiteral("R7-1"), QStringLiteral("R7-2")}));
+        for (const QString& sql : {ordered, others}) {
+            const QStringList steps = vimotest::sqlitePlan(repo.Connection.database(), sql,
+                                                           {{QStringLiteral("GroupID"), QStringLiteral("'GR7'")},
+                                                            {QStringLiteral("ObjectType"), QStringLiteral("20")},
+                                                            {QStringLiteral("Survivor"), QStringLiteral("'R7-0'")}});
+            ASSERT_FALSE(steps.isEmpty()) << sql.toStdString();
+            EXPECT_TRUE(steps.first().startsWith(QStringLiteral("SEARCH dbObject USING INDEX IX_dbObject_GroupID (GroupID=?)")))
+                << steps.join(QStringLiteral(" | ")).toStdString();
+        }
+    }
 }

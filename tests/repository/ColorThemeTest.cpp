@@ -2,7 +2,9 @@
 // dbObjectType and in the occurrences of every model, what is left alone, progress, and a run
 // that the database refuses half-way.
 #include "support/MethodRepository.h"
+#include "support/RepositoryDump.h"
 
+#include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
 #include "repository/kClassColorTheme.h"
 #include "repository/kSeedProgress.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -77,7 +80,14 @@ protected:
     void SetUp() override
     {
         mRepo = std::make_unique<MethodRepository>(GetParam());
-        ASSERT_TRUE(mRepo->problem().isEmpty()) << mRepo->problem().toStdString();
+        fill(*mRepo);
+    }
+
+    // Every theme code and two foreign ones with a type row (but MissingCode) and an occurrence in
+    // each of two models, all holding the Old values.
+    static void fill(MethodRepository& pRepo)
+    {
+        ASSERT_TRUE(pRepo.problem().isEmpty()) << pRepo.problem().toStdString();
         std::vector<int> codes;
         for (int category = 1; category <= kClassColorTheme::CategoryCount; ++category)
             for (int code : kClassColorTheme::cCategoryCodes(category))
@@ -96,17 +106,17 @@ protected:
                                        QString::fromLatin1(model), code, 0, 0, 10, 10, OldOccColor, OldOccHead,
                                        OldOccBorder, OldOccStyle, 0});
         }
-        ASSERT_TRUE(mRepo->insert("dbObjectType",
-                                  {"ObjectType", "Description", "ColorR", "ColorG", "ColorB", "Color",
-                                   "ColorLaneHead", "BorderColor", "Draw3D", "DrawShadow"},
-                                  types))
-            << mRepo->lastError().toStdString();
-        ASSERT_TRUE(mRepo->insert("dbObjectOcc",
-                                  {"ObjectOccID", "ObjectID", "ModelID", "ObjectOccType", "PositionX", "PositionY",
-                                   "SizeX", "SizeY", "Color", "ColorLaneHead", "BorderColor", "BorderStyle",
-                                   "FlagOpen"},
-                                  occurrences))
-            << mRepo->lastError().toStdString();
+        ASSERT_TRUE(pRepo.insert("dbObjectType",
+                                 {"ObjectType", "Description", "ColorR", "ColorG", "ColorB", "Color",
+                                  "ColorLaneHead", "BorderColor", "Draw3D", "DrawShadow"},
+                                 types))
+            << pRepo.lastError().toStdString();
+        ASSERT_TRUE(pRepo.insert("dbObjectOcc",
+                                 {"ObjectOccID", "ObjectID", "ModelID", "ObjectOccType", "PositionX", "PositionY",
+                                  "SizeX", "SizeY", "Color", "ColorLaneHead", "BorderColor", "BorderStyle",
+                                  "FlagOpen"},
+                                 occurrences))
+            << pRepo.lastError().toStdString();
     }
 
     std::map<int, TypeRow> types()
@@ -424,8 +434,145 @@ TEST_P(ColorTheme, SynchronisingAnEmptyMethodologyWritesNothing)
     EXPECT_EQ(occurrences().at(10).color, OldOccColor);
 }
 
+// Every occurrence ends as the statement of its type's record, run record after record as a
+// separate UPDATE ... WHERE ObjectOccType, left it: a twin repository takes those statements,
+// and both hold the same occurrences, column for column, after each run of a sequence of themes
+// and synchronisations. Occurrences without a type, head, border or style, a type row twice (the later wins)
+// and many occurrences of one type are among them.
+TEST_P(ColorTheme, EveryOccurrenceEndsAsTheStatementOfItsTypeLeftIt)
+{
+    MethodRepository twin(GetParam());
+    fill(twin);
+    if (HasFatalFailure())
+        return;
+    std::vector<QVariantList> more;
+    for (int i = 0; i < 40; ++i)
+        more.push_back({QStringLiteral("MORE%1").arg(i), QStringLiteral("OBJ190"), QStringLiteral("M%1").arg(3 + i % 7),
+                        i % 4 == 0 ? 146 : 190, i, i, 10, 10, i, i % 3 == 0 ? dbNull() : QVariant(i + 2),
+                        i % 5 == 0 ? dbNull() : QVariant(i + 1), i % 2 == 0 ? dbNull() : QVariant(2), 0});
+    more.push_back({QStringLiteral("NOTYPE"), QStringLiteral("OBJX"), QStringLiteral("M1"), dbNull(), 0, 0, 10, 10,
+                    OldOccColor, OldOccHead, OldOccBorder, OldOccStyle, 0});
+    more.push_back({QStringLiteral("ZEROTYPE"), QStringLiteral("OBJZ"), QStringLiteral("M1"), 0, 0, 0, 10, 10,
+                    OldOccColor, OldOccHead, OldOccBorder, OldOccStyle, 0});
+    const QStringList columns{"ObjectOccID", "ObjectID", "ModelID", "ObjectOccType", "PositionX", "PositionY",
+                              "SizeX", "SizeY", "Color", "ColorLaneHead", "BorderColor", "BorderStyle", "FlagOpen"};
+    // A second row of a type that no theme knows, with colours of its own, read after the first.
+    const std::vector<QVariantList> doubled{{6, QStringLiteral("Type 6 again"), 0, 0, 0, rgb(9, 8, 7), 11, rgb(1, 2, 3), 1, 1}};
+    const QStringList typeColumns{"ObjectType", "Description", "ColorR", "ColorG", "ColorB", "Color", "ColorLaneHead",
+                                  "BorderColor", "Draw3D", "DrawShadow"};
+    for (MethodRepository* repo : {mRepo.get(), &twin}) {
+        ASSERT_TRUE(repo->insert("dbObjectOcc", columns, more)) << repo->lastError().toStdString();
+        ASSERT_TRUE(repo->insert("dbObjectType", typeColumns, doubled)) << repo->lastError().toStdString();
+    }
+    kClassVimoDatabase& database = mRepo->database();
+    const struct
+    {
+        const char* name;
+        std::function<bool()> run;
+    } runs[] = {
+        {"VIMO Legacy", [&] { return database.cColorThemeApplyLegacy(nullptr, true, true); }},
+        {"VIMO Neo", [&] { return database.cColorThemeApply(nullptr, true, true); }},
+        {"two colours, shapes left", [&] { return database.cColorThemeApplyTwoColors(nullptr, kProcessStyle, true, false, kOtherStyle); }},
+        {"Bizagi", [&] { return database.cColorThemeApplyOtherBizagi(nullptr, true, true); }},
+        {"synchronisation", [&] { return database.cColorThemeSyncAllModels(nullptr); }},
+        {"Aris Express", [&] { return database.cColorThemeApplyOtherArisExpress(nullptr, true, true); }},
+        {"two colours", [&] { return database.cColorThemeApplyTwoColors(nullptr, kProcessStyle, true, true, kOtherStyle); }},
+    };
+    const auto dump = [](MethodRepository& pRepo) {
+        return vimotest::dumpRepository(pRepo.query().Connection()->database(), {QStringLiteral("dbObjectOcc")});
+    };
+    ASSERT_EQ(dump(*mRepo), dump(twin));
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(r.run()) << database.ColorTheme.LastError.toStdString();
+        int statements = 0;
+        for (const kColorThemeRecord& record : database.ColorTheme.Records) {
+            if (!record.UpdateOccurrences || isTitleOrShape(record.ObjectType))
+                continue;
+            const Look look{record.Color, record.BorderColor, record.Draw3D, record.DrawShadow, 0};
+            const QString head = isPoolOrLane(record.ObjectType)
+                                     ? QStringLiteral("ColorLaneHead=%1, ").arg(record.ColorLaneHead)
+                                     : QString();
+            ASSERT_TRUE(twin.exec(QStringLiteral("UPDATE dbObjectOcc SET Color=%1, %2BorderColor=%3, BorderStyle=%4 WHERE "
+                                                 "ObjectOccType=%5")
+                                      .arg(record.Color)
+                                      .arg(head)
+                                      .arg(record.BorderColor)
+                                      .arg(borderStyle(look))
+                                      .arg(record.ObjectType)))
+                << twin.lastError().toStdString();
+            ++statements;
+        }
+        EXPECT_GT(statements, 100);
+        EXPECT_EQ(dump(*mRepo), dump(twin));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ColorTheme, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
+
+// The rows the server's handlers read in this session so far (scans and index reads).
+qint64 themeRowsRead(AdoQuery& pQuery)
+{
+    qint64 rows = 0;
+    pQuery.SetSQL(QStringLiteral("SHOW SESSION STATUS WHERE Variable_name IN ('Handler_read_rnd_next', 'Handler_read_next')"));
+    pQuery.Open();
+    for (; !pQuery.Eof(); pQuery.Next())
+        rows += pQuery.Fields(1)->AsString().toLongLong();
+    pQuery.Close();
+    return rows;
+}
+
+// A theme reads the occurrence table once on a server, however many types it writes: a statement
+// per type would read the whole table for each of them. A synchronisation of a methodology of
+// few types reads it once too: the server's plan of its statement begins with the occurrences
+// (with a few styles it would take them first, and read the table again for each).
+TEST(ColorThemeMariaDb, ARunReadsTheOccurrencesOnce)
+{
+    MethodRepository repo(DbBackend::MariaDB);
+    ASSERT_TRUE(repo.problem().isEmpty()) << repo.problem().toStdString();
+    ASSERT_TRUE(repo.insert("dbObjectType", {"ObjectType", "Description", "Color"},
+                            {{10, "Ten", 1}, {180, "End", 2}, {190, "Task", 3}, {20, "Role", 4}}));
+    std::vector<QVariantList> occurrences;
+    constexpr int Count = 2000;
+    for (int i = 0; i < Count; ++i)
+        occurrences.push_back({QStringLiteral("O%1").arg(i), QStringLiteral("B%1").arg(i % 50), QStringLiteral("M%1").arg(i % 20),
+                               i % 3 == 0 ? 180 : (i % 3 == 1 ? 10 : 250), 0, 0, 9, 9, 3, 0});
+    ASSERT_TRUE(repo.insert("dbObjectOcc",
+                            {"ObjectOccID", "ObjectID", "ModelID", "ObjectOccType", "PositionX", "PositionY", "SizeX",
+                             "SizeY", "Color", "FlagOpen"},
+                            occurrences));
+    kClassVimoDatabase& database = repo.database();
+    AdoQuery& q = repo.query();
+    const auto kept = [&] {
+        q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE Color = 3"));
+        q.Open();
+        const int count = q.Fields(0)->AsInteger();
+        q.Close();
+        return count;
+    };
+    const qint64 before = themeRowsRead(q);
+    ASSERT_TRUE(database.cColorThemeApply(nullptr, true, true)) << database.ColorTheme.LastError.toStdString();
+    const qint64 read = themeRowsRead(q) - before;
+    EXPECT_LT(read, 3 * Count) << read << " rows read for " << Count << " occurrences";
+    EXPECT_EQ(kept(), Count / 3);  // only the foreign type keeps its colour
+
+    ASSERT_TRUE(database.cColorThemeSyncAllModels(nullptr)) << database.ColorTheme.LastError.toStdString();
+    EXPECT_EQ(kept(), Count / 3);
+    // The statement's plan over four styles, as the run had them.
+    const QString update = database.ColorTheme.SqlStatement;
+    ASSERT_TRUE(update.startsWith(QStringLiteral("UPDATE dbObjectOcc"))) << update.toStdString();
+    ASSERT_TRUE(repo.exec(QStringLiteral("CREATE TEMPORARY TABLE kThemeOccStyles (ObjectOccType INT NOT NULL PRIMARY KEY, "
+                                         "Color INTEGER, ColorLaneHead INTEGER, BorderColor INTEGER, BorderStyle INTEGER, "
+                                         "Lane INTEGER)")));
+    ASSERT_TRUE(repo.exec(QStringLiteral("INSERT INTO kThemeOccStyles VALUES (10, 1, 0, 0, 4, 0), (20, 4, 0, 0, 4, 0), "
+                                         "(180, 2, 0, 0, 4, 0), (190, 3, 0, 0, 4, 0)")));
+    q.SetSQL(QStringLiteral("EXPLAIN ") + update);
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("table"))->AsString().toStdString(), "dbObjectOcc");
+    q.Close();
+}
 
 // A statement refused half-way leaves the methodology and every model as they were.
 TEST(ColorThemeSqlite, RefusedStatementUndoesTheWholeRun)

@@ -277,7 +277,7 @@ TEST_P(SchemaDatabase, IndexesTheIdColumnsAndKeysTheRulePresenceLogAndVersionTab
         {"dbGroup", {"GroupID", "DatabaseID", "GroupIDParent", "CreationGUID"}, nullptr},
         {"dbModel", {"ModelID", "GroupID", "ModelIDParent", "CreationGUID"}, nullptr},
         {"dbProject", {"ProjectID", "DatabaseID"}, nullptr},
-        {"dbObject", {"ObjectID", "GroupID", "ModelIDChild", "ModelIDAlloc", "CreationGUID", "ObjectType"}, nullptr},
+        {"dbObject", {"ObjectID", "GroupID", "ModelIDChild", "ModelIDAlloc", "CreationGUID", "ObjectType", "ObjectID,ObjectType"}, nullptr},
         {"dbObjectOcc", {"ObjectOccID", "ObjectID", "ModelID", "CreationGUID"}, nullptr},
         {"dbConnector", {"ConnectorID", "GroupID", "ObjectIDOrigin", "ObjectIDDestiny", "CreationGUID", "ConnectorID,ConnectorType"}, nullptr},
         {"dbConnectorOcc",

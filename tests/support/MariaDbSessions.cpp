@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QUuid>
 
 namespace vimotest {
@@ -38,6 +39,28 @@ void killMariaDbSession(const QString& pSession)
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+QStringList mariaDbSessionsWaiting(const QSqlDatabase& pConnection, const QString& pDatabase)
+{
+    QSqlQuery query(pConnection);
+    if (!query.exec(QStringLiteral("SHOW ENGINE INNODB STATUS")) || !query.next())
+        return {};
+    const QString status = query.value(2).toString();
+    const qsizetype from = status.indexOf(QStringLiteral("\nLIST OF TRANSACTIONS FOR EACH SESSION:"));
+    const qsizetype to = status.indexOf(QStringLiteral("\n--------\nFILE I/O"), from);
+    if (from < 0)
+        return {};
+    QStringList waiting;
+    const QString table = QStringLiteral("of table `%1`.").arg(pDatabase);
+    for (const QString& block : status.mid(from, to < 0 ? -1 : to - from).split(QStringLiteral("\n---TRANSACTION "))) {
+        if (!block.contains(QStringLiteral("\nLOCK WAIT ")) || !block.contains(table))
+            continue;
+        const qsizetype at = block.indexOf(QStringLiteral("MariaDB thread id "));
+        if (at >= 0)
+            waiting << block.mid(at + 18).section(u',', 0, 0).trimmed();
+    }
+    return waiting;
 }
 
 }  // namespace vimotest

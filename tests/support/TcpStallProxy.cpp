@@ -140,6 +140,12 @@ void TcpStallProxy::refuse(bool pRefusing)
     FWake();
 }
 
+void TcpStallProxy::silentToNew(bool pSilent)
+{
+    mSilentToNew = pSilent;
+    FWake();
+}
+
 void TcpStallProxy::cutAt(const QByteArray& pText)
 {
     std::lock_guard<std::mutex> lock(mCutMutex);
@@ -177,6 +183,7 @@ bool TcpStallProxy::FCutsAt(const QByteArray& pBytes)
 void TcpStallProxy::FRun()
 {
     std::vector<std::unique_ptr<Pair>> pairs;
+    std::vector<int> silent;
     std::vector<pollfd> polls;
     char buffer[65536];
     while (!mStop) {
@@ -186,6 +193,11 @@ void TcpStallProxy::FRun()
                 pairs.clear();
                 mCutsDone = mCutsAsked;
             }
+        }
+        if (!mSilentToNew) {
+            for (const int held : silent)
+                ::close(held);
+            silent.clear();
         }
         const bool stalled = mStalled;
         polls.clear();
@@ -213,7 +225,10 @@ void TcpStallProxy::FRun()
             }
         if (polls[1].revents & POLLIN) {
             const int accepted = ::accept(mListener, nullptr, nullptr);
-            if (accepted >= 0) {
+            if (accepted >= 0 && mSilentToNew) {
+                silent.push_back(accepted);
+                ++mHeldSilent;
+            } else if (accepted >= 0) {
                 const int server = mRefusing ? -1 : stallProxyConnect(mTargetHost, mTargetPort);
                 if (server < 0) {
                     ::close(accepted);
@@ -282,6 +297,8 @@ void TcpStallProxy::FRun()
             }
         }
     }
+    for (const int held : silent)
+        ::close(held);
     std::lock_guard<std::mutex> lock(mCutMutex);
     mCutsDone = mCutsAsked;
 }

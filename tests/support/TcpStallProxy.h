@@ -17,6 +17,9 @@ namespace vimotest {
 //   or to a suspended server; what was held back passes once the stall ends;
 // - refusing: every new connection is closed before it reaches the server, as when the server is
 //   gone;
+// - silent to new connections: every new connection is taken and held open, and nothing passes on
+//   it (the connections open before pass as ever), as when new connections go unanswered (a route
+//   that drops them, a server that takes no more); they are closed when the mode ends;
 // - cut: every open connection is closed on both sides, as when the network drops;
 // - delayed: every byte passes a set time after it came, each way, as across a network whose
 //   round trip takes twice that;
@@ -40,6 +43,9 @@ public:
     // Milliseconds each way from now on (0: none).
     void delay(int pMilliseconds);
     void refuse(bool pRefusing);
+    void silentToNew(bool pSilent);
+    // Connections taken and held silent so far.
+    int heldSilent() const { return mHeldSilent.load(); }
     // Returns once every connection open now is closed.
     void cut();
     // Arms the cut at the next connection that sends pText (one cut; an empty text disarms).
@@ -64,6 +70,8 @@ private:
     int mTargetPort = 0;
     std::atomic<bool> mStalled{false};
     std::atomic<bool> mRefusing{false};
+    std::atomic<bool> mSilentToNew{false};
+    std::atomic<int> mHeldSilent{0};
     std::atomic<bool> mStop{false};
     std::atomic<int> mRelayed{0};
     std::atomic<int> mDelay{0};

@@ -33,6 +33,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace vimotest {
 
@@ -385,7 +387,18 @@ void teamLog(const QString& pKind, QJsonObject pFields)
     file.flush();
 }
 
-bool teamBarrier(const QString& pName, int pSeconds)
+void teamMark(const QString& pName)
+{
+    QFile mark(QDir(qEnvironmentVariable(kTeamBarrierVariable)).filePath(pName + QStringLiteral(".mark")));
+    mark.open(QIODevice::WriteOnly);
+}
+
+bool teamMarked(const QString& pName)
+{
+    return QFile::exists(QDir(qEnvironmentVariable(kTeamBarrierVariable)).filePath(pName + QStringLiteral(".mark")));
+}
+
+bool teamBarrier(const QString& pName, int pSeconds, bool pEvents)
 {
     const QDir folder(qEnvironmentVariable(kTeamBarrierVariable));
     {
@@ -399,11 +412,18 @@ bool teamBarrier(const QString& pName, int pSeconds)
         QFile go(folder.filePath(pName + QStringLiteral(".go")));
         if (go.open(QIODevice::ReadOnly))
             at = go.readAll().toLongLong();
-        else
+        else if (pEvents)
             QTest::qWait(5);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (at < 0)
         return false;
+    if (!pEvents) {
+        while (teamNow() < at)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    }
     // The wait for the release sleeps between its events, up to its last milliseconds, which are
     // counted out as before so that every child starts on the same one: a spin the whole way cost
     // each child a core for a quarter of a second at every barrier.

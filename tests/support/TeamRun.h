@@ -124,7 +124,13 @@ void teamLog(const QString& pKind, QJsonObject pFields = {});
 qint64 teamNow();
 // Waits until every child of the run that meets the barrier has come to it and the moment the
 // parent then set has come; the events go on meanwhile. False after pSeconds.
-bool teamBarrier(const QString& pName, int pSeconds = 120);
+// With pEvents false it takes no event meanwhile: for a hook inside a command, whose window must
+// not be painted or ticked half-way.
+bool teamBarrier(const QString& pName, int pSeconds = 120, bool pEvents = true);
+// A mark that every child of the run sees as soon as one sets it (the end of a step another
+// child waits for without a barrier).
+void teamMark(const QString& pName);
+bool teamMarked(const QString& pName);
 
 // The program as a user starts it on the team's server repository, through the program's entry:
 // settings naming the repository (DatabaseKind=51 and the connection), the main window shown,

@@ -2,11 +2,13 @@
 #include "support/TestEnv.h"
 #include "support/TestText.h"
 #include "web/kClassHTML.h"
+#include "web/kClassWebFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -71,6 +73,50 @@ TEST(HtmlWriter, PageIsWrittenByteByByteInBothEncodings)
     }
     EXPECT_EQ(webtest::html5Errors({dir + QStringLiteral("/page1.html"), dir + QStringLiteral("/page0.html")}),
               QString());
+}
+
+// The object pages hand their bytes to a writer thread: they are the bytes the file gets when
+// the page is written through the open file, in each encoding, an euro sign and a character
+// outside the ANSI set included; the writer makes each file anew, a link at its name replaced
+// and not written through, and names those it could not write in order.
+TEST(HtmlWriter, PageBytesAreThoseOfTheWrittenPageAndTheWriterMakesEachFileAnew)
+{
+    const QString dir = vimotest::newTempDir();
+    kClassWebFiles files;
+    for (const int encoding : {0, 1, 2}) {
+        const QString file = dir + QStringLiteral("/page%1.html").arg(encoding);
+        const QString body = S(u"<p>Información – 5 € ✓</p>");
+        const QByteArray written = writtenPage(file, encoding, S(u"Título"), S(u"Descripción"),
+                                               QStringLiteral("VIMO_Styles/Style_Report.css"), QString(), body);
+        kClassHTML html;
+        html.Encoding = encoding;
+        html.FBuild_Head(S(u"Título"), S(u"Descripción"), QStringLiteral("VIMO_Styles/Style_Report.css"), QString());
+        html.FBuild_Body(body, true);
+        QByteArray bytes;
+        ASSERT_TRUE(html.cPage_Bytes(bytes));
+        EXPECT_EQ(bytes, written) << "encoding " << encoding;
+        files.cWrite(dir + QStringLiteral("/copy%1.html").arg(encoding), bytes);
+    }
+    const QString outside = dir + QStringLiteral("/outside.txt");
+    {
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    ASSERT_TRUE(QFile::link(outside, dir + QStringLiteral("/linked.html")));
+    ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/blocked1.html")));
+    ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/blocked2.html")));
+    files.cWrite(dir + QStringLiteral("/blocked2.html"), "x");
+    files.cWrite(dir + QStringLiteral("/linked.html"), "new");
+    files.cWrite(dir + QStringLiteral("/blocked1.html"), "x");
+    EXPECT_EQ(files.cFinish(), (QStringList{dir + QStringLiteral("/blocked2.html"), dir + QStringLiteral("/blocked1.html")}));
+    EXPECT_TRUE(files.cFinish().isEmpty()) << "each named once";
+    for (const int encoding : {0, 1, 2})
+        EXPECT_EQ(readBytes(dir + QStringLiteral("/copy%1.html").arg(encoding)),
+                  readBytes(dir + QStringLiteral("/page%1.html").arg(encoding)));
+    EXPECT_EQ(readBytes(outside), QByteArray("kept"));
+    EXPECT_FALSE(QFileInfo(dir + QStringLiteral("/linked.html")).isSymLink());
+    EXPECT_EQ(readBytes(dir + QStringLiteral("/linked.html")), QByteArray("new"));
 }
 
 TEST(HtmlWriter, ShortTitleAndDescriptionGiveTheDefaults)

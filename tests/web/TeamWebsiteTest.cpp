@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTreeWidget>
 
 namespace {
@@ -92,8 +93,13 @@ TEST(TeamWebsite, ASitePublishedWhileAnotherUserDeletesModelsHasEveryPageItLinks
     ASSERT_EQ(rounds.size(), kTeamSiteRounds) << outcomes[1].Text.toStdString();
     for (int round = 1; round <= kTeamSiteRounds; ++round) {
         SCOPED_TRACE(round);
-        // A site not told complete says so; one told complete must hold.
-        if (rounds[round - 1] != QStringLiteral("complete"))
+        // Each publication ran while the other user committed, and was told complete: a site
+        // that holds proves something only then.
+        const QString said = rounds[round - 1].section(QStringLiteral(" ~ "), 0, 0);
+        EXPECT_GE(rounds[round - 1].section(QStringLiteral(" ~ commits "), 1).toInt(), 1)
+            << "no commit while the site was published: " << outcomes[1].Text.toStdString();
+        EXPECT_EQ(said.toStdString(), "complete");
+        if (said != QStringLiteral("complete"))
             continue;
         const webtest::Walk walk = webtest::walkSite(QDir(shared).filePath(QStringLiteral("site%1/").arg(round)));
         EXPECT_GT(walk.Pages, kTeamSiteTasks);
@@ -115,6 +121,8 @@ TEST(TeamWebsite, DISABLED_Member)
     const QString group = task.Member.Arguments.value(1);
     const QString shared = task.Member.Arguments.value(2);
     const QString over = QDir(shared).filePath(QStringLiteral("over"));
+    // One byte for each of ana's commits: bea counts those made while a publication ran.
+    QFile commitsFile(QDir(shared).filePath(QStringLiteral("commits")));
     AdoQuery* query = &session.Services.qryMain;
     if (task.Member.Command == QStringLiteral("models")) {
         int commits = 0;
@@ -129,6 +137,10 @@ TEST(TeamWebsite, DISABLED_Member)
             failed = oldest.isEmpty() || !teamSiteDelete(query, oldest)
                      || !teamSiteModel(query, group, teamSiteModelName(kTeamSiteModels + commits), task.Member.User);
             commits += failed ? 0 : 1;
+            if (!failed && commitsFile.open(QIODevice::Append)) {
+                commitsFile.write("c");
+                commitsFile.close();
+            }
         }
         vimotest::teamReport(QStringLiteral("commits %1, %2").arg(commits).arg(failed ? "stopped" : "to the end"));
         return;
@@ -158,7 +170,10 @@ TEST(TeamWebsite, DISABLED_Member)
         engine.cSetEncoding(false);
         engine.cSetShowLogo();
         engine.cSetStyles(theme.Model, theme.Explorer, theme.Report, theme.Welcome, theme.Highlight);
-        said << (engine.cPublish(false, QString(), QString()) ? QStringLiteral("complete") : QStringLiteral("not complete"));
+        const qint64 commitsBefore = QFileInfo(commitsFile).size();
+        const bool complete = engine.cPublish(false, QString(), QString());
+        said << (complete ? QStringLiteral("complete") : QStringLiteral("not complete"))
+                    + QStringLiteral(" ~ commits %1").arg(QFileInfo(commitsFile).size() - commitsBefore);
     }
     QFile mark(over);
     mark.open(QIODevice::WriteOnly);

@@ -3,6 +3,7 @@
 // what it reports is checked here, and its screenshot is written to the build folder.
 #include "WebFixture.h"
 #include "WebsitePagesFixture.h"
+#include "export/kClassModelExpoAgent.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>

@@ -177,6 +177,56 @@ TEST(WebsiteEngine, StatusLineShowsTheTextAtOnceAndMovesTheBarOnlyForAPercent)
     bare.FProgress_Show(QStringLiteral("nada"), 50);
 }
 
+// The steps of a long run are painted a few times a second, each time the latest; a step not
+// painted leaves the line and the bar as they were, and the next paint shows it (or the line's
+// own text with the step's bar).
+TEST(WebsiteEngine, StepsArePaintedOncePerIntervalTheLatestEachTime)
+{
+    EngineWorld site;
+    site.Engine.ProgressIntervalMs = 250;
+    uint64_t now = 5000;
+    site.Engine.WebClock.PaintTick = [&now] { return now; };
+    site.Engine.FProgress_Show(QStringLiteral("inicio"), 0);
+    site.Message->Painted.clear();
+    site.Percents.clear();
+    const auto step = [&](uint64_t pAfter, int pNumber) {
+        now += pAfter;
+        site.Engine.FProgress_Step(QStringLiteral("paso %1").arg(pNumber), pNumber);
+    };
+    const auto painted = [&] {
+        QStringList steps = site.Message->Painted.filter(QStringLiteral("paso"));
+        steps.removeDuplicates();
+        return steps;
+    };
+    step(100, 1);
+    step(100, 2);
+    EXPECT_TRUE(painted().isEmpty());
+    EXPECT_EQ(site.Message->text(), QStringLiteral("    inicio")) << "a step kept does not touch the line";
+    EXPECT_TRUE(site.Percents.isEmpty());
+    step(50, 3);
+    EXPECT_EQ(painted(), QStringList{QStringLiteral("    paso 3")}) << "250 ms after the last paint";
+    EXPECT_EQ(site.Percents, QList<int>{3});
+    step(249, 4);
+    site.Engine.FProgress_Show(QStringLiteral("Restableciendo"), -1);
+    EXPECT_EQ(site.Message->Painted.last(), QStringLiteral("    Restableciendo")) << "painted at once";
+    EXPECT_EQ(site.Percents, (QList<int>{3, 4})) << "the bar of the step kept";
+    step(10, 5);
+    step(10, 6);
+    site.Engine.FProgress_Flush();
+    EXPECT_EQ(painted(), (QStringList{QStringLiteral("    paso 3"), QStringLiteral("    paso 6")}));
+    EXPECT_EQ(site.Message->text(), QStringLiteral("    paso 6"));
+    EXPECT_EQ(site.Percents, (QList<int>{3, 4, 6}));
+    const qsizetype paints = site.Message->Painted.size();
+    site.Engine.FProgress_Flush();
+    EXPECT_EQ(site.Message->Painted.size(), paints) << "nothing kept, nothing painted";
+
+    // With no interval every step is painted.
+    site.Engine.ProgressIntervalMs = 0;
+    step(0, 7);
+    step(0, 8);
+    EXPECT_EQ(painted().mid(2), (QStringList{QStringLiteral("    paso 7"), QStringLiteral("    paso 8")}));
+}
+
 TEST(WebsiteEngine, FileCopyReplacesTheTargetAndLeavesItForAMissingSource)
 {
     kClassWebsite engine;

@@ -170,6 +170,8 @@ EngineWorld::EngineWorld()
     Engine.cSetControls(Source, Target, Message, Bar);
     Engine.cSetTemplateLabels(CountHtml, CountCss, CountImage, LinkAnalysis);
     Engine.cSetLogoCheckBox(ShowLogo);
+    // The tests read every step of the status line as painted; the throttle's own test times it.
+    Engine.ProgressIntervalMs = 0;
     Engine.WebClock.Tick = [this] { return Now; };
     Engine.WebClock.Sleep = [this](int pMilliseconds) {
         std::lock_guard<std::mutex> lock(mSleepLock);

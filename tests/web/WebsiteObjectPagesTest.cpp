@@ -522,6 +522,33 @@ TEST(WebsiteObjectPages, TwoHundredFiftyObjectsComeInThreeBatches)
     EXPECT_EQ(w.Site.Percents.last(), 99);
 }
 
+// With the dialog's interval, 250 pages that take 10 ms each show about one step in 25.
+TEST(WebsiteObjectPages, ThePagesStepsArePaintedAFewTimesASecond)
+{
+    PagesWorld w;
+    ASSERT_TRUE(w.problem().isEmpty()) << w.problem().toStdString();
+    const QString project = w.World.project(QStringLiteral("P"));
+    const QString group = w.World.group(project, QStringLiteral("G"));
+    const QString model = w.model(group, QString(), 1, QStringLiteral("M"), 20);
+    w.World.bulk([&] {
+        for (int i = 0; i < 250; ++i)
+            w.occurrence(w.object(group, QStringLiteral("Paso %1").arg(i), 190), model, 10 + i, 400, 50, 30);
+    });
+    ASSERT_TRUE(w.prepare(1, project, QString(), QString()));
+    kClassWebsite& engine = w.engine();
+    engine.ProgressIntervalMs = 250;
+    uint64_t now = 0;
+    // Each reading of the clock stands for 10 ms of work.
+    engine.WebClock.PaintTick = [&now] { return now += 10; };
+    w.Site.Message->Painted.clear();
+    ASSERT_TRUE(engine.FWrite_ObjectPages());
+    const QStringList painted = w.Site.Message->Painted.filter(QStringLiteral("Publicando"));
+    EXPECT_GE(painted.size(), 5);
+    EXPECT_LE(painted.size(), 20) << painted.join(u'|').toStdString();
+    EXPECT_EQ(painted.value(0), QStringLiteral("    Publicando propiedades del objeto 1 / 250"));
+    EXPECT_EQ(QDir(w.dataDir()).entryList({QStringLiteral("*.HTML")}, QDir::Files).size(), 250);
+}
+
 TEST(WebsiteObjectPages, NothingToPublishAndObjectsThatComeAndGo)
 {
     ObjectWorld o;

@@ -1023,6 +1023,53 @@ TEST(WebsitePublishMariaDb, AModelAnotherUserDeletesDuringThePublicationIsPublis
                 "a model deleted meanwhile");
 }
 
+// The session the publication reads on is lost once the preparation has settled which models get
+// a page, while another user has just deleted one of them or moved it to another project: the
+// reconnection reads the rest from a later state, whose model rows lack it, though the tree and
+// its parent's page were given its page. The site is not told complete: the page it lacks is
+// named, as a linked object page never written is.
+TEST(WebsitePublishMariaDb, AModelGoneBeforeAReconnectionIsNamedAsAPageNotWritten)
+{
+    const struct { const char* what; QStringList sql; } cases[] = {
+        {"deleted",
+         {QStringLiteral("DELETE FROM dbObjectOcc WHERE ModelID = '%1'"), QStringLiteral("DELETE FROM dbModel WHERE ModelID = '%1'")}},
+        {"moved to another project", {QStringLiteral("UPDATE dbModel SET GroupID = '%2' WHERE ModelID = '%1'")}},
+    };
+    for (const auto& c : cases) {
+        PublishSite s(DbBackend::MariaDB);
+        ASSERT_TRUE(s.w.problem().isEmpty()) << s.w.problem().toStdString();
+        const QString elsewhere = s.w.World.group(s.w.World.project(QStringLiteral("Otra")), QStringLiteral("Otro"));
+        const QString target = s.newTarget(QStringLiteral("site"));
+        vimotest::TeamServer other(s.w.World.connection().DatabaseName());
+        bool lost = false;
+        webtest::PaintWatch watch(s.w.Site.Message, [&] {
+            if (lost || !s.engine().ModelExpoAgent
+                || s.w.Site.Message->text() != QStringLiteral("    Iniciando publicación del website"))
+                return;
+            lost = true;
+            for (const QString& sql : c.sql)
+                EXPECT_TRUE(other.exec(sql.arg(s.M1b, elsewhere))) << other.problem().toStdString();
+            AdoConnection& reading = *s.engine().FConnection();
+            EXPECT_NE(&reading, &s.w.World.connection());
+            vimotest::killMariaDbSession(vimotest::mariaDbSessionOf(reading));
+        });
+        EXPECT_FALSE(s.publish(1)) << c.what;
+        ASSERT_TRUE(lost) << c.what;
+        const QString page = target + QStringLiteral("VIMO_Data/") + noBraces(s.M1b) + QStringLiteral(".HTML");
+        EXPECT_EQ(s.Boxes.Shown, (QList<Box>{error(QStringLiteral("Some files of the website could not be written:\r\n") + page
+                                                   + QStringLiteral("\r\n\r\nFiles not written: 1"))}))
+            << c.what;
+        EXPECT_NE(s.w.Site.Message->text(), publishDone) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(page)) << c.what;
+        EXPECT_TRUE(webtest::readBytes(target + QStringLiteral("Explorer.js")).contains(noBraces(s.M1b).toUtf8()))
+            << c.what << ": the tree leads to the page";
+        // The models still there are written whole.
+        for (const QString& model : {s.M1, s.M1a, s.M1a1, s.M2, s.M2a})
+            EXPECT_TRUE(QFileInfo::exists(s.w.pagePath(model))) << c.what;
+        EXPECT_FALSE(s.engine().FlagPublishing);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -3,6 +3,7 @@
 #include "XpdlWorld.h"
 
 #include "repository/kfgRecords.h"
+#include "support/StatementLog.h"
 #include "support/TestEnv.h"
 #include "support/TestText.h"
 
@@ -503,4 +504,84 @@ TEST(XpdlPackage, EveryPoolIsWrittenBeyondTheOldLimitOf200)
     EXPECT_EQ(bytes.count("    <Pool Id=\""), 202);
     EXPECT_EQ(bytes.count("    <WorkflowProcess Id=\""), 202);
     EXPECT_TRUE(bytes.contains("<WorkflowProcess Id=\"bcdef00-0000-0000-0000-000000000202}\" Name=\"Pool 200\">"));
+}
+
+// The ends of the connectors are the occurrences their ids name wherever they are placed: one in
+// another model gives its place, an id two occurrence rows share gives none (the stored point
+// stays), an occurrence without a type of its own is sized by its object's; the same on both
+// databases, with the sizes as they are and adjusted.
+TEST(XpdlPackage, ConnectorEndsAreTheOccurrencesTheirIdsName)
+{
+    for (const DbBackend backend : {DbBackend::SQLite, DbBackend::MariaDB}) {
+        SCOPED_TRACE(vimotest::dbBackendName(backend));
+        XpdlWorld world(backend);
+        ASSERT_EQ(world.problem(), QString());
+        const QString m = world.model(9, QStringLiteral("Ends"));
+        const QString other = world.model(10, QStringLiteral("Other"));
+        const QString task = world.element(m, 91, 131, QStringLiteral("Task"), 100, 200, 184, 112);
+        const QString gateway = world.element(m, 92, 150, QStringLiteral("Gate"), 400, 216, 80, 80);
+        const QString shared = world.element(m, 93, 131, QStringLiteral("Shared"), 700, 200, 184, 112);
+        const QString outside = world.element(other, 94, 131, QStringLiteral("Outside"), 1000, 1000, 184, 112);
+        world.connector(m, 91, task, gateway, QStringLiteral("plain"), 13, 10);
+        world.connector(m, 92, outside, gateway, QStringLiteral("from outside"), 13, 10);
+        world.connector(m, 93, task, shared, QStringLiteral("to shared"), 13, 10);
+        // A second row under the shared occurrence's id, in the other model.
+        ASSERT_TRUE(kfgInsertObjOcc(world.Query.get(), shared, 131, fixedId('O', 93), other, 5, 5, 10, 10, 0, 0, 0, 0,
+                                    QStringLiteral("ana"), QStringLiteral("pc"), 1, 0));
+        // The outside occurrence takes its object's type, a task's (sized apart from the default).
+        world.World.exec(QStringLiteral("UPDATE dbObjectOcc SET ObjectOccType = 0 WHERE ObjectOccID = ?"), {outside});
+        const struct
+        {
+            bool Adjust;
+            QList<QPoint> Plain, Outside, Shared;
+        } cases[] = {
+            {false, {{284, 256}, {400, 256}}, {{1184, 1056}, {400, 256}}, {{284, 256}, {0, 0}}},
+            {true, {{141, 128}, {200, 128}}, {{591, 528}, {200, 128}}, {{141, 128}, {0, 0}}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Adjust ? "adjusted" : "as they are");
+            QString problem, file;
+            ASSERT_FALSE(world.exportModel(m, false, c.Adjust, &problem, &file).isEmpty()) << problem.toStdString();
+            const QJsonObject package = readBack(file, &problem).object();
+            ASSERT_FALSE(package.isEmpty()) << problem.toStdString();
+            const QJsonArray transitions = allOf(package, "transitions");
+            const auto route = [&](const QString& pName) {
+                QList<QPoint> points;
+                for (const QJsonValue& p : byName(transitions, pName).value(QStringLiteral("points")).toArray())
+                    points << QPoint(p.toArray()[0].toInt(), p.toArray()[1].toInt());
+                return points;
+            };
+            EXPECT_EQ(route(QStringLiteral("plain")), c.Plain);
+            EXPECT_EQ(route(QStringLiteral("from outside")), c.Outside);
+            EXPECT_EQ(route(QStringLiteral("to shared")), c.Shared);
+        }
+    }
+}
+
+// The statements that read the connectors' ends do not grow with the connectors: a model of 3
+// and one of 60 send as many.
+TEST(XpdlPackage, TheEndsOfAllConnectorsAreReadInAFewStatements)
+{
+    XpdlWorld world;
+    ASSERT_EQ(world.problem(), QString());
+    QList<int> counts;
+    for (const int connectors : {3, 60}) {
+        const QString m = world.model(20 + connectors, QStringLiteral("Chain %1").arg(connectors));
+        QStringList occurrences;
+        for (int i = 0; i <= connectors; ++i)
+            occurrences << world.element(m, 1000 * connectors + i, 131, QStringLiteral("Step %1").arg(i), 100 + 250 * i,
+                                         200, 184, 112);
+        for (int i = 0; i < connectors; ++i)
+            world.connector(m, 1000 * connectors + i, occurrences[i], occurrences[i + 1], QStringLiteral("next"), 13,
+                            10);
+        vimotest::StatementLog log(world.World.connection());
+        QString problem;
+        ASSERT_FALSE(world.exportModel(m, false, true, &problem).isEmpty()) << problem.toStdString();
+        counts << int(
+            log.starting(QStringLiteral("SELECT ObjectOccID, PositionX")).size()
+            + log.starting(QStringLiteral("SELECT PositionX, PositionY, SizeX, SizeY FROM dbObjectOcc")).size()
+            + log.starting(QStringLiteral("SELECT ObjectID, ObjectOccType FROM dbObjectOcc")).size());
+    }
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_LE(counts[1], 4);
 }

@@ -1,0 +1,81 @@
+#include "web/kClassWebFiles.h"
+
+#include <QFile>
+
+namespace {
+
+// The bytes handed over and not yet written beyond which the interface thread waits.
+constexpr qint64 webFilesQueueBytes = 8LL << 20;
+
+}  // namespace
+
+kClassWebFiles::kClassWebFiles() : FThread([this] { FWork(); })
+{
+}
+
+kClassWebFiles::~kClassWebFiles()
+{
+    {
+        const std::lock_guard<std::mutex> lock(FLock);
+        FStop = true;
+    }
+    FWake.notify_all();
+    FThread.join();
+}
+
+void kClassWebFiles::cWrite(const QString& pPath, QByteArray pBytes)
+{
+    std::unique_lock<std::mutex> lock(FLock);
+    FRoom.wait(lock, [this] { return FQueued < webFilesQueueBytes; });
+    FQueued += pBytes.size();
+    FQueue.emplace_back(pPath, std::move(pBytes));
+    lock.unlock();
+    FWake.notify_one();
+}
+
+QStringList kClassWebFiles::cFinish()
+{
+    std::unique_lock<std::mutex> lock(FLock);
+    FRoom.wait(lock, [this] { return FQueue.empty() && !FWriting; });
+    QStringList failed;
+    failed.swap(FFailed);
+    return failed;
+}
+
+bool kClassWebFiles::cWriteFile(const QString& pPath, const QByteArray& pBytes)
+{
+    if (pPath.isEmpty())
+        return false;
+    QFile::remove(pPath);
+    QFile file(pPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = file.write(pBytes) == pBytes.size() && file.flush();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+void kClassWebFiles::FWork()
+{
+    for (;;) {
+        std::pair<QString, QByteArray> next;
+        {
+            std::unique_lock<std::mutex> lock(FLock);
+            FWake.wait(lock, [this] { return FStop || !FQueue.empty(); });
+            if (FQueue.empty())
+                return;
+            next = std::move(FQueue.front());
+            FQueue.pop_front();
+            FWriting = true;
+        }
+        const bool written = cWriteFile(next.first, next.second);
+        {
+            const std::lock_guard<std::mutex> lock(FLock);
+            FQueued -= next.second.size();
+            FWriting = false;
+            if (!written)
+                FFailed << next.first;
+        }
+        FRoom.notify_all();
+    }
+}
