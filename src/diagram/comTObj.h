@@ -215,6 +215,9 @@ public:
     int cZFiledLayer = 0;
     int cZFiled = 0;
     quint64 cZFiledEra = 0;
+    // Kept by the window that holds the control: the stacking it last named the control in as
+    // changed since that stacking was made.
+    quint64 cStackMark = 0;
     // Kept by the window that holds the control: the definition id its index of definitions
     // files it under.
     QString cDefinitionFiled;

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 
@@ -324,6 +325,8 @@ void TfrmModel::FTextNote(comTObj* pObject)
 
 void TfrmModel::FChangedObject(comTObj* pObject)
 {
+    if (pObject && FStack.Known)
+        FStackTouch(pObject);
     if (FChanges.Everything || !pObject || pObject->cChangeMark == FChangeMark || !cHolds(pObject))
         return;
     pObject->cChangeMark = FChangeMark;
@@ -395,6 +398,8 @@ void TfrmModel::FControlRelease(Control&& pControl)
 
 void TfrmModel::FControlsKeysFit(const std::vector<size_t>* pFrom)
 {
+    // The order changes otherwise than a placement's stacking knows.
+    FStackForget();
     std::vector<qint64> keys(FControls.size());
     for (size_t i = 0; i < FControls.size(); ++i)
         keys[i] = FControls[i].Key;
@@ -1050,7 +1055,7 @@ void TfrmModel::cBringToFrontInOrder(const std::vector<const void*>& pControls)
     FControlsReorder(positions);
 }
 
-bool TfrmModel::cStackByZOrder(bool pConnectorsToo)
+std::vector<size_t> TfrmModel::FStackPositions(bool pConnectorsToo, std::vector<comTObj*>* pStacked) const
 {
     std::vector<size_t> positions, connectors;
     // Each object's z-order read once, beside its position: the sort compares them without
@@ -1061,7 +1066,8 @@ bool TfrmModel::cStackByZOrder(bool pConnectorsToo)
         comTObj* object = FControls[i].object.get();
         if (object && object->cZOrder > -99999 && object->cZOrder < 99999) {
             stacked.emplace_back(object->cZOrder, i);
-            object->cPositionChanged = true;
+            if (pStacked)
+                pStacked->push_back(object);
         } else if (!object && FControls[i].connector && pConnectorsToo)
             connectors.push_back(i);
         else
@@ -1076,8 +1082,217 @@ bool TfrmModel::cStackByZOrder(bool pConnectorsToo)
     for (const auto& entry : stacked)
         positions.push_back(entry.second);
     positions.insert(positions.end(), connectors.begin(), connectors.end());
-    FControlsReorder(positions);
+    return positions;
+}
+
+bool TfrmModel::cStackByZOrder(bool pConnectorsToo)
+{
+    std::vector<comTObj*> stacked;
+    FControlsReorder(FStackPositions(pConnectorsToo, &stacked));
+    for (comTObj* object : stacked)
+        object->cPositionChanged = true;
+    // The order is now the one a placement's stacking starts from.
+    FStackForget();
+    FStack.Known = pConnectorsToo;
     if (stacked.empty())
+        return false;
+    Changed = true;
+    cInvalidate();
+    return true;
+}
+
+void TfrmModel::FStackForget()
+{
+    FStack.Known = false;
+    FStack.Touched.clear();
+    ++FStack.Mark;
+}
+
+void TfrmModel::FStackTouch(comTObj* pObject)
+{
+    if (!FStack.Known || pObject->cStackMark == FStack.Mark)
+        return;
+    // Past a few objects a stacking of every control costs no more than finding their places.
+    if (FStack.Touched.size() >= 16) {
+        FStackForget();
+        return;
+    }
+    pObject->cStackMark = FStack.Mark;
+    FStack.Touched.push_back(pObject);
+}
+
+void TfrmModel::FStackMove(const std::vector<size_t>& pFrom, const std::vector<size_t>& pTo)
+{
+    const size_t count = FControls.size();
+    // Out from the last place to the first, then each put at its place in the order they take.
+    std::vector<size_t> places = pFrom;
+    std::sort(places.begin(), places.end(), std::greater<size_t>());
+    std::vector<std::pair<size_t, Control>> taken;
+    taken.reserve(places.size());
+    for (const size_t place : places) {
+        taken.emplace_back(place, std::move(FControls[place]));
+        FControls.erase(FControls.begin() + std::ptrdiff_t(place));
+    }
+    for (size_t k = 0; k < pTo.size(); ++k) {
+        const auto it = std::find_if(taken.begin(), taken.end(), [&](const auto& pOne) { return pOne.first == pFrom[k]; });
+        FControls.insert(FControls.begin() + std::ptrdiff_t(pTo[k]), std::move(it->second));
+    }
+    bool fitted = FControls.size() == count;
+    for (size_t k = 0; k < pTo.size() && fitted; ++k) {
+        const size_t at = pTo[k];
+        Control& control = FControls[at];
+        const qint64 low = at > 0 ? FControls[at - 1].Key : std::numeric_limits<qint64>::min() / 2;
+        const qint64 high = at + 1 < count ? FControls[at + 1].Key : undoPlaceAfter(low);
+        if (control.Key > low && control.Key < high)
+            continue;
+        if (high - low < 2) {
+            fitted = false;
+            break;
+        }
+        control.Key = low + (high - low) / 2;
+        if (comTObj* object = control.object.get()) {
+            object->cOrderKey = control.Key;
+            FChangedObject(object);
+        }
+    }
+    if (!fitted)
+        FControlsKeysFit();
+    FControlsRearranged(false);
+}
+
+bool TfrmModel::cStackPlaced()
+{
+    if (!FStack.Known || StackPlacedEveryControl)
+        return cStackByZOrder(true);
+    std::vector<const void*> expected;
+    if (VerifyStacking)
+        for (const size_t position : FStackPositions(true, nullptr))
+            expected.push_back(FControls[position].address());
+    // Each changed object still held, at its place (found by its key, which rises along the
+    // order).
+    struct Moving
+    {
+        size_t From = 0;
+        comTObj* Object = nullptr;
+        int Segment = 0;
+        size_t Before = 0;
+    };
+    std::vector<Moving> moving;
+    for (comTObj* object : FStack.Touched) {
+        if (!cHolds(object))
+            continue;
+        const auto it = std::lower_bound(FControls.begin(), FControls.end(), object->cOrderKey,
+                                         [](const Control& pOne, qint64 pAt) { return pOne.Key < pAt; });
+        if (it == FControls.end() || it->address() != object)
+            return cStackByZOrder(true);
+        moving.push_back({size_t(it - FControls.begin()), object, 0, 0});
+    }
+    std::sort(moving.begin(), moving.end(), [](const Moving& a, const Moving& b) { return a.From < b.From; });
+    // A control freed and another made at its address is named twice.
+    moving.erase(std::unique(moving.begin(), moving.end(), [](const Moving& a, const Moving& b) { return a.From == b.From; }),
+                 moving.end());
+    // The other controls stand as the last stacking left them: objects out of the z-order range
+    // first, then the others by z-order, then the connectors. Their segment, and within the
+    // middle one their z-order and place, rise along the order: a search finds where each
+    // changed object belongs, stepping over the changed ones.
+    const auto inRange = [](const comTObj* pObject) { return pObject->cZOrder > -99999 && pObject->cZOrder < 99999; };
+    const auto segment = [&](const Control& pControl) {
+        return !pControl.object ? (pControl.connector ? 2 : 0) : inRange(pControl.object.get()) ? 1 : 0;
+    };
+    const auto changed = [&](size_t pAt) {
+        const auto it = std::lower_bound(moving.begin(), moving.end(), pAt,
+                                         [](const Moving& pOne, size_t pPlace) { return pOne.From < pPlace; });
+        return it != moving.end() && it->From == pAt;
+    };
+    const size_t count = FControls.size();
+    // The first place at or after pAt of a control that did not change (count when none).
+    const auto steady = [&](size_t pAt) {
+        while (pAt < count && changed(pAt))
+            ++pAt;
+        return pAt;
+    };
+    // The first steady control from which pAfter holds (it holds for every later one).
+    const auto firstHolding = [&](size_t pLow, size_t pHigh, const auto& pAfter) {
+        while (pLow < pHigh) {
+            const size_t middle = pLow + (pHigh - pLow) / 2;
+            const size_t at = steady(middle);
+            if (at >= pHigh || pAfter(at))
+                pHigh = middle;
+            else
+                pLow = middle + 1;
+        }
+        return steady(pLow);
+    };
+    const size_t middleStart = firstHolding(0, count, [&](size_t pAt) { return segment(FControls[pAt]) >= 1; });
+    const size_t connectorsStart = firstHolding(0, count, [&](size_t pAt) { return segment(FControls[pAt]) >= 2; });
+    for (Moving& item : moving) {
+        if (!inRange(item.Object)) {
+            item.Segment = 0;
+            item.Before = firstHolding(0, middleStart, [&](size_t pAt) { return pAt > item.From; });
+            if (item.Before > middleStart)
+                item.Before = middleStart;
+        } else {
+            item.Segment = 1;
+            const int z = item.Object->cZOrder;
+            item.Before = firstHolding(middleStart, connectorsStart, [&](size_t pAt) {
+                const comTObj* other = FControls[pAt].object.get();
+                return !other || other->cZOrder > z || (other->cZOrder == z && pAt > item.From);
+            });
+            if (item.Before > connectorsStart)
+                item.Before = connectorsStart;
+        }
+    }
+    // The changed objects in the order they take: by the steady control each goes before, then
+    // as the stacking orders them among themselves.
+    std::vector<size_t> order(moving.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const Moving& x = moving[a];
+        const Moving& y = moving[b];
+        if (x.Before != y.Before)
+            return x.Before < y.Before;
+        if (x.Segment != y.Segment)
+            return x.Segment < y.Segment;
+        if (x.Segment == 1 && x.Object->cZOrder != y.Object->cZOrder)
+            return x.Object->cZOrder < y.Object->cZOrder;
+        return x.From < y.From;
+    });
+    // Their places in the order that results: the steady controls before each, and the changed
+    // ones before it there.
+    std::vector<size_t> from, to;
+    bool moves = false;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const Moving& item = moving[order[k]];
+        const size_t changedBefore =
+            size_t(std::lower_bound(moving.begin(), moving.end(), item.Before,
+                                    [](const Moving& a, size_t pAt) { return a.From < pAt; })
+                   - moving.begin());
+        const size_t place = item.Before - changedBefore + k;
+        from.push_back(item.From);
+        to.push_back(place);
+        moves = moves || place != item.From;
+    }
+    bool marked = false;
+    if (moves) {
+        FStackMove(from, to);
+        for (size_t k = 0; k < from.size(); ++k)
+            if (to[k] != from[k]) {
+                moving[order[k]].Object->cPositionChanged = true;
+                marked = true;
+            }
+    }
+    FStack.Touched.clear();
+    ++FStack.Mark;
+    FStack.Known = true;
+    if (VerifyStacking) {
+        bool same = expected.size() == FControls.size();
+        for (size_t i = 0; i < FControls.size() && same; ++i)
+            same = expected[i] == FControls[i].address();
+        if (!same)
+            StackingFaults << QStringLiteral("the stacking after a placement left another order than a stacking of every control");
+    }
+    if (!marked)
         return false;
     Changed = true;
     cInvalidate();

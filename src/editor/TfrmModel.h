@@ -144,6 +144,17 @@ public:
     // connector in control order, in one sort. Each object so stacked is marked with
     // cPositionChanged; when there was one, Changed is set and a repaint asked for, and true.
     bool cStackByZOrder(bool pConnectorsToo);
+    // The same stacking with connectors, after a placement: where the window knows its order is
+    // the one the last such stacking made, and only a few objects changed since, only those that
+    // stand out of place move and are marked; else as cStackByZOrder(true). True when an object
+    // moved or was marked.
+    bool cStackPlaced();
+    // For the long tests: each stacking after a placement is compared with the order a stacking
+    // of every control gives; a difference is noted in StackingFaults.
+    static inline bool VerifyStacking = false;
+    static inline QStringList StackingFaults;
+    // For the tests: a placement stacks every control, as cStackByZOrder(true) does.
+    static inline bool StackPlacedEveryControl = false;
 
     // How often controls came into the window, and how often a repaint request refitted a text
     // box or title so that it shows otherwise: while neither count moves, a step can only have
@@ -1402,6 +1413,25 @@ private:
     void FControlsKeysFit(const std::vector<size_t>* pFrom = nullptr);
     // The key of a control appended after the last one before it.
     qint64 FControlsKeyAfterLast() const;
+    // The order the last stacking with connectors made, while nothing but appending controls,
+    // freeing them and changing the objects named in Touched changed it since (Mark tells the
+    // objects named).
+    struct StackKnown
+    {
+        bool Known = false;
+        quint64 Mark = 0;
+        std::vector<comTObj*> Touched;
+    };
+    StackKnown FStack;
+    void FStackTouch(comTObj* pObject);
+    void FStackForget();
+    // The positions of the control order stacked as cStackByZOrder stacks it, and the objects
+    // stacked among them.
+    std::vector<size_t> FStackPositions(bool pConnectorsToo, std::vector<comTObj*>* pStacked) const;
+    // Moves the controls at the places pFrom (each once) to the rising places pTo of the order
+    // that results, the k-th to the k-th, each taking a key between its new neighbours (all keys
+    // fitted anew where a pair of neighbours leaves no room).
+    void FStackMove(const std::vector<size_t>& pFrom, const std::vector<size_t>& pTo);
 
     // The summary's totals and the parts of them not kept exactly (made again when asked for).
     struct SummaryTotals

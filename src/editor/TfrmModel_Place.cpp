@@ -56,7 +56,11 @@ comTObj* TfrmModel::FPlaceAtPoint(const QPoint& pPoint, bool pControlHeld)
         bool closingDue = true;
         if (!kClassMethodology::cIsPoolOrLane(qint32(placed->cObjOccType)) && services->OnLanesArrange)
             closingDue = !services->OnLanesArrange();
-        FApplyZOrder(this);
+        // An arrangement of lanes moved and renumbered the lanes: every control is stacked anew.
+        if (closingDue)
+            cStackPlaced();
+        else
+            FApplyZOrder(this);
         if (closingDue)
             editor->UndoStack.cPushLast(this);
         FSelectObject(placed, false);

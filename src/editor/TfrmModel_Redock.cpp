@@ -31,13 +31,14 @@ struct RedockEnds
     comTObj* destiny = nullptr;
     int destinyDock = 0;
     int hotSpot = 50;
+    TPenStyle lineStyle = psSolid;
     bool positionChanged = false;
 
     explicit RedockEnds(comTCxn* pConnector)
         : connector(pConnector), type(pConnector->cConnectorType()), origin(pConnector->cOrigin()),
           originDock(pConnector->cOriginDock), destiny(pConnector->cDestiny()),
           destinyDock(pConnector->cDestinyDock), hotSpot(pConnector->cHotSpotPercent()),
-          positionChanged(pConnector->cPositionChanged)
+          lineStyle(pConnector->cLineStyle), positionChanged(pConnector->cPositionChanged)
     {
     }
 
@@ -45,6 +46,7 @@ struct RedockEnds
     {
         if (connector->cConnectorType() != type)
             connector->SetcConnectorType(type);
+        connector->cLineStyle = lineStyle;
         connector->cChangeConnectorFinish(origin, originDock, destiny, destinyDock);
         connector->SetcHotSpotPercent(hotSpot);
         connector->cPositionChanged = positionChanged;
@@ -118,8 +120,12 @@ bool TfrmModel::FCxnRedock(comTCxn* pConnector, int pEnd, comTObj* pNewObject, i
             return false;
         }
         const RedockEnds before(pConnector);
-        if (pUseTypeChoice && CxnChangeType != 0 && CxnChangeType != int(pConnector->cConnectorType()))
+        if (pUseTypeChoice && CxnChangeType != 0 && CxnChangeType != int(pConnector->cConnectorType())) {
             pConnector->SetcConnectorType(eCxnType(CxnChangeType));
+            // Drawn with the new type's line, as the model opened again draws it.
+            if (const kClassMethodology* methodology = cMethodology())
+                pConnector->cLineStyle = methodology->cCxnDataPenStyle(CxnChangeType);
+        }
         if (CxnChangeReverse) {
             std::swap(origin, destiny);
             std::swap(originDock, destinyDock);

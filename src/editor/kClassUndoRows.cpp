@@ -145,16 +145,19 @@ QStringList kClassUndoRows::cKeep(AdoQuery* pQuery, UndoTable pTable, const QStr
                                       names << pRecord.Fields(i)->FieldName();
                                   columns = std::make_shared<const QStringList>(names);
                               }
+                              const QVariant* const values = pRecord.FRecordRef();
                               const QString id = pRecord.Fields(0)->AsString();
                               UndoRowImage& image = images[id];
                               image.Columns = columns;
                               image.Cells.clear();
-                              image.Cells.reserve(size_t(count));
-                              for (int i = 0; i < count; ++i) {
-                                  const QVariant& value = pRecord.FValueRef(i);
-                                  if (!value.isNull())
-                                      image.Cells.emplace_back(i, value);
-                              }
+                              // Most columns of a definition's row are NULL: room for those set.
+                              int set = 0;
+                              for (int i = 0; i < count; ++i)
+                                  set += values[i].isNull() ? 0 : 1;
+                              image.Cells.reserve(size_t(set));
+                              for (int i = 0; i < count; ++i)
+                                  if (!values[i].isNull())
+                                      image.Cells.emplace_back(i, values[i]);
                               read << id;
                           });
     return read;

@@ -426,9 +426,14 @@ namespace {
 // moved in costs as much again, a hundred thousand rows over.
 void adoPutColumn(QVariant* pSlot, sqlite3_stmt* pStatement, int pColumn)
 {
+    sqlite3_value* const value = sqlite3_column_value(pStatement, pColumn);
+    // A NULL where the slot holds the null text already stays: row after row of a wide table
+    // whose columns are mostly NULL, a forward pass would otherwise make each one again.
+    if (sqlite3_value_type(value) == SQLITE_NULL && pSlot->isNull() && pSlot->metaType() == QMetaType::fromType<QString>())
+        return;
     std::destroy_at(pSlot);
     try {
-        ::new (static_cast<void*>(pSlot)) QVariant(adoSqliteColumnValue(pStatement, pColumn));
+        ::new (static_cast<void*>(pSlot)) QVariant(adoSqliteValue(value));
     } catch (...) {
         ::new (static_cast<void*>(pSlot)) QVariant();
         throw;
@@ -1299,6 +1304,14 @@ QVariant AdoQuery::FValueAtRecord(int pRecord, int pIndex) const
     if (pIndex < 0 || pIndex >= mRows.cColumns())
         throw AdoError(QStringLiteral("Field index out of range: %1").arg(pIndex));
     return mRows.cRow(pRecord)[pIndex];
+}
+
+const QVariant* AdoQuery::FRecordRef() const
+{
+    FRequireActive("Field value");
+    if (mRows.cRows() == 0)
+        throw AdoError(QStringLiteral("Field value: the result holds no record"));
+    return mRows.cRow(mRow);
 }
 
 const QVariant& AdoQuery::FValueRef(int pIndex) const

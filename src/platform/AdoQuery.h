@@ -109,6 +109,8 @@ public:
     // closed or the result is empty. The reference holds until the query moves or closes.
     QVariant FValueAt(int pIndex) const { return FValueRef(pIndex); }
     const QVariant& FValueRef(int pIndex) const;
+    // The current record's values, FieldCount() of them in column order, under the same terms.
+    const QVariant* FRecordRef() const;
     // The value of a column at any record (0-based), without moving; throws when out of range.
     QVariant FValueAtRecord(int pRecord, int pIndex) const;
 

@@ -63,27 +63,31 @@ QVariant adoSqliteColumnValue(sqlite3_stmt* pStatement, int pColumn)
 {
     // The column's value once, read with the value functions: each column function takes the
     // connection's lock anew, three or four times a column, a dozen columns a row.
-    sqlite3_value* const value = sqlite3_column_value(pStatement, pColumn);
-    switch (sqlite3_value_type(value)) {
+    return adoSqliteValue(sqlite3_column_value(pStatement, pColumn));
+}
+
+QVariant adoSqliteValue(sqlite3_value* pValue)
+{
+    switch (sqlite3_value_type(pValue)) {
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_value_int64(value)));
+        return QVariant(qlonglong(sqlite3_value_int64(pValue)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_value_double(value));
+        return QVariant(sqlite3_value_double(pValue));
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(value)), sqlite3_value_bytes(value)));
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(pValue)), sqlite3_value_bytes(pValue)));
     default:
         break;
     }
     // Repository files keep their texts in UTF-8: decoded here at a fraction of SQLite's own
     // conversion, unless the bytes are where the two conversions differ.
-    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    const int length = sqlite3_value_bytes(value);
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(pValue));
+    const int length = sqlite3_value_bytes(pValue);
     if (text && length == 0)
         return QVariant(QString(reinterpret_cast<const QChar*>(u""), 0));
     if (text && adoSqliteUtf8AsQt(text, length))
         return QVariant(QString::fromUtf8(text, length));
-    const void* wide = sqlite3_value_text16(value);
-    return QVariant(QString(static_cast<const QChar*>(wide), sqlite3_value_bytes16(value) / qsizetype(sizeof(QChar))));
+    const void* wide = sqlite3_value_text16(pValue);
+    return QVariant(QString(static_cast<const QChar*>(wide), sqlite3_value_bytes16(pValue) / qsizetype(sizeof(QChar))));
 }

@@ -184,4 +184,83 @@ TEST(ControlStacking, BringingManyToTheFrontEndsAsOneCallEach)
     EXPECT_FALSE(atOnce.Window.Changed) << "only the order moves";
 }
 
+// The stacking after a placement, from an order a stacking of every control left: objects
+// appended (of every layer, at and beyond the bounds), existing objects given other z-orders as
+// an edit gives them, objects and connectors freed and connectors appended, a few or many (past
+// the few a search is worth, the stacking of every control); the order equals the step-by-step
+// one, the order keys still rise along it, and only the objects that moved are marked.
+TEST(ControlStacking, PlacementRestackGivesTheStepByStepOrder)
+{
+    const int edges[] = {-100000, -99999, -99998, 99998, 99999, 100000};
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::mt19937 random(seed);
+        PlannedWindow planned(randomPlan(seed * 31, int(20 + random() % 400)));
+        TfrmModel& window = planned.Window;
+        TfrmModel::FApplyZOrder(&window);
+        for (int i = 0; i < window.cControlCount(); ++i)
+            if (comTObj* object = window.cObject(i))
+                object->cPositionChanged = false;
+        std::vector<comTObj*> touched;
+        const int edits = seed % 10 == 0 ? 30 : int(random() % 5);
+        for (int e = 0; e < edits; ++e) {
+            const unsigned kind = random() % 6;
+            const int z = random() % 7 == 0 ? edges[random() % 6] : int(random() % 61) - 20;
+            const std::vector<comTObj*> objects = window.cObjects();
+            if (kind <= 1 || objects.empty()) {
+                auto object = std::make_unique<comTObj>(&window);
+                object->cSetMethodology(&objtest::standardMethodology());
+                object->SetParent(&window);
+                object->SetcObjectType(190);
+                const QString name = QStringLiteral("new%1").arg(e);
+                object->cObjectOccID = name;
+                object->cZOrder = z;
+                comTObj* added = window.cAddObject(std::move(object));
+                planned.Names[added] = name;
+                planned.Objects[name] = added;
+                touched.push_back(added);
+            } else if (kind == 2) {
+                comTObj* changed = objects[random() % objects.size()];
+                changed->cZOrder = z;
+                window.cControlChanged(changed);
+                touched.push_back(changed);
+            } else if (kind == 3) {
+                comTObj* freed = objects[random() % objects.size()];
+                planned.Objects.erase(planned.Names.at(freed));
+                std::erase(touched, freed);
+                window.cFreeObject(freed);
+            } else if (kind == 4) {
+                auto cxn = std::make_unique<comTCxn>(&window);
+                cxn->cSetMethodology(&objtest::standardMethodology());
+                cxn->SetParent(&window);
+                const QString name = QStringLiteral("newc%1").arg(e);
+                cxn->cConnectorOccID = name;
+                planned.Names[window.cAddConnector(std::move(cxn))] = name;
+            } else if (const std::vector<comTCxn*> connectors = window.cConnectors(); !connectors.empty()) {
+                window.cFreeConnector(connectors[random() % connectors.size()]);
+            }
+        }
+        std::unordered_map<const void*, int> placeBefore;
+        for (int i = 0; i < window.cControlCount(); ++i)
+            placeBefore[window.cObjectAt(i) ? static_cast<const void*>(window.cObjectAt(i))
+                                            : static_cast<const void*>(window.cConnectorAt(i))] = i;
+        const std::vector<StackEntry> expected = vimotest::referenceStack(planned.order());
+        window.cStackPlaced();
+        const std::string what = "seed " + std::to_string(seed) + ", " + std::to_string(edits) + " edits";
+        ASSERT_EQ(vimotest::stackLines(planned.order()), vimotest::stackLines(expected)) << what;
+        for (int i = 1; i < window.cControlCount(); ++i) {
+            const auto key = [&](int pAt) {
+                return window.cObjectAt(pAt) ? window.cObjectAt(pAt)->cOrderKey : window.cConnectorAt(pAt)->cOrderKey;
+            };
+            ASSERT_LT(key(i - 1), key(i)) << what << ": the keys rise along the order at " << i;
+        }
+        if (edits <= 4) {
+            // Among the others, only a changed object moves; a stacking of every control marks
+            // every object it stacks.
+            for (const auto& [name, object] : planned.Objects)
+                if (std::find(touched.begin(), touched.end(), object) == touched.end())
+                    EXPECT_FALSE(object->cPositionChanged) << what << ": " << name.toStdString();
+        }
+    }
+}
+
 }  // namespace

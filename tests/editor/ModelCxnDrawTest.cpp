@@ -397,6 +397,38 @@ TEST_P(CxnDrawWorld, MovingAnEndWhereOnlyTheReverseIsAllowedSwapsTheEnds)
     EXPECT_EQ(cxnColumn(link, QStringLiteral("ConnectorType")).toInt(), reversedType);
 }
 
+// An end moved where another type is chosen draws the relationship with that type's line, as the
+// model opened again draws it; a refused move gives the line back with the type.
+TEST_P(CxnDrawWorld, AnEndMovedToAnotherTypeDrawsThatTypesLine)
+{
+    comTObj* task = place(QStringLiteral("Tarea"), 200, 200);
+    comTObj* other = place(QStringLiteral("Otra"), 500, 200);
+    comTObj* third = place(QStringLiteral("Tercera"), 500, 500);
+    ASSERT_TRUE(task && other && third);
+    comTCxn* link = join(task, other);
+    ASSERT_TRUE(link);
+    const kClassMethodology& methodology = Services->Methodology;
+    const TPenStyle before = methodology.cCxnDataPenStyle(qint32(link->cConnectorType()));
+    ASSERT_EQ(link->cLineStyle, before);
+    int otherType = 0;
+    for (int type = 1; type <= 250 && otherType == 0; ++type)
+        if (methodology.cCxnDataArrowDestiny(type) && methodology.cCxnDataPenStyle(type) != before)
+            otherType = type;
+    ASSERT_NE(otherType, 0) << "a type drawn with another line";
+
+    refuseInserts(QStringLiteral("dbConnectorOcc"), QStringLiteral("UPDATE"));
+    Window->CxnChangeType = otherType;
+    EXPECT_FALSE(Window->FCxnRedock(link, eCxnDestiny, third, eDockTopCenter, true));
+    EXPECT_EQ(int(link->cConnectorType()), int(methodology.cModCxnDefaultType(150, 190, 190)));
+    EXPECT_EQ(link->cLineStyle, before) << "refused: the line comes back with the type";
+    allowInserts(QStringLiteral("dbConnectorOcc"));
+
+    Window->CxnChangeType = otherType;
+    ASSERT_TRUE(Window->FCxnRedock(link, eCxnDestiny, third, eDockTopCenter, true));
+    EXPECT_EQ(int(link->cConnectorType()), otherType);
+    EXPECT_EQ(link->cLineStyle, methodology.cCxnDataPenStyle(otherType));
+}
+
 TEST_P(CxnDrawWorld, RedockReportsWhatTheRepositoryDid)
 {
     comTObj* task = place(QStringLiteral("Tarea"), 200, 200);

@@ -122,6 +122,37 @@ TEST(ModelRandomEdit, TheHistoryGivesWhatWholeSnapshotsGive)
     }
 }
 
+// A placement that stacks only what it changed leaves, step by step, the window and, after each
+// save, the rows (every column but the stamps of times and of the last change) that a stacking of
+// every control leaves.
+TEST(ModelRandomEdit, PlacementsSaveWhatAStackingOfEveryControlSaves)
+{
+    QTemporaryDir folder;
+    for (const unsigned seed : {7u, 11u}) {
+        SCOPED_TRACE(seed);
+        const Sequence steps = generate(seed, 150);
+        std::vector<QStringList> dumps;
+        for (const bool every : {false, true}) {
+            Config config;
+            config.StackEveryControl = every;
+            config.Pictures = false;
+            config.DumpFile = folder.filePath(QStringLiteral("seed%1-%2.txt").arg(seed).arg(every ? "every" : "placed"));
+            const Outcome outcome = runChild(config, steps);
+            EXPECT_FALSE(outcome.Failed) << outcome.FailedStep << ": " << outcome.Message.toStdString();
+            dumps.push_back(dumpLines(config.DumpFile));
+        }
+        int placements = 0, rows = 0;
+        for (const Step& step : steps)
+            placements += step.Kind == QLatin1String("palette") ? 1 : 0;
+        for (const QString& line : dumps[0])
+            rows += line.startsWith(QLatin1String("row ")) ? 1 : 0;
+        ASSERT_GT(placements, 0);
+        ASSERT_GT(rows, 0) << "a save's rows";
+        for (qsizetype i = 0; i < std::max(dumps[0].size(), dumps[1].size()); ++i)
+            ASSERT_EQ(dumps[0].value(i).toStdString(), dumps[1].value(i).toStdString()) << "line " << i;
+    }
+}
+
 // Sequences the seeds once failed, cut down to their shortest, each kept with what it broke. The
 // numbers of a step are mapped onto the model of twenty objects as a seed's are.
 TEST(ModelRandomEdit, SequencesThatOnceFailed)

@@ -2,6 +2,8 @@
 
 #include <QCursor>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using vimotest::DbBackend;
@@ -159,6 +161,45 @@ TEST_P(PlaceWorld, AnchorIsNotJoinedToItsOwnDefinitionNorToPools)
     ASSERT_TRUE(event);
     EXPECT_TRUE(Window->FCxnCreateToAnchor(event, again));
     EXPECT_EQ(Window->cConnectors().size(), 1u);
+}
+
+// A placement stacks the new object where its z-order puts it among the others (a pool below
+// the tasks, the relationships above every object) and marks only what it moved: the save that
+// follows writes the new row and leaves the rows of the others as they stood.
+TEST_P(PlaceWorld, PlacementStacksTheNewObjectAndTheSaveWritesOnlyWhatMoved)
+{
+    comTObj* first = place(QStringLiteral("Primera"), 200, 200);
+    comTObj* second = place(QStringLiteral("Segunda"), 500, 200);
+    ASSERT_TRUE(first && second);
+    comTCxn* joined = join(first, second);
+    ASSERT_TRUE(joined);
+    TfrmModel::FApplyZOrder(Window.get());
+    ASSERT_TRUE(Window->cDBModelSave());
+    ASSERT_TRUE(exec(QStringLiteral("UPDATE dbObjectOcc SET LastChangeUser='kept' WHERE ModelID='M1'")));
+
+    const std::vector<comTObj*> before = Window->cObjects();
+    const int pool = 145;
+    arm(pool);
+    pressAt(300, 500);
+    comTObj* placed = nullptr;
+    for (comTObj* object : Window->cObjects())
+        if (std::find(before.begin(), before.end(), object) == before.end())
+            placed = object;
+    ASSERT_TRUE(placed);
+    ASSERT_LT(placed->cZOrder, first->cZOrder) << "a pool's layer lies below the tasks'";
+    EXPECT_EQ(Window->cIndexOf(placed), 0) << "stacked below the tasks";
+    EXPECT_LT(Window->cIndexOf(first), Window->cIndexOf(second));
+    EXPECT_EQ(Window->cIndexOf(joined), Window->cControlCount() - 1) << "the relationship above every object";
+    EXPECT_TRUE(placed->cPositionChanged);
+    EXPECT_FALSE(first->cPositionChanged) << "the tasks kept their places among the others";
+    EXPECT_FALSE(second->cPositionChanged);
+
+    ASSERT_TRUE(Window->cDBModelSave());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE LastChangeUser='kept' AND ObjectOccID IN ('%1','%2')")
+                        .arg(first->cObjectOccID, second->cObjectOccID)),
+              2);
+    EXPECT_EQ(value(QStringLiteral("SELECT ZOrder FROM dbObjectOcc WHERE ObjectOccID='%1'").arg(placed->cObjectOccID)).toInt(),
+              placed->cZOrder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PlaceWorld, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),

@@ -32,6 +32,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTextStream>
@@ -634,6 +636,8 @@ struct Config
     bool VerifySteps = false;
     // Each state is written to this file, for a comparison of two runs.
     QString DumpFile;
+    // A placement stacks every control, as the window once did (for a comparison of two runs).
+    bool StackEveryControl = false;
     // A step that runs longer ends the run (a dialog nobody answers). Under the sanitizers on a
     // busy machine a paste or a key move on a model that pastes grew to many thousand objects
     // takes over a minute.
@@ -679,6 +683,8 @@ public:
         main.EditorServices.UndoStack.WholeSnapshots = FConfig.WholeSnapshots;
         kClassUndoStack::VerifySteps = FConfig.VerifySteps;
 #endif
+        TfrmModel::VerifyStacking = true;
+        TfrmModel::StackPlacedEveryControl = FConfig.StackEveryControl;
         // Every relationship dialog takes its first type; the rename dialog is the rename step's;
         // the explorer's rebuild after a reload closes its own window when done; any other
         // dialog (the properties a right click or a double click opens) is closed unanswered, as
@@ -714,7 +720,8 @@ public:
                 } else if (std::chrono::steady_clock::now() - since > std::chrono::seconds(FConfig.StepSeconds)) {
                     const int at = seen;
                     std::fprintf(stderr, "random editing: step %d (%s) ran for %d s; given up\n", at,
-                                 at >= 0 && at < int(pSteps.size()) ? qPrintable(pSteps[size_t(at)].text()) : "-",
+                                 at >= 0 && at < int(pSteps.size()) ? qPrintable(pSteps[size_t(at)].text())
+                                                                     : "the walk through the history, the last save or the reopening",
                                  FConfig.StepSeconds);
                     std::fflush(stderr);
                     std::abort();
@@ -731,6 +738,12 @@ public:
                 Thread.join();
             }
         } join{done, watchdog};
+        FWatched = &current;
+        struct Unwatch
+        {
+            std::atomic<int>*& Watched;
+            ~Unwatch() { Watched = nullptr; }
+        } unwatch{FWatched};
         const bool trace = qEnvironmentVariableIsSet("VIMO_RANDOM_EDIT_TRACE");
         for (size_t i = 0; i < pSteps.size(); ++i) {
             const Step& step = pSteps[i];
@@ -780,6 +793,10 @@ public:
                 return out;
             }
         }
+        // The walk, the last save and the reopening are timed step by step as well: on a model
+        // that pastes grew, the walk through every step of the history, each checked, takes
+        // minutes under the sanitizers, more than one step may.
+        current = int(pSteps.size());
         if (FConfig.FinalWalk) {
             const QString broken = FWalk(out);
             if (!broken.isEmpty()) {
@@ -793,6 +810,7 @@ public:
         // again shows the same.
         Step save;
         save.Kind = QStringLiteral("save");
+        ++current;
         if (const QString broken = FPerform(save, out); !broken.isEmpty()) {
             out.Failed = true;
             out.FailedStep = int(pSteps.size());
@@ -801,6 +819,7 @@ public:
         }
         Step reload;
         reload.Kind = QStringLiteral("reload");
+        ++current;
         if (const QString broken = FPerform(reload, out); !broken.isEmpty()) {
             out.Failed = true;
             out.FailedStep = int(pSteps.size());
@@ -1297,6 +1316,9 @@ private:
         // every control takes (the test program takes both).
         if (!kClassUndoStack::ChangesFaults.isEmpty())
             return kClassUndoStack::ChangesFaults.front();
+        // Every stacking after a placement equals the one of every control.
+        if (!TfrmModel::StackingFaults.isEmpty())
+            return TfrmModel::StackingFaults.front();
         const kClassUndoStack& undo = FWorld.main().EditorServices.UndoStack;
         const bool isUndo = pStep.Kind == QLatin1String("undo"), isRedo = pStep.Kind == QLatin1String("redo");
         if (undo.Count < 0 || undo.Count >= kClassUndoStack::kSnapshotSlots || undo.Position >= undo.Count
@@ -1480,6 +1502,8 @@ private:
                 if (back ? position <= 0 : count - position <= 1)
                     break;
                 FRepeat = 1;
+                if (FWatched)
+                    ++*FWatched;
                 Step step;
                 step.Kind = back ? QStringLiteral("undo") : QStringLiteral("redo");
                 // The person brings the commands up to date with a click on the empty canvas
@@ -1509,6 +1533,53 @@ private:
         for (const ConnectorShown& c : s.Connectors)
             out << "cxn " << c.Occ << ' ' << c.Fields << " spot=" << c.HotSpot << " route=" << c.Route
                 << " sel=" << c.Selected << '\n';
+        if (pStep.Kind == QLatin1String("save"))
+            FDumpRows(out);
+    }
+
+    // The model's occurrence rows as a save left them, every column but the stamps of their
+    // creation's time and of the last change (times differ from run to run), in the window's
+    // control order, then those the window does not show.
+    void FDumpRows(QTextStream& pOut)
+    {
+        TfrmModel* m = model();
+        AdoQuery* query = m->cQuery();
+        if (!query || !query->Connection())
+            return;
+        for (const bool objects : {true, false}) {
+            QSqlQuery read(query->Connection()->database());
+            if (!read.exec(QStringLiteral("SELECT * FROM %1 WHERE ModelID='%2'")
+                               .arg(objects ? QStringLiteral("dbObjectOcc") : QStringLiteral("dbConnectorOcc"), m->ModelID)))
+                continue;
+            std::map<QString, QString> rows;
+            while (read.next()) {
+                const QSqlRecord record = read.record();
+                QStringList cells;
+                for (int i = 0; i < record.count(); ++i)
+                    if (!record.fieldName(i).startsWith(QLatin1String("LastChange"))
+                        && record.fieldName(i) != QLatin1String("CreationDate"))
+                        cells << record.fieldName(i) + u'=' + (read.isNull(i) ? QStringLiteral("<null>") : read.value(i).toString());
+                rows[read.value(objects ? QStringLiteral("ObjectOccID") : QStringLiteral("ConnectorOccID")).toString()] =
+                    cells.join(u' ');
+            }
+            for (int i = 0; i < m->cControlCount(); ++i) {
+                QString id;
+                if (objects && m->cObjectAt(i))
+                    id = m->cObjectAt(i)->cObjectOccID;
+                else if (!objects && m->cConnectorAt(i))
+                    id = m->cConnectorAt(i)->cConnectorOccID;
+                if (const auto row = rows.find(id); !id.isEmpty() && row != rows.end()) {
+                    pOut << "row " << row->second << '\n';
+                    rows.erase(row);
+                }
+            }
+            QStringList rest;
+            for (const auto& [id, row] : rows)
+                rest << row;
+            rest.sort();
+            for (const QString& row : rest)
+                pOut << "row not shown " << row << '\n';
+        }
     }
 
     Config FConfig;
@@ -1517,6 +1588,8 @@ private:
     Shown FPrevious;
     int FRepeat = 1;
     QFile FDump;
+    // The step the watchdog of a run times (each walked step of the history counts as one).
+    std::atomic<int>* FWatched = nullptr;
 };
 
 // The dump's lines with the ids made while it ran named by the order in which they first appear
@@ -1554,7 +1627,7 @@ inline QString writeSequence(const QString& pPath, const Config& pConfig, const 
     QTextStream out(&file);
     out << "objects " << pConfig.Objects << '\n' << "pictures " << int(pConfig.Pictures) << '\n'
         << "whole " << int(pConfig.WholeSnapshots) << '\n' << "walk " << int(pConfig.FinalWalk) << '\n'
-        << "verifysteps " << int(pConfig.VerifySteps) << '\n';
+        << "verifysteps " << int(pConfig.VerifySteps) << '\n' << "stackall " << int(pConfig.StackEveryControl) << '\n';
     if (!pConfig.DumpFile.isEmpty())
         out << "dump " << pConfig.DumpFile << '\n';
     for (const Step& step : pSteps)
@@ -1587,6 +1660,8 @@ inline bool readSequence(const QString& pPath, Config& pConfig, Sequence& pSteps
             pConfig.FinalWalk = step->Args[0] != 0;
         else if (step->Kind == QLatin1String("verifysteps"))
             pConfig.VerifySteps = step->Args[0] != 0;
+        else if (step->Kind == QLatin1String("stackall"))
+            pConfig.StackEveryControl = step->Args[0] != 0;
         else
             pSteps.push_back(*step);
     }

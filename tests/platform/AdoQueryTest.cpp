@@ -187,6 +187,66 @@ TEST_P(AdoQueryOnBackend, AForwardPassGivesTheRowsOfOpenOneAtATime)
     EXPECT_FALSE(mQuery.Active());
 }
 
+// Row after row, a column of a forward pass goes between NULL, a number, an empty and a full
+// text: each record's values are Open's, NULL and type included, and FRecordRef holds them in
+// column order.
+TEST_P(AdoQueryOnBackend, AForwardPassGivesEachRecordItsOwnNullsAndValues)
+{
+    // Per row: Name, Note, Amount (NULL where invalid).
+    const QVariant null;
+    const QVariant rows[][3] = {
+        {null, null, null},
+        {null, QStringLiteral("n2"), 7},
+        {QStringLiteral("a3"), null, null},
+        {null, null, 9},
+        {QString(""), QStringLiteral("n5"), null},
+        {null, null, null},
+    };
+    int id = 0;
+    for (const auto& row : rows) {
+        mQuery.SetSQL(QStringLiteral("INSERT INTO dbItem (ItemID, Name, Note, Amount) VALUES (:ItemID, :Name, :Note, :Amount)"));
+        mQuery.FindParam(QStringLiteral("ItemID"))->SetValue(++id);
+        mQuery.FindParam(QStringLiteral("Name"))->SetValue(row[0]);
+        mQuery.FindParam(QStringLiteral("Note"))->SetValue(row[1]);
+        mQuery.FindParam(QStringLiteral("Amount"))->SetValue(row[2]);
+        mQuery.ExecSQL();
+    }
+    const QString select = QStringLiteral("SELECT ItemID, Name, Note, Amount FROM dbItem ORDER BY ItemID");
+    const auto read = [&] {
+        QStringList records;
+        for (; !mQuery.Eof(); mQuery.Next()) {
+            QString record;
+            const QVariant* values = mQuery.FRecordRef();
+            for (int c = 0; c < mQuery.FieldCount(); ++c) {
+                const QVariant& value = mQuery.FValueRef(c);
+                EXPECT_EQ(&values[c], &value);
+                record += value.isNull() ? QStringLiteral("NULL(%1) ").arg(value.metaType().name())
+                                         : QStringLiteral("%1:'%2' ").arg(value.metaType().name(), value.toString());
+            }
+            records << record;
+        }
+        return records;
+    };
+    mQuery.SetSQL(select);
+    mQuery.Open();
+    const QStringList whole = read();
+    ASSERT_EQ(whole.size(), id);
+    mQuery.SetSQL(select);
+    mQuery.OpenForward();
+    EXPECT_EQ(read(), whole);
+    // The NULLs stand where they were written, and the empty text is no NULL.
+    mQuery.SetSQL(select);
+    mQuery.OpenForward();
+    for (int r = 0; r < id; ++r, mQuery.Next())
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(mQuery.Fields(c + 1)->IsNull(), !rows[r][c].isValid()) << "row " << r + 1 << " column " << c + 1;
+            if (c == 2 && rows[r][c].isValid())
+                EXPECT_EQ(mQuery.Fields(c + 1)->AsInteger(), rows[r][c].toInt()) << "row " << r + 1;
+            else if (rows[r][c].isValid())
+                EXPECT_EQ(mQuery.Fields(c + 1)->AsString(), rows[r][c].toString()) << "row " << r + 1 << " column " << c + 1;
+        }
+}
+
 // Names looked up row after row, as loaders and exports read: the first column of the name in
 // any case, as a plain search through the columns finds it, also once the query holds another
 // statement's columns and where a name goes beyond ASCII.

@@ -2,6 +2,7 @@
 // own, so no test depends on the machine it runs on or on the processes beside it.
 #include "TestEnv.h"
 
+#include "editor/TfrmModel.h"
 #include "editor/kClassUndoStack.h"
 
 #include <gtest/gtest.h>
@@ -49,12 +50,19 @@ private:
 class UndoChangesCheck : public ::testing::EmptyTestEventListener
 {
 public:
-    void OnTestStart(const ::testing::TestInfo&) override { kClassUndoStack::ChangesFaults.clear(); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        kClassUndoStack::ChangesFaults.clear();
+        TfrmModel::StackingFaults.clear();
+    }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         for (const QString& fault : kClassUndoStack::ChangesFaults)
             ADD_FAILURE() << fault.toStdString();
         kClassUndoStack::ChangesFaults.clear();
+        for (const QString& fault : TfrmModel::StackingFaults)
+            ADD_FAILURE() << fault.toStdString();
+        TfrmModel::StackingFaults.clear();
     }
 };
 
@@ -97,6 +105,7 @@ int main(int argc, char** argv)
         ::testing::InitGoogleTest(&argc, argv);
         ::testing::UnitTest::GetInstance()->listeners().Append(new UserFoldersGuard(pUser));
         kClassUndoStack::VerifyChanges = true;
+        TfrmModel::VerifyStacking = true;
         ::testing::UnitTest::GetInstance()->listeners().Append(new UndoChangesCheck);
         if (std::getenv("VIMO_CASE_CPU"))
             ::testing::UnitTest::GetInstance()->listeners().Append(new CaseCpuReport);
