@@ -128,8 +128,11 @@ public:
     void FApplyCxnHints();
     // The hint of a relationship type from what the pass gathered.
     QString FCxnHintText(int pConnectorType);
-    // Forgets what the pass read: the next showing reads the repository again.
+    // Forgets what the pass read and the relationship-type lists kept: the next showing reads
+    // the repository again.
     void FResetCxnHints();
+    // The relationship-type list's statement with its bound values, as the kept lists know it.
+    static QString FCxnTypesKey(const QString& pSQL, const kSqlParams& pParams);
     // Whether a row of the list waits for its hint (false once a pass failed).
     bool FCxnHintsPending() const;
     QString FSingleObjectsSQL(int pObjectType, kSqlParams& pParams) const;
@@ -172,6 +175,8 @@ public:
     // answers meanwhile).
     int CxnHintSliceRows = 2000;
     QTimer* tmrCxnHints = nullptr;
+    // The relationship-type lists read in this showing (code and text of each row), by statement.
+    QHash<QString, QList<QPair<int, QString>>> CxnTypesKept;
     // Entry 0 belongs to the blank first item.
     QStringList SingleObjectID;
     int SingleObjectCount = 0;

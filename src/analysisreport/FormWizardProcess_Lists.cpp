@@ -278,19 +278,44 @@ int TfrmWizardProcess::FLoadCxnTypes()
     try {
         kSqlParams params;
         const QString sql = FCxnTypesSQL(params);
+        const QSignalBlocker blocker(clbCxnType);
+        const auto add = [this](int pCode, const QString& pText) {
+            CxnTypeCode.append(pCode);
+            CxnTypeHint.append(QString());
+            listAddChecked(clbCxnType, pText);
+        };
+        // The list reads every relationship occurrence of the scope: a scope (with the same model
+        // types) chosen again while the window is open gets the rows it read the first time, since
+        // the modal window leaves the repository to other users only.
+        const QString key = FCxnTypesKey(sql, params);
+        const auto kept = CxnTypesKept.constFind(key);
+        if (kept != CxnTypesKept.cend()) {
+            for (const auto& [code, text] : kept.value())
+                add(code, text);
+            return int(clbCxnType->count());
+        }
         if (!pQueryLists || !kfgQueryOpen(pQueryLists, sql, params))
             return int(clbCxnType->count());
-        const QSignalBlocker blocker(clbCxnType);
+        QList<QPair<int, QString>> rows;
         for (pQueryLists->First(); !pQueryLists->Eof(); pQueryLists->Next()) {
             const int code = pQueryLists->Fields(0)->AsInteger();
             const QString text = listText(pQueryLists, 1);
-            CxnTypeCode.append(code);
-            CxnTypeHint.append(QString());
-            listAddChecked(clbCxnType, text);
+            rows.append({code, text});
+            add(code, text);
         }
+        // Only a list read to its end is kept.
+        CxnTypesKept.insert(key, rows);
     } catch (...) {
     }
     return int(clbCxnType->count());
+}
+
+QString TfrmWizardProcess::FCxnTypesKey(const QString& pSQL, const kSqlParams& pParams)
+{
+    QString key = pSQL;
+    for (const kSqlParam& param : pParams)
+        key += QChar(0x1f) + param.Name + QChar(0x1e) + param.Value.toString();
+    return key;
 }
 
 void TfrmWizardProcess::FEmptySingleObjects()

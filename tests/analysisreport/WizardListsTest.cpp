@@ -4,6 +4,7 @@
 
 #include "analysisreport/FormWizardProcess.h"
 #include "analysisreport/WizardWorld.h"
+#include "platform/AdoStatementWatch.h"
 #include "support/TestText.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"
@@ -191,6 +192,74 @@ TEST_P(WizardListsDb, ListsHoldWhatTheScopeHolds)
             }
         }
     }
+    w.hide();
+}
+
+// A scope chosen again while the window stays open, with the same model-type marks, shows the
+// relationship types it showed without reading its occurrences again; each other scope or mark
+// reads its own. The window shown again reads them afresh, a relationship another user added
+// meanwhile included.
+TEST_P(WizardListsDb, AScopeChosenAgainShowsItsRelationshipTypesWithoutReadingThemAgain)
+{
+    WizardWorld world(GetParam());
+    ASSERT_EQ(world.problem(), QString());
+    TfrmWizardProcess w(&world.Services);
+    const auto id = [&](const char* pName) { return world.ids.value(QLatin1String(pName)); };
+    const QStringList north{id("Alta"), id("Alta detalle"), id("Alta fino"), id("FAD alta")};
+    const QStringList project = north + QStringList{id("Cobro"), id("Cobro 2")};
+    ASSERT_TRUE(world.source(w, id("Alta")));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    int reads = 0;
+    struct Watch
+    {
+        explicit Watch(int& pReads)
+        {
+            adoSetStatementObserver([&pReads](const AdoStatementEvent& pEvent) {
+                if (!pEvent.Returned && pEvent.Text.contains(QLatin1String("dbConnectorOcc CXN_OCC")))
+                    ++pReads;
+            });
+        }
+        ~Watch() { adoSetStatementObserver(nullptr); }
+    } watch(reads);
+    const auto expectList = [&](const QStringList& pModels, int pReads, const std::string& pStep) {
+        EXPECT_EQ(listTexts(w.clbCxnType), typesIn(world, "connector", pModels)) << pStep;
+        EXPECT_EQ(w.CxnTypeCode.size(), w.clbCxnType->count()) << pStep;
+        EXPECT_EQ(w.CxnTypeHint.size(), w.clbCxnType->count()) << pStep;
+        EXPECT_EQ(reads, pReads) << pStep;
+    };
+    wizardtest::clickRadio(w.rdbDatabase);
+    wizardtest::clickRadio(w.rdbReportTypeCxn);
+    expectList(project, 1, "relationship report");
+    wizardtest::clickRadio(w.rdbGroup);
+    expectList(north, 2, "group");
+    wizardtest::clickRadio(w.rdbDatabase);
+    expectList(project, 2, "project again");
+    wizardtest::clickRadio(w.rdbGroup);
+    expectList(north, 2, "group again");
+    wizardtest::clickRadio(w.rdbDatabase);
+    const int cobroType = w.ModTypeCode.indexOf(150);
+    ASSERT_GE(cobroType, 0);
+    clickCheck(w.clbModType, cobroType);
+    expectList({id("Alta"), id("Alta fino"), id("Cobro 2")}, 3, "one model type");
+    clickCheck(w.clbModType, cobroType);
+    expectList(project, 3, "no model type");
+    EXPECT_TRUE(wizardtest::idleUntilHints(w));
+
+    // Another user relates two objects of the first Cobro by a third type.
+    int third = 0;
+    for (const QString& code : world.column(QStringLiteral("SELECT ConnectorType FROM dbConnectorType ORDER BY 1")))
+        if (third == 0 && code.toInt() != WizardWorld::Ejecuta && code.toInt() != WizardWorld::Soporta)
+            third = code.toInt();
+    ASSERT_GT(third, 0) << world.column(QStringLiteral("SELECT ConnectorType FROM dbConnectorType")).join(u',').toStdString();
+    world.relate(id("Registrar pedido"), id("Pagar"), third, id("Cobro"));
+    w.hide();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    wizardtest::clickRadio(w.rdbGroup);
+    wizardtest::clickRadio(w.rdbDatabase);
+    expectList(project, 5, "shown again");
+    EXPECT_TRUE(w.CxnTypeCode.contains(third));
     w.hide();
 }
 
