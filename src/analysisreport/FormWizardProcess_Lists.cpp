@@ -196,15 +196,19 @@ QString TfrmWizardProcess::FCxnTypeHintSQL(bool pOrigin) const
 
 QString TfrmWizardProcess::FSingleObjectsSQL(int pObjectType, kSqlParams& pParams) const
 {
+    // The distinct ids of the scope's occurrences come first, and each is looked up once among
+    // the definitions: the same rows as joining every occurrence to its definition (ids the
+    // engine finds equal name the same definitions, whichever spelling the DISTINCT keeps), with
+    // a look-up of a definition's wide row per object instead of per occurrence.
     // "+ 0": the objects are read from the scope's occurrences, never from every definition of
     // the type in the repository (the engines' choice on some statistics, which costs the
     // repository's size instead of the scope's).
     pParams.append({QStringLiteral("ObjectType"), pObjectType});
     return QStringLiteral("SELECT DISTINCT OBJ.ObjectID, OBJ.Name")
-           + QStringLiteral(" FROM dbModel MOL, dbObject OBJ, dbObjectOcc OBJ_OCC") + QStringLiteral(" WHERE ")
-           + FScopeCondition(pParams) + QStringLiteral(" AND ") + modelNarrowing(this)
-           + QStringLiteral(" MOL.ModelID = OBJ_OCC.ModelID") + QStringLiteral(" AND ")
-           + QStringLiteral(" OBJ_OCC.ObjectID = OBJ.ObjectID") + QStringLiteral(" AND ")
+           + QStringLiteral(" FROM (SELECT DISTINCT OBJ_OCC.ObjectID FROM dbModel MOL, dbObjectOcc OBJ_OCC")
+           + QStringLiteral(" WHERE ") + FScopeCondition(pParams) + QStringLiteral(" AND ") + modelNarrowing(this)
+           + QStringLiteral(" MOL.ModelID = OBJ_OCC.ModelID) OBJ_OCC, dbObject OBJ")
+           + QStringLiteral(" WHERE OBJ_OCC.ObjectID = OBJ.ObjectID") + QStringLiteral(" AND ")
            + QStringLiteral(" OBJ.ObjectType + 0 = :ObjectType") + QStringLiteral(" ORDER BY OBJ.Name ASC");
 }
 

@@ -4,9 +4,12 @@
 
 #include "analysisreport/FormWizardProcess.h"
 #include "analysisreport/WizardWorld.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
 #include "platform/AdoStatementWatch.h"
 #include "support/TestText.h"
 #include "util/kfgControls.h"
+#include "util/kfgFields.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
@@ -88,10 +91,10 @@ TEST(WizardLists, StatementsPerScopeBindTheScope)
                              "CXN.ConnectorType = CXN_TYPE.ConnectorType ORDER BY CXN_TYPE.Description ASC"));
     params.clear();
     EXPECT_EQ(w.FSingleObjectsSQL(11, params),
-              QStringLiteral("SELECT DISTINCT OBJ.ObjectID, OBJ.Name FROM dbModel MOL, dbObject OBJ, dbObjectOcc OBJ_OCC "
-                             "WHERE MOL.GroupID = :ScopeGroupID AND MOL.ModelType IN (150) AND  MOL.ModelID = "
-                             "OBJ_OCC.ModelID AND  OBJ_OCC.ObjectID = OBJ.ObjectID AND  OBJ.ObjectType + 0 = :ObjectType "
-                             "ORDER BY OBJ.Name ASC"));
+              QStringLiteral("SELECT DISTINCT OBJ.ObjectID, OBJ.Name FROM (SELECT DISTINCT OBJ_OCC.ObjectID FROM dbModel "
+                             "MOL, dbObjectOcc OBJ_OCC WHERE MOL.GroupID = :ScopeGroupID AND MOL.ModelType IN (150) AND  "
+                             "MOL.ModelID = OBJ_OCC.ModelID) OBJ_OCC, dbObject OBJ WHERE OBJ_OCC.ObjectID = OBJ.ObjectID "
+                             "AND  OBJ.ObjectType + 0 = :ObjectType ORDER BY OBJ.Name ASC"));
     EXPECT_EQ(paramsText(params), QStringLiteral("ObjectType=11;ScopeGroupID=G1"));
     // Every model type checked narrows nothing.
     w.clbModType->item(0)->setCheckState(Qt::Checked);
@@ -395,6 +398,107 @@ TEST_P(WizardListsDb, SingleObjectListFollowsOneCheckedObjectType)
     clickCheck(w.clbObjType, system);
     EXPECT_FALSE(w.cboSingleObject->isEnabled());
     EXPECT_EQ(w.cboSingleObject->count(), 0);
+    w.hide();
+}
+
+// The single-object list of every scope and object type, with and without a model-type mark,
+// holds the rows the statement that joins every occurrence to its definition returns, names in
+// the same order: among them an object placed in several models and one defined in the other
+// project, two objects of one name, two definitions of one id with different names and two with
+// the same name, and, which only a server finds equal, an occurrence naming its object's id in
+// other letters and a definition whose id has a trailing blank.
+TEST_P(WizardListsDb, SingleObjectListsHoldWhatEveryOccurrenceJoinedFinds)
+{
+    WizardWorld world(GetParam());
+    ASSERT_EQ(world.problem(), QString());
+    const bool server = GetParam() == DbBackend::MariaDB;
+    const auto id = [&](const char* pName) { return world.ids.value(QLatin1String(pName)); };
+    world.bulk([&] {
+        const QString aprobar = id("Aprobar");
+        const QString otro = world.addObject(QStringLiteral("Aprobar"), 190);
+        world.place(otro, id("Alta"));
+        world.place(otro, id("Cobro"));
+        const QString revisar = world.addObject(QStringLiteral("Revisar"), 190, world.repository(world.otherProject));
+        world.place(revisar, id("Cobro 2"));
+        for (const char* name : {"Revisar bis", "Revisar"}) {
+            const QString twin = world.addObject(QLatin1String(name), 190);
+            world.exec(QStringLiteral("UPDATE dbObject SET ObjectID = ? WHERE ObjectID = ?"), {revisar, twin});
+        }
+        const QString spelled = world.place(aprobar, id("Cobro 2"));
+        world.exec(QStringLiteral("UPDATE dbObjectOcc SET ObjectID = ? WHERE ObjectOccID = ?"),
+                   {aprobar.toLower(), spelled});
+        const QString firmar = world.addObject(QStringLiteral("Firmar"), 190);
+        world.place(firmar, id("Alta detalle"));
+        const QString padded = world.addObject(QStringLiteral("Firmar"), 190);
+        world.exec(QStringLiteral("UPDATE dbObject SET ObjectID = ? WHERE ObjectID = ?"), {firmar + u' ', padded});
+    });
+    TfrmWizardProcess w(&world.Services);
+    ASSERT_TRUE(world.source(w, id("Alta")));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Ids as the engine compares them.
+    const auto fold = [&](QString pId) {
+        if (!server)
+            return pId;
+        while (pId.endsWith(u' '))
+            pId.chop(1);
+        return pId.toLower();
+    };
+    const auto joined = [&](int pType, QStringList& pNames) {
+        kSqlParams params;
+        QString list;
+        const QString narrowing = w.FModTypeInList(list) ? QStringLiteral("MOL.ModelType IN (") + list + QStringLiteral(") AND ")
+                                                         : QString();
+        const QString sql = QStringLiteral("SELECT DISTINCT OBJ.ObjectID, OBJ.Name FROM dbModel MOL, dbObject OBJ, "
+                                           "dbObjectOcc OBJ_OCC WHERE ")
+                            + w.FScopeCondition(params) + QStringLiteral(" AND ") + narrowing
+                            + QStringLiteral(" MOL.ModelID = OBJ_OCC.ModelID AND OBJ_OCC.ObjectID = OBJ.ObjectID AND "
+                                             "OBJ.ObjectType = :ObjectType ORDER BY OBJ.Name ASC");
+        params.append({QStringLiteral("ObjectType"), pType});
+        QStringList rows;
+        pNames.clear();
+        EXPECT_TRUE(kfgQueryOpen(w.pQueryLists, sql, params));
+        for (w.pQueryLists->First(); !w.pQueryLists->Eof(); w.pQueryLists->Next()) {
+            const QString name = kfgNormalizeText(kfgVariantToString(w.pQueryLists->Fields(1)->Value()));
+            rows << fold(w.pQueryLists->Fields(0)->AsString()) + u'|' + name;
+            pNames << name;
+        }
+        w.pQueryLists->Close();
+        rows.sort();
+        return rows;
+    };
+    const struct { const char* name; QRadioButton* radio; bool marked; } steps[] = {
+        {"project", w.rdbDatabase, false}, {"group", w.rdbGroup, false}, {"model and below", w.rdbModelList, false},
+        {"single model", w.rdbModelSingle, false}, {"project, one model type", w.rdbDatabase, true},
+    };
+    int checked = 0;
+    for (const auto& step : steps) {
+        wizardtest::clickRadio(step.radio);
+        if (step.marked) {
+            const int type = w.ModTypeCode.indexOf(150);
+            ASSERT_GE(type, 0);
+            clickCheck(w.clbModType, type);
+        }
+        for (int row = 0; row < w.clbObjType->count(); ++row) {
+            const std::string at = std::string(step.name) + ", type " + std::to_string(w.ObjTypeCode.value(row));
+            clickCheck(w.clbObjType, row);
+            ASSERT_TRUE(w.cboSingleObject->isEnabled()) << at;
+            QStringList shown, names;
+            for (int item = 1; item < w.cboSingleObject->count(); ++item) {
+                shown << fold(w.SingleObjectID.value(item)) + u'|' + w.cboSingleObject->itemText(item);
+                names << w.cboSingleObject->itemText(item);
+            }
+            shown.sort();
+            QStringList expectedNames;
+            EXPECT_EQ(shown, joined(w.ObjTypeCode.value(row), expectedNames)) << at;
+            EXPECT_EQ(names, expectedNames) << at;
+            if (w.ObjTypeCode.value(row) == 190)
+                checked += int(shown.size());
+            clickCheck(w.clbObjType, row);
+        }
+    }
+    // The objects made for this test reached the lists.
+    EXPECT_GE(checked, 8);
     w.hide();
 }
 
