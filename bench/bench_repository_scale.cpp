@@ -515,8 +515,11 @@ bool scaleSelectModel(TfrmMDI& pWindow, const QString& pName, const QString& pMo
 //   ModelType, AllModelTypes: a model type's check and "select all" under the relationship
 //   report; ObjChoice: "Objetos" again; ObjectType: one object type checked over the whole
 //   project, which loads the single objects of that type.
+// With pAhead ("...Ahead"), "Relaciones" is chosen once the window has read the project's
+// relationship types behind the object report, as after a person's look at the window: AheadMs
+// from the project's click until then (AheadLongestStepMs: the longest turn of its event loop).
 // The time is the whole sequence.
-void BM_ProcessReportWizard(benchmark::State& pState, ScaleEngine pEngine)
+void BM_ProcessReportWizard(benchmark::State& pState, ScaleEngine pEngine, bool pAhead)
 {
     ScaleHome* home = scaleHome(pState, pEngine);
     if (!home)
@@ -554,6 +557,22 @@ void BM_ProcessReportWizard(benchmark::State& pState, ScaleEngine pEngine)
                 statements.cForget();
                 round["ObjProject"] = scaleClickRadio(pWizard->rdbDatabase);
                 statements.cPrint("ObjProject", round["ObjProject"]);
+                if (pAhead) {
+                    QElapsedTimer ahead;
+                    ahead.start();
+                    double aheadLongest = 0;
+                    while (pWizard->FCxnTypesAheadPending() && ahead.elapsed() < 300000) {
+                        QElapsedTimer turn;
+                        turn.start();
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                        aheadLongest = std::max(aheadLongest, double(turn.nsecsElapsed()) / 1e6);
+                    }
+                    if (pWizard->FCxnTypesAheadPending())
+                        missed = "the project's relationship types were not read ahead";
+                    round["AheadMs"] = double(ahead.nsecsElapsed()) / 1e6;
+                    round["AheadLongestStepMs"] = aheadLongest;
+                    statements.cPrint("Ahead", round["AheadMs"]);
+                }
                 QElapsedTimer hints;
                 hints.start();
                 round["CxnChoice"] = scaleClickRadio(pWizard->rdbReportTypeCxn);
@@ -808,7 +827,8 @@ BENCHMARK_CAPTURE(BM_Defragment, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes)
 BENCHMARK_CAPTURE(BM_StartToExplorer, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_ProcessReportWindow, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_ProcessReportRun, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
-BENCHMARK_CAPTURE(BM_ProcessReportWizard, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
+BENCHMARK_CAPTURE(BM_ProcessReportWizard, SQLite, ScaleEngine::SQLite, false)->Apply(scaleSizes);
+BENCHMARK_CAPTURE(BM_ProcessReportWizard, SQLiteAhead, ScaleEngine::SQLite, true)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_FindByName, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_ColorTheme, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_RestoreAuditRepair, SQLite, ScaleEngine::SQLite)->Apply(scaleStatementSizes);
@@ -824,7 +844,8 @@ BENCHMARK_CAPTURE(BM_Defragment, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMari
 BENCHMARK_CAPTURE(BM_StartToExplorer, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_ProcessReportWindow, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_ProcessReportRun, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
-BENCHMARK_CAPTURE(BM_ProcessReportWizard, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
+BENCHMARK_CAPTURE(BM_ProcessReportWizard, MariaDB, ScaleEngine::MariaDB, false)->Apply(scaleMariaDb);
+BENCHMARK_CAPTURE(BM_ProcessReportWizard, MariaDBAhead, ScaleEngine::MariaDB, true)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_FindByName, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_ColorTheme, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_RestoreAuditRepair, MariaDB, ScaleEngine::MariaDB)->Apply(scaleStatementMariaDb);

@@ -309,6 +309,9 @@ void TfrmWizardProcess::FResetCxnHints()
     CxnHintDestinies.clear();
     CxnHintTexts.clear();
     CxnTypesKept.clear();
+    if (tmrCxnTypesAhead)
+        tmrCxnTypesAhead->stop();
+    CxnAheadKey.clear();
 }
 
 void TfrmWizardProcess::hideEvent(QHideEvent* pEvent)

@@ -225,28 +225,33 @@ TEST_P(WizardListsDb, AScopeChosenAgainShowsItsRelationshipTypesWithoutReadingTh
         }
         ~Watch() { adoSetStatementObserver(nullptr); }
     } watch(reads);
-    const auto expectList = [&](const QStringList& pModels, int pReads, const std::string& pStep) {
+    // Whether the step read relationship occurrences (unasked: -1).
+    int before = 0;
+    const auto expectList = [&](const QStringList& pModels, int pRead, const std::string& pStep) {
         EXPECT_EQ(listTexts(w.clbCxnType), typesIn(world, "connector", pModels)) << pStep;
         EXPECT_EQ(w.CxnTypeCode.size(), w.clbCxnType->count()) << pStep;
         EXPECT_EQ(w.CxnTypeHint.size(), w.clbCxnType->count()) << pStep;
-        EXPECT_EQ(reads, pReads) << pStep;
+        if (pRead >= 0)
+            EXPECT_EQ(reads > before, pRead == 1) << pStep;
+        before = reads;
     };
     wizardtest::clickRadio(w.rdbDatabase);
     wizardtest::clickRadio(w.rdbReportTypeCxn);
-    expectList(project, 1, "relationship report");
+    expectList(project, -1, "relationship report");
     wizardtest::clickRadio(w.rdbGroup);
-    expectList(north, 2, "group");
+    expectList(north, 1, "group");
     wizardtest::clickRadio(w.rdbDatabase);
-    expectList(project, 2, "project again");
+    expectList(project, 0, "project again");
     wizardtest::clickRadio(w.rdbGroup);
-    expectList(north, 2, "group again");
+    expectList(north, 0, "group again");
     wizardtest::clickRadio(w.rdbDatabase);
+    before = reads;
     const int cobroType = w.ModTypeCode.indexOf(150);
     ASSERT_GE(cobroType, 0);
     clickCheck(w.clbModType, cobroType);
-    expectList({id("Alta"), id("Alta fino"), id("Cobro 2")}, 3, "one model type");
+    expectList({id("Alta"), id("Alta fino"), id("Cobro 2")}, 1, "one model type");
     clickCheck(w.clbModType, cobroType);
-    expectList(project, 3, "no model type");
+    expectList(project, 0, "no model type");
     EXPECT_TRUE(wizardtest::idleUntilHints(w));
 
     // Another user relates two objects of the first Cobro by a third type.
@@ -260,9 +265,89 @@ TEST_P(WizardListsDb, AScopeChosenAgainShowsItsRelationshipTypesWithoutReadingTh
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     wizardtest::clickRadio(w.rdbGroup);
+    expectList(north, 1, "group, shown again");
     wizardtest::clickRadio(w.rdbDatabase);
-    expectList(project, 5, "shown again");
+    expectList(project, 1, "project, shown again");
     EXPECT_TRUE(w.CxnTypeCode.contains(third));
+    w.hide();
+}
+
+// Behind the object report, the relationship types of each scope and model-type mark are read a
+// few models at a time while the window waits for the user: choosing the relationship report
+// then shows exactly the scope's types without reading an occurrence. Chosen while that reading
+// is under way, it shows the scope's types all the same.
+TEST_P(WizardListsDb, RelationshipTypesReadBehindTheObjectReportAreTheScopes)
+{
+    WizardWorld world(GetParam());
+    ASSERT_EQ(world.problem(), QString());
+    TfrmWizardProcess w(&world.Services);
+    const auto id = [&](const char* pName) { return world.ids.value(QLatin1String(pName)); };
+    const QStringList north{id("Alta"), id("Alta detalle"), id("Alta fino"), id("FAD alta")};
+    const QStringList project = north + QStringList{id("Cobro"), id("Cobro 2")};
+    ASSERT_TRUE(world.source(w, id("Alta")));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    int reads = 0;
+    struct Watch
+    {
+        explicit Watch(int& pReads)
+        {
+            adoSetStatementObserver([&pReads](const AdoStatementEvent& pEvent) {
+                if (!pEvent.Returned && pEvent.Text.contains(QLatin1String("dbConnectorOcc CXN_OCC")))
+                    ++pReads;
+            });
+        }
+        ~Watch() { adoSetStatementObserver(nullptr); }
+    } watch(reads);
+    const auto idle = [&] {
+        for (int i = 0; i < 2000 && w.FCxnTypesAheadPending(); ++i)
+            QTest::qWait(5);
+        return !w.FCxnTypesAheadPending();
+    };
+    const struct { const char* name; QRadioButton* radio; bool marked; QStringList models; } steps[] = {
+        {"single model", w.rdbModelSingle, false, {id("Alta")}},
+        {"project", w.rdbDatabase, false, project},
+        {"group", w.rdbGroup, false, north},
+        {"model and below", w.rdbModelList, false, north},
+        {"project, one model type", w.rdbDatabase, true, {id("Alta"), id("Alta fino"), id("Cobro 2")}},
+    };
+    for (const auto& step : steps) {
+        w.CxnAheadSliceModels = 1;
+        const int start = reads;
+        wizardtest::clickRadio(step.radio);
+        if (step.marked) {
+            const int type = w.ModTypeCode.indexOf(150);
+            ASSERT_GE(type, 0);
+            clickCheck(w.clbModType, type);
+        }
+        EXPECT_EQ(w.clbCxnType->count(), 0) << step.name;
+        ASSERT_TRUE(idle()) << step.name;
+        if (step.models.size() > 2)
+            EXPECT_GE(reads - start, 2) << step.name << ": a slice of models at a time";
+        const int before = reads;
+        wizardtest::clickRadio(w.rdbReportTypeCxn);
+        EXPECT_EQ(reads, before) << step.name;
+        EXPECT_EQ(listTexts(w.clbCxnType), typesIn(world, "connector", step.models)) << step.name;
+        EXPECT_EQ(w.CxnTypeCode.size(), w.clbCxnType->count()) << step.name;
+        EXPECT_EQ(w.CxnTypeHint.size(), w.clbCxnType->count()) << step.name;
+        wizardtest::clickRadio(w.rdbReportTypeObj);
+    }
+
+    // A new showing reads again; the relationship report chosen after the scope's models and
+    // one slice of them were read.
+    w.hide();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.CxnAheadSliceModels = 1;
+    wizardtest::clickRadio(w.rdbGroup);
+    wizardtest::clickRadio(w.rdbDatabase);
+    w.tmrCxnTypesAhead->stop();
+    w.FReadCxnTypesAhead();
+    w.FReadCxnTypesAhead();
+    wizardtest::clickRadio(w.rdbReportTypeCxn);
+    EXPECT_FALSE(w.FCxnTypesAheadPending());
+    EXPECT_EQ(listTexts(w.clbCxnType), typesIn(world, "connector", project));
+    EXPECT_EQ(w.CxnTypeHint.size(), w.clbCxnType->count());
     w.hide();
 }
 
