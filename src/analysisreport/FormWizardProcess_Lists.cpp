@@ -362,6 +362,8 @@ void TfrmWizardProcess::FStartCxnTypesAhead()
 // meanwhile.
 bool TfrmWizardProcess::FReadCxnTypesAhead()
 {
+    if (!pQueryLists)
+        return true;
     kSqlParams scope;
     const QString key = FCxnTypesKey(FCxnTypesSQL(scope), scope);
     if (key != CxnAheadKey || CxnTypesKept.contains(key))
