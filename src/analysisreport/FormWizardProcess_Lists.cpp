@@ -297,15 +297,18 @@ int TfrmWizardProcess::FLoadCxnTypes()
         // the modal window leaves the repository to other users only.
         const QString key = FCxnTypesKey(sql, params);
         auto kept = CxnTypesKept.constFind(key);
-        if (kept == CxnTypesKept.cend() && key == CxnAheadKey && CxnAheadModelsRead) {
-            // Read ahead in part: the rest now, in the largest slices (the full statement after
-            // all when that fails).
+        if (kept == CxnTypesKept.cend() && key == CxnAheadKey) {
+            // Read ahead for the most part: the rest now, in the largest slices (the full
+            // statement after all when that fails). Less than half read, the full statement
+            // costs less than the slices left.
             tmrCxnTypesAhead->stop();
-            try {
-                do {
-                    CxnAheadSliceModels = kCxnAheadSliceModelsMax;
-                } while (!FReadCxnTypesAhead());
-            } catch (...) {
+            if (CxnAheadModelsRead && qsizetype(CxnAheadAt) * 2 >= CxnAheadModels.size()) {
+                try {
+                    do {
+                        CxnAheadSliceModels = kCxnAheadSliceModelsMax;
+                    } while (!FReadCxnTypesAhead());
+                } catch (...) {
+                }
             }
             CxnAheadKey.clear();
             kept = CxnTypesKept.constFind(key);

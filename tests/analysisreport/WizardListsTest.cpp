@@ -287,18 +287,22 @@ TEST_P(WizardListsDb, RelationshipTypesReadBehindTheObjectReportAreTheScopes)
     ASSERT_TRUE(world.source(w, id("Alta")));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    int reads = 0;
+    // Statements that read relationship occurrences, and those of them that read a whole list.
+    int reads = 0, wholeLists = 0;
     struct Watch
     {
-        explicit Watch(int& pReads)
+        Watch(int& pReads, int& pWholeLists)
         {
-            adoSetStatementObserver([&pReads](const AdoStatementEvent& pEvent) {
-                if (!pEvent.Returned && pEvent.Text.contains(QLatin1String("dbConnectorOcc CXN_OCC")))
-                    ++pReads;
+            adoSetStatementObserver([&pReads, &pWholeLists](const AdoStatementEvent& pEvent) {
+                if (pEvent.Returned || !pEvent.Text.contains(QLatin1String("dbConnectorOcc CXN_OCC")))
+                    return;
+                ++pReads;
+                if (pEvent.Text.contains(QLatin1String("CXN_TYPE")))
+                    ++pWholeLists;
             });
         }
         ~Watch() { adoSetStatementObserver(nullptr); }
-    } watch(reads);
+    } watch(reads, wholeLists);
     const auto idle = [&] {
         for (int i = 0; i < 2000 && w.FCxnTypesAheadPending(); ++i)
             QTest::qWait(5);
@@ -333,21 +337,27 @@ TEST_P(WizardListsDb, RelationshipTypesReadBehindTheObjectReportAreTheScopes)
         wizardtest::clickRadio(w.rdbReportTypeObj);
     }
 
-    // A new showing reads again; the relationship report chosen after the scope's models and
-    // one slice of them were read.
-    w.hide();
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.CxnAheadSliceModels = 1;
-    wizardtest::clickRadio(w.rdbGroup);
-    wizardtest::clickRadio(w.rdbDatabase);
-    w.tmrCxnTypesAhead->stop();
-    w.FReadCxnTypesAhead();
-    w.FReadCxnTypesAhead();
-    wizardtest::clickRadio(w.rdbReportTypeCxn);
-    EXPECT_FALSE(w.FCxnTypesAheadPending());
-    EXPECT_EQ(listTexts(w.clbCxnType), typesIn(world, "connector", project));
-    EXPECT_EQ(w.CxnTypeHint.size(), w.clbCxnType->count());
+    // A new showing reads again; the relationship report chosen after the reading has read the
+    // scope's models only (the whole list is read then), or half of them (the rest is read).
+    for (const int calls : {1, 3}) {
+        w.hide();
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.CxnAheadSliceModels = 1;
+        wizardtest::clickRadio(w.rdbGroup);
+        wizardtest::clickRadio(w.rdbDatabase);
+        w.tmrCxnTypesAhead->stop();
+        // The project's six models: read, then a slice of one and one of two.
+        for (int call = 0; call < calls; ++call)
+            w.FReadCxnTypesAhead();
+        const int before = wholeLists;
+        wizardtest::clickRadio(w.rdbReportTypeCxn);
+        EXPECT_EQ(wholeLists - before, calls == 1 ? 1 : 0) << calls;
+        EXPECT_FALSE(w.FCxnTypesAheadPending()) << calls;
+        EXPECT_EQ(listTexts(w.clbCxnType), typesIn(world, "connector", project)) << calls;
+        EXPECT_EQ(w.CxnTypeHint.size(), w.clbCxnType->count()) << calls;
+        wizardtest::clickRadio(w.rdbReportTypeObj);
+    }
     w.hide();
 }
 
