@@ -25,6 +25,7 @@
 #include "maintenance/FormDelete.h"
 #include "maintenance/kClassDefrag.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoStatementWatch.h"
 #include "repairs/kClassObjConsolidate.h"
 #include "repository/kfgRecords.h"
 #include "util/kClassNameKeys.h"
@@ -417,6 +418,45 @@ double scaleClickButton(QToolButton* pButton)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// With VIMO_BENCH_WIZARD_STATEMENTS=1, every statement each click of the wizard sends, with its
+// time, goes to the standard error after the click (the diagnostic of a slow click).
+class ScaleClickStatements
+{
+public:
+    ScaleClickStatements() : mOn(qEnvironmentVariableIntValue("VIMO_BENCH_WIZARD_STATEMENTS") == 1)
+    {
+        if (mOn)
+            adoSetStatementObserver([this](const AdoStatementEvent& pEvent) {
+                if (pEvent.Returned)
+                    mSeen.emplace_back(double(pEvent.Nanoseconds) / 1e6, pEvent.Text);
+            });
+    }
+    ~ScaleClickStatements()
+    {
+        if (mOn)
+            adoSetStatementObserver(nullptr);
+    }
+    // The click's name and time, then its twelve slowest statements; forgets them.
+    void cPrint(const char* pClick, double pMs)
+    {
+        if (!mOn)
+            return;
+        std::sort(mSeen.begin(), mSeen.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        double total = 0;
+        for (const auto& seen : mSeen)
+            total += seen.first;
+        std::fprintf(stderr, "== %s: %.1f ms, %zu statements, %.1f ms in them\n", pClick, pMs, mSeen.size(), total);
+        for (size_t i = 0; i < mSeen.size() && i < 12; ++i)
+            std::fprintf(stderr, "  %8.2f  %s\n", mSeen[i].first, qPrintable(mSeen[i].second.left(400)));
+        mSeen.clear();
+    }
+    void cForget() { mSeen.clear(); }
+
+private:
+    bool mOn = false;
+    std::vector<std::pair<double, QString>> mSeen;
+};
+
 // Whether every relationship type of the wizard's list has its hint, the event loop running
 // until then (at most pWithin ms); the longest any one turn of the loop took goes to pLongestMs.
 bool scaleWaitHints(TfrmWizardProcess* pWizard, int pWithin, double& pLongestMs)
@@ -475,8 +515,11 @@ bool scaleSelectModel(TfrmMDI& pWindow, const QString& pName, const QString& pMo
 //   ModelType, AllModelTypes: a model type's check and "select all" under the relationship
 //   report; ObjChoice: "Objetos" again; ObjectType: one object type checked over the whole
 //   project, which loads the single objects of that type.
+// With pAhead ("...Ahead"), "Relaciones" is chosen once the window has read the project's
+// relationship types behind the object report, as after a person's look at the window: AheadMs
+// from the project's click until then (AheadLongestStepMs: the longest turn of its event loop).
 // The time is the whole sequence.
-void BM_ProcessReportWizard(benchmark::State& pState, ScaleEngine pEngine)
+void BM_ProcessReportWizard(benchmark::State& pState, ScaleEngine pEngine, bool pAhead)
 {
     ScaleHome* home = scaleHome(pState, pEngine);
     if (!home)
@@ -510,37 +553,71 @@ void BM_ProcessReportWizard(benchmark::State& pState, ScaleEngine pEngine)
                 pState.ResumeTiming();
                 std::map<std::string, double> round;
                 double longest = 0;
+                ScaleClickStatements statements;
+                statements.cForget();
                 round["ObjProject"] = scaleClickRadio(pWizard->rdbDatabase);
+                statements.cPrint("ObjProject", round["ObjProject"]);
+                if (pAhead) {
+                    QElapsedTimer ahead;
+                    ahead.start();
+                    double aheadLongest = 0;
+                    while (pWizard->FCxnTypesAheadPending() && ahead.elapsed() < 300000) {
+                        QElapsedTimer turn;
+                        turn.start();
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                        aheadLongest = std::max(aheadLongest, double(turn.nsecsElapsed()) / 1e6);
+                    }
+                    if (pWizard->FCxnTypesAheadPending())
+                        missed = "the project's relationship types were not read ahead";
+                    round["AheadMs"] = double(ahead.nsecsElapsed()) / 1e6;
+                    round["AheadLongestStepMs"] = aheadLongest;
+                    statements.cPrint("Ahead", round["AheadMs"]);
+                }
                 QElapsedTimer hints;
                 hints.start();
                 round["CxnChoice"] = scaleClickRadio(pWizard->rdbReportTypeCxn);
+                statements.cPrint("CxnChoice", round["CxnChoice"]);
                 if (!scaleWaitHints(pWizard, 300000, longest))
                     missed = "the relationship types' hints were not shown";
                 round["HintsMs"] = double(hints.nsecsElapsed()) / 1e6;
                 round["LongestStepMs"] = longest;
+                statements.cPrint("Hints", round["HintsMs"]);
                 round["CxnGroup"] = scaleClickRadio(pWizard->rdbGroup);
+                statements.cPrint("CxnGroup", round["CxnGroup"]);
                 round["CxnModelList"] = scaleClickRadio(pWizard->rdbModelList);
+                statements.cPrint("CxnModelList", round["CxnModelList"]);
                 round["CxnModel"] = scaleClickRadio(pWizard->rdbModelSingle);
+                statements.cPrint("CxnModel", round["CxnModel"]);
                 round["CxnProject"] = scaleClickRadio(pWizard->rdbDatabase);
+                statements.cPrint("CxnProject", round["CxnProject"]);
                 round["ModelType"] = scaleClickCheck(pWizard->clbModType, 0);
+                statements.cPrint("ModelType", round["ModelType"]);
                 round["AllModelTypes"] = scaleClickButton(pWizard->btnSelectAllModel);
+                statements.cPrint("AllModelTypes", round["AllModelTypes"]);
                 if (pWizard->clbCxnType->count() < 2)
                     missed = "the project's relationship types were not listed";
                 round["ObjChoice"] = scaleClickRadio(pWizard->rdbReportTypeObj);
+                statements.cPrint("ObjChoice", round["ObjChoice"]);
                 round["ObjGroup"] = scaleClickRadio(pWizard->rdbGroup);
+                statements.cPrint("ObjGroup", round["ObjGroup"]);
                 round["ObjModelList"] = scaleClickRadio(pWizard->rdbModelList);
+                statements.cPrint("ObjModelList", round["ObjModelList"]);
                 round["ObjModel"] = scaleClickRadio(pWizard->rdbModelSingle);
-                scaleClickRadio(pWizard->rdbDatabase);
+                statements.cPrint("ObjModel", round["ObjModel"]);
+                statements.cPrint("ObjProject again", scaleClickRadio(pWizard->rdbDatabase));
                 const int tasks = int(pWizard->ObjTypeCode.indexOf(190));
                 if (tasks < 0)
                     missed = "the project's object types were not listed";
-                else
+                else {
                     round["ObjectType"] = scaleClickCheck(pWizard->clbObjType, tasks);
+                    statements.cPrint("ObjectType", round["ObjectType"]);
+                }
                 if (tasks >= 0 && pWizard->cboSingleObject->count() < 2)
                     missed = "the single objects were not listed";
                 pState.PauseTiming();
                 for (const auto& [name, ms] : round)
                     sums[name] += ms;
+                statements.cForget();
                 pWizard->actClose->trigger();
                 QTimer::singleShot(0, pReport, [pReport] { pReport->actSystemClose->trigger(); });
             }, 60000);
@@ -750,7 +827,8 @@ BENCHMARK_CAPTURE(BM_Defragment, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes)
 BENCHMARK_CAPTURE(BM_StartToExplorer, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_ProcessReportWindow, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_ProcessReportRun, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
-BENCHMARK_CAPTURE(BM_ProcessReportWizard, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
+BENCHMARK_CAPTURE(BM_ProcessReportWizard, SQLite, ScaleEngine::SQLite, false)->Apply(scaleSizes);
+BENCHMARK_CAPTURE(BM_ProcessReportWizard, SQLiteAhead, ScaleEngine::SQLite, true)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_FindByName, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_ColorTheme, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_RestoreAuditRepair, SQLite, ScaleEngine::SQLite)->Apply(scaleStatementSizes);
@@ -766,7 +844,8 @@ BENCHMARK_CAPTURE(BM_Defragment, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMari
 BENCHMARK_CAPTURE(BM_StartToExplorer, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_ProcessReportWindow, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_ProcessReportRun, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
-BENCHMARK_CAPTURE(BM_ProcessReportWizard, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
+BENCHMARK_CAPTURE(BM_ProcessReportWizard, MariaDB, ScaleEngine::MariaDB, false)->Apply(scaleMariaDb);
+BENCHMARK_CAPTURE(BM_ProcessReportWizard, MariaDBAhead, ScaleEngine::MariaDB, true)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_FindByName, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_ColorTheme, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_RestoreAuditRepair, MariaDB, ScaleEngine::MariaDB)->Apply(scaleStatementMariaDb);

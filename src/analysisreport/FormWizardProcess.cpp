@@ -320,6 +320,9 @@ void TfrmWizardProcess::FCreateControls()
     tmrCxnHints = new QTimer(this);
     tmrCxnHints->setSingleShot(true);
     connect(tmrCxnHints, &QTimer::timeout, this, [this] { tmrCxnHintsTimer(); });
+    tmrCxnTypesAhead = new QTimer(this);
+    tmrCxnTypesAhead->setSingleShot(true);
+    connect(tmrCxnTypesAhead, &QTimer::timeout, this, [this] { tmrCxnTypesAheadTimer(); });
     auto* cxnButtons = new QHBoxLayout;
     btnSelectAllCxnType = wizardButton(pnlPanel_31Cxn, QStringLiteral("btnSelectAllCxnType"), QStringLiteral("☑"));
     btnSelectAllNoneType = wizardButton(pnlPanel_31Cxn, QStringLiteral("btnSelectAllNoneType"), QStringLiteral("☐"));
@@ -744,6 +747,8 @@ void TfrmWizardProcess::FormShow()
     // Lists kept from a showing closed before its hints were read get them in this one.
     if (FCxnHintsPending())
         tmrCxnHints->start(0);
+    if (CxnListsPending)
+        FStartCxnTypesAhead();
     if (FirstShow) {
         FSetReportScope();
         if (rdbReportTypeObj->isChecked())

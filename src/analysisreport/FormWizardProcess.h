@@ -128,14 +128,29 @@ public:
     void FApplyCxnHints();
     // The hint of a relationship type from what the pass gathered.
     QString FCxnHintText(int pConnectorType);
-    // Forgets what the pass read: the next showing reads the repository again.
+    // Forgets what the pass read and the relationship-type lists kept: the next showing reads
+    // the repository again.
     void FResetCxnHints();
+    // The relationship-type list's statement with its bound values, as the kept lists know it.
+    static QString FCxnTypesKey(const QString& pSQL, const kSqlParams& pParams);
+    // The relationship-type list of the scope and marks while it waits behind the object report:
+    // read a few models at a time while the window waits for the user and then kept as a list
+    // read whole, so that choosing the relationship report shows it at once. Starts the reading
+    // for the current scope and marks unless their list is kept already.
+    void FStartCxnTypesAhead();
+    // One slice of that reading; true once it has ended (the list kept, or given up). Raises
+    // when a statement fails.
+    bool FReadCxnTypesAhead();
+    // Whether a reading ahead is under way.
+    bool FCxnTypesAheadPending() const { return !CxnAheadKey.isEmpty(); }
     // Whether a row of the list waits for its hint (false once a pass failed).
     bool FCxnHintsPending() const;
     QString FSingleObjectsSQL(int pObjectType, kSqlParams& pParams) const;
     QString FFreeFieldLabelsSQL() const;
 
     static constexpr int VIMO_REPORT_MAX_OBJECTS = 30000;
+    // The most models a slice of the relationship types read ahead asks for.
+    static constexpr int kCxnAheadSliceModelsMax = 400;
     static constexpr int ObjFieldCount = 134;
     static constexpr int CxnFieldCount = 19;
 
@@ -172,6 +187,18 @@ public:
     // answers meanwhile).
     int CxnHintSliceRows = 2000;
     QTimer* tmrCxnHints = nullptr;
+    // The relationship-type lists read in this showing (code and text of each row), by statement.
+    QHash<QString, QList<QPair<int, QString>>> CxnTypesKept;
+    // The reading ahead: the kept list's key it reads for (empty when none runs), the scope's
+    // model ids and how many of them are read, the relationship types found so far, and the
+    // models of a slice, adapted to the time a slice takes.
+    QString CxnAheadKey;
+    QStringList CxnAheadModels;
+    bool CxnAheadModelsRead = false;
+    int CxnAheadAt = 0;
+    int CxnAheadSliceModels = 8;
+    QSet<int> CxnAheadCodes;
+    QTimer* tmrCxnTypesAhead = nullptr;
     // Entry 0 belongs to the blank first item.
     QStringList SingleObjectID;
     int SingleObjectCount = 0;
@@ -243,6 +270,8 @@ private:
     void FEmptySingleObjects();
     // One slice of the hints' pass from the window's event loop, and the next one queued.
     void tmrCxnHintsTimer();
+    // One slice of the relationship types read ahead, and the next one queued.
+    void tmrCxnTypesAheadTimer();
     // Runs a handler that may raise, showing the error instead of letting it leave the slot.
     void FRunHandler(const std::function<void()>& pWork);
 };

@@ -308,12 +308,17 @@ void TfrmWizardProcess::FResetCxnHints()
     CxnHintOrigins.clear();
     CxnHintDestinies.clear();
     CxnHintTexts.clear();
+    CxnTypesKept.clear();
+    if (tmrCxnTypesAhead)
+        tmrCxnTypesAhead->stop();
+    CxnAheadKey.clear();
 }
 
 void TfrmWizardProcess::hideEvent(QHideEvent* pEvent)
 {
     QDialog::hideEvent(pEvent);
-    // The hints are the repository's while the window is open; the next showing reads them again.
+    // The hints and the relationship-type lists are the repository's while the window is open;
+    // the next showing reads them again.
     if (!pEvent->spontaneous())
         FResetCxnHints();
 }

@@ -13,6 +13,7 @@
 #include "util/kfgText.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFrame>
 #include <QHelpEvent>
@@ -22,6 +23,9 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -196,15 +200,19 @@ QString TfrmWizardProcess::FCxnTypeHintSQL(bool pOrigin) const
 
 QString TfrmWizardProcess::FSingleObjectsSQL(int pObjectType, kSqlParams& pParams) const
 {
+    // The distinct ids of the scope's occurrences come first, and each is looked up once among
+    // the definitions: the same rows as joining every occurrence to its definition (ids the
+    // engine finds equal name the same definitions, whichever spelling the DISTINCT keeps), with
+    // a look-up of a definition's wide row per object instead of per occurrence.
     // "+ 0": the objects are read from the scope's occurrences, never from every definition of
     // the type in the repository (the engines' choice on some statistics, which costs the
     // repository's size instead of the scope's).
     pParams.append({QStringLiteral("ObjectType"), pObjectType});
     return QStringLiteral("SELECT DISTINCT OBJ.ObjectID, OBJ.Name")
-           + QStringLiteral(" FROM dbModel MOL, dbObject OBJ, dbObjectOcc OBJ_OCC") + QStringLiteral(" WHERE ")
-           + FScopeCondition(pParams) + QStringLiteral(" AND ") + modelNarrowing(this)
-           + QStringLiteral(" MOL.ModelID = OBJ_OCC.ModelID") + QStringLiteral(" AND ")
-           + QStringLiteral(" OBJ_OCC.ObjectID = OBJ.ObjectID") + QStringLiteral(" AND ")
+           + QStringLiteral(" FROM (SELECT DISTINCT OBJ_OCC.ObjectID FROM dbModel MOL, dbObjectOcc OBJ_OCC")
+           + QStringLiteral(" WHERE ") + FScopeCondition(pParams) + QStringLiteral(" AND ") + modelNarrowing(this)
+           + QStringLiteral(" MOL.ModelID = OBJ_OCC.ModelID) OBJ_OCC, dbObject OBJ")
+           + QStringLiteral(" WHERE OBJ_OCC.ObjectID = OBJ.ObjectID") + QStringLiteral(" AND ")
            + QStringLiteral(" OBJ.ObjectType + 0 = :ObjectType") + QStringLiteral(" ORDER BY OBJ.Name ASC");
 }
 
@@ -278,19 +286,176 @@ int TfrmWizardProcess::FLoadCxnTypes()
     try {
         kSqlParams params;
         const QString sql = FCxnTypesSQL(params);
+        const QSignalBlocker blocker(clbCxnType);
+        const auto add = [this](int pCode, const QString& pText) {
+            CxnTypeCode.append(pCode);
+            CxnTypeHint.append(QString());
+            listAddChecked(clbCxnType, pText);
+        };
+        // The list reads every relationship occurrence of the scope: a scope (with the same model
+        // types) chosen again while the window is open gets the rows it read the first time, since
+        // the modal window leaves the repository to other users only.
+        const QString key = FCxnTypesKey(sql, params);
+        auto kept = CxnTypesKept.constFind(key);
+        if (kept == CxnTypesKept.cend() && key == CxnAheadKey) {
+            // Read ahead for the most part: the rest now, in the largest slices (the full
+            // statement after all when that fails). Less than half read, the full statement
+            // costs less than the slices left.
+            tmrCxnTypesAhead->stop();
+            if (CxnAheadModelsRead && qsizetype(CxnAheadAt) * 2 >= CxnAheadModels.size()) {
+                try {
+                    do {
+                        CxnAheadSliceModels = kCxnAheadSliceModelsMax;
+                    } while (!FReadCxnTypesAhead());
+                } catch (...) {
+                }
+            }
+            CxnAheadKey.clear();
+            kept = CxnTypesKept.constFind(key);
+        }
+        if (kept != CxnTypesKept.cend()) {
+            for (const auto& [code, text] : kept.value())
+                add(code, text);
+            return int(clbCxnType->count());
+        }
         if (!pQueryLists || !kfgQueryOpen(pQueryLists, sql, params))
             return int(clbCxnType->count());
-        const QSignalBlocker blocker(clbCxnType);
+        QList<QPair<int, QString>> rows;
         for (pQueryLists->First(); !pQueryLists->Eof(); pQueryLists->Next()) {
             const int code = pQueryLists->Fields(0)->AsInteger();
             const QString text = listText(pQueryLists, 1);
-            CxnTypeCode.append(code);
-            CxnTypeHint.append(QString());
-            listAddChecked(clbCxnType, text);
+            rows.append({code, text});
+            add(code, text);
         }
+        // Only a list read to its end is kept.
+        CxnTypesKept.insert(key, rows);
     } catch (...) {
     }
     return int(clbCxnType->count());
+}
+
+void TfrmWizardProcess::FStartCxnTypesAhead()
+{
+    if (!pQueryLists || !tmrCxnTypesAhead || !pQueryLists->Connection())
+        return;
+    const AdoDriver driver = pQueryLists->Connection()->Driver();
+    if (driver != AdoDriver::SQLite && driver != AdoDriver::MariaDB)
+        return;
+    kSqlParams params;
+    const QString key = FCxnTypesKey(FCxnTypesSQL(params), params);
+    if (CxnTypesKept.contains(key)) {
+        tmrCxnTypesAhead->stop();
+        CxnAheadKey.clear();
+        return;
+    }
+    if (key == CxnAheadKey && tmrCxnTypesAhead->isActive())
+        return;
+    CxnAheadKey = key;
+    CxnAheadModels.clear();
+    CxnAheadModelsRead = false;
+    CxnAheadAt = 0;
+    CxnAheadCodes.clear();
+    tmrCxnTypesAhead->start(0);
+}
+
+// The scope's models first; then, a slice of them at a time, the relationship types of their
+// occurrences, by the list's own joins restricted to the slice's models (every model of the scope
+// is in one slice, so the types found are the scope's); at last the types found with their
+// descriptions, in the list's order. A slice takes a few tens of ms, so that the window answers
+// meanwhile.
+bool TfrmWizardProcess::FReadCxnTypesAhead()
+{
+    if (!pQueryLists)
+        return true;
+    kSqlParams scope;
+    const QString key = FCxnTypesKey(FCxnTypesSQL(scope), scope);
+    if (key != CxnAheadKey || CxnTypesKept.contains(key))
+        return true;
+    const AdoDriver driver = pQueryLists->Connection() ? pQueryLists->Connection()->Driver() : AdoDriver::None;
+    if (!CxnAheadModelsRead) {
+        kSqlParams params;
+        const QString sql = QStringLiteral("SELECT MOL.ModelID FROM dbModel MOL WHERE ") + modelNarrowing(this)
+                            + FScopeCondition(params);
+        if (!kfgQueryOpen(pQueryLists, sql, params))
+            return true;
+        for (pQueryLists->First(); !pQueryLists->Eof(); pQueryLists->Next())
+            CxnAheadModels << pQueryLists->Fields(0)->AsString();
+        pQueryLists->Close();
+        CxnAheadModelsRead = true;
+        return false;
+    }
+    if (CxnAheadAt < CxnAheadModels.size()) {
+        QElapsedTimer clock;
+        clock.start();
+        const int count = int(std::min<qsizetype>(CxnAheadSliceModels, CxnAheadModels.size() - CxnAheadAt));
+        kSqlParams params;
+        QString sql = QStringLiteral("SELECT DISTINCT CXN.ConnectorType FROM dbModel MOL, dbConnector CXN, dbConnectorOcc CXN_OCC")
+                      + QStringLiteral(" WHERE ") + FScopeCondition(params) + QStringLiteral(" AND ") + modelNarrowing(this)
+                      + QStringLiteral(" MOL.ModelID IN (");
+        for (int i = 0; i < count; ++i) {
+            const QString name = QStringLiteral("AheadModel") + QString::number(i + 1);
+            sql += (i > 0 ? QStringLiteral(",:") : QStringLiteral(":")) + name;
+            params.append({name, CxnAheadModels.at(CxnAheadAt + i)});
+        }
+        sql += QStringLiteral(") AND  MOL.ModelID = CXN_OCC.ModelID AND  CXN_OCC.ConnectorID = CXN.ConnectorID");
+        if (!kfgQueryOpen(pQueryLists, sql, params))
+            return true;
+        for (pQueryLists->First(); !pQueryLists->Eof(); pQueryLists->Next())
+            CxnAheadCodes.insert(pQueryLists->Fields(0)->AsInteger());
+        pQueryLists->Close();
+        CxnAheadAt += count;
+        // At most twice the models of the slice before: the first slices read pages not yet cached.
+        const qint64 took = std::max<qint64>(1, clock.elapsed());
+        const qint64 aim = driver == AdoDriver::SQLite ? 20 : 35;
+        const qint64 models = std::min<qint64>(qint64(count) * 2, qint64(count) * aim / took);
+        CxnAheadSliceModels = int(std::clamp<qint64>(models, 1, kCxnAheadSliceModelsMax));
+        return false;
+    }
+    QList<QPair<int, QString>> rows;
+    if (!CxnAheadCodes.isEmpty()) {
+        QList<int> codes(CxnAheadCodes.cbegin(), CxnAheadCodes.cend());
+        std::sort(codes.begin(), codes.end());
+        QStringList texts;
+        for (int code : codes)
+            texts << QString::number(code);
+        const QString sql = QStringLiteral("SELECT DISTINCT CXN_TYPE.ConnectorType, CXN_TYPE.Description FROM dbConnectorType CXN_TYPE")
+                            + QStringLiteral(" WHERE CXN_TYPE.ConnectorType IN (") + texts.join(u',')
+                            + QStringLiteral(") ORDER BY CXN_TYPE.Description ASC");
+        if (!kfgQueryOpen(pQueryLists, sql))
+            return true;
+        for (pQueryLists->First(); !pQueryLists->Eof(); pQueryLists->Next())
+            rows.append({pQueryLists->Fields(0)->AsInteger(), listText(pQueryLists, 1)});
+        pQueryLists->Close();
+    }
+    CxnTypesKept.insert(key, rows);
+    return true;
+}
+
+void TfrmWizardProcess::tmrCxnTypesAheadTimer()
+{
+    // Given up once the list is shown (it reads itself then) or the window is hidden.
+    if (CxnAheadKey.isEmpty() || !CxnListsPending || !isVisible() || !pQueryLists) {
+        CxnAheadKey.clear();
+        return;
+    }
+    bool done = true;
+    try {
+        done = FReadCxnTypesAhead();
+    } catch (...) {
+        // Nothing shown: the list reads itself when the relationship report is chosen.
+    }
+    if (done)
+        CxnAheadKey.clear();
+    else
+        tmrCxnTypesAhead->start(0);
+}
+
+QString TfrmWizardProcess::FCxnTypesKey(const QString& pSQL, const kSqlParams& pParams)
+{
+    QString key = pSQL;
+    for (const kSqlParam& param : pParams)
+        key += QChar(0x1f) + param.Name + QChar(0x1e) + param.Value.toString();
+    return key;
 }
 
 void TfrmWizardProcess::FEmptySingleObjects()
@@ -406,6 +571,7 @@ void TfrmWizardProcess::FRefreshCxnLists()
     CxnTypeHint.clear();
     clbCxnType->setToolTip(QString());
     CxnListsPending = true;
+    FStartCxnTypesAhead();
 }
 
 void TfrmWizardProcess::btnSelectAllModelClick()

@@ -4,8 +4,12 @@
 
 #include "analysisreport/FormWizardProcess.h"
 #include "analysisreport/WizardWorld.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
+#include "platform/AdoStatementWatch.h"
 #include "support/TestText.h"
 #include "util/kfgControls.h"
+#include "util/kfgFields.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
@@ -87,10 +91,10 @@ TEST(WizardLists, StatementsPerScopeBindTheScope)
                              "CXN.ConnectorType = CXN_TYPE.ConnectorType ORDER BY CXN_TYPE.Description ASC"));
     params.clear();
     EXPECT_EQ(w.FSingleObjectsSQL(11, params),
-              QStringLiteral("SELECT DISTINCT OBJ.ObjectID, OBJ.Name FROM dbModel MOL, dbObject OBJ, dbObjectOcc OBJ_OCC "
-                             "WHERE MOL.GroupID = :ScopeGroupID AND MOL.ModelType IN (150) AND  MOL.ModelID = "
-                             "OBJ_OCC.ModelID AND  OBJ_OCC.ObjectID = OBJ.ObjectID AND  OBJ.ObjectType + 0 = :ObjectType "
-                             "ORDER BY OBJ.Name ASC"));
+              QStringLiteral("SELECT DISTINCT OBJ.ObjectID, OBJ.Name FROM (SELECT DISTINCT OBJ_OCC.ObjectID FROM dbModel "
+                             "MOL, dbObjectOcc OBJ_OCC WHERE MOL.GroupID = :ScopeGroupID AND MOL.ModelType IN (150) AND  "
+                             "MOL.ModelID = OBJ_OCC.ModelID) OBJ_OCC, dbObject OBJ WHERE OBJ_OCC.ObjectID = OBJ.ObjectID "
+                             "AND  OBJ.ObjectType + 0 = :ObjectType ORDER BY OBJ.Name ASC"));
     EXPECT_EQ(paramsText(params), QStringLiteral("ObjectType=11;ScopeGroupID=G1"));
     // Every model type checked narrows nothing.
     w.clbModType->item(0)->setCheckState(Qt::Checked);
@@ -190,6 +194,169 @@ TEST_P(WizardListsDb, ListsHoldWhatTheScopeHolds)
                 expectCxnLists(c.models, step);
             }
         }
+    }
+    w.hide();
+}
+
+// A scope chosen again while the window stays open, with the same model-type marks, shows the
+// relationship types it showed without reading its occurrences again; each other scope or mark
+// reads its own. The window shown again reads them afresh, a relationship another user added
+// meanwhile included.
+TEST_P(WizardListsDb, AScopeChosenAgainShowsItsRelationshipTypesWithoutReadingThemAgain)
+{
+    WizardWorld world(GetParam());
+    ASSERT_EQ(world.problem(), QString());
+    TfrmWizardProcess w(&world.Services);
+    const auto id = [&](const char* pName) { return world.ids.value(QLatin1String(pName)); };
+    const QStringList north{id("Alta"), id("Alta detalle"), id("Alta fino"), id("FAD alta")};
+    const QStringList project = north + QStringList{id("Cobro"), id("Cobro 2")};
+    ASSERT_TRUE(world.source(w, id("Alta")));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    int reads = 0;
+    struct Watch
+    {
+        explicit Watch(int& pReads)
+        {
+            adoSetStatementObserver([&pReads](const AdoStatementEvent& pEvent) {
+                if (!pEvent.Returned && pEvent.Text.contains(QLatin1String("dbConnectorOcc CXN_OCC")))
+                    ++pReads;
+            });
+        }
+        ~Watch() { adoSetStatementObserver(nullptr); }
+    } watch(reads);
+    // Whether the step read relationship occurrences (unasked: -1).
+    int before = 0;
+    const auto expectList = [&](const QStringList& pModels, int pRead, const std::string& pStep) {
+        EXPECT_EQ(listTexts(w.clbCxnType), typesIn(world, "connector", pModels)) << pStep;
+        EXPECT_EQ(w.CxnTypeCode.size(), w.clbCxnType->count()) << pStep;
+        EXPECT_EQ(w.CxnTypeHint.size(), w.clbCxnType->count()) << pStep;
+        if (pRead >= 0)
+            EXPECT_EQ(reads > before, pRead == 1) << pStep;
+        before = reads;
+    };
+    wizardtest::clickRadio(w.rdbDatabase);
+    wizardtest::clickRadio(w.rdbReportTypeCxn);
+    expectList(project, -1, "relationship report");
+    wizardtest::clickRadio(w.rdbGroup);
+    expectList(north, 1, "group");
+    wizardtest::clickRadio(w.rdbDatabase);
+    expectList(project, 0, "project again");
+    wizardtest::clickRadio(w.rdbGroup);
+    expectList(north, 0, "group again");
+    wizardtest::clickRadio(w.rdbDatabase);
+    before = reads;
+    const int cobroType = w.ModTypeCode.indexOf(150);
+    ASSERT_GE(cobroType, 0);
+    clickCheck(w.clbModType, cobroType);
+    expectList({id("Alta"), id("Alta fino"), id("Cobro 2")}, 1, "one model type");
+    clickCheck(w.clbModType, cobroType);
+    expectList(project, 0, "no model type");
+    EXPECT_TRUE(wizardtest::idleUntilHints(w));
+
+    // Another user relates two objects of the first Cobro by a third type.
+    int third = 0;
+    for (const QString& code : world.column(QStringLiteral("SELECT ConnectorType FROM dbConnectorType ORDER BY 1")))
+        if (third == 0 && code.toInt() != WizardWorld::Ejecuta && code.toInt() != WizardWorld::Soporta)
+            third = code.toInt();
+    ASSERT_GT(third, 0) << world.column(QStringLiteral("SELECT ConnectorType FROM dbConnectorType")).join(u',').toStdString();
+    world.relate(id("Registrar pedido"), id("Pagar"), third, id("Cobro"));
+    w.hide();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    wizardtest::clickRadio(w.rdbGroup);
+    expectList(north, 1, "group, shown again");
+    wizardtest::clickRadio(w.rdbDatabase);
+    expectList(project, 1, "project, shown again");
+    EXPECT_TRUE(w.CxnTypeCode.contains(third));
+    w.hide();
+}
+
+// Behind the object report, the relationship types of each scope and model-type mark are read a
+// few models at a time while the window waits for the user: choosing the relationship report
+// then shows exactly the scope's types without reading an occurrence. Chosen while that reading
+// is under way, it shows the scope's types all the same.
+TEST_P(WizardListsDb, RelationshipTypesReadBehindTheObjectReportAreTheScopes)
+{
+    WizardWorld world(GetParam());
+    ASSERT_EQ(world.problem(), QString());
+    TfrmWizardProcess w(&world.Services);
+    const auto id = [&](const char* pName) { return world.ids.value(QLatin1String(pName)); };
+    const QStringList north{id("Alta"), id("Alta detalle"), id("Alta fino"), id("FAD alta")};
+    const QStringList project = north + QStringList{id("Cobro"), id("Cobro 2")};
+    ASSERT_TRUE(world.source(w, id("Alta")));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Statements that read relationship occurrences, and those of them that read a whole list.
+    int reads = 0, wholeLists = 0;
+    struct Watch
+    {
+        Watch(int& pReads, int& pWholeLists)
+        {
+            adoSetStatementObserver([&pReads, &pWholeLists](const AdoStatementEvent& pEvent) {
+                if (pEvent.Returned || !pEvent.Text.contains(QLatin1String("dbConnectorOcc CXN_OCC")))
+                    return;
+                ++pReads;
+                if (pEvent.Text.contains(QLatin1String("CXN_TYPE")))
+                    ++pWholeLists;
+            });
+        }
+        ~Watch() { adoSetStatementObserver(nullptr); }
+    } watch(reads, wholeLists);
+    const auto idle = [&] {
+        for (int i = 0; i < 2000 && w.FCxnTypesAheadPending(); ++i)
+            QTest::qWait(5);
+        return !w.FCxnTypesAheadPending();
+    };
+    const struct { const char* name; QRadioButton* radio; bool marked; QStringList models; } steps[] = {
+        {"single model", w.rdbModelSingle, false, {id("Alta")}},
+        {"project", w.rdbDatabase, false, project},
+        {"group", w.rdbGroup, false, north},
+        {"model and below", w.rdbModelList, false, north},
+        {"project, one model type", w.rdbDatabase, true, {id("Alta"), id("Alta fino"), id("Cobro 2")}},
+    };
+    for (const auto& step : steps) {
+        w.CxnAheadSliceModels = 1;
+        const int start = reads;
+        wizardtest::clickRadio(step.radio);
+        if (step.marked) {
+            const int type = w.ModTypeCode.indexOf(150);
+            ASSERT_GE(type, 0);
+            clickCheck(w.clbModType, type);
+        }
+        EXPECT_EQ(w.clbCxnType->count(), 0) << step.name;
+        ASSERT_TRUE(idle()) << step.name;
+        if (step.models.size() > 2)
+            EXPECT_GE(reads - start, 2) << step.name << ": a slice of models at a time";
+        const int before = reads;
+        wizardtest::clickRadio(w.rdbReportTypeCxn);
+        EXPECT_EQ(reads, before) << step.name;
+        EXPECT_EQ(listTexts(w.clbCxnType), typesIn(world, "connector", step.models)) << step.name;
+        EXPECT_EQ(w.CxnTypeCode.size(), w.clbCxnType->count()) << step.name;
+        EXPECT_EQ(w.CxnTypeHint.size(), w.clbCxnType->count()) << step.name;
+        wizardtest::clickRadio(w.rdbReportTypeObj);
+    }
+
+    // A new showing reads again; the relationship report chosen after the reading has read the
+    // scope's models only (the whole list is read then), or half of them (the rest is read).
+    for (const int calls : {1, 3}) {
+        w.hide();
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.CxnAheadSliceModels = 1;
+        wizardtest::clickRadio(w.rdbGroup);
+        wizardtest::clickRadio(w.rdbDatabase);
+        w.tmrCxnTypesAhead->stop();
+        // The project's six models: read, then a slice of one and one of two.
+        for (int call = 0; call < calls; ++call)
+            w.FReadCxnTypesAhead();
+        const int before = wholeLists;
+        wizardtest::clickRadio(w.rdbReportTypeCxn);
+        EXPECT_EQ(wholeLists - before, calls == 1 ? 1 : 0) << calls;
+        EXPECT_FALSE(w.FCxnTypesAheadPending()) << calls;
+        EXPECT_EQ(listTexts(w.clbCxnType), typesIn(world, "connector", project)) << calls;
+        EXPECT_EQ(w.CxnTypeHint.size(), w.clbCxnType->count()) << calls;
+        wizardtest::clickRadio(w.rdbReportTypeObj);
     }
     w.hide();
 }
@@ -326,6 +493,107 @@ TEST_P(WizardListsDb, SingleObjectListFollowsOneCheckedObjectType)
     clickCheck(w.clbObjType, system);
     EXPECT_FALSE(w.cboSingleObject->isEnabled());
     EXPECT_EQ(w.cboSingleObject->count(), 0);
+    w.hide();
+}
+
+// The single-object list of every scope and object type, with and without a model-type mark,
+// holds the rows the statement that joins every occurrence to its definition returns, names in
+// the same order: among them an object placed in several models and one defined in the other
+// project, two objects of one name, two definitions of one id with different names and two with
+// the same name, and, which only a server finds equal, an occurrence naming its object's id in
+// other letters and a definition whose id has a trailing blank.
+TEST_P(WizardListsDb, SingleObjectListsHoldWhatEveryOccurrenceJoinedFinds)
+{
+    WizardWorld world(GetParam());
+    ASSERT_EQ(world.problem(), QString());
+    const bool server = GetParam() == DbBackend::MariaDB;
+    const auto id = [&](const char* pName) { return world.ids.value(QLatin1String(pName)); };
+    world.bulk([&] {
+        const QString aprobar = id("Aprobar");
+        const QString otro = world.addObject(QStringLiteral("Aprobar"), 190);
+        world.place(otro, id("Alta"));
+        world.place(otro, id("Cobro"));
+        const QString revisar = world.addObject(QStringLiteral("Revisar"), 190, world.repository(world.otherProject));
+        world.place(revisar, id("Cobro 2"));
+        for (const char* name : {"Revisar bis", "Revisar"}) {
+            const QString twin = world.addObject(QLatin1String(name), 190);
+            world.exec(QStringLiteral("UPDATE dbObject SET ObjectID = ? WHERE ObjectID = ?"), {revisar, twin});
+        }
+        const QString spelled = world.place(aprobar, id("Cobro 2"));
+        world.exec(QStringLiteral("UPDATE dbObjectOcc SET ObjectID = ? WHERE ObjectOccID = ?"),
+                   {aprobar.toLower(), spelled});
+        const QString firmar = world.addObject(QStringLiteral("Firmar"), 190);
+        world.place(firmar, id("Alta detalle"));
+        const QString padded = world.addObject(QStringLiteral("Firmar"), 190);
+        world.exec(QStringLiteral("UPDATE dbObject SET ObjectID = ? WHERE ObjectID = ?"), {firmar + u' ', padded});
+    });
+    TfrmWizardProcess w(&world.Services);
+    ASSERT_TRUE(world.source(w, id("Alta")));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Ids as the engine compares them.
+    const auto fold = [&](QString pId) {
+        if (!server)
+            return pId;
+        while (pId.endsWith(u' '))
+            pId.chop(1);
+        return pId.toLower();
+    };
+    const auto joined = [&](int pType, QStringList& pNames) {
+        kSqlParams params;
+        QString list;
+        const QString narrowing = w.FModTypeInList(list) ? QStringLiteral("MOL.ModelType IN (") + list + QStringLiteral(") AND ")
+                                                         : QString();
+        const QString sql = QStringLiteral("SELECT DISTINCT OBJ.ObjectID, OBJ.Name FROM dbModel MOL, dbObject OBJ, "
+                                           "dbObjectOcc OBJ_OCC WHERE ")
+                            + w.FScopeCondition(params) + QStringLiteral(" AND ") + narrowing
+                            + QStringLiteral(" MOL.ModelID = OBJ_OCC.ModelID AND OBJ_OCC.ObjectID = OBJ.ObjectID AND "
+                                             "OBJ.ObjectType = :ObjectType ORDER BY OBJ.Name ASC");
+        params.append({QStringLiteral("ObjectType"), pType});
+        QStringList rows;
+        pNames.clear();
+        EXPECT_TRUE(kfgQueryOpen(w.pQueryLists, sql, params));
+        for (w.pQueryLists->First(); !w.pQueryLists->Eof(); w.pQueryLists->Next()) {
+            const QString name = kfgNormalizeText(kfgVariantToString(w.pQueryLists->Fields(1)->Value()));
+            rows << fold(w.pQueryLists->Fields(0)->AsString()) + u'|' + name;
+            pNames << name;
+        }
+        w.pQueryLists->Close();
+        rows.sort();
+        return rows;
+    };
+    const struct { const char* name; QRadioButton* radio; bool marked; } steps[] = {
+        {"project", w.rdbDatabase, false}, {"group", w.rdbGroup, false}, {"model and below", w.rdbModelList, false},
+        {"single model", w.rdbModelSingle, false}, {"project, one model type", w.rdbDatabase, true},
+    };
+    int checked = 0;
+    for (const auto& step : steps) {
+        wizardtest::clickRadio(step.radio);
+        if (step.marked) {
+            const int type = w.ModTypeCode.indexOf(150);
+            ASSERT_GE(type, 0);
+            clickCheck(w.clbModType, type);
+        }
+        for (int row = 0; row < w.clbObjType->count(); ++row) {
+            const std::string at = std::string(step.name) + ", type " + std::to_string(w.ObjTypeCode.value(row));
+            clickCheck(w.clbObjType, row);
+            ASSERT_TRUE(w.cboSingleObject->isEnabled()) << at;
+            QStringList shown, names;
+            for (int item = 1; item < w.cboSingleObject->count(); ++item) {
+                shown << fold(w.SingleObjectID.value(item)) + u'|' + w.cboSingleObject->itemText(item);
+                names << w.cboSingleObject->itemText(item);
+            }
+            shown.sort();
+            QStringList expectedNames;
+            EXPECT_EQ(shown, joined(w.ObjTypeCode.value(row), expectedNames)) << at;
+            EXPECT_EQ(names, expectedNames) << at;
+            if (w.ObjTypeCode.value(row) == 190)
+                checked += int(shown.size());
+            clickCheck(w.clbObjType, row);
+        }
+    }
+    // The objects made for this test reached the lists.
+    EXPECT_GE(checked, 8);
     w.hide();
 }
 
