@@ -231,8 +231,9 @@ TEST_P(WizardListsDb, AScopeChosenAgainShowsItsRelationshipTypesWithoutReadingTh
         EXPECT_EQ(listTexts(w.clbCxnType), typesIn(world, "connector", pModels)) << pStep;
         EXPECT_EQ(w.CxnTypeCode.size(), w.clbCxnType->count()) << pStep;
         EXPECT_EQ(w.CxnTypeHint.size(), w.clbCxnType->count()) << pStep;
-        if (pRead >= 0)
+        if (pRead >= 0) {
             EXPECT_EQ(reads > before, pRead == 1) << pStep;
+        }
         before = reads;
     };
     wizardtest::clickRadio(w.rdbDatabase);
@@ -326,8 +327,9 @@ TEST_P(WizardListsDb, RelationshipTypesReadBehindTheObjectReportAreTheScopes)
         }
         EXPECT_EQ(w.clbCxnType->count(), 0) << step.name;
         ASSERT_TRUE(idle()) << step.name;
-        if (step.models.size() > 2)
+        if (step.models.size() > 2) {
             EXPECT_GE(reads - start, 2) << step.name << ": a slice of models at a time";
+        }
         const int before = reads;
         wizardtest::clickRadio(w.rdbReportTypeCxn);
         EXPECT_EQ(reads, before) << step.name;

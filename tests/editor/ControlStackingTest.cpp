@@ -257,8 +257,9 @@ TEST(ControlStacking, PlacementRestackGivesTheStepByStepOrder)
             // Among the others, only a changed object moves; a stacking of every control marks
             // every object it stacks.
             for (const auto& [name, object] : planned.Objects)
-                if (std::find(touched.begin(), touched.end(), object) == touched.end())
+                if (std::find(touched.begin(), touched.end(), object) == touched.end()) {
                     EXPECT_FALSE(object->cPositionChanged) << what << ": " << name.toStdString();
+                }
         }
     }
 }

@@ -240,10 +240,11 @@ TEST_P(AdoQueryOnBackend, AForwardPassGivesEachRecordItsOwnNullsAndValues)
     for (int r = 0; r < id; ++r, mQuery.Next())
         for (int c = 0; c < 3; ++c) {
             EXPECT_EQ(mQuery.Fields(c + 1)->IsNull(), !rows[r][c].isValid()) << "row " << r + 1 << " column " << c + 1;
-            if (c == 2 && rows[r][c].isValid())
+            if (c == 2 && rows[r][c].isValid()) {
                 EXPECT_EQ(mQuery.Fields(c + 1)->AsInteger(), rows[r][c].toInt()) << "row " << r + 1;
-            else if (rows[r][c].isValid())
+            } else if (rows[r][c].isValid()) {
                 EXPECT_EQ(mQuery.Fields(c + 1)->AsString(), rows[r][c].toString()) << "row " << r + 1 << " column " << c + 1;
+            }
         }
 }
 
