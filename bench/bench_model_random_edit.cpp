@@ -40,9 +40,15 @@ bool parse(const QStringList& pArguments, Options& pOptions)
             continue;
         const QString next = pArguments.value(i + 1);
         if (arg == QLatin1String("--seeds")) {
+            // A seed or a range "A-B"; anything else is refused, not run as no seeds at all.
             const QStringList range = next.split(u'-');
-            pOptions.FirstSeed = range.value(0).toUInt();
-            pOptions.LastSeed = range.size() > 1 ? range[1].toUInt() : pOptions.FirstSeed;
+            bool firstRead = false, lastRead = range.size() == 1;
+            pOptions.FirstSeed = range.value(0).toUInt(&firstRead);
+            pOptions.LastSeed = range.size() == 2 ? range[1].toUInt(&lastRead) : pOptions.FirstSeed;
+            if (!firstRead || !lastRead || range.size() > 2 || pOptions.LastSeed < pOptions.FirstSeed) {
+                std::fprintf(stderr, "--seeds takes a seed or a range A-B with A <= B, not \"%s\"\n", qPrintable(next));
+                return false;
+            }
             ++i;
         } else if (arg == QLatin1String("--steps")) {
             pOptions.Steps = next.toInt();
