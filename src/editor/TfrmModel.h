@@ -218,6 +218,9 @@ public:
     // The objects whose definition id is exactly pObjectID, in control order: one pass over the
     // controls that asks for each object's lines, then its id's, some way ahead of the compare.
     std::vector<comTObj*> cObjectsOfDefinition(const QString& pObjectID) const;
+    // The same objects by a walk over every control, without the index: the popup's few
+    // commands use it, and it is what the index must always agree with.
+    std::vector<comTObj*> cObjectsOfDefinitionWalked(const QString& pObjectID) const;
     std::vector<comTCxn*> cConnectors() const;
 
     // ---- the open model's rows: lookups, re-creation for undo, deletion, save -----------------

@@ -332,19 +332,14 @@ void TfrmModel::actObjDeleteOccExecute()
         OnUpdateActions();
 }
 
-namespace {
-
-// The window's controls of the object's occurrences.
-std::vector<comTObj*> popupOccurrencesOf(const TfrmModel& pWindow, const QString& pObjectID)
+std::vector<comTObj*> TfrmModel::cObjectsOfDefinitionWalked(const QString& pObjectID) const
 {
     std::vector<comTObj*> found;
-    for (comTObj* object : pWindow.cObjects())
+    for (comTObj* object : cObjects())
         if (object->cObjectID == pObjectID)
             found.push_back(object);
     return found;
 }
-
-}  // namespace
 
 void TfrmModel::actObjDeleteChildExecute()
 {
@@ -354,7 +349,7 @@ void TfrmModel::actObjDeleteChildExecute()
     const QString objectID = object->cObjectID;
     if (!OnSublevelDelete(ModelID, object->cChildModelID))
         return;
-    for (comTObj* occurrence : popupOccurrencesOf(*this, objectID))
+    for (comTObj* occurrence : cObjectsOfDefinitionWalked(objectID))
         occurrence->cChildModelID = QString();
     cInvalidate();
 }
@@ -367,7 +362,7 @@ void TfrmModel::actObjDeleteAllocExecute()
     const QString objectID = object->cObjectID;
     if (!OnSublevelDelete(ModelID, object->cAllocModelID))
         return;
-    for (comTObj* occurrence : popupOccurrencesOf(*this, objectID))
+    for (comTObj* occurrence : cObjectsOfDefinitionWalked(objectID))
         occurrence->cAllocModelID = QString();
     cInvalidate();
 }

@@ -145,6 +145,58 @@ QStringList typesIn(WizardWorld& pWorld, const char* pKind, const QStringList& p
     return result;
 }
 
+// The models of the world's first group, and those of its whole project.
+QStringList northModels(WizardWorld& pWorld)
+{
+    QStringList models;
+    for (const char* name : {"Alta", "Alta detalle", "Alta fino", "FAD alta"})
+        models << pWorld.ids.value(QLatin1String(name));
+    return models;
+}
+
+QStringList projectModels(WizardWorld& pWorld)
+{
+    return northModels(pWorld) << pWorld.ids.value(QStringLiteral("Cobro")) << pWorld.ids.value(QStringLiteral("Cobro 2"));
+}
+
+// The wizard given pSource, shown and exposed.
+bool showFrom(WizardWorld& pWorld, TfrmWizardProcess& pWizard, const QString& pSource)
+{
+    if (!pWorld.source(pWizard, pSource))
+        return false;
+    pWizard.show();
+    return QTest::qWaitForWindowExposed(&pWizard);
+}
+
+// The relationship list shows the types of pModels, each with its code and its hint.
+void expectCxnTypes(TfrmWizardProcess& pWizard, WizardWorld& pWorld, const QStringList& pModels, const std::string& pStep)
+{
+    EXPECT_EQ(listTexts(pWizard.clbCxnType), typesIn(pWorld, "connector", pModels)) << pStep;
+    EXPECT_EQ(pWizard.CxnTypeCode.size(), pWizard.clbCxnType->count()) << pStep;
+    EXPECT_EQ(pWizard.CxnTypeHint.size(), pWizard.clbCxnType->count()) << pStep;
+}
+
+// Counts, while it lives, the statements that read relationship occurrences, and those of them
+// that read a whole list (with the types' names).
+struct OccurrenceReads
+{
+    OccurrenceReads()
+    {
+        adoSetStatementObserver([this](const AdoStatementEvent& pEvent) {
+            if (pEvent.Returned || !pEvent.Text.contains(QLatin1String("dbConnectorOcc CXN_OCC")))
+                return;
+            ++reads;
+            if (pEvent.Text.contains(QLatin1String("CXN_TYPE")))
+                ++wholeLists;
+        });
+    }
+    ~OccurrenceReads() { adoSetStatementObserver(nullptr); }
+    OccurrenceReads(const OccurrenceReads&) = delete;
+    OccurrenceReads& operator=(const OccurrenceReads&) = delete;
+    int reads = 0;
+    int wholeLists = 0;
+};
+
 }  // namespace
 
 TEST_P(WizardListsDb, ListsHoldWhatTheScopeHolds)
@@ -152,26 +204,17 @@ TEST_P(WizardListsDb, ListsHoldWhatTheScopeHolds)
     WizardWorld world(GetParam());
     ASSERT_EQ(world.problem(), QString());
     TfrmWizardProcess w(&world.Services);
-    const auto id = [&](const char* pName) { return world.ids.value(QLatin1String(pName)); };
-    const QStringList north{id("Alta"), id("Alta detalle"), id("Alta fino"), id("FAD alta")};
-    const QStringList south{id("Cobro"), id("Cobro 2")};
-    const QStringList below{id("Alta"), id("Alta detalle"), id("Alta fino"), id("FAD alta")};
+    const QString alta = world.ids.value(QStringLiteral("Alta"));
+    // The model and those below it: the whole first group.
     const struct { const char* name; QRadioButton* radio; QStringList models; } cases[] = {
-        {"project", w.rdbDatabase, north + south},
-        {"group", w.rdbGroup, north},
-        {"model and below", w.rdbModelList, below},
-        {"single model", w.rdbModelSingle, {id("Alta")}},
+        {"project", w.rdbDatabase, projectModels(world)},
+        {"group", w.rdbGroup, northModels(world)},
+        {"model and below", w.rdbModelList, northModels(world)},
+        {"single model", w.rdbModelSingle, {alta}},
     };
-    ASSERT_TRUE(world.source(w, id("Alta")));
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(showFrom(world, w, alta));
     // The first source loads the lists for the scope it picks: the single model.
     EXPECT_TRUE(w.rdbModelSingle->isChecked());
-    const auto expectCxnLists = [&](const QStringList& pModels, const std::string& pStep) {
-        EXPECT_EQ(listTexts(w.clbCxnType), typesIn(world, "connector", pModels)) << pStep;
-        EXPECT_EQ(w.CxnTypeCode.size(), w.clbCxnType->count()) << pStep;
-        EXPECT_EQ(w.CxnTypeHint.size(), w.clbCxnType->count()) << pStep;
-    };
     // Under the object report the relationship lists wait for the relationship report, and are
     // then the scope's, never those of the scope before; under the relationship report each
     // scope loads them at once.
@@ -187,11 +230,11 @@ TEST_P(WizardListsDb, ListsHoldWhatTheScopeHolds)
             if (objectReport) {
                 EXPECT_EQ(w.clbCxnType->count(), 0) << step;
                 wizardtest::clickRadio(w.rdbReportTypeCxn);
-                expectCxnLists(c.models, step);
+                expectCxnTypes(w, world, c.models, step);
                 wizardtest::clickRadio(w.rdbReportTypeObj);
-                expectCxnLists(c.models, step + ", back to objects");
+                expectCxnTypes(w, world, c.models, step + ", back to objects");
             } else {
-                expectCxnLists(c.models, step);
+                expectCxnTypes(w, world, c.models, step);
             }
         }
     }
@@ -208,29 +251,15 @@ TEST_P(WizardListsDb, AScopeChosenAgainShowsItsRelationshipTypesWithoutReadingTh
     ASSERT_EQ(world.problem(), QString());
     TfrmWizardProcess w(&world.Services);
     const auto id = [&](const char* pName) { return world.ids.value(QLatin1String(pName)); };
-    const QStringList north{id("Alta"), id("Alta detalle"), id("Alta fino"), id("FAD alta")};
-    const QStringList project = north + QStringList{id("Cobro"), id("Cobro 2")};
-    ASSERT_TRUE(world.source(w, id("Alta")));
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    int reads = 0;
-    struct Watch
-    {
-        explicit Watch(int& pReads)
-        {
-            adoSetStatementObserver([&pReads](const AdoStatementEvent& pEvent) {
-                if (!pEvent.Returned && pEvent.Text.contains(QLatin1String("dbConnectorOcc CXN_OCC")))
-                    ++pReads;
-            });
-        }
-        ~Watch() { adoSetStatementObserver(nullptr); }
-    } watch(reads);
+    const QStringList north = northModels(world);
+    const QStringList project = projectModels(world);
+    ASSERT_TRUE(showFrom(world, w, id("Alta")));
+    OccurrenceReads watch;
+    int& reads = watch.reads;
     // Whether the step read relationship occurrences (unasked: -1).
     int before = 0;
     const auto expectList = [&](const QStringList& pModels, int pRead, const std::string& pStep) {
-        EXPECT_EQ(listTexts(w.clbCxnType), typesIn(world, "connector", pModels)) << pStep;
-        EXPECT_EQ(w.CxnTypeCode.size(), w.clbCxnType->count()) << pStep;
-        EXPECT_EQ(w.CxnTypeHint.size(), w.clbCxnType->count()) << pStep;
+        expectCxnTypes(w, world, pModels, pStep);
         if (pRead >= 0) {
             EXPECT_EQ(reads > before, pRead == 1) << pStep;
         }
@@ -283,27 +312,12 @@ TEST_P(WizardListsDb, RelationshipTypesReadBehindTheObjectReportAreTheScopes)
     ASSERT_EQ(world.problem(), QString());
     TfrmWizardProcess w(&world.Services);
     const auto id = [&](const char* pName) { return world.ids.value(QLatin1String(pName)); };
-    const QStringList north{id("Alta"), id("Alta detalle"), id("Alta fino"), id("FAD alta")};
-    const QStringList project = north + QStringList{id("Cobro"), id("Cobro 2")};
-    ASSERT_TRUE(world.source(w, id("Alta")));
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    // Statements that read relationship occurrences, and those of them that read a whole list.
-    int reads = 0, wholeLists = 0;
-    struct Watch
-    {
-        Watch(int& pReads, int& pWholeLists)
-        {
-            adoSetStatementObserver([&pReads, &pWholeLists](const AdoStatementEvent& pEvent) {
-                if (pEvent.Returned || !pEvent.Text.contains(QLatin1String("dbConnectorOcc CXN_OCC")))
-                    return;
-                ++pReads;
-                if (pEvent.Text.contains(QLatin1String("CXN_TYPE")))
-                    ++pWholeLists;
-            });
-        }
-        ~Watch() { adoSetStatementObserver(nullptr); }
-    } watch(reads, wholeLists);
+    const QStringList north = northModels(world);
+    const QStringList project = projectModels(world);
+    ASSERT_TRUE(showFrom(world, w, id("Alta")));
+    OccurrenceReads watch;
+    const int& reads = watch.reads;
+    const int& wholeLists = watch.wholeLists;
     const auto idle = [&] {
         for (int i = 0; i < 2000 && w.FCxnTypesAheadPending(); ++i)
             QTest::qWait(5);
@@ -333,9 +347,7 @@ TEST_P(WizardListsDb, RelationshipTypesReadBehindTheObjectReportAreTheScopes)
         const int before = reads;
         wizardtest::clickRadio(w.rdbReportTypeCxn);
         EXPECT_EQ(reads, before) << step.name;
-        EXPECT_EQ(listTexts(w.clbCxnType), typesIn(world, "connector", step.models)) << step.name;
-        EXPECT_EQ(w.CxnTypeCode.size(), w.clbCxnType->count()) << step.name;
-        EXPECT_EQ(w.CxnTypeHint.size(), w.clbCxnType->count()) << step.name;
+        expectCxnTypes(w, world, step.models, step.name);
         wizardtest::clickRadio(w.rdbReportTypeObj);
     }
 
@@ -356,8 +368,7 @@ TEST_P(WizardListsDb, RelationshipTypesReadBehindTheObjectReportAreTheScopes)
         wizardtest::clickRadio(w.rdbReportTypeCxn);
         EXPECT_EQ(wholeLists - before, calls == 1 ? 1 : 0) << calls;
         EXPECT_FALSE(w.FCxnTypesAheadPending()) << calls;
-        EXPECT_EQ(listTexts(w.clbCxnType), typesIn(world, "connector", project)) << calls;
-        EXPECT_EQ(w.CxnTypeHint.size(), w.clbCxnType->count()) << calls;
+        expectCxnTypes(w, world, project, std::to_string(calls) + " calls");
         wizardtest::clickRadio(w.rdbReportTypeObj);
     }
     w.hide();
@@ -370,9 +381,7 @@ TEST_P(WizardListsDb, RelationshipListsLoadedLaterFollowTheModelTypeMarks)
     WizardWorld world(GetParam());
     ASSERT_EQ(world.problem(), QString());
     TfrmWizardProcess w(&world.Services);
-    ASSERT_TRUE(world.source(w, world.projectId));
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(showFrom(world, w, world.projectId));
     wizardtest::clickRadio(w.rdbReportTypeCxn);
     ASSERT_GT(w.clbCxnType->count(), 0);
     wizardtest::clickRadio(w.rdbReportTypeObj);
@@ -422,9 +431,7 @@ TEST_P(WizardListsDb, EveryTypeInUseIsListedAfterTypesWithoutARow)
         world.place(known.at(4), todo);
     });
     TfrmWizardProcess w(&world.Services);
-    ASSERT_TRUE(world.source(w, todo));
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(showFrom(world, w, todo));
     wizardtest::clickRadio(w.rdbReportTypeCxn);
     for (QRadioButton* scope : {w.rdbModelSingle, w.rdbDatabase}) {
         wizardtest::clickRadio(scope);
@@ -530,9 +537,7 @@ TEST_P(WizardListsDb, SingleObjectListsHoldWhatEveryOccurrenceJoinedFinds)
         world.exec(QStringLiteral("UPDATE dbObject SET ObjectID = ? WHERE ObjectID = ?"), {firmar + u' ', padded});
     });
     TfrmWizardProcess w(&world.Services);
-    ASSERT_TRUE(world.source(w, id("Alta")));
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(showFrom(world, w, id("Alta")));
     // Ids as the engine compares them.
     const auto fold = [&](QString pId) {
         if (!server)
@@ -654,9 +659,7 @@ TEST_P(WizardListsDb, RelationshipTypeHintsFollowTheMouse)
     WizardWorld world(GetParam());
     ASSERT_EQ(world.problem(), QString());
     TfrmWizardProcess w(&world.Services);
-    ASSERT_TRUE(world.source(w, world.projectId));
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(showFrom(world, w, world.projectId));
     wizardtest::clickRadio(w.rdbReportTypeCxn);
     ASSERT_TRUE(wizardtest::idleUntilHints(w));
     const int ejecuta = w.CxnTypeCode.indexOf(WizardWorld::Ejecuta);
@@ -710,9 +713,7 @@ TEST_P(WizardListsDb, AHintHoveredAtOnceIsTheWholeRepositorys)
     for (const int slices : {0, 1}) {
         SCOPED_TRACE(slices);
         TfrmWizardProcess w(&world.Services);
-        ASSERT_TRUE(world.source(w, world.projectId));
-        w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(showFrom(world, w, world.projectId));
         // One relationship a slice, so that a slice read leaves the others to read.
         w.CxnHintSliceRows = 1;
         wizardtest::clickRadio(w.rdbReportTypeCxn);
@@ -734,9 +735,7 @@ TEST_P(WizardListsDb, AHintHoveredAtOnceIsTheWholeRepositorys)
     EXPECT_EQ(settled.mid(0, settled.size() / 2), settled.mid(settled.size() / 2));
     {
         TfrmWizardProcess w(&world.Services);
-        ASSERT_TRUE(world.source(w, world.projectId));
-        w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(showFrom(world, w, world.projectId));
         wizardtest::clickRadio(w.rdbReportTypeCxn);
         ASSERT_TRUE(wizardtest::idleUntilHints(w));
         EXPECT_EQ(QStringList(w.CxnTypeHint), settled.mid(0, settled.size() / 2));
@@ -776,9 +775,7 @@ TEST(WizardLists, AFailedHintStatementIsShownAsAnError)
         WizardWorld world(DbBackend::SQLite);
         ASSERT_EQ(world.problem(), QString());
         TfrmWizardProcess w(&world.Services);
-        ASSERT_TRUE(world.source(w, world.projectId));
-        w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(showFrom(world, w, world.projectId));
         const auto chooseRelationships = [&] {
             wizardtest::clickRadio(w.rdbReportTypeCxn);
         };

@@ -70,6 +70,25 @@ protected:
         Window->FCxnChangeStart();
     }
 
+    // Two tasks joined, and a third of their type apart; the relationship null where any of it failed.
+    struct PairAndThird
+    {
+        comTObj* task = nullptr;
+        comTObj* other = nullptr;
+        comTObj* third = nullptr;
+        comTCxn* link = nullptr;
+    };
+    PairAndThird joinedPairAndThird()
+    {
+        PairAndThird made;
+        made.task = place(QStringLiteral("Tarea"), 200, 200);
+        made.other = place(QStringLiteral("Otra"), 500, 200);
+        made.third = place(QStringLiteral("Tercera"), 500, 500);
+        if (made.task && made.other && made.third)
+            made.link = join(made.task, made.other);
+        return made;
+    }
+
     int undoCount() const { return EditorServices->UndoStack.cGetCount(); }
     QString lastStepLabel() const
     {
@@ -401,12 +420,8 @@ TEST_P(CxnDrawWorld, MovingAnEndWhereOnlyTheReverseIsAllowedSwapsTheEnds)
 // model opened again draws it; a refused move gives the line back with the type.
 TEST_P(CxnDrawWorld, AnEndMovedToAnotherTypeDrawsThatTypesLine)
 {
-    comTObj* task = place(QStringLiteral("Tarea"), 200, 200);
-    comTObj* other = place(QStringLiteral("Otra"), 500, 200);
-    comTObj* third = place(QStringLiteral("Tercera"), 500, 500);
-    ASSERT_TRUE(task && other && third);
-    comTCxn* link = join(task, other);
-    ASSERT_TRUE(link);
+    const auto [task, other, third, link] = joinedPairAndThird();
+    ASSERT_TRUE(link) << "three objects placed, the first two joined";
     const kClassMethodology& methodology = Services->Methodology;
     const TPenStyle before = methodology.cCxnDataPenStyle(qint32(link->cConnectorType()));
     ASSERT_EQ(link->cLineStyle, before);
@@ -431,12 +446,8 @@ TEST_P(CxnDrawWorld, AnEndMovedToAnotherTypeDrawsThatTypesLine)
 
 TEST_P(CxnDrawWorld, RedockReportsWhatTheRepositoryDid)
 {
-    comTObj* task = place(QStringLiteral("Tarea"), 200, 200);
-    comTObj* other = place(QStringLiteral("Otra"), 500, 200);
-    comTObj* third = place(QStringLiteral("Tercera"), 500, 500);
-    ASSERT_TRUE(task && other && third);
-    comTCxn* link = join(task, other);
-    ASSERT_TRUE(link);
+    const auto [task, other, third, link] = joinedPairAndThird();
+    ASSERT_TRUE(link) << "three objects placed, the first two joined";
     Window->Changed = false;
     Statuses.clear();
 

@@ -274,20 +274,6 @@ TEST_F(UndoRepositoryTest, ModelSaveWritesTheMarkedRowsWhole)
     EXPECT_TRUE(Window->Changed);
 }
 
-namespace {
-
-// The window's occurrences of each definition, by a walk over every control in control order.
-std::vector<comTObj*> recordsOccurrencesWalked(const TfrmModel& pWindow, const QString& pObjectID)
-{
-    std::vector<comTObj*> found;
-    for (comTObj* object : pWindow.cObjects())
-        if (object->cObjectID == pObjectID)
-            found.push_back(object);
-    return found;
-}
-
-}  // namespace
-
 // The occurrences of a definition the window finds (the property dialog's save and the refresh
 // give them the definition) are those a walk over the controls finds, in control order, after
 // each change of the controls: the first look-up, occurrences added, an id changed to another
@@ -300,11 +286,13 @@ TEST_F(UndoRepositoryTest, OccurrencesOfADefinitionFollowTheControls)
     const auto same = [&](const char* pStep) {
         SCOPED_TRACE(pStep);
         for (const QString& id : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
-            EXPECT_EQ(Window->cObjectsOfDefinition(id), recordsOccurrencesWalked(*Window, id)) << id.toStdString();
+            EXPECT_EQ(Window->cObjectsOfDefinition(id), Window->cObjectsOfDefinitionWalked(id)) << id.toStdString();
     };
     same("first look-up");
     comTObj* a3 = control(QStringLiteral("SA3"), QStringLiteral("A"), QStringLiteral("Alpha"), 700, 100);
     ASSERT_EQ(Window->cObjectsOfDefinition(QStringLiteral("A")).size(), 3u);
+    // The walk the index is held to is the controls' own order.
+    ASSERT_EQ(Window->cObjectsOfDefinitionWalked(QStringLiteral("A")), (std::vector<comTObj*>{a1, a2, a3}));
     same("an occurrence added");
     a2->cObjectID = QStringLiteral("C");
     ASSERT_EQ(Window->cObjectsOfDefinition(QStringLiteral("C")), std::vector<comTObj*>{a2});

@@ -54,18 +54,51 @@ protected:
         ASSERT_TRUE(mDb->problem().isEmpty()) << mDb->problem().toStdString();
     }
 
-    // The pairs of pTexts that a column of pTable finds equal, as "i j" with i < j.
-    QSet<QString> databasePairs(const QString& pTable, const QString& pColumnType, const QStringList& pTexts)
+    // pCount texts of one to four characters of pAlphabet (a pair of surrogates is one character),
+    // the same for a seed.
+    static QStringList randomTexts(const QString& pAlphabet, quint32 pSeed, int pCount)
+    {
+        QStringList characters;
+        for (qsizetype i = 0; i < pAlphabet.size(); ++i)
+            characters << (pAlphabet.at(i).isHighSurrogate() ? pAlphabet.mid(i++, 2) : QString(pAlphabet.at(i)));
+        QRandomGenerator random(pSeed);
+        QStringList texts;
+        for (int i = 0; i < pCount; ++i) {
+            QString text;
+            for (int n = 1 + int(random.bounded(4)); n > 0; --n)
+                text += characters.at(int(random.bounded(characters.size())));
+            texts << text;
+        }
+        return texts;
+    }
+
+    // A table pTable (ID, T) of pTexts, each under its index as ID.
+    void fillTextTable(const QString& pTable, const QString& pColumnType, const QStringList& pTexts)
     {
         AdoQuery query(&mDb->connection());
         query.SetSQL(QStringLiteral("CREATE TABLE %1 (ID INTEGER, T %2)").arg(pTable, pColumnType));
         query.ExecSQL();
+        AdoTransaction inserts(mDb->connection());
         query.SetSQL(QStringLiteral("INSERT INTO %1 (ID, T) VALUES (:ID, :T)").arg(pTable));
         for (int i = 0; i < pTexts.size(); ++i) {
             query.FindParam(QStringLiteral("ID"))->SetValue(i);
             query.FindParam(QStringLiteral("T"))->SetValue(pTexts.at(i));
             query.ExecSQL();
         }
+        inserts.cCommit();
+    }
+
+    // A short text column in pCollation, or in the table's own where it is empty.
+    static QString shortColumn(const QString& pCollation)
+    {
+        return pCollation.isEmpty() ? QStringLiteral("VARCHAR(20)") : QStringLiteral("VARCHAR(20) COLLATE ") + pCollation;
+    }
+
+    // The pairs of pTexts that a column of pTable finds equal, as "i j" with i < j.
+    QSet<QString> databasePairs(const QString& pTable, const QString& pColumnType, const QStringList& pTexts)
+    {
+        fillTextTable(pTable, pColumnType, pTexts);
+        AdoQuery query(&mDb->connection());
         query.SetSQL(QStringLiteral("SELECT a.ID, b.ID FROM %1 a INNER JOIN %1 b ON a.T = b.T WHERE a.ID < b.ID").arg(pTable));
         query.Open();
         QSet<QString> pairs;
@@ -163,37 +196,15 @@ TEST_P(CollationKeys, OtherCollationsOfTheServerToo)
 // BMP): the texts fall into the classes of the database's own grouping, whatever the collation.
 TEST_P(CollationKeys, RandomTextsGroupAsTheDatabaseGroupsThem)
 {
-    const QString alphabet = QStringLiteral("aAáÁàªbBsSßeEéÉe\u0301 \u00A0\t\u00ADıiIİﬁfFǅǄdDzZ名Œo😀😃'\\_-.0");
-    QStringList characters;
-    for (qsizetype i = 0; i < alphabet.size(); ++i)
-        characters << (alphabet.at(i).isHighSurrogate() ? alphabet.mid(i++, 2) : QString(alphabet.at(i)));
-    QRandomGenerator random(90);
-    QStringList texts;
-    for (int i = 0; i < 3000; ++i) {
-        QString text;
-        for (int n = 1 + int(random.bounded(4)); n > 0; --n)
-            text += characters.at(int(random.bounded(characters.size())));
-        texts << text;
-    }
+    const QStringList texts = randomTexts(QStringLiteral("aAáÁàªbBsSßeEéÉe\u0301 \u00A0\t\u00ADıiIİﬁfFǅǄdDzZ名Œo😀😃'\\_-.0"), 90, 3000);
     const QStringList collations = GetParam() == DbBackend::SQLite
                                        ? QStringList{QString()}
                                        : QStringList{QString(), QStringLiteral("utf8mb4_unicode_ci"), QStringLiteral("utf8mb4_bin")};
     int table = 0;
     for (const QString& collation : collations) {
         const QString name = QStringLiteral("dbRandom%1").arg(++table);
+        fillTextTable(name, shortColumn(collation), texts);
         AdoQuery query(&mDb->connection());
-        query.SetSQL(QStringLiteral("CREATE TABLE %1 (ID INTEGER, T %2)")
-                         .arg(name, collation.isEmpty() ? QStringLiteral("VARCHAR(20)")
-                                                        : QStringLiteral("VARCHAR(20) COLLATE ") + collation));
-        query.ExecSQL();
-        AdoTransaction inserts(mDb->connection());
-        query.SetSQL(QStringLiteral("INSERT INTO %1 (ID, T) VALUES (:ID, :T)").arg(name));
-        for (int i = 0; i < texts.size(); ++i) {
-            query.FindParam(QStringLiteral("ID"))->SetValue(i);
-            query.FindParam(QStringLiteral("T"))->SetValue(texts.at(i));
-            query.ExecSQL();
-        }
-        inserts.cCommit();
         query.SetSQL(QStringLiteral("SELECT MIN(ID), COUNT(*) FROM %1 GROUP BY T").arg(name));
         query.Open();
         QHash<int, int> databaseClassSize;
@@ -219,18 +230,7 @@ TEST_P(CollationKeys, RandomTextsGroupAsTheDatabaseGroupsThem)
 // in the order of the database's ORDER BY, with or without padding, whatever the collation.
 TEST_P(CollationKeys, KeysCompareAsTheDatabaseOrders)
 {
-    const QString alphabet = QStringLiteral("aAáÁbBsSße\u0301 \t\u0001\u00A0ıiI名\uFB01😀'_-.0");
-    QStringList characters;
-    for (qsizetype i = 0; i < alphabet.size(); ++i)
-        characters << (alphabet.at(i).isHighSurrogate() ? alphabet.mid(i++, 2) : QString(alphabet.at(i)));
-    QRandomGenerator random(17);
-    QStringList texts;
-    for (int i = 0; i < 1500; ++i) {
-        QString text;
-        for (int n = 1 + int(random.bounded(4)); n > 0; --n)
-            text += characters.at(int(random.bounded(characters.size())));
-        texts << text;
-    }
+    const QStringList texts = randomTexts(QStringLiteral("aAáÁbBsSße\u0301 \t\u0001\u00A0ıiI名\uFB01😀'_-.0"), 17, 1500);
     const QStringList collations =
         GetParam() == DbBackend::SQLite
             ? QStringList{QString()}
@@ -239,19 +239,8 @@ TEST_P(CollationKeys, KeysCompareAsTheDatabaseOrders)
     int table = 0;
     for (const QString& collation : collations) {
         const QString name = QStringLiteral("dbOrdered%1").arg(++table);
+        fillTextTable(name, shortColumn(collation), texts);
         AdoQuery query(&mDb->connection());
-        query.SetSQL(QStringLiteral("CREATE TABLE %1 (ID INTEGER, T %2)")
-                         .arg(name, collation.isEmpty() ? QStringLiteral("VARCHAR(20)")
-                                                        : QStringLiteral("VARCHAR(20) COLLATE ") + collation));
-        query.ExecSQL();
-        AdoTransaction inserts(mDb->connection());
-        query.SetSQL(QStringLiteral("INSERT INTO %1 (ID, T) VALUES (:ID, :T)").arg(name));
-        for (int i = 0; i < texts.size(); ++i) {
-            query.FindParam(QStringLiteral("ID"))->SetValue(i);
-            query.FindParam(QStringLiteral("T"))->SetValue(texts.at(i));
-            query.ExecSQL();
-        }
-        inserts.cCommit();
         query.SetSQL(QStringLiteral("SELECT ID FROM %1 ORDER BY T, ID").arg(name));
         query.Open();
         std::vector<int> database;
