@@ -215,8 +215,8 @@ public:
     // The greatest (pTop) or least z-order other than 0 of the objects in the layer; false when
     // none has one. Counted once by a walk, then kept as objects come, go and change.
     bool cLayerZOrder(int pLayer, bool pTop, int& pResult) const;
-    // The objects whose definition id is exactly pObjectID, in control order: one pass over the
-    // controls that asks for each object's lines, then its id's, some way ahead of the compare.
+    // The objects whose definition id is exactly pObjectID, in control order, from the index of
+    // object controls by definition id (filed as controls come, go or take another id).
     std::vector<comTObj*> cObjectsOfDefinition(const QString& pObjectID) const;
     // The same objects by a walk over every control, without the index: the popup's few
     // commands use it, and it is what the index must always agree with.
