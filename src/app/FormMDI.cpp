@@ -49,6 +49,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 #include <exception>
@@ -974,6 +975,11 @@ bool TfrmMDI::eventFilter(QObject* pWatched, QEvent* pEvent)
 void TfrmMDI::tmrLoginTimer()
 {
     if (!Services.LoginPending)
+        return;
+    // The start writes its progress on the status line, which draws nothing until the window is
+    // on the screen: it waits for that, a few ticks at most, never over two seconds (a window
+    // that is never shown starts all the same). A failed creation says so at once.
+    if (Services.CreateOK && windowHandle() && !windowHandle()->isExposed() && LoginWaitTicks++ < 200)
         return;
     Services.LoginPending = false;
     tmrLogin->stop();

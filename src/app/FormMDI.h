@@ -277,6 +277,7 @@ public:
     // Whether showing the window starts the start-up sequence (the program entry sets it).
     bool StartupOnShow = false;
     bool StartupShown = false;
+    int LoginWaitTicks = 0;  // the start's ticks spent waiting for the window to be on screen
     bool StartupDone = false;
     bool StartupFailed = false;
     // The program is ending without further questions.

@@ -525,7 +525,7 @@ TEST(StartupSequence, TheFirstStartThatMakesTheIndexesShowsItOnTheStatusLineWhen
         bool number = false;
         const int at = first.section(QStringLiteral("índice "), 1).section(u' ', 0, 0).toInt(&number);
         EXPECT_TRUE(number && at > 1 && at <= lacking) << first.toStdString();
-        EXPECT_EQ(said.last(), QStringLiteral("  Preparando el repositorio: creando el índice %1 de %1...").arg(lacking));
+        EXPECT_EQ(said.last(), QStringLiteral("  Preparando el repositorio: creando el índice %1 de %1...").arg(lacking)) << said.join(QStringLiteral(" | ")).toStdString() << " made " << made.size();
         EXPECT_TRUE(pictured);
         EXPECT_EQ(window.staPanels[4]->text(), QStringLiteral("  Login en el sistema: usuario mvimo"));
     }
