@@ -5,6 +5,9 @@
 
 #include "core/kClassMainServices.h"
 #include "manuals/kWelboReading.h"
+#include "platform/AdoCollation.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoQuery.h"
 #include "repository/kfgBatch.h"
 
 #include <QSet>
@@ -49,11 +52,6 @@ QString welboConnectedStatement(AdoQuery* pQuery, const QString& pColumns, const
            + pConditions;
 }
 
-// The shared read's select list (TfrmExportManualWelbo::FSharedConnected).
-const QString kConnectedSharedColumns = QStringLiteral(
-    "dbConnector.ConnectorType, Origin.ObjectType, Origin.Name, Origin.Description, Destiny.ObjectType, Destiny.Name,"
-    " Destiny.Description");
-
 // The columns of a shared row, of the rows that pKeep takes, in the order they came.
 template <typename Keep>
 QList<QVariantList> welboSharedRows(const QList<QVariantList>& pShared, Keep&& pKeep, const QList<int>& pColumns)
@@ -80,9 +78,44 @@ std::optional<QList<QVariantList>> TfrmExportManualWelbo::FSharedConnected(const
     const auto known = mSharedRows->Connected.constFind(key);
     if (known != mSharedRows->Connected.constEnd())
         return *known;
+    // The relationships with the ids of their ends, each end's definition taken from the objects
+    // placed in the same models (read once for every reader, FSharedPlaced): an object is the end
+    // of many relationships, and on a server each look-up of it through its index costs a descent
+    // into the table's rows. Only an end placed in none of them is read here.
     kSqlParams params;
-    kmanual::cOpen(Query, welboConnectedStatement(Query, kConnectedSharedColumns, pModelSet, QString(), params), params);
-    const QList<QVariantList> rows = kmanual::cReadRows(Query, 7);
+    const QString relationships =
+        QStringLiteral("SELECT dbConnector.ConnectorType, dbConnector.ObjectIDOrigin, dbConnector.ObjectIDDestiny FROM ")
+        + kfgTablesInOrder(Query, {{QStringLiteral("dbModel"), {}, QStringLiteral("ModelID")},
+                                   {QStringLiteral("dbConnectorOcc"), {}, QStringLiteral("ModelID")},
+                                   {QStringLiteral("dbConnector"), {}, QStringLiteral("ConnectorID,ConnectorType")}})
+        + QStringLiteral(" WHERE ") + kmanual::cModelCondition(QStringLiteral("dbModel.ModelID"), pModelSet, params)
+        + QStringLiteral(
+            " AND dbModel.ModelID = dbConnectorOcc.ModelID"
+            " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID");
+    kmanual::cOpen(Query, relationships, params);
+    const QList<QVariantList> ends = kmanual::cReadRows(Query, 3);
+    const std::optional<QList<QVariantList>> placed = FSharedPlaced(pModelSet);
+    kwelbo::FDefinitions definitions(Query);
+    for (const QVariantList& row : *placed)
+        definitions.cAdd(row.at(7), {row.at(0), row.at(1), row.at(2)});
+    QStringList missing;
+    for (const QVariantList& row : ends)
+        for (const int column : {1, 2})
+            if (!row.at(column).isNull() && !definitions.cKnows(row.at(column)))
+                missing << row.at(column).toString();
+    definitions.cRead(missing);
+    // ConnectorType, then ObjectType, Name and Description of the origin and of the destiny: each
+    // pair of definitions of a relationship's ends once, in the order the join of both ends
+    // through their index gave them first.
+    QList<QVariantList> rows;
+    for (const QVariantList& end : ends) {
+        const QList<QVariantList>& origins = definitions.cOf(end.at(1));
+        const QList<QVariantList>& destinies = definitions.cOf(end.at(2));
+        for (const QVariantList& origin : origins)
+            for (const QVariantList& destiny : destinies)
+                rows << QVariantList{end.at(0),     origin.at(0),  origin.at(1), origin.at(2),
+                                     destiny.at(0), destiny.at(1), destiny.at(2)};
+    }
     mSharedRows->Connected.insert(key, rows);
     return rows;
 }

@@ -62,10 +62,11 @@ struct ModelSetRead
     QList<int> SharedColumns;
 };
 
-// The shared read's select list: the type first, then what any reader of the family selects.
+// The shared read's select list: the type first, then what any reader of the family selects,
+// then the object's id (the definitions of the relationships' ends, FSharedConnected).
 const QString kPlacedSharedColumns = QStringLiteral(
     "dbObject.ObjectType, dbObject.Name, dbObject.Description, dbObject.Link1, dbObject.Link2, dbObject.Link3,"
-    " dbModel.Name");
+    " dbModel.Name, dbObject.ObjectID");
 
 // The statement of the family over the set: its joins, and the type where one is asked.
 QString welboModelSetStatement(AdoQuery* pQuery, const QString& pColumns, const QStringList& pModelSet,
@@ -192,7 +193,7 @@ std::optional<QList<QVariantList>> TfrmExportManualWelbo::FSharedPlaced(const QS
         return *known;
     kSqlParams params;
     kmanual::cOpen(Query, welboModelSetStatement(Query, kPlacedSharedColumns, pModelSet, QString(), params), params);
-    const QList<QVariantList> rows = kmanual::cReadRows(Query, 7);
+    const QList<QVariantList> rows = kmanual::cReadRows(Query, 8);
     mSharedRows->Placed.insert(key, rows);
     return rows;
 }

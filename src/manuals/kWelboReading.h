@@ -2,7 +2,9 @@
 
 #include "manuals/kManualReading.h"
 
+#include <QHash>
 #include <QList>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +36,34 @@ void cAppendRows(AdoQuery* pQuery, const QList<QStringList*>& pLists, const QLis
 // description (one line, closing full stop); both lists emptied first, and again on failure.
 bool cReadNamesDescriptions(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams, QStringList& pNames,
                             QStringList& pDescriptions, const std::function<QString(const QString&)>& pNameOf);
+// The definitions of objects (ObjectType, Name, Description) by their id, as a join through the
+// index of (ObjectID, ObjectType) finds them: an id finds every row whose id the connection's
+// collation finds equal to it (AdoCollation::cKey), each distinct row once, in the order the index
+// gives them first. A key's rows are complete once any row of it was added: a join of placed
+// objects gives every definition of the id at each occurrence.
+class FDefinitions
+{
+public:
+    explicit FDefinitions(AdoQuery* pQuery);
+    // A definition of the id read by such a join; a repeat is dropped.
+    void cAdd(const QVariant& pId, const QVariantList& pDefinition);
+    // Whether the id's rows are known (a NULL id never finds a row).
+    bool cKnows(const QVariant& pId);
+    // Reads the definitions of the ids in lists of ids, through the index; raises when a read
+    // fails. An id that finds no row is known without one.
+    void cRead(const QStringList& pIds);
+    // The id's definitions; none for a NULL or unknown id.
+    const QList<QVariantList>& cOf(const QVariant& pId);
+
+private:
+    QString FKey(const QString& pId);
+
+    AdoQuery* mQuery;
+    QHash<QString, QString> mKeys;  // by id, its collation key
+    QHash<QString, QList<QVariantList>> mRows;
+    const QList<QVariantList> mNone;
+};
+
 // "section.row" with the row counted from 1, without leading zeros.
 QString cRowNumber(int pSection, int pRow);
 

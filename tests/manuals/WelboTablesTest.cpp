@@ -411,5 +411,118 @@ TEST_P(WelboTables, SharedReadsGiveWhatEachReaderReads)
     EXPECT_TRUE(names.contains(QStringLiteral("Norma nova"))) << names.join(u',').toStdString();
 }
 
+// Within a run the ends of the relationships take their definitions from the objects placed in
+// the same models: what the join of both ends finds must still be found. An end placed in none of
+// them, more of those than one read of ids holds, an id stored twice, an end named in another
+// letter case or with a trailing blank (equal to the id on a server, not in SQLite) and an end
+// that names no object give each reader what its own statement gives.
+TEST_P(WelboTables, SharedEndsAreFoundAsTheJoinFindsThem)
+{
+    QString sub, alloc, named, unplaced, twice, twiceUnplaced, cased, padded;
+    world->bulk([&] {
+        sub = world->addModel(QStringLiteral("PV.09 Extremos"), world->parent);
+        alloc = world->addModel(QStringLiteral("Alocação E"));
+        world->place(world->addObject(11, QStringLiteral("Receber"), {{QStringLiteral("ModelIDAlloc"), alloc}}), sub);
+        const QString act = world->addObject(131, QStringLiteral("Conferir pedido"));
+        const QString doc = QStringLiteral("Description");
+        named = world->addObject(50, QStringLiteral("Pedido"), {{doc, QStringLiteral("Colocado")}});
+        world->relate(1, named, act, alloc);
+        world->relate(1, act, world->addObject(52, QStringLiteral("Recibo"), {{doc, QStringLiteral("Saída")}}), alloc);
+        // Ends whose occurrences are gone from the model: more than one read of ids.
+        for (int n = 0; n < 905; ++n) {
+            const QString loose = world->addObject(n % 2 ? 51 : 40, QStringLiteral("Solto %1").arg(n, 3, 10, QLatin1Char('0')),
+                                                   {{doc, QStringLiteral("Fora %1").arg(n)}});
+            world->relate(1, loose, act, alloc);
+            if (n == 0)
+                unplaced = loose;
+        }
+        world->exec(QStringLiteral("DELETE FROM dbObjectOcc WHERE ModelID = ? AND ObjectOccType <> 131 AND ObjectID <> ?"
+                                   " AND ObjectID IN (SELECT ObjectID FROM dbObject WHERE Name LIKE 'Solto%')"),
+                    {alloc, named});
+        // Two rows of one id, placed and unplaced: the second row joins as the first does.
+        twice = world->addObject(53, QStringLiteral("Nota dupla"), {{doc, QStringLiteral("Primeira")}});
+        world->relate(1, twice, act, alloc);
+        const QString copy = world->addObject(54, QStringLiteral("Nota dupla"), {{doc, QStringLiteral("Segunda")}});
+        world->exec(QStringLiteral("UPDATE dbObject SET ObjectID = ? WHERE ObjectID = ?"), {twice, copy});
+        const QString copy2 = world->addObject(41, QStringLiteral("Cópia solta"), {{doc, QStringLiteral("Outra")}});
+        world->exec(QStringLiteral("UPDATE dbObject SET ObjectID = ? WHERE ObjectID = ?"), {unplaced, copy2});
+        // Ends named by other forms of a placed object's id, and one naming no object.
+        cased = world->addObject(50, QStringLiteral("Caixa"), {{doc, QStringLiteral("Letras")}});
+        padded = world->addObject(51, QStringLiteral("Branco"), {{doc, QStringLiteral("Final")}});
+        world->place(cased, alloc);
+        world->place(padded, alloc);
+        const QString toCased = world->relate(1, named, act, alloc);
+        world->exec(QStringLiteral("UPDATE dbConnector SET ObjectIDOrigin = ? WHERE ConnectorID = ?"), {cased.toLower(), toCased});
+        const QString toPadded = world->relate(1, named, act, alloc);
+        world->exec(QStringLiteral("UPDATE dbConnector SET ObjectIDOrigin = ? WHERE ConnectorID = ?"),
+                    {padded + QLatin1Char(' '), toPadded});
+        const QString toNothing = world->relate(1, named, act, alloc);
+        world->exec(QStringLiteral("UPDATE dbConnector SET ObjectIDOrigin = ? WHERE ConnectorID = ?"),
+                    {QStringLiteral("O-nenhum"), toNothing});
+    });
+    ASSERT_NE(cased.toLower(), cased);
+    ASSERT_EQ(world->count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID = ?"), {alloc}), 6);
+
+    struct Read
+    {
+        const char* name;
+        std::function<bool(TfrmExportManualWelbo&, QStringList&)> read;
+    };
+    auto joined = [](std::initializer_list<const QStringList*> pLists) {
+        QStringList all;
+        for (const QStringList* one : pLists)
+            all << QString::number(one->size()) << *one;
+        return all;
+    };
+    const QList<Read> reads = {
+        {"inputs", [&](TfrmExportManualWelbo& d, QStringList& out) {
+             QStringList a, b, c;
+             const bool ok = d.FRead_ConnectedObjects(sub, a, b, c, 0);
+             out = joined({&a, &b, &c});
+             return ok;
+         }},
+        {"outputs", [&](TfrmExportManualWelbo& d, QStringList& out) {
+             QStringList a, b, c;
+             const bool ok = d.FRead_ConnectedObjects(sub, a, b, c, 1);
+             out = joined({&a, &b, &c});
+             return ok;
+         }},
+        {"pairs origin first", [&](TfrmExportManualWelbo& d, QStringList& out) {
+             QStringList a, b, c, e;
+             const bool ok = d.FReadConnectedPairs(sub, 1, a, b, c, e, false);
+             out = joined({&a, &b, &c, &e});
+             return ok;
+         }},
+        {"pairs destination first", [&](TfrmExportManualWelbo& d, QStringList& out) {
+             QStringList a, b, c, e;
+             const bool ok = d.FReadConnectedPairs(sub, 1, a, b, c, e, true);
+             out = joined({&a, &b, &c, &e});
+             return ok;
+         }},
+    };
+    QList<QStringList> alone;
+    for (const Read& r : reads) {
+        QStringList out;
+        EXPECT_TRUE(r.read(*dialog, out)) << r.name;
+        alone << out;
+    }
+    // What the join itself finds, so that the comparison below compares something.
+    QStringList inputs, descriptions, types;
+    ASSERT_TRUE(dialog->FRead_ConnectedObjects(sub, inputs, descriptions, types, 0));
+    EXPECT_EQ(inputs.size(), 905 + 4 + (GetParam() == DbBackend::MariaDB ? 2 : 0)) << inputs.join(u',').toStdString();
+    EXPECT_EQ(inputs.count(QStringLiteral("Nota dupla")), 2);
+    EXPECT_TRUE(inputs.contains(QStringLiteral("Cópia solta")));
+    EXPECT_TRUE(inputs.contains(QStringLiteral("Solto 904")));
+    EXPECT_EQ(inputs.contains(QStringLiteral("Caixa")), GetParam() == DbBackend::MariaDB);
+    EXPECT_EQ(inputs.contains(QStringLiteral("Branco")), GetParam() == DbBackend::MariaDB);
+
+    TfrmExportManualWelbo::FSharedReads shared(*dialog);
+    for (int k = 0; k < reads.size(); ++k) {
+        QStringList out;
+        EXPECT_TRUE(reads[k].read(*dialog, out)) << reads[k].name;
+        EXPECT_EQ(out, alone[k]) << reads[k].name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, WelboTables, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
