@@ -185,7 +185,8 @@ public:
         QHash<QString, QStringList> ModelSets;
     };
     // The shared rows of the set, read on first use; null without FSharedReads. Raises when the
-    // read fails.
+    // read fails. The relationships' rows hold each pair of their ends' definitions once per
+    // relationship (the readers make their rows distinct), in the order the join gave them first.
     std::optional<QList<QVariantList>> FSharedPlaced(const QStringList& pModelSet);
     std::optional<QList<QVariantList>> FSharedConnected(const QStringList& pModelSet);
 
