@@ -77,11 +77,14 @@ FDefinitions::FDefinitions(AdoQuery* pQuery) : mQuery(pQuery)
 
 QString FDefinitions::FKey(const QString& pId)
 {
+    AdoCollation& collation = mQuery->Connection()->Collation();
+    if (collation.cExact())
+        return pId;
     // An object's id comes once per occurrence and per relationship: each is keyed once.
     const auto known = mKeys.constFind(pId);
     if (known != mKeys.constEnd())
         return *known;
-    const QString key = mQuery->Connection()->Collation().cKey(pId);
+    const QString key = collation.cKey(pId);
     mKeys.insert(pId, key);
     return key;
 }
