@@ -227,11 +227,12 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
             // reads it only there.
             const QVariant& value = pListQuery->Fields(0)->ValueRef();
             const int typeId = value.typeId();
-            if (typeId != QMetaType::LongLong && typeId != QMetaType::Int)
-                return std::nullopt;
             const qlonglong whole = value.toLongLong();
-            if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
+            if ((typeId != QMetaType::LongLong && typeId != QMetaType::Int) || whole < std::numeric_limits<int>::min()
+                || whole > std::numeric_limits<int>::max()) {
+                pListQuery->Close();
                 return std::nullopt;
+            }
             types.push_back({int(whole), std::nullopt});
         }
         pListQuery->Close();

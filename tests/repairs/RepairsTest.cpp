@@ -237,6 +237,27 @@ TEST(WholeRepositoryRepairs, AFailingSizeAndColourUpdateKeepsTheRowsListedBefore
                            QStringLiteral("S4|33|22|-1"), QStringLiteral("S5|33|22|-1")}));
 }
 
+// A type stored as a fraction is read as the nearest whole type, as the list reads it.
+TEST(WholeRepositoryRepairs, AnObjectTypeStoredAsAFractionTakesTheDefaultOfItsWholeType)
+{
+    ToolsWorld world(Backend::SQLite, [](Writer& w) {
+        repairBase(w);
+        w.object("OA", "GR", 190, "a");
+        w.object("OB", "GR", 190, "b");
+        w.occurrence("SA", "OA", "M1", 190, 100, 50, 33, 22);
+        w.occurrence("SB", "OB", "M1", 190, 300, 50, 33, 22);
+        w.exec(QStringLiteral("UPDATE dbObject SET ObjectType = 189.8 WHERE ObjectID = 'OB'"));
+        w.exec(QStringLiteral("UPDATE dbObjectType SET SizeX=70, SizeY=40, ColorR=1, ColorG=2, ColorB=3 WHERE ObjectType=190"));
+    });
+    ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
+    ASSERT_EQ(world.one(QStringLiteral("SELECT typeof(ObjectType) FROM dbObject WHERE ObjectID = 'OB'")), QStringLiteral("real"));
+    ASSERT_TRUE(world.trigger("mnuHaldDatabaseApplyDefaultSizeColor"));
+    EXPECT_TRUE(world.boxes().texts().isEmpty()) << world.boxes().texts().join(u'|').toStdString();
+    const int colour = 1 + 2 * 256 + 3 * 65536;
+    EXPECT_EQ(world.rows(QStringLiteral("SELECT ObjectOccID, SizeX, SizeY, Color FROM dbObjectOcc ORDER BY 1")),
+              (QStringList{QStringLiteral("SA|70|40|%1").arg(colour), QStringLiteral("SB|70|40|%1").arg(colour)}));
+}
+
 // More occurrences than one statement writes: the status line is drawn while they are written,
 // not only at the end, and every one of them takes its type's default.
 TEST(RepairProgress, TheSizeAndColourLineIsDrawnWhileTheRowsAreWritten)
