@@ -275,10 +275,8 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
                                             " FROM dbObject o CROSS JOIN d WHERE o.ObjectID = +dbObjectOcc.ObjectID"
                                             " AND d.ObjectType = +o.ObjectType AND dbObjectOcc.rowid > :After"
                                             " AND dbObjectOcc.rowid <= :Last");
-    QElapsedTimer shown;
     const auto status = [&](int pRow) {
         FStatus(QStringLiteral("Processando objeto ") + repairNumber(pRow) + QStringLiteral(" de ") + repairNumber(listed));
-        shown.start();
     };
     if (listed > 0)
         status(1);
@@ -334,7 +332,8 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
                                                {{QStringLiteral("After"), after}, {QStringLiteral("Last"), last}}))
                              : changed;
         after = last;
-        if (more && shown.elapsed() >= kRepairStatusMs)
+        // A range takes a good part of a second: its line is drawn each time.
+        if (more)
             status(std::min(listed, done));
     }
     // The last row listed is shown last, also where it was left as it is.

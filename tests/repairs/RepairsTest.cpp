@@ -270,7 +270,7 @@ TEST(RepairProgress, TheSizeAndColourLineIsDrawnWhileTheRowsAreWritten)
         QSqlQuery insert(w.q->Connection()->database());
         // Every tenth occurrence shows the pool, which is not listed.
         ASSERT_TRUE(insert.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250000)"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120000)"
             " INSERT INTO dbObjectOcc (ObjectOccID, ObjectID, ModelID, ObjectOccType, PositionX, PositionY, SizeX, SizeY, Color, FlagOpen)"
             " SELECT 'S' || i, CASE WHEN i % 10 = 0 THEN 'OP' ELSE 'OA' END, 'M1', 190, i, 0, 33, 22, -1, 0 FROM n")))
             << insert.lastError().text().toStdString();
@@ -293,20 +293,20 @@ TEST(RepairProgress, TheSizeAndColourLineIsDrawnWhileTheRowsAreWritten)
     ASSERT_TRUE(world.trigger("mnuHaldDatabaseApplyDefaultSizeColor"));
     status->removeEventFilter(&painted);
     EXPECT_TRUE(world.boxes().texts().isEmpty()) << world.boxes().texts().join(u'|').toStdString();
-    const QRegularExpression line(QStringLiteral("^  Processando objeto (\\d+) de 225000$"));
+    const QRegularExpression line(QStringLiteral("^  Processando objeto (\\d+) de 108000$"));
     int before = 0;
     for (const QString& text : std::as_const(painted.Texts)) {
         const QRegularExpressionMatch match = line.match(text);
         ASSERT_TRUE(match.hasMatch()) << text.toStdString();
-        before += match.captured(1).toInt() < 225000 ? 1 : 0;
+        before += match.captured(1).toInt() < 108000 ? 1 : 0;
     }
     EXPECT_GE(before, 1) << painted.Texts.join(u'|').toStdString();
-    EXPECT_EQ(status->text(), QStringLiteral("  Processando objeto 225000 de 225000"));
+    EXPECT_EQ(status->text(), QStringLiteral("  Processando objeto 108000 de 108000"));
     const int colour = 1 + 2 * 256 + 3 * 65536;
     EXPECT_EQ(world.one(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE SizeX = 70 AND SizeY = 40 AND Color = %1").arg(colour)),
-              QStringLiteral("225000"));
+              QStringLiteral("108000"));
     EXPECT_EQ(world.one(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE SizeX = 33 AND SizeY = 22 AND Color = -1")),
-              QStringLiteral("25000"));
+              QStringLiteral("12000"));
 }
 
 TEST(Finders, AnsweredNoTheySayNotConfirmedAndAnsweredYesTheyGoToTheFirstOccurrence)
