@@ -141,6 +141,15 @@ const CensusListed kCensusListed[] = {
     // their time, listed for a run that adds them).
     {"SELECT dbObjectOcc\\.ObjectOccID, dbObject\\.ObjectType FROM dbObjectOcc, dbObject WHERE",
      "the default sizes and colours are written to every occurrence of the repository"},
+    {"SELECT COUNT\\(\\*\\) FROM dbObjectOcc s, dbObject o WHERE s\\.ObjectID = o\\.ObjectID AND o\\.ObjectType <> \\? AND o\\.ObjectType <> \\?"
+     " AND o\\.ObjectType <> \\? AND o\\.ObjectType <> \\?$",
+     "the default sizes and colours count every occurrence they list, for the status line"},
+    {"SELECT \\? FROM dbObjectOcc GROUP BY ObjectOccID HAVING COUNT\\(\\*\\) > \\? LIMIT \\?$",
+     "the default sizes and colours are written by ranges only where no two occurrences share an id"},
+    {"SELECT \\? FROM dbObject GROUP BY ObjectID HAVING COUNT\\(\\*\\) > \\? LIMIT \\?$",
+     "the default sizes and colours are written by ranges only where no two definitions share an id"},
+    {"SELECT DISTINCT o\\.ObjectType FROM dbObject o WHERE o\\.ObjectType <> \\? ",
+     "the default sizes and colours read the default of every type in use"},
     {"SELECT ConnectorOccID, DockOrigin, DockDestiny FROM dbConnectorOcc$",
      "the dock points are suggested for every relationship occurrence of the repository"},
     // A colour theme restyles the occurrences of every type it names, in every model: one pass

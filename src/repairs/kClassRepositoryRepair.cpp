@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 
 kClassRepositoryRepair::kClassRepositoryRepair(AdoQuery* pListQuery, AdoQuery* pWorkQuery)
@@ -166,8 +167,186 @@ int kClassRepositoryRepair::FWriteWindow(const RepairWrite& pWrite, const std::v
     return written;
 }
 
+namespace {
+
+// Rows of the occurrence table that one range of the default size and colour writes on SQLite,
+// in one transaction: the pages it changes stay within the connection's cache until the commit.
+constexpr int kRepairRangeRows = 100000;
+
+// The occurrences the default size and colour lists: those of every type but pools and lanes.
+const QString kListedOccurrences = QStringLiteral(" FROM dbObjectOcc s, dbObject o WHERE s.ObjectID = o.ObjectID"
+                                                  " AND o.ObjectType <> 145 AND o.ObjectType <> 146"
+                                                  " AND o.ObjectType <> 147 AND o.ObjectType <> 148");
+
+bool anyRow(AdoQuery* pQuery, const QString& pSql)
+{
+    ktools::open(pQuery, pSql);
+    const bool found = pQuery->RecordCount() > 0;
+    pQuery->Close();
+    return found;
+}
+
+qint64 firstNumber(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams = {})
+{
+    ktools::open(pQuery, pSql, pParams);
+    const qint64 number = pQuery->Fields(0)->ValueRef().toLongLong();
+    pQuery->Close();
+    return number;
+}
+
+}  // namespace
+
+std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
+{
+    AdoConnection& connection = *pWorkQuery->Connection();
+    if (connection.Driver() != AdoDriver::SQLite)
+        return std::nullopt;
+    // The values of each type listed, read as the row-by-row form read them; none for a type
+    // without a row, whose occurrences are listed but keep their values.
+    struct TypeDefault
+    {
+        int ObjectType;
+        std::optional<QVariantList> Values;
+    };
+    std::vector<TypeDefault> types;
+    int listed = 0;
+    try {
+        // A statement per row writes every row of its id, the last one listed deciding for all
+        // of them, and a trigger may refuse one row in the middle: such a repository takes the
+        // row-by-row form, whose order the ranges do not keep.
+        if (anyRow(pListQuery, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND lower(tbl_name) = 'dbobjectocc'"
+                                              " UNION ALL SELECT 1 FROM sqlite_temp_master WHERE type = 'trigger'"
+                                              " AND lower(tbl_name) = 'dbobjectocc'"))
+            || anyRow(pListQuery, QStringLiteral("SELECT 1 FROM dbObjectOcc GROUP BY ObjectOccID HAVING COUNT(*) > 1 LIMIT 1"))
+            || anyRow(pListQuery, QStringLiteral("SELECT 1 FROM dbObject GROUP BY ObjectID HAVING COUNT(*) > 1 LIMIT 1")))
+            return std::nullopt;
+        ktools::open(pListQuery, QStringLiteral("SELECT DISTINCT o.ObjectType FROM dbObject o WHERE o.ObjectType <> 145"
+                                                " AND o.ObjectType <> 146 AND o.ObjectType <> 147 AND o.ObjectType <> 148"));
+        for (pListQuery->First(); !pListQuery->Eof(); pListQuery->Next()) {
+            // A type stored as anything but a whole number is matched as the row-by-row form
+            // reads it only there.
+            const QVariant& value = pListQuery->Fields(0)->ValueRef();
+            const int typeId = value.typeId();
+            const qlonglong whole = value.toLongLong();
+            if ((typeId != QMetaType::LongLong && typeId != QMetaType::Int) || whole < std::numeric_limits<int>::min()
+                || whole > std::numeric_limits<int>::max()) {
+                pListQuery->Close();
+                return std::nullopt;
+            }
+            types.push_back({int(whole), std::nullopt});
+        }
+        pListQuery->Close();
+        for (TypeDefault& type : types) {
+            ktools::open(pWorkQuery, QStringLiteral("SELECT SizeX, SizeY, ColorR, ColorG, ColorB FROM dbObjectType WHERE ObjectType=:ObjectType"),
+                         {{QStringLiteral("ObjectType"), type.ObjectType}});
+            if (pWorkQuery->RecordCount() > 0)
+                type.Values = QVariantList{pWorkQuery->Fields(0)->AsInteger(), pWorkQuery->Fields(1)->AsInteger(),
+                                           cColorValue(pWorkQuery->Fields(2)->AsInteger(), pWorkQuery->Fields(3)->AsInteger(),
+                                                       pWorkQuery->Fields(4)->AsInteger())};
+            pWorkQuery->Close();
+        }
+        listed = int(firstNumber(pListQuery, QStringLiteral("SELECT COUNT(*)") + kListedOccurrences));
+    } catch (const AdoError&) {
+        // Values the row-by-row form fails on in the middle of its rows: it fails there.
+        pListQuery->Close();
+        pWorkQuery->Close();
+        return std::nullopt;
+    }
+    // The values by type, as rows of the statement; the parameters stay far below SQLite's bound.
+    QString values;
+    kSqlParams params;
+    bool typesWithout = false;
+    for (const TypeDefault& type : types) {
+        if (!type.Values) {
+            typesWithout = true;
+            continue;
+        }
+        const QString n = QString::number(params.size() / 4);
+        values += (values.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("(:T%1, :X%1, :Y%1, :C%1)").arg(n);
+        params.append({QStringLiteral("T") + n, type.ObjectType});
+        params.append({QStringLiteral("X") + n, type.Values->at(0)});
+        params.append({QStringLiteral("Y") + n, type.Values->at(1)});
+        params.append({QStringLiteral("C") + n, type.Values->at(2)});
+    }
+    // The occurrences of a range walked by row number, each joined to its object and its type's
+    // values: the joins' order is fixed, whatever the statistics say.
+    const QString update = QStringLiteral("WITH d(ObjectType, SizeX, SizeY, Color) AS (VALUES ") + values
+                           + QStringLiteral(") UPDATE dbObjectOcc SET SizeX = d.SizeX, SizeY = d.SizeY, Color = d.Color"
+                                            " FROM dbObject o CROSS JOIN d WHERE o.ObjectID = +dbObjectOcc.ObjectID"
+                                            " AND d.ObjectType = +o.ObjectType AND dbObjectOcc.rowid > :After"
+                                            " AND dbObjectOcc.rowid <= :Last");
+    const auto status = [&](int pRow) {
+        FStatus(QStringLiteral("Processando objeto ") + repairNumber(pRow) + QStringLiteral(" de ") + repairNumber(listed));
+    };
+    if (listed > 0)
+        status(1);
+    int written = 0, done = 0;
+    qint64 after = std::numeric_limits<qint64>::min();
+    bool more = listed > 0 && !values.isEmpty();
+    while (more) {
+        // The range ends at the row kRepairRangeRows on, or at the table's end.
+        ktools::open(pListQuery, QStringLiteral("SELECT rowid FROM dbObjectOcc WHERE rowid > :After ORDER BY rowid LIMIT 1 OFFSET :Skip"),
+                     {{QStringLiteral("After"), after}, {QStringLiteral("Skip"), kRepairRangeRows - 1}});
+        more = pListQuery->RecordCount() > 0;
+        const qint64 last = more ? pListQuery->Fields(0)->ValueRef().toLongLong() : std::numeric_limits<qint64>::max();
+        pListQuery->Close();
+        kSqlParams range = params;
+        range.append({QStringLiteral("After"), after});
+        range.append({QStringLiteral("Last"), last});
+        int changed = 0;
+        try {
+            AdoTransaction unit(connection);
+            changed = ktools::exec(pWorkQuery, update, range);
+            unit.cCommit();
+        } catch (const AdoError&) {
+            // The range is rolled back; row by row, in the order of their numbers, the rows
+            // before the one that fails stay written and those after it are not touched.
+            changed = 0;
+            ktools::open(pListQuery, QStringLiteral("SELECT s.ObjectOccID, o.ObjectType") + kListedOccurrences
+                                         + QStringLiteral(" AND s.rowid > :After AND s.rowid <= :Last ORDER BY s.rowid"),
+                         {{QStringLiteral("After"), after}, {QStringLiteral("Last"), last}});
+            std::vector<std::pair<QString, int>> rows;
+            for (pListQuery->First(); !pListQuery->Eof(); pListQuery->Next())
+                rows.emplace_back(ktools::text(pListQuery, 0), pListQuery->Fields(1)->AsInteger());
+            pListQuery->Close();
+            int row = done;
+            for (const auto& listedRow : rows) {
+                const QString& occurrenceId = listedRow.first;
+                const int objectType = listedRow.second;
+                status(++row);
+                const auto type = std::find_if(types.begin(), types.end(), [objectType](const TypeDefault& t) { return t.ObjectType == objectType; });
+                if (type == types.end() || !type->Values)
+                    continue;
+                changed += ktools::exec(pWorkQuery,
+                                        QStringLiteral("UPDATE dbObjectOcc SET SizeX=:SizeX, SizeY=:SizeY, Color=:Color WHERE ObjectOccID=:ObjectOccID"),
+                                        {{QStringLiteral("SizeX"), type->Values->at(0)},
+                                         {QStringLiteral("SizeY"), type->Values->at(1)},
+                                         {QStringLiteral("Color"), type->Values->at(2)},
+                                         {QStringLiteral("ObjectOccID"), occurrenceId}});
+            }
+        }
+        written += changed;
+        // The rows listed in the range: those written, and those of types without a row.
+        done += typesWithout ? int(firstNumber(pListQuery, QStringLiteral("SELECT COUNT(*)") + kListedOccurrences
+                                                               + QStringLiteral(" AND s.rowid > :After AND s.rowid <= :Last"),
+                                               {{QStringLiteral("After"), after}, {QStringLiteral("Last"), last}}))
+                             : changed;
+        after = last;
+        // A range takes a good part of a second: its line is drawn each time.
+        if (more)
+            status(std::min(listed, done));
+    }
+    // The last row listed is shown last, also where it was left as it is.
+    if (listed > 0)
+        status(listed);
+    return written;
+}
+
 int kClassRepositoryRepair::cApplyDefaultSizeColor()
 {
+    // On SQLite a statement a range of the table, where that leaves the rows as the list does.
+    if (const std::optional<int> written = FApplyDefaultSizeColorByRanges())
+        return *written;
     ktools::open(pListQuery, QStringLiteral("SELECT dbObjectOcc.ObjectOccID, dbObject.ObjectType FROM dbObjectOcc, dbObject"
                                             " WHERE dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.ObjectType <> 145"
                                             " AND dbObject.ObjectType <> 146 AND dbObject.ObjectType <> 147"

@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class AdoCollation;
@@ -75,6 +76,10 @@ private:
     int FWriteWindow(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows, int pStart, int pEnd,
                      AdoCollation& pCollation, const std::function<void(int)>& pProgress);
     void FStatus(const QString& pText) const;
+    // The default size and colour on SQLite by ranges of the table's row numbers, a statement a
+    // range; nothing when the repository has what only the row-by-row form handles exactly
+    // (shared ids, triggers, types that are no integers), and the caller writes the rows listed.
+    std::optional<int> FApplyDefaultSizeColorByRanges();
     // The first row's two columns of the statement with the one id parameter.
     bool FFindFirst(const QString& pSql, const QString& pName, const QString& pID, QString& pModelID, QString& pObjectOccID);
 

@@ -151,8 +151,9 @@ private:
     QString mDatabaseName;
 };
 
-// Seeded rows of every case the repairs tell apart, written through the record functions.
-void seedRepairRows(RepairRepository& pRepository, unsigned pSeed, int pSize)
+// Seeded rows of every case the repairs tell apart, written through the record functions. With
+// pSharedIds, on SQLite too some occurrences share an id and some definitions share theirs.
+void seedRepairRows(RepairRepository& pRepository, unsigned pSeed, int pSize, bool pSharedIds = false)
 {
     std::mt19937 random(pSeed);
     const auto pick = [&](int pCount) { return int(random() % unsigned(pCount)); };
@@ -188,9 +189,26 @@ void seedRepairRows(RepairRepository& pRepository, unsigned pSeed, int pSize)
         QString id = QStringLiteral("SO%1").arg(s);
         if (!occurrences.isEmpty() && caseBlind && pick(8) == 0)
             id = occurrences[pick(int(occurrences.size()))].toLower();
+        else if (!occurrences.isEmpty() && pSharedIds && pick(8) == 0)
+            id = occurrences[pick(int(occurrences.size()))];
         occurrences << id;
         ASSERT_TRUE(kfgInsertObjOcc(q, id, 190, object, models[pick(int(models.size()))], 10 * s, 20 * pick(9), 100 + pick(50),
                                     60 + pick(30), 0, -1, -1, -1, u, pc, 1, 0));
+    }
+    // Occurrences whose definition is gone, and a type with two rows of defaults.
+    for (int s = 0; s < 3; ++s)
+        ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("SL%1").arg(s), 190, QStringLiteral("gone%1").arg(s), models[pick(int(models.size()))],
+                                    10 * s, 30, 101, 61, 0, -1, -1, -1, u, pc, 1, 0));
+    ASSERT_EQ(kfgQueryExec(q, QStringLiteral("INSERT INTO dbObjectType (ObjectType, Description, SizeX, SizeY, ColorR, ColorG, ColorB)"
+                                             " SELECT ObjectType, Description, SizeX + 7, SizeY, 300, ColorG, ColorB FROM dbObjectType"
+                                             " WHERE ObjectType = 153")),
+              1);
+    if (pSharedIds) {
+        // A definition twice under one id, the second of another type.
+        ASSERT_EQ(kfgQueryExec(q, QStringLiteral("INSERT INTO dbObject (ObjectID, GroupID, ObjectType, Name, FlagOpen) SELECT ObjectID,"
+                                                 " GroupID, CASE ObjectType WHEN 190 THEN 160 ELSE 190 END, Name, FlagOpen FROM dbObject"
+                                                 " WHERE ObjectID IN ('OB1', 'OB2')")),
+                  2);
     }
     ASSERT_GE(kfgQueryExec(q, QStringLiteral("UPDATE dbObjectOcc SET Color=12345, SizeLane=77, BorderColor=5")), 0);
     ASSERT_GE(kfgQueryExec(q, QStringLiteral("UPDATE dbObject SET NamePosition=9")), 0);
@@ -267,6 +285,24 @@ TEST_P(RepairSets, LeaveTheRowsAStatementPerRowLeft)
         RepairRepository repository(backend);
         ASSERT_TRUE(repository.Problem.isEmpty()) << repository.Problem.toStdString();
         seedRepairRows(repository, unsigned(seed), seed <= 2 ? 120 : 400);
+        if (HasFatalFailure())
+            return;
+        compareForms(repair, repository);
+        if (HasFailure())
+            return;
+    }
+}
+
+// Ids shared by several rows on SQLite too (on a server the fixture has them in every case).
+TEST_P(RepairSets, LeaveTheRowsAStatementPerRowLeftWhereIdsAreShared)
+{
+    const auto [backend, repair] = GetParam();
+    const int seeds = std::max(2, qEnvironmentVariableIntValue("VIMO_REPAIR_SEEDS"));
+    for (int seed = 1; seed <= seeds; ++seed) {
+        SCOPED_TRACE(seed);
+        RepairRepository repository(backend);
+        ASSERT_TRUE(repository.Problem.isEmpty()) << repository.Problem.toStdString();
+        seedRepairRows(repository, unsigned(seed), seed <= 2 ? 120 : 400, true);
         if (HasFatalFailure())
             return;
         compareForms(repair, repository);

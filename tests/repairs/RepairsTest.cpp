@@ -5,6 +5,10 @@
 #include "repairs/kClassRepositoryRepair.h"
 
 #include <QLabel>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
 
 using toolstest::Backend;
 using toolstest::ToolsWorld;
@@ -201,6 +205,108 @@ TEST(WholeRepositoryRepairs, AFailingUpdateShowsItsTextAndTheRowsBeforeKeepTheir
     EXPECT_EQ(world.rows(QStringLiteral("SELECT ConnectorOccID, DockOrigin, DockDestiny FROM dbConnectorOcc ORDER BY 1")),
               (QStringList{QStringLiteral("X1|4|4"), QStringLiteral("X2|13|13"), QStringLiteral("X3|0|1"), QStringLiteral("X4|2|4"),
                            QStringLiteral("X5|6|11")}));
+}
+
+// A row refused in the middle: the occurrences listed before it keep their default size and
+// colour, the refused one and those after it their own values, and the box says why.
+TEST(WholeRepositoryRepairs, AFailingSizeAndColourUpdateKeepsTheRowsListedBefore)
+{
+    ToolsWorld world(Backend::SQLite, [](Writer& w) {
+        repairBase(w);
+        for (int n = 1; n <= 5; ++n) {
+            const QByteArray id = QByteArray::number(n);
+            w.object(("O" + id).constData(), "GR", 190, "x");
+            w.occurrence(("S" + id).constData(), ("O" + id).constData(), "M1", 190, 100 * n, 50, 33, 22);
+        }
+        w.exec(QStringLiteral("UPDATE dbObjectType SET SizeX=70, SizeY=40, ColorR=1, ColorG=2, ColorB=3 WHERE ObjectType=190"));
+    });
+    ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
+    ASSERT_TRUE(world.exec(QStringLiteral("CREATE TRIGGER refuseS3 BEFORE UPDATE ON dbObjectOcc WHEN OLD.ObjectOccID = 'S3' "
+                                          "BEGIN SELECT RAISE(ABORT, 'size refused'); END")));
+    const QString listed = world.rows(QStringLiteral("SELECT dbObjectOcc.ObjectOccID FROM dbObjectOcc, dbObject WHERE dbObjectOcc.ObjectID"
+                                                     " = dbObject.ObjectID AND dbObject.ObjectType <> 145 AND dbObject.ObjectType <> 146"
+                                                     " AND dbObject.ObjectType <> 147 AND dbObject.ObjectType <> 148"))
+                               .join(u',');
+    ASSERT_EQ(listed, QStringLiteral("S1,S2,S3,S4,S5"));
+    ASSERT_TRUE(world.trigger("mnuHaldDatabaseApplyDefaultSizeColor"));
+    ASSERT_EQ(world.boxes().errors().size(), 1);
+    EXPECT_TRUE(world.boxes().errors()[0].contains(QStringLiteral("size refused"))) << world.boxes().errors()[0].toStdString();
+    const int colour = 1 + 2 * 256 + 3 * 65536;
+    EXPECT_EQ(world.rows(QStringLiteral("SELECT ObjectOccID, SizeX, SizeY, Color FROM dbObjectOcc ORDER BY 1")),
+              (QStringList{QStringLiteral("S1|70|40|%1").arg(colour), QStringLiteral("S2|70|40|%1").arg(colour), QStringLiteral("S3|33|22|-1"),
+                           QStringLiteral("S4|33|22|-1"), QStringLiteral("S5|33|22|-1")}));
+}
+
+// A type stored as a fraction is read as the nearest whole type, as the list reads it.
+TEST(WholeRepositoryRepairs, AnObjectTypeStoredAsAFractionTakesTheDefaultOfItsWholeType)
+{
+    ToolsWorld world(Backend::SQLite, [](Writer& w) {
+        repairBase(w);
+        w.object("OA", "GR", 190, "a");
+        w.object("OB", "GR", 190, "b");
+        w.occurrence("SA", "OA", "M1", 190, 100, 50, 33, 22);
+        w.occurrence("SB", "OB", "M1", 190, 300, 50, 33, 22);
+        w.exec(QStringLiteral("UPDATE dbObject SET ObjectType = 189.8 WHERE ObjectID = 'OB'"));
+        w.exec(QStringLiteral("UPDATE dbObjectType SET SizeX=70, SizeY=40, ColorR=1, ColorG=2, ColorB=3 WHERE ObjectType=190"));
+    });
+    ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
+    ASSERT_EQ(world.one(QStringLiteral("SELECT typeof(ObjectType) FROM dbObject WHERE ObjectID = 'OB'")), QStringLiteral("real"));
+    ASSERT_TRUE(world.trigger("mnuHaldDatabaseApplyDefaultSizeColor"));
+    EXPECT_TRUE(world.boxes().texts().isEmpty()) << world.boxes().texts().join(u'|').toStdString();
+    const int colour = 1 + 2 * 256 + 3 * 65536;
+    EXPECT_EQ(world.rows(QStringLiteral("SELECT ObjectOccID, SizeX, SizeY, Color FROM dbObjectOcc ORDER BY 1")),
+              (QStringList{QStringLiteral("SA|70|40|%1").arg(colour), QStringLiteral("SB|70|40|%1").arg(colour)}));
+}
+
+// More occurrences than one statement writes: the status line is drawn while they are written,
+// not only at the end, and every one of them takes its type's default.
+TEST(RepairProgress, TheSizeAndColourLineIsDrawnWhileTheRowsAreWritten)
+{
+    ToolsWorld world(Backend::SQLite, [](Writer& w) {
+        repairBase(w);
+        w.object("OA", "GR", 190, "A");
+        w.object("OP", "GR", 145, "P");
+        w.exec(QStringLiteral("UPDATE dbObjectType SET SizeX=70, SizeY=40, ColorR=1, ColorG=2, ColorB=3 WHERE ObjectType=190"));
+        QSqlQuery insert(w.q->Connection()->database());
+        // Every tenth occurrence shows the pool, which is not listed.
+        ASSERT_TRUE(insert.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120000)"
+            " INSERT INTO dbObjectOcc (ObjectOccID, ObjectID, ModelID, ObjectOccType, PositionX, PositionY, SizeX, SizeY, Color, FlagOpen)"
+            " SELECT 'S' || i, CASE WHEN i % 10 = 0 THEN 'OP' ELSE 'OA' END, 'M1', 190, i, 0, 33, 22, -1, 0 FROM n")))
+            << insert.lastError().text().toStdString();
+    });
+    ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
+    world.mdi().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&world.mdi()));
+    QLabel* status = world.mdi().staPanels[4];
+    struct Painted : QObject
+    {
+        QStringList Texts;
+        bool eventFilter(QObject* pObject, QEvent* pEvent) override
+        {
+            if (pEvent->type() == QEvent::Paint)
+                Texts << static_cast<QLabel*>(pObject)->text();
+            return false;
+        }
+    } painted;
+    status->installEventFilter(&painted);
+    ASSERT_TRUE(world.trigger("mnuHaldDatabaseApplyDefaultSizeColor"));
+    status->removeEventFilter(&painted);
+    EXPECT_TRUE(world.boxes().texts().isEmpty()) << world.boxes().texts().join(u'|').toStdString();
+    const QRegularExpression line(QStringLiteral("^  Processando objeto (\\d+) de 108000$"));
+    int before = 0;
+    for (const QString& text : std::as_const(painted.Texts)) {
+        const QRegularExpressionMatch match = line.match(text);
+        ASSERT_TRUE(match.hasMatch()) << text.toStdString();
+        before += match.captured(1).toInt() < 108000 ? 1 : 0;
+    }
+    EXPECT_GE(before, 1) << painted.Texts.join(u'|').toStdString();
+    EXPECT_EQ(status->text(), QStringLiteral("  Processando objeto 108000 de 108000"));
+    const int colour = 1 + 2 * 256 + 3 * 65536;
+    EXPECT_EQ(world.one(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE SizeX = 70 AND SizeY = 40 AND Color = %1").arg(colour)),
+              QStringLiteral("108000"));
+    EXPECT_EQ(world.one(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE SizeX = 33 AND SizeY = 22 AND Color = -1")),
+              QStringLiteral("12000"));
 }
 
 TEST(Finders, AnsweredNoTheySayNotConfirmedAndAnsweredYesTheyGoToTheFirstOccurrence)
