@@ -6,8 +6,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -341,10 +341,18 @@ bool kClassModelExpoAgent::cWritePicture(const QString& pFileName, const QByteAr
         ResultText = kAgentBadFileName + pFileName;
         return false;
     }
-    QSaveFile file(OutputDirectory + name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pPng) != pPng.size() || !file.commit()) {
-        ResultText = QStringLiteral("The picture file could not be written: ") + OutputDirectory + name
-                     + QStringLiteral(" (") + file.errorString() + u')';
+    // Written straight, as the site's pages are, not through a save file: its commit waits for
+    // the disk, and with the object pages' files being made meanwhile that wait grew to tenths of a
+    // second a picture on the interface thread. The site is made anew at each publication.
+    const QString path = OutputDirectory + name;
+    QFile::remove(path);
+    QFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(pPng) == pPng.size()
+                         && file.flush();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        ResultText = QStringLiteral("The picture file could not be written: ") + path + QStringLiteral(" (")
+                     + file.errorString() + u')';
         return false;
     }
     DrawnLeft = pDrawn.DrawnBounds.Left;

@@ -10,7 +10,10 @@
 #include <QHash>
 #include <QSet>
 
+#include <sys/mman.h>
+
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -24,6 +27,48 @@ constexpr int kRenderCropMargin = 16;
 // taken, like a picture Qt cannot allocate, and the export retries at a lower zoom.
 constexpr qint64 kRenderLargestBytes = 2147483647;
 
+// From this size on a canvas gets a mapping of its own in huge pages: filling a large one page by
+// page cost the pictures' threads more in page faults than drawing it.
+constexpr qint64 kRenderHugeBytes = 4LL << 20;
+constexpr qint64 kRenderHugePage = 2LL << 20;
+
+// A picture of that size, uninitialised, in memory of its own for a large one (freed with it),
+// laid out as QImage lays out its own.
+QImage renderCanvasImage(int pWidth, int pHeight)
+{
+    const qint64 line = qint64(pWidth) * 4;
+    const qint64 bytes = line * pHeight;
+    if (pWidth <= 0 || pHeight <= 0 || bytes < kRenderHugeBytes)
+        return QImage(pWidth, pHeight, kExportPixelFormat);
+    // Mapped with a huge page's room to spare, the start moved to a huge-page boundary.
+    const size_t mapped = size_t(bytes + kRenderHugePage);
+    void* area = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (area == MAP_FAILED)
+        return QImage();
+    const auto base = reinterpret_cast<uintptr_t>(area);
+    const uintptr_t aligned = (base + uintptr_t(kRenderHugePage) - 1) & ~(uintptr_t(kRenderHugePage) - 1);
+    ::madvise(reinterpret_cast<void*>(aligned), size_t(bytes), MADV_HUGEPAGE);
+    struct Mapping
+    {
+        void* Area;
+        size_t Size;
+    };
+    auto* mapping = new Mapping{area, mapped};
+    QImage image(
+        reinterpret_cast<uchar*>(aligned), pWidth, pHeight, qsizetype(line), kExportPixelFormat,
+        [](void* pMapping) {
+            const auto* kept = static_cast<Mapping*>(pMapping);
+            ::munmap(kept->Area, kept->Size);
+            delete kept;
+        },
+        mapping);
+    if (image.isNull()) {
+        ::munmap(area, mapped);
+        delete mapping;
+    }
+    return image;
+}
+
 // A white picture of that size; a picture refused or not allocated is an out-of-memory failure.
 QImage renderWhiteBitmap(qint64 pWidth, qint64 pHeight)
 {
@@ -31,7 +76,7 @@ QImage renderWhiteBitmap(qint64 pWidth, qint64 pHeight)
         throw EOutOfMemory(QStringLiteral("Out of memory: the model bitmap of %1 x %2 pixels is too large")
                                .arg(pWidth)
                                .arg(pHeight));
-    QImage image(int(pWidth), int(pHeight), kExportPixelFormat);
+    QImage image = renderCanvasImage(int(pWidth), int(pHeight));
     if (image.isNull())
         throw EOutOfMemory(QStringLiteral("Out of memory: the model bitmap of %1 x %2 pixels could not be allocated")
                                .arg(pWidth)

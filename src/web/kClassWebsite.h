@@ -28,6 +28,7 @@ class QTreeWidgetItem;
 class kClassAdoParam;
 class kClassMethodology;
 class kClassModelExpoAgent;
+class kClassWebFiles;
 
 // The web-site publisher: publishes a project, a group, a model or a model with its sub-levels
 // as a static site in a folder the user chooses. The export dialog holds one engine for the
@@ -129,6 +130,8 @@ public:
     void FProgress_Step(const QString& pText, int pPercent);
     // Paints the step kept, if one is.
     void FProgress_Flush();
+    // Paints the step kept when the status line was painted ProgressIntervalMs ago or longer.
+    void FProgress_FlushDue();
     // The least time between two steps painted, in milliseconds; 0 paints every step.
     int ProgressIntervalMs = 250;
     // Copies source folder + name over target folder + name; false on any failure.
@@ -295,8 +298,50 @@ public:
     void FTable_OccurrencesFromRows(const QStringList& pRows, QStringList& pLines);
     void FTable_RelationshipsFromRows(const QStringList& pRows, bool pOutgoing, QStringList& pLines);
     // One page per published object with content; false when the objects cannot be read or the
-    // connection is lost. Pages that could not be written go to FailedFiles.
+    // connection is lost. Pages that could not be written go to FailedFiles. Goes on with the
+    // pages ObjectPagesAhead began, if any.
     bool FWrite_ObjectPages();
+    // The object pages of a publication, written in batches: the objects' rows read once, then
+    // each batch built on the interface thread, its files made by Files.
+    struct ObjectPagesRun
+    {
+        ObjectPagesRun();
+        ~ObjectPagesRun();
+        QString StyleSheet;
+        QString IconLink;
+        QString ObjectRow;
+        qsizetype WhereAt = -1;
+        QStringList Names;
+        int Count = 0;
+        // The next object, and the end of the batch whose rows are read (the next batch's rows
+        // are read when the two meet).
+        int Next = 0;
+        int BatchEnd = 0;
+        bool BatchProperties = false;
+        bool SetWise = false;
+        std::map<QString, QStringList> Properties;
+        std::map<QString, QStringList> Occurrences;
+        std::map<QString, QStringList> Incoming;
+        std::map<QString, QStringList> Outgoing;
+        QStringList Lines;
+        // Files not written, in order, given to FailedFiles when the pages end.
+        QStringList Failed;
+        // The connection was lost in a batch: no further one is built.
+        bool Stopped = false;
+        std::unique_ptr<kClassWebFiles> Files;
+    };
+    // The objects' rows read, ObjectList and ObjectSet refilled, the linked objects without a
+    // page named; false when the rows cannot be read.
+    bool FObjectPages_Begin(ObjectPagesRun& pRun);
+    // One step: the next batch's rows read, or the next page built and handed to the files;
+    // with the progress steps when pProgress. False when the connection is lost.
+    bool FObjectPages_Step(ObjectPagesRun& pRun, bool pProgress);
+    // Set by cPublish: the model pages build object pages while the interface thread would wait
+    // for a picture (the pictures' workers then use the cores, the interface thread little),
+    // so that only what is left of them runs after the model pages. Their bytes, files and order
+    // are the same.
+    bool FlagObjectPagesAhead = false;
+    std::unique_ptr<ObjectPagesRun> ObjectPagesAhead;
 
     // Pieces of the navigation scripts.
     static QString FInt_PadLeft3(int pValue);

@@ -22,16 +22,20 @@ QString objectsStylePath(const QString& pFile)
 
 }  // namespace
 
-bool kClassWebsite::FWrite_ObjectPages()
+kClassWebsite::ObjectPagesRun::ObjectPagesRun() = default;
+
+// The files handed over are written before the run ends, on every way out.
+kClassWebsite::ObjectPagesRun::~ObjectPagesRun() = default;
+
+bool kClassWebsite::FObjectPages_Begin(ObjectPagesRun& pRun)
 {
-    const QString styleSheet = objectsStylePath(FileStyleReport);
-    const QString iconLink = FormatHTML.cLink_Icon(objectsStylePath(FileStyleIcon));
+    pRun.StyleSheet = objectsStylePath(FileStyleReport);
+    pRun.IconLink = FormatHTML.cLink_Icon(objectsStylePath(FileStyleIcon));
 
     // The objects the model pages gave areas: each must get its page here.
     const std::set<QString> linked = std::move(ObjectSet);
     ObjectList.clear();
     ObjectSet.clear();
-    QStringList names;
     kClassAdoParam* param = nullptr;
     if (!FQuery_Prepare(pQueryModel, FSQL_ObjectRows(), param) || !FScope_BindParams(param)
         || !FQuery_Reopen(pQueryModel, param))
@@ -45,104 +49,170 @@ bool kClassWebsite::FWrite_ObjectPages()
         if (!id.isEmpty() && FRow_HasContent(pQueryModel, type) && FId_IsSafe(id)) {
             ObjectList << id;
             ObjectSet.insert(kfgUpperCaseChars(id));
-            names << name;
+            pRun.Names << name;
         }
         pQueryModel->Next();
     }
     for (const QString& key : linked)
         if (ObjectSet.count(key) == 0)
-            FFile_Failed(TargetDataDir + kfgGuidNoBraces(key) + QStringLiteral(".HTML"));
-    const int count = int(ObjectList.size());
-    if (count == 0)
-        return true;
-
-    const auto progress = [&](int pNumber, int pPercent) {
-        FProgress_Step(TextWritingObject + u' ' + QString::number(pNumber) + QStringLiteral(" / ") + QString::number(count),
-                       pPercent);
-    };
-    const QString objectRow = FSqlObjectProperties_Get();
-    const qsizetype whereAt = objectRow.indexOf(objectsSingleRow);
-    std::map<QString, QStringList> properties;
-    RowsByID occurrences, incoming, outgoing;
-    QStringList lines;
+            pRun.Failed << TargetDataDir + kfgGuidNoBraces(key) + QStringLiteral(".HTML");
+    pRun.Count = int(ObjectList.size());
+    pRun.Next = 0;
+    pRun.ObjectRow = FSqlObjectProperties_Get();
+    pRun.WhereAt = pRun.ObjectRow.indexOf(objectsSingleRow);
     // This thread builds the pages; their files are made on the writer's (see kClassWebFiles),
-    // which has written them all when this returns, on every way out.
-    kClassWebFiles files;
-    QByteArray bytes;
+    // which has written them all when the run ends, on every way out.
+    if (pRun.Count > 0)
+        pRun.Files = std::make_unique<kClassWebFiles>();
+    return true;
+}
 
-    for (int start = 0; start < count; start += objectsBatchSize) {
-        if (!FDatabase_KeepAlive(false, 15000))
+bool kClassWebsite::FObjectPages_Step(ObjectPagesRun& pRun, bool pProgress)
+{
+    const int count = pRun.Count;
+    if (pRun.Next >= count)
+        return true;
+    const auto progress = [&](int pNumber, int pPercent) {
+        if (pProgress)
+            FProgress_Step(TextWritingObject + u' ' + QString::number(pNumber) + QStringLiteral(" / ")
+                               + QString::number(count),
+                           pPercent);
+    };
+    if (pRun.Next == pRun.BatchEnd) {
+        // The next batch: its rows read with one statement each.
+        const int start = pRun.Next;
+        if (!FDatabase_KeepAlive(false, 15000)) {
+            pRun.Stopped = true;
             return false;
+        }
         const int end = std::min(start + objectsBatchSize, count);
-        properties.clear();
+        pRun.BatchEnd = end;
+        pRun.Properties.clear();
+        pRun.Occurrences.clear();
+        pRun.Incoming.clear();
+        pRun.Outgoing.clear();
         progress(start + 1, int(qint64(start) * 100 / count));
 
         // What the batch statements cannot deliver is read object by object below.
-        bool batchProperties = false;
-        if (whereAt >= 0) {
+        pRun.BatchProperties = false;
+        if (pRun.WhereAt >= 0) {
             QStringList references;
             for (int i = 0; i < end - start; ++i)
                 references << QStringLiteral(":ObjectDataID") + QString::number(i);
-            const QString sql = objectRow.left(whereAt) + QStringLiteral(" WHERE ObjectID IN (")
+            const QString sql = pRun.ObjectRow.left(pRun.WhereAt) + QStringLiteral(" WHERE ObjectID IN (")
                                 + references.join(u',') + u')';
+            kClassAdoParam* param = nullptr;
             bool ready = FQuery_Prepare(pQueryModel, sql, param);
             for (int i = 0; ready && i < end - start; ++i)
-                ready = param->cSetParamString(QStringLiteral("ObjectDataID") + QString::number(i), ObjectList[start + i],
-                                               false);
+                ready = param->cSetParamString(QStringLiteral("ObjectDataID") + QString::number(i),
+                                               ObjectList[start + i], false);
             if (ready && FQuery_Reopen(pQueryModel, param)) {
-                batchProperties = true;
+                pRun.BatchProperties = true;
                 while (!pQueryModel->Eof()) {
                     const QString id = pQueryModel->Fields(0)->AsString();
-                    QStringList& table = properties[kfgUpperCaseChars(id)];
+                    QStringList& table = pRun.Properties[kfgUpperCaseChars(id)];
                     table.clear();
                     FTable_ObjectProperties(pQueryModel, id, true, table);
                     pQueryModel->Next();
                 }
             }
         }
-        const bool setWise = (FlagObjOccurrences || FlagObjConnections)
-                             && FObjectSet_ReadRows(start, end, incoming, outgoing, occurrences);
-        const auto stored = [](const RowsByID& pRows, const QString& pKey) {
-            const auto found = pRows.find(pKey);
-            return found == pRows.end() ? QStringList() : found->second;
-        };
+        pRun.SetWise = (FlagObjOccurrences || FlagObjConnections)
+                       && FObjectSet_ReadRows(start, end, pRun.Incoming, pRun.Outgoing, pRun.Occurrences);
+        return true;
+    }
 
-        for (int c = start; c < end; ++c) {
-            progress(c + 1, int(qint64(c) * 100 / count));
-            const QString& id = ObjectList[c];
-            const QString key = kfgUpperCaseChars(id);
-            const QString path = TargetDataDir + kfgGuidNoBraces(id) + QStringLiteral(".HTML");
-            HtmlPage.FBuild_Head(TextDetailOf + u' ' + names[c], TextObjectProperties, styleSheet, iconLink);
-            lines.clear();
-            FTitlebar_Report(TextDetailOf + u' ' + kClassFormatHTML::cEscape(names[c]), lines);
-            const auto table = properties.find(key);
-            if (batchProperties && table != properties.end())
-                lines << table->second;
-            else
-                FTable_ObjectProperties(pQueryModel, id, false, lines);
-            if (FlagObjOccurrences) {
-                if (setWise)
-                    FTable_OccurrencesFromRows(stored(occurrences, key), lines);
-                else
-                    FTable_ObjectOccurrences(pQueryModel, id, lines);
-            }
-            if (FlagObjConnections) {
-                if (setWise) {
-                    FTable_RelationshipsFromRows(stored(incoming, key), false, lines);
-                    FTable_RelationshipsFromRows(stored(outgoing, key), true, lines);
-                } else {
-                    FTable_ObjectRelationships(pQueryModel, id, lines, false);
-                    FTable_ObjectRelationships(pQueryModel, id, lines, true);
-                }
-            }
-            HtmlPage.FBuild_Body(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), true);
-            if (HtmlPage.cPage_Bytes(bytes))
-                files.cWrite(path, std::move(bytes));
-            else
-                FFile_Failed(path);
+    const auto stored = [](const RowsByID& pRows, const QString& pKey) {
+        const auto found = pRows.find(pKey);
+        return found == pRows.end() ? QStringList() : found->second;
+    };
+    const int c = pRun.Next++;
+    progress(c + 1, int(qint64(c) * 100 / count));
+    const QString& id = ObjectList[c];
+    const QString key = kfgUpperCaseChars(id);
+    const QString path = TargetDataDir + kfgGuidNoBraces(id) + QStringLiteral(".HTML");
+    QStringList& lines = pRun.Lines;
+    HtmlPage.FBuild_Head(TextDetailOf + u' ' + pRun.Names[c], TextObjectProperties, pRun.StyleSheet, pRun.IconLink);
+    lines.clear();
+    FTitlebar_Report(TextDetailOf + u' ' + kClassFormatHTML::cEscape(pRun.Names[c]), lines);
+    const auto table = pRun.Properties.find(key);
+    if (pRun.BatchProperties && table != pRun.Properties.end())
+        lines << table->second;
+    else
+        FTable_ObjectProperties(pQueryModel, id, false, lines);
+    if (FlagObjOccurrences) {
+        if (pRun.SetWise)
+            FTable_OccurrencesFromRows(stored(pRun.Occurrences, key), lines);
+        else
+            FTable_ObjectOccurrences(pQueryModel, id, lines);
+    }
+    if (FlagObjConnections) {
+        if (pRun.SetWise) {
+            FTable_RelationshipsFromRows(stored(pRun.Incoming, key), false, lines);
+            FTable_RelationshipsFromRows(stored(pRun.Outgoing, key), true, lines);
+        } else {
+            FTable_ObjectRelationships(pQueryModel, id, lines, false);
+            FTable_ObjectRelationships(pQueryModel, id, lines, true);
         }
     }
-    for (const QString& path : files.cFinish())
-        FFile_Failed(path);
+    HtmlPage.FBuild_Body(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), true);
+    QByteArray bytes;
+    if (HtmlPage.cPage_Bytes(bytes))
+        pRun.Files->cWrite(path, std::move(bytes));
+    else
+        pRun.Failed << path;
+    return true;
+}
+
+bool kClassWebsite::FWrite_ObjectPages()
+{
+    std::unique_ptr<ObjectPagesRun> run = std::move(ObjectPagesAhead);
+    const auto ended = [&] {
+        FailedFiles << run->Failed;
+        run->Failed.clear();
+        if (run->Files)
+            for (const QString& path : run->Files->cFinish())
+                FFile_Failed(path);
+    };
+    if (!run) {
+        run = std::make_unique<ObjectPagesRun>();
+        if (!FObjectPages_Begin(*run))
+            return false;
+    } else {
+        // The steps of the batches and pages built ahead, given now in their order, with the
+        // connection checked where a batch built here checks it (before its step and at its
+        // statements): the status line tells of the object pages after the model pages, and
+        // paints the latest of them.
+        const int count = run->Count;
+        const auto step = [&](int pNumber, int pPercent) {
+            FProgress_Step(TextWritingObject + u' ' + QString::number(pNumber) + QStringLiteral(" / ")
+                               + QString::number(count),
+                           pPercent);
+        };
+        for (int start = 0; start < run->BatchEnd; start += objectsBatchSize) {
+            if (!FDatabase_KeepAlive(false, 15000)) {
+                ended();
+                return false;
+            }
+            step(start + 1, int(qint64(start) * 100 / count));
+            if (!FDatabase_KeepAlive(false, 15000)) {
+                ended();
+                return false;
+            }
+            for (int c = start; c < std::min(start + objectsBatchSize, run->Next); ++c)
+                step(c + 1, int(qint64(c) * 100 / count));
+        }
+    }
+    if (run->Stopped) {
+        ended();
+        return false;
+    }
+    while (run->Next < run->Count) {
+        if (!FObjectPages_Step(*run, true)) {
+            ended();
+            return false;
+        }
+    }
+    ended();
     return true;
 }

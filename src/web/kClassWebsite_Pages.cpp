@@ -160,9 +160,27 @@ bool kClassWebsite::FWrite_ModelPages(int pZoom)
         if (ModelExpoAgent && workers) {
             loadAhead(i + ahead);
             kClassWebPictures::Job& job = jobs[size_t(i - 1)];
-            // The status line keeps moving while a large picture is drawn.
-            while (!workers->cWaitFor(&job, std::max(ProgressIntervalMs, 50)))
-                FProgress_Flush();
+            // While the picture is drawn the interface thread builds object pages ahead, if the
+            // publication asked for them, and keeps the status line moving.
+            while (!workers->cWaitFor(&job, 0)) {
+                if (FlagObjectPagesAhead && !ObjectPagesAhead) {
+                    // The set the pages so far were given: kept if the objects cannot be read,
+                    // and the object pages begin again after the model pages, as without this.
+                    const std::set<QString> given = ObjectSet;
+                    ObjectPagesAhead = std::make_unique<ObjectPagesRun>();
+                    if (!FObjectPages_Begin(*ObjectPagesAhead)) {
+                        ObjectPagesAhead.reset();
+                        ObjectSet = given;
+                        FlagObjectPagesAhead = false;
+                    }
+                } else if (ObjectPagesAhead && !ObjectPagesAhead->Stopped
+                           && ObjectPagesAhead->Next < ObjectPagesAhead->Count) {
+                    FObjectPages_Step(*ObjectPagesAhead, false);
+                } else if (workers->cWaitFor(&job, std::max(ProgressIntervalMs, 50))) {
+                    break;
+                }
+                FProgress_FlushDue();
+            }
             if (job.Error)
                 std::rethrow_exception(job.Error);
             imageExported = job.Drawn && ModelExpoAgent->cWritePicture(imageFile, job.Png, *job.Export);

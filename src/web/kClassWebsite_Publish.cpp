@@ -33,6 +33,10 @@ struct PublishRunning
     kClassWebsite& Engine;
     ~PublishRunning()
     {
+        // Object pages begun ahead of a publication that stopped: their files handed over are
+        // written before the flag is cleared.
+        Engine.ObjectPagesAhead.reset();
+        Engine.FlagObjectPagesAhead = false;
         Engine.FCustomFiles_Recheck();
         Engine.FlagPublishing = false;
     }
@@ -188,14 +192,20 @@ bool kClassWebsite::cPublish(bool pLogin, const QString& pUserName, const QStrin
         written(FWrite_ExplorerEmail(), TargetDataDir + QStringLiteral("@Explorer_Email.js"));
         FWrite_ModelDisplayScript();
 
-        if (!FWrite_ModelPages(publishModelZoom))
-            return stopped();
-        ModelExpoAgent.reset();
-
+        // The link checker is set up before the model pages: they build object pages, which feed
+        // it, while the pictures are drawn (FlagObjectPagesAhead).
         if (FlagObjProperties) {
             WebLink.cSetup_Target(Methodology, FLinkStatus_Sink(), TargetDataDir, programFolder, reportStyle,
                                   reportFile);
             WebLink.cSetup_Start(StylesFolder, FileStyleIcon);
+            FlagObjectPagesAhead = true;
+        }
+        if (!FWrite_ModelPages(publishModelZoom))
+            return stopped();
+        FlagObjectPagesAhead = false;
+        ModelExpoAgent.reset();
+
+        if (FlagObjProperties) {
             if (!FWrite_ObjectPages()) {
                 FProgress_Flush();
                 FBar_Show(false);

@@ -252,6 +252,14 @@ void kClassWebsite::FProgress_Step(const QString& pText, int pPercent)
     FProgress_Show(pText, pPercent);
 }
 
+void kClassWebsite::FProgress_FlushDue()
+{
+    if (ProgressPending
+        && (ProgressIntervalMs <= 0 || !ProgressPainted || !WebClock.PaintTick
+            || WebClock.PaintTick() - ProgressPaintedAt >= uint64_t(ProgressIntervalMs)))
+        FProgress_Flush();
+}
+
 void kClassWebsite::FProgress_Flush()
 {
     if (!ProgressPending)
