@@ -133,33 +133,32 @@ QStringList kClassUndoRows::cKeep(AdoQuery* pQuery, UndoTable pTable, const QStr
     images.reserve(images.size() + size_t(pIds.size()));
     read.reserve(pIds.size());
     std::shared_ptr<const QStringList> columns;
-    // One pass over each result: the rows go into their images as they are read.
-    kfgBatchReadInForward(pQuery,
-                          QStringLiteral("SELECT * FROM ") + cTableName(pTable) + QStringLiteral(" WHERE ") + cKeyName(pTable)
-                              + QStringLiteral(" IN ({IN})"),
-                          kfgBatchValues(pIds), [&](AdoQuery& pRecord) {
-                              const int count = pRecord.FieldCount();
-                              if (!columns || columns->size() != count) {
-                                  QStringList names;
-                                  for (int i = 0; i < count; ++i)
-                                      names << pRecord.Fields(i)->FieldName();
-                                  columns = std::make_shared<const QStringList>(names);
-                              }
-                              const QVariant* const values = pRecord.FRecordRef();
-                              const QString id = pRecord.Fields(0)->AsString();
-                              UndoRowImage& image = images[id];
-                              image.Columns = columns;
-                              image.Cells.clear();
-                              // Most columns of a definition's row are NULL: room for those set.
-                              int set = 0;
-                              for (int i = 0; i < count; ++i)
-                                  set += values[i].isNull() ? 0 : 1;
-                              image.Cells.reserve(size_t(set));
-                              for (int i = 0; i < count; ++i)
-                                  if (!values[i].isNull())
-                                      image.Cells.emplace_back(i, values[i]);
-                              read << id;
-                          });
+    // One pass over each result: the rows go into their images as they are read, each as the
+    // cells it has set (most columns of a definition's row are NULL).
+    size_t lastSet = 0;
+    kfgBatchReadCellsIn(pQuery,
+                        QStringLiteral("SELECT * FROM ") + cTableName(pTable) + QStringLiteral(" WHERE ") + cKeyName(pTable)
+                            + QStringLiteral(" IN ({IN})"),
+                        kfgBatchValues(pIds), [&](AdoQuery& pRecord) {
+                            const int count = pRecord.FieldCount();
+                            if (!columns || columns->size() != count) {
+                                QStringList names;
+                                for (int i = 0; i < count; ++i)
+                                    names << pRecord.Fields(i)->FieldName();
+                                columns = std::make_shared<const QStringList>(names);
+                            }
+                            kfgBatchCells cells;
+                            cells.reserve(lastSet);
+                            pRecord.FRecordCells(cells);
+                            lastSet = cells.size();
+                            // The key is bound as a text, so a row found by it has one.
+                            const QString id = !cells.empty() && cells.front().first == 0 ? cells.front().second.toString()
+                                                                                           : QString();
+                            UndoRowImage& image = images[id];
+                            image.Columns = columns;
+                            image.Cells = std::move(cells);
+                            read << id;
+                        });
     return read;
 }
 

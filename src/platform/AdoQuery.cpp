@@ -872,6 +872,12 @@ void AdoQuery::OpenForward()
     }
 }
 
+void AdoQuery::OpenForwardCells()
+{
+    OpenForward();
+    mForwardCells = mActive && mForwardPass;
+}
+
 QString AdoQuery::FSqliteRowError(sqlite3_stmt* pStatement, int pStepped) const
 {
     // As the driver reports a failed row: a plain error's reason comes from the reset.
@@ -1123,6 +1129,8 @@ void AdoQuery::FForwardEnd(bool pDone)
 bool AdoQuery::FForwardNext()
 {
     const int stepped = sqlite3_step(mForward);
+    if (stepped == SQLITE_ROW && mForwardCells)
+        return true;
     if (stepped == SQLITE_ROW) {
         QVariant* row = mRows.cRow(0);
         for (int i = 0; i < mRows.cColumns(); ++i)
@@ -1154,6 +1162,7 @@ void AdoQuery::Close()
     FForwardEnd();
     mForwardPass = false;
     mForwardRow = 0;
+    mForwardCells = false;
     mActive = false;
     mFields.clear();
     mFieldKeys.clear();
@@ -1308,17 +1317,47 @@ QVariant AdoQuery::FValueAtRecord(int pRecord, int pIndex) const
 
 const QVariant* AdoQuery::FRecordRef() const
 {
-    FRequireActive("Field value");
-    if (mRows.cRows() == 0)
-        throw AdoError(QStringLiteral("Field value: the result holds no record"));
+    FRequireValues();
     return mRows.cRow(mRow);
 }
 
-const QVariant& AdoQuery::FValueRef(int pIndex) const
+void AdoQuery::FRecordCells(std::vector<std::pair<int, QVariant>>& pCells) const
 {
     FRequireActive("Field value");
     if (mRows.cRows() == 0)
         throw AdoError(QStringLiteral("Field value: the result holds no record"));
+    pCells.clear();
+    const int columns = mRows.cColumns();
+    if (mForwardCells && mForwardRow > 0) {
+        if (!mForward)
+            throw AdoError(QStringLiteral("Field value: the pass has ended"));
+        // Straight from the statement: most columns of a wide row are NULL, and a value made for
+        // each of them only to be passed over costs more than the row's set cells.
+        for (int i = 0; i < columns; ++i) {
+            sqlite3_value* const value = sqlite3_column_value(mForward, i);
+            if (sqlite3_value_type(value) != SQLITE_NULL)
+                pCells.emplace_back(i, adoSqliteValue(value));
+        }
+        return;
+    }
+    const QVariant* const row = mRows.cRow(mRow);
+    for (int i = 0; i < columns; ++i)
+        if (!row[i].isNull())
+            pCells.emplace_back(i, row[i]);
+}
+
+void AdoQuery::FRequireValues() const
+{
+    FRequireActive("Field value");
+    if (mRows.cRows() == 0)
+        throw AdoError(QStringLiteral("Field value: the result holds no record"));
+    if (mForwardCells && mForwardRow > 0)
+        throw AdoError(QStringLiteral("Field value: a pass of cells holds no values (FRecordCells)"));
+}
+
+const QVariant& AdoQuery::FValueRef(int pIndex) const
+{
+    FRequireValues();
     if (pIndex < 0 || pIndex >= mRows.cColumns())
         throw AdoError(QStringLiteral("Field index out of range: %1").arg(pIndex));
     return mRows.cRow(mRow)[pIndex];

@@ -83,6 +83,10 @@ public:
     // and the values of another record throw, and a column's type is told by its stored column or
     // the first row. Throws on failure as Open does, and Next on a row that fails.
     void OpenForward();
+    // As OpenForward, for a reader that takes each record's cells that are set (FRecordCells)
+    // rather than its values: on SQLite a row after the first is not made into values of every
+    // column, and a value of it (FValueRef, FRecordRef, a field) throws. Elsewhere as OpenForward.
+    void OpenForwardCells();
     void Close();
     bool Active() const { return mActive; }
 
@@ -111,6 +115,9 @@ public:
     const QVariant& FValueRef(int pIndex) const;
     // The current record's values, FieldCount() of them in column order, under the same terms.
     const QVariant* FRecordRef() const;
+    // The current record's columns that are not NULL, by their place, in column order, into
+    // pCells (emptied first); under the same terms as FRecordRef, in any pass.
+    void FRecordCells(std::vector<std::pair<int, QVariant>>& pCells) const;
     // The value of a column at any record (0-based), without moving; throws when out of range.
     QVariant FValueAtRecord(int pRecord, int pIndex) const;
 
@@ -199,6 +206,8 @@ private:
     void FTakeResult(const QStringList& pNames, const std::vector<FColumnOrigin>& pOrigins,
                      const std::vector<int>& pMetaTypes, AdoRows&& pRows);
     void FRequireActive(const char* pOperation) const;
+    // FRequireActive with a record whose values are held (not a pass of cells past its first row).
+    void FRequireValues() const;
     QSqlDatabase& FDatabase(const char* pOperation) const;
     void FRun(QSqlQuery& pQuery, const char* pOperation);
     // The kept prepared form of a parsed statement, prepared now when it has none.
@@ -258,6 +267,8 @@ private:
     // left, the statement it reads them from, with the driver's query and parsed statement.
     bool mForwardPass = false;
     int mForwardRow = 0;
+    // OpenForwardCells: the rows after the first are read from the statement by FRecordCells.
+    bool mForwardCells = false;
     sqlite3_stmt* mForward = nullptr;
     QSqlQuery* mForwardQuery = nullptr;
     FParsedStatement* mForwardParsed = nullptr;

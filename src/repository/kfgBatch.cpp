@@ -92,8 +92,12 @@ void prepareIn(AdoQuery& pQuery, const QString& pSql, const QVariantList& pValue
     QString sql = pSql;
     sql.replace(QStringLiteral("{IN}"), inMarkers(pEnd - pBegin));
     pQuery.SetSQL(sql);
+    // With no other marker the collection is the list's, in its order: bound by position, as a
+    // look-up by name a value costs as much as the bind, a few hundred thousand values a command.
+    const bool onlyList = pParams.isEmpty() && pQuery.ParamCount() == pEnd - pBegin;
     for (int i = pBegin; i < pEnd; ++i)
-        bind(pQuery.ParamByName(QStringLiteral("BatchIn") + QString::number(i - pBegin)), pValues.at(i), ftUnknown);
+        bind(onlyList ? pQuery.Params(i - pBegin) : pQuery.ParamByName(QStringLiteral("BatchIn") + QString::number(i - pBegin)),
+             pValues.at(i), ftUnknown);
     bindNamed(pQuery, pParams);
 }
 
@@ -158,18 +162,37 @@ void kfgBatchReadIn(AdoQuery* pQuery, const QString& pSql, const QVariantList& p
     }
 }
 
-void kfgBatchReadInForward(AdoQuery* pQuery, const QString& pSql, const QVariantList& pValues,
-                           const std::function<void(AdoQuery&)>& pRecord, const kSqlParams& pParams)
+namespace {
+
+void batchReadPasses(AdoQuery* pQuery, const QString& pSql, const QVariantList& pValues,
+                     const std::function<void(AdoQuery&)>& pRecord, const kSqlParams& pParams, bool pCells)
 {
     AdoQuery& query = checked(pQuery);
     const auto ranges = batches(int(pValues.size()), kfgBatchRows, [&](int i) { return boundBytes(pValues.at(i)); });
     for (const auto& [begin, end] : ranges) {
         prepareIn(query, pSql, pValues, begin, end, pParams);
-        query.OpenForward();
+        if (pCells)
+            query.OpenForwardCells();
+        else
+            query.OpenForward();
         for (; !query.Eof(); query.Next())
             pRecord(query);
         query.Close();
     }
+}
+
+}  // namespace
+
+void kfgBatchReadInForward(AdoQuery* pQuery, const QString& pSql, const QVariantList& pValues,
+                           const std::function<void(AdoQuery&)>& pRecord, const kSqlParams& pParams)
+{
+    batchReadPasses(pQuery, pSql, pValues, pRecord, pParams, false);
+}
+
+void kfgBatchReadCellsIn(AdoQuery* pQuery, const QString& pSql, const QVariantList& pValues,
+                         const std::function<void(AdoQuery&)>& pRecord, const kSqlParams& pParams)
+{
+    batchReadPasses(pQuery, pSql, pValues, pRecord, pParams, true);
 }
 
 int kfgBatchInsert(AdoQuery* pQuery, const QString& pTable, const QList<kfgBatchColumn>& pColumns,

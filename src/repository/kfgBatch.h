@@ -54,6 +54,10 @@ void kfgBatchReadIn(AdoQuery* pQuery, const QString& pSql, const QVariantList& p
 // record it is given.
 void kfgBatchReadInForward(AdoQuery* pQuery, const QString& pSql, const QVariantList& pValues,
                            const std::function<void(AdoQuery&)>& pRecord, const kSqlParams& pParams = {});
+// The same, each result opened by AdoQuery::OpenForwardCells: pRecord takes the record's cells
+// that are set (AdoQuery::FRecordCells), not its values.
+void kfgBatchReadCellsIn(AdoQuery* pQuery, const QString& pSql, const QVariantList& pValues,
+                         const std::function<void(AdoQuery&)>& pRecord, const kSqlParams& pParams = {});
 
 // One column of a multi-row insert; an invalid value binds NULL of this type, any other value
 // binds as its own kind (kfgBatchTypeOf) unless a type is given here.

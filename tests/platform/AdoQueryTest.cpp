@@ -248,6 +248,74 @@ TEST_P(AdoQueryOnBackend, AForwardPassGivesEachRecordItsOwnNullsAndValues)
         }
 }
 
+// A pass of cells gives each record the columns that are set, as Open reads them (place, type
+// and value; the empty text is set, NULL is not), whichever row came before it; the values of a
+// record after the first are not there to be read by mistake.
+TEST_P(AdoQueryOnBackend, APassOfCellsGivesEachRecordItsSetColumnsAsOpenReadsThem)
+{
+    // Per row: Name, Note, Amount (NULL where invalid).
+    const QVariant null;
+    const QVariant rows[][3] = {
+        {QStringLiteral("a1"), null, 3},
+        {null, null, null},
+        {null, QStringLiteral("n3"), 7},
+        {QString(""), null, null},
+        {QStringLiteral("a5"), QStringLiteral("n5"), 0},
+    };
+    int id = 0;
+    for (const auto& row : rows) {
+        mQuery.SetSQL(QStringLiteral("INSERT INTO dbItem (ItemID, Name, Note, Amount) VALUES (:ItemID, :Name, :Note, :Amount)"));
+        mQuery.FindParam(QStringLiteral("ItemID"))->SetValue(++id);
+        mQuery.FindParam(QStringLiteral("Name"))->SetValue(row[0]);
+        mQuery.FindParam(QStringLiteral("Note"))->SetValue(row[1]);
+        mQuery.FindParam(QStringLiteral("Amount"))->SetValue(row[2]);
+        mQuery.ExecSQL();
+    }
+    const auto text = [](int pColumn, const QVariant& pValue) {
+        return QStringLiteral("%1=%2:'%3' ").arg(pColumn).arg(pValue.metaType().name(), pValue.toString());
+    };
+    const QString select = QStringLiteral("SELECT ItemID, Name, Note, Amount FROM dbItem ORDER BY ItemID");
+    mQuery.SetSQL(select);
+    mQuery.Open();
+    QStringList expected;
+    for (; !mQuery.Eof(); mQuery.Next()) {
+        QString record;
+        for (int c = 0; c < mQuery.FieldCount(); ++c)
+            if (!mQuery.FValueRef(c).isNull())
+                record += text(c, mQuery.FValueRef(c));
+        expected << record;
+    }
+    ASSERT_EQ(expected.size(), id);
+    EXPECT_TRUE(expected.at(1).startsWith(QStringLiteral("0=")) && expected.at(1).count(u'=') == 1)
+        << "a row of NULLs has its id alone: " << expected.at(1).toStdString();
+
+    mQuery.SetSQL(select);
+    mQuery.OpenForwardCells();
+    QStringList read;
+    std::vector<std::pair<int, QVariant>> cells = {{9, QStringLiteral("left over")}};
+    for (; !mQuery.Eof(); mQuery.Next()) {
+        mQuery.FRecordCells(cells);
+        QString record;
+        for (const auto& [column, value] : cells)
+            record += text(column, value);
+        read << record;
+        if (mQuery.RecNo() > 0 && GetParam() == DbBackend::SQLite) {
+            EXPECT_THROW(mQuery.Fields(1)->AsString(), AdoError) << "record " << mQuery.RecNo();
+            EXPECT_THROW(mQuery.FRecordRef(), AdoError);
+        }
+    }
+    EXPECT_EQ(read, expected);
+    if (GetParam() == DbBackend::SQLite) {
+        EXPECT_THROW(mQuery.FRecordCells(cells), AdoError) << "the statement's pass has ended";
+    }
+    // Once closed and opened otherwise, the values are read again.
+    mQuery.SetSQL(select);
+    mQuery.OpenForward();
+    mQuery.Next();
+    mQuery.Next();
+    EXPECT_EQ(mQuery.Fields(2)->AsString(), QStringLiteral("n3"));
+}
+
 // Names looked up row after row, as loaders and exports read: the first column of the name in
 // any case, as a plain search through the columns finds it, also once the query holds another
 // statement's columns and where a name goes beyond ASCII.

@@ -63,6 +63,41 @@ TEST_P(RecordBatch, InsertReadAndDeleteCrossBatchBoundaries)
                    {{QStringLiteral("GroupID"), QStringLiteral("G")}});
     EXPECT_EQ(read.size(), rows);
 
+    // The whole rows by id, as their set cells, across the batches: each row's are the values
+    // written (the description only where one was) and those a forward pass reads.
+    QVariantList allIds;
+    for (const QVariantList& row : values)
+        allIds.append(row.at(0));
+    const QString whole = QStringLiteral("SELECT * FROM dbObject WHERE ObjectID IN ({IN})");
+    QHash<QString, QString> byValues;
+    kfgBatchReadInForward(Query.get(), whole, allIds, [&](AdoQuery& pQuery) {
+        QString cells;
+        for (int c = 0; c < pQuery.FieldCount(); ++c)
+            if (!pQuery.FValueRef(c).isNull())
+                cells += QStringLiteral("%1=%2;").arg(c).arg(pQuery.FValueRef(c).toString());
+        byValues.insert(pQuery.Fields(0)->AsString(), cells);
+    });
+    ASSERT_EQ(byValues.size(), rows);
+    int description = -1;
+    QHash<QString, QString> byCells;
+    kfgBatchReadCellsIn(Query.get(), whole, allIds, [&](AdoQuery& pQuery) {
+        if (description < 0)
+            description = pQuery.FieldByName(QStringLiteral("Description"))->Index();
+        kfgBatchCells cells;
+        pQuery.FRecordCells(cells);
+        QString text;
+        bool described = false;
+        for (const auto& [column, value] : cells) {
+            text += QStringLiteral("%1=%2;").arg(column).arg(value.toString());
+            described = described || column == description;
+        }
+        ASSERT_FALSE(cells.empty());
+        const QString id = cells.front().second.toString();
+        EXPECT_EQ(described, id.mid(1).toInt() % 2 == 1) << id.toStdString();
+        byCells.insert(id, text);
+    });
+    EXPECT_EQ(byCells, byValues);
+
     // All but the first and last rows deleted by id.
     QVariantList ids;
     for (int i = 1; i < rows - 1; ++i)
