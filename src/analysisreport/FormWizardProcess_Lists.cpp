@@ -3,6 +3,7 @@
 
 #include "analysisreport/FormWizardProcess.h"
 
+#include "platform/AdoCollation.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
@@ -26,6 +27,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -203,17 +205,23 @@ QString TfrmWizardProcess::FSingleObjectsSQL(int pObjectType, kSqlParams& pParam
     // The distinct ids of the scope's occurrences come first, and each is looked up once among
     // the definitions: the same rows as joining every occurrence to its definition (ids the
     // engine finds equal name the same definitions, whichever spelling the DISTINCT keeps), with
-    // a look-up of a definition's wide row per object instead of per occurrence.
+    // a look-up of the definitions' index of id, name and type per object instead of a wide row
+    // per occurrence.
     // "+ 0": the objects are read from the scope's occurrences, never from every definition of
     // the type in the repository (the engines' choice on some statistics, which costs the
     // repository's size instead of the scope's).
+    // The pairs' DISTINCT and the order by name are FLoadSingleObjects' own, in memory, as the
+    // database compares texts: on a server both put every row of a project (tens of thousands,
+    // each as wide as the longest name allowed) into a temporary table on disk.
+    // The ids are grouped rather than made DISTINCT: the same ids, given in their order, so that
+    // the look-ups go through the index from its start to its end instead of all over it.
     pParams.append({QStringLiteral("ObjectType"), pObjectType});
-    return QStringLiteral("SELECT DISTINCT OBJ.ObjectID, OBJ.Name")
-           + QStringLiteral(" FROM (SELECT DISTINCT OBJ_OCC.ObjectID FROM dbModel MOL, dbObjectOcc OBJ_OCC")
+    return QStringLiteral("SELECT OBJ.ObjectID, OBJ.Name")
+           + QStringLiteral(" FROM (SELECT OBJ_OCC.ObjectID FROM dbModel MOL, dbObjectOcc OBJ_OCC")
            + QStringLiteral(" WHERE ") + FScopeCondition(pParams) + QStringLiteral(" AND ") + modelNarrowing(this)
-           + QStringLiteral(" MOL.ModelID = OBJ_OCC.ModelID) OBJ_OCC, dbObject OBJ")
+           + QStringLiteral(" MOL.ModelID = OBJ_OCC.ModelID GROUP BY OBJ_OCC.ObjectID) OBJ_OCC, dbObject OBJ")
            + QStringLiteral(" WHERE OBJ_OCC.ObjectID = OBJ.ObjectID") + QStringLiteral(" AND ")
-           + QStringLiteral(" OBJ.ObjectType + 0 = :ObjectType") + QStringLiteral(" ORDER BY OBJ.Name ASC");
+           + QStringLiteral(" OBJ.ObjectType + 0 = :ObjectType");
 }
 
 QString TfrmWizardProcess::FFreeFieldLabelsSQL() const
@@ -474,26 +482,82 @@ int TfrmWizardProcess::FLoadSingleObjects(int pObjectType)
             cboSingleObject->clear();
             return 0;
         }
-        int n = pQueryLists->RecordCount();
-        if (n > VIMO_REPORT_MAX_OBJECTS) {
-            kfgLogInfo(QStringLiteral("Quantity of VIMO_REPORT_MAX_OBJECTS Exceeded"));
-            n = VIMO_REPORT_MAX_OBJECTS;
+        // "SELECT DISTINCT OBJ.ObjectID, OBJ.Name ... ORDER BY OBJ.Name ASC", as the database
+        // does it: names ordered by its comparison, null ones first; of the rows it finds equal
+        // in both columns (definitions sharing an id, told apart by neither name nor id), the
+        // first. Rows of equal names keep the order they came in. The names' keys lie in one
+        // buffer: a sort of tens of thousands of them then stays in the processor's caches.
+        AdoCollation collation(*pQueryLists->Connection());
+        const int count = pQueryLists->RecordCount();
+        QStringList rowIds;
+        QVariantList rowNames;
+        rowIds.reserve(count);
+        rowNames.reserve(count);
+        std::vector<char16_t> keys;
+        std::vector<std::pair<qsizetype, qsizetype>> spans;  // of each row's key; -1 for a null name
+        spans.reserve(size_t(count));
+        for (pQueryLists->First(); !pQueryLists->Eof(); pQueryLists->Next()) {
+            rowIds << pQueryLists->Fields(0)->AsString();
+            rowNames << pQueryLists->Fields(1)->Value();
+            if (pQueryLists->Fields(1)->IsNull()) {
+                spans.emplace_back(-1, 0);
+                continue;
+            }
+            const QString key = collation.cKey(rowNames.constLast().toString());
+            spans.emplace_back(qsizetype(keys.size()), key.size());
+            keys.insert(keys.end(), key.utf16(), key.utf16() + key.size());
         }
+        pQueryLists->Close();
+        const auto compare = [&](int pA, int pB) {
+            const auto& a = spans[size_t(pA)];
+            const auto& b = spans[size_t(pB)];
+            if (a.first < 0 || b.first < 0)
+                return (a.first < 0) == (b.first < 0) ? 0 : (a.first < 0 ? -1 : 1);
+            return collation.cCompare(QString::fromRawData(reinterpret_cast<const QChar*>(keys.data() + a.first), a.second),
+                                      QString::fromRawData(reinterpret_cast<const QChar*>(keys.data() + b.first), b.second));
+        };
+        std::vector<int> order(spans.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int pA, int pB) { return compare(pA, pB) < 0; });
         QStringList ids{QString()};
         QStringList names{QString()};
-        ids.reserve(n + 1);
-        names.reserve(n + 1);
-        pQueryLists->First();
-        for (int i = 0; i < n && !pQueryLists->Eof(); ++i, pQueryLists->Next()) {
-            ids << pQueryLists->Fields(0)->AsString();
-            names << listText(pQueryLists, 1);
+        int n = 0;
+        bool exceeded = false;
+        for (size_t run = 0; run < order.size() && !exceeded;) {
+            // The rows of one name; a row repeats one before it only within them.
+            size_t end = run + 1;
+            while (end < order.size() && compare(order[run], order[end]) == 0)
+                ++end;
+            QStringList runIds;
+            for (size_t i = run; i < end; ++i) {
+                const int row = order[i];
+                if (end - run > 1) {
+                    const QString idKey = collation.cKey(rowIds.at(row));
+                    if (std::any_of(runIds.cbegin(), runIds.cend(),
+                                    [&](const QString& pKey) { return collation.cCompare(pKey, idKey) == 0; }))
+                        continue;
+                    runIds << idKey;
+                }
+                if (n == VIMO_REPORT_MAX_OBJECTS) {
+                    exceeded = true;
+                    break;
+                }
+                ids << rowIds.at(row);
+                names << kfgNormalizeText(kfgVariantToString(rowNames.at(row)));
+                ++n;
+            }
+            run = end;
         }
+        if (exceeded)
+            kfgLogInfo(QStringLiteral("Quantity of VIMO_REPORT_MAX_OBJECTS Exceeded"));
         cboSingleObject->addItems(names);
         SingleObjectID = ids;
         cboSingleObject->setCurrentIndex(cboSingleObject->count() >= 2 ? 0 : -1);
         SingleObjectCount = n;
         return n;
     } catch (...) {
+        if (pQueryLists)
+            pQueryLists->Close();
         cboSingleObject->clear();
         cboSingleObject->setCurrentIndex(-1);
         return 0;

@@ -487,22 +487,23 @@ bool kClassVimoDatabase::cIndexes_Ensure()
     if (pQuery == nullptr || pQuery->Connection() == nullptr)
         return false;
     const bool sqlite = pQuery->Connection()->Driver() == AdoDriver::SQLite;
-    // The first two columns of every index of the repository, read once (on a server each look-up
+    // The first three columns of every index of the repository, read once (on a server each look-up
     // is a round trip). Names compare as the database compares them: exactly on SQLite, without
     // regard to case in the server's catalogue.
     const Qt::CaseSensitivity names = sqlite ? Qt::CaseSensitive : Qt::CaseInsensitive;
     struct IndexLead
     {
-        QString Table, Index, First, Second;
+        QString Table, Index;
+        QStringList Columns;  // by position; an empty text where a position was not listed
     };
     QList<IndexLead> leads;
     bool listed = false;
     try {
         const QString sql = sqlite ? QStringLiteral("SELECT m.tbl_name, m.name, i.seqno, i.name FROM sqlite_master m,"
-                                                    " pragma_index_info(m.name) i WHERE m.type='index' AND i.seqno < 2")
+                                                    " pragma_index_info(m.name) i WHERE m.type='index' AND i.seqno < 3")
                                    : QStringLiteral("SELECT TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX - 1, COLUMN_NAME FROM"
                                                     " information_schema.STATISTICS WHERE TABLE_SCHEMA=DATABASE()"
-                                                    " AND SEQ_IN_INDEX <= 2");
+                                                    " AND SEQ_IN_INDEX <= 3");
         listed = kfgQueryOpen(pQuery, sql);
         for (; listed && !pQuery->Eof(); pQuery->Next()) {
             const QString table = pQuery->Fields(0)->AsString();
@@ -511,8 +512,13 @@ bool kClassVimoDatabase::cIndexes_Ensure()
                 return pLead.Table.compare(table, names) == 0 && pLead.Index.compare(index, names) == 0;
             });
             if (lead == leads.end())
-                lead = leads.insert(leads.end(), IndexLead{table, index, QString(), QString()});
-            (pQuery->Fields(2)->AsInteger() == 0 ? lead->First : lead->Second) = pQuery->Fields(3)->AsString();
+                lead = leads.insert(leads.end(), IndexLead{table, index, {}});
+            const int position = pQuery->Fields(2)->AsInteger();
+            if (position >= 0 && position < 3) {
+                while (lead->Columns.size() <= position)
+                    lead->Columns.append(QString());
+                lead->Columns[position] = pQuery->Fields(3)->AsString();
+            }
         }
         pQuery->Close();
     } catch (const AdoError& error) {
@@ -524,12 +530,17 @@ bool kClassVimoDatabase::cIndexes_Ensure()
     for (const kTableIndex& index : kfgRepositoryMoreIndexes()) {
         const QString table = QString::fromUtf16(index.Table);
         const QStringList columns = QString::fromUtf16(index.Column).split(QLatin1Char(','));
-        // Any index that leads with the column serves, whatever name it was given; for a pair,
-        // one that leads with both in their order (the id's own index does not). Without the
-        // list every one is tried.
+        // Any index that leads with the column serves, whatever name it was given; for several,
+        // one that leads with all of them in their order (the id's own index does not, nor one of
+        // the id and the type for the id, the name and the type). Without the list every one is
+        // tried.
         const bool present = listed && std::any_of(leads.begin(), leads.end(), [&](const IndexLead& pLead) {
-            return pLead.Table.compare(table, names) == 0 && pLead.First.compare(columns.first(), names) == 0
-                   && (columns.size() < 2 || pLead.Second.compare(columns.at(1), names) == 0);
+            if (pLead.Table.compare(table, names) != 0 || pLead.Columns.size() < columns.size())
+                return false;
+            for (qsizetype k = 0; k < columns.size(); ++k)
+                if (pLead.Columns.at(k).compare(columns.at(k), names) != 0)
+                    return false;
+            return true;
         });
         if (!present)
             lacking.push_back(&index);

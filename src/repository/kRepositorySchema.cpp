@@ -48,6 +48,10 @@ const std::vector<kTableIndex>& kfgRepositoryMoreIndexes()
         // relationship of the repository; beside the id, the type is read without the definition's
         // wide row. It leads with the id, which one row has, for the same reason as above.
         {u"dbObject", u"ObjectID,ObjectType"},
+        // The report wizard's single-object list reads the name and type of every object placed in
+        // its scope through the object's id (tens of thousands in a project): beside the id, they
+        // are read without the definition's wide row. It leads with the id for the same reason.
+        {u"dbObject", u"ObjectID,Name,ObjectType"},
     };
     return indexes;
 }

@@ -56,7 +56,7 @@ const QStringList& kfgRepositoryIndexedIdColumns();
 struct kTableIndex
 {
     const char16_t* Table;
-    // One column, or two joined by "," (the second read from the index with the first).
+    // One column, or several joined by "," (the others read from the index with the first).
     const char16_t* Column;
 };
 const std::vector<kTableIndex>& kfgRepositoryMoreIndexes();

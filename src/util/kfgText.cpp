@@ -137,6 +137,16 @@ QString kfgTextOneLine(const QString& pText)
 
 QString kfgNormalizeText(const QString& pText)
 {
+    // Most texts need none of the passes (a list normalises tens of thousands of names): one
+    // walk finds whether any would change the text.
+    const qsizetype size = pText.size();
+    bool plain = size == 0 || (pText.at(0).unicode() > 32 && pText.at(size - 1).unicode() > 32);
+    for (qsizetype i = 0; plain && i < size; ++i) {
+        const char16_t c = pText.at(i).unicode();
+        plain = c != u'\r' && c != u'\n' && c != u'\t' && c != u'\v' && !(c == u' ' && i + 1 < size && pText.at(i + 1) == u' ');
+    }
+    if (plain)
+        return pText;
     QString text = kfgTextOneLine(kfgTrimBlanks(pText));
     collapseBlankRuns(text);
     return text;

@@ -4,6 +4,7 @@
 
 #include "analysisreport/FormWizardProcess.h"
 #include "analysisreport/WizardWorld.h"
+#include "platform/AdoCollation.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoStatementWatch.h"
@@ -91,10 +92,10 @@ TEST(WizardLists, StatementsPerScopeBindTheScope)
                              "CXN.ConnectorType = CXN_TYPE.ConnectorType ORDER BY CXN_TYPE.Description ASC"));
     params.clear();
     EXPECT_EQ(w.FSingleObjectsSQL(11, params),
-              QStringLiteral("SELECT DISTINCT OBJ.ObjectID, OBJ.Name FROM (SELECT DISTINCT OBJ_OCC.ObjectID FROM dbModel "
+              QStringLiteral("SELECT OBJ.ObjectID, OBJ.Name FROM (SELECT OBJ_OCC.ObjectID FROM dbModel "
                              "MOL, dbObjectOcc OBJ_OCC WHERE MOL.GroupID = :ScopeGroupID AND MOL.ModelType IN (150) AND  "
-                             "MOL.ModelID = OBJ_OCC.ModelID) OBJ_OCC, dbObject OBJ WHERE OBJ_OCC.ObjectID = OBJ.ObjectID "
-                             "AND  OBJ.ObjectType + 0 = :ObjectType ORDER BY OBJ.Name ASC"));
+                             "MOL.ModelID = OBJ_OCC.ModelID GROUP BY OBJ_OCC.ObjectID) OBJ_OCC, dbObject OBJ WHERE "
+                             "OBJ_OCC.ObjectID = OBJ.ObjectID AND  OBJ.ObjectType + 0 = :ObjectType"));
     EXPECT_EQ(paramsText(params), QStringLiteral("ObjectType=11;ScopeGroupID=G1"));
     // Every model type checked narrows nothing.
     w.clbModType->item(0)->setCheckState(Qt::Checked);
@@ -510,7 +511,10 @@ TEST_P(WizardListsDb, SingleObjectListFollowsOneCheckedObjectType)
 // the same order: among them an object placed in several models and one defined in the other
 // project, two objects of one name, two definitions of one id with different names and two with
 // the same name, and, which only a server finds equal, an occurrence naming its object's id in
-// other letters and a definition whose id has a trailing blank.
+// other letters, a definition whose id has a trailing blank, objects whose names differ only in
+// letter case or accents, and two definitions of one id whose names differ so. Where the server
+// finds names equal, which of them it keeps and their order among themselves are its own: names
+// are compared by the database's keys.
 TEST_P(WizardListsDb, SingleObjectListsHoldWhatEveryOccurrenceJoinedFinds)
 {
     WizardWorld world(GetParam());
@@ -535,6 +539,14 @@ TEST_P(WizardListsDb, SingleObjectListsHoldWhatEveryOccurrenceJoinedFinds)
         world.place(firmar, id("Alta detalle"));
         const QString padded = world.addObject(QStringLiteral("Firmar"), 190);
         world.exec(QStringLiteral("UPDATE dbObject SET ObjectID = ? WHERE ObjectID = ?"), {firmar + u' ', padded});
+        for (const QString& name : {QStringLiteral("Cerrar"), QStringLiteral("cerrar"), S(u"Cérrar"), QStringLiteral("Cerrar ")})
+            world.place(world.addObject(name, 190), id("Alta"));
+        const QString validar = world.addObject(QStringLiteral("Validar"), 190);
+        world.place(validar, id("Alta"));
+        for (const QString& name : {QStringLiteral("VALIDAR"), S(u"Válidar"), QStringLiteral("Validar")}) {
+            const QString twin = world.addObject(name, 190);
+            world.exec(QStringLiteral("UPDATE dbObject SET ObjectID = ? WHERE ObjectID = ?"), {validar, twin});
+        }
     });
     TfrmWizardProcess w(&world.Services);
     ASSERT_TRUE(showFrom(world, w, id("Alta")));
@@ -545,6 +557,11 @@ TEST_P(WizardListsDb, SingleObjectListsHoldWhatEveryOccurrenceJoinedFinds)
         while (pId.endsWith(u' '))
             pId.chop(1);
         return pId.toLower();
+    };
+    AdoCollation collation(*w.pQueryLists->Connection());
+    const auto nameKey = [&](const QString& pName) {
+        const QString key = collation.cKey(pName);
+        return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(key.utf16()), key.size() * 2).toHex());
     };
     const auto joined = [&](int pType, QStringList& pNames) {
         kSqlParams params;
@@ -562,8 +579,8 @@ TEST_P(WizardListsDb, SingleObjectListsHoldWhatEveryOccurrenceJoinedFinds)
         EXPECT_TRUE(kfgQueryOpen(w.pQueryLists, sql, params));
         for (w.pQueryLists->First(); !w.pQueryLists->Eof(); w.pQueryLists->Next()) {
             const QString name = kfgNormalizeText(kfgVariantToString(w.pQueryLists->Fields(1)->Value()));
-            rows << fold(w.pQueryLists->Fields(0)->AsString()) + u'|' + name;
-            pNames << name;
+            rows << fold(w.pQueryLists->Fields(0)->AsString()) + u'|' + nameKey(name);
+            pNames << nameKey(name);
         }
         w.pQueryLists->Close();
         rows.sort();
@@ -587,8 +604,8 @@ TEST_P(WizardListsDb, SingleObjectListsHoldWhatEveryOccurrenceJoinedFinds)
             ASSERT_TRUE(w.cboSingleObject->isEnabled()) << at;
             QStringList shown, names;
             for (int item = 1; item < w.cboSingleObject->count(); ++item) {
-                shown << fold(w.SingleObjectID.value(item)) + u'|' + w.cboSingleObject->itemText(item);
-                names << w.cboSingleObject->itemText(item);
+                shown << fold(w.SingleObjectID.value(item)) + u'|' + nameKey(w.cboSingleObject->itemText(item));
+                names << nameKey(w.cboSingleObject->itemText(item));
             }
             shown.sort();
             QStringList expectedNames;
@@ -600,7 +617,7 @@ TEST_P(WizardListsDb, SingleObjectListsHoldWhatEveryOccurrenceJoinedFinds)
         }
     }
     // The objects made for this test reached the lists.
-    EXPECT_GE(checked, 8);
+    EXPECT_GE(checked, server ? 8 + 5 : 8 + 7);
     w.hide();
 }
 

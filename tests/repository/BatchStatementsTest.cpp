@@ -210,7 +210,8 @@ TEST_P(RecordBatch, JoinedTablesNameTheIndexOfTheirLeadingColumns)
     } cases[] = {
         {"dbObject", "ObjectID,ObjectType", "IX_dbObject_ObjectID_ObjectType"},
         {"dbObject", "ObjectID", "IX_dbObject_ObjectID"},
-        {"dbObject", "ObjectID, Name", "IX_dbObject_ObjectID"},
+        {"dbObject", "ObjectID, GroupID", "IX_dbObject_ObjectID"},
+        {"dbObject", "ObjectID, Name", "IX_dbObject_ObjectID_Name_ObjectType"},
         {"dbConnector", "ConnectorID,ConnectorType", "IX_dbConnector_ConnectorID_ConnectorType"},
         {"dbObject", "Name", ""},
         {"dbObject", "Name,ObjectID", ""},

@@ -277,7 +277,7 @@ TEST_P(SchemaDatabase, IndexesTheIdColumnsAndKeysTheRulePresenceLogAndVersionTab
         {"dbGroup", {"GroupID", "DatabaseID", "GroupIDParent", "CreationGUID"}, nullptr},
         {"dbModel", {"ModelID", "GroupID", "ModelIDParent", "CreationGUID"}, nullptr},
         {"dbProject", {"ProjectID", "DatabaseID"}, nullptr},
-        {"dbObject", {"ObjectID", "GroupID", "ModelIDChild", "ModelIDAlloc", "CreationGUID", "ObjectType", "ObjectID,ObjectType"}, nullptr},
+        {"dbObject", {"ObjectID", "GroupID", "ModelIDChild", "ModelIDAlloc", "CreationGUID", "ObjectType", "ObjectID,ObjectType", "ObjectID,Name,ObjectType"}, nullptr},
         {"dbObjectOcc", {"ObjectOccID", "ObjectID", "ModelID", "CreationGUID"}, nullptr},
         {"dbConnector", {"ConnectorID", "GroupID", "ObjectIDOrigin", "ObjectIDDestiny", "CreationGUID", "ConnectorID,ConnectorType"}, nullptr},
         {"dbConnectorOcc",
@@ -379,6 +379,47 @@ TEST_P(SchemaDatabase, TheRelationshipIdAndTypeIndexIsMadeUnlessOneLeadsWithBoth
             if (index != QStringLiteral("ConnectorID,ConnectorType") && index.startsWith(QStringLiteral("Connector")))
                 others << index;
         EXPECT_EQ(others.join(u';'), QLatin1String(c.Others));
+    }
+}
+
+// The definitions' index of id, name and type is made unless one leads with all three in that
+// order: one of the id and the type, or of the id and the name alone, does not serve.
+TEST_P(SchemaDatabase, TheObjectIdNameAndTypeIndexIsMadeUnlessOneLeadsWithAllThreeInOrder)
+{
+    ASSERT_TRUE(db().cCreateAllTables()) << db().LastError.toStdString();
+    const QString triple = QStringLiteral("IX_dbObject_ObjectID_Name_ObjectType");
+    const QString table = QStringLiteral("dbObject");
+    const auto drop = [&](const QString& pName) {
+        return repo().exec(GetParam() == Backend::SQLite
+                               ? QStringLiteral("DROP INDEX IF EXISTS ") + pName
+                               : QStringLiteral("DROP INDEX IF EXISTS ") + pName + QStringLiteral(" ON ") + table);
+    };
+    const struct
+    {
+        const char* Older;  // columns of an index an older program made, or none
+        int Made;           // indexes on the three columns afterwards, under any name
+    } cases[] = {
+        {nullptr, 1},
+        {"ObjectID, Name, ObjectType", 1},
+        {"ObjectID, Name", 1},
+        {"ObjectID, ObjectType, Name", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Older ? c.Older : "none");
+        ASSERT_TRUE(drop(triple) && drop(QStringLiteral("Older")));
+        if (c.Older) {
+            ASSERT_TRUE(repo().exec(QStringLiteral("CREATE INDEX Older ON dbObject (%1)").arg(QLatin1String(c.Older))));
+        }
+        for (int run = 0; run < 2; ++run) {
+            EXPECT_TRUE(db().cIndexes_Ensure()) << run << " " << db().LastError.toStdString();
+        }
+        const QStringList columns = repo().indexColumns(table);
+        EXPECT_EQ(columns.count(QStringLiteral("ObjectID,Name,ObjectType")), c.Made) << columns.join(u' ').toStdString();
+        // The index of the id and the type stays beside it.
+        EXPECT_EQ(columns.count(QStringLiteral("ObjectID,ObjectType")), 1) << columns.join(u' ').toStdString();
+        if (c.Older) {
+            EXPECT_TRUE(columns.contains(QString::fromLatin1(c.Older).remove(u' '))) << columns.join(u' ').toStdString();
+        }
     }
 }
 

@@ -60,6 +60,17 @@ TEST(TextKey, NormalizeText)
         {u" \r\n \n\r\t ", u""},
         {u"\u00A0a\u00A0", u"\u00A0a\u00A0"},
         {u"one\r\ntwo", u"one two"},
+        // One thing to do in an otherwise plain text, and texts with nothing to do.
+        {u"a\tb", u"ab"},
+        {u"a  b", u"a b"},
+        {u"\x01" u"ab", u"ab"},
+        {u"ab\x1f", u"ab"},
+        {u"a\vb", u"ab"},
+        {u"a\nb", u"a b"},
+        {u"a\x01" u"b c", u"a\x01" u"b c"},
+        {u"Tarea 12", u"Tarea 12"},
+        {u"x", u"x"},
+        {u"", u""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kfgNormalizeText(u16(c.input)), u16(c.expected)) << show(u16(c.input));
