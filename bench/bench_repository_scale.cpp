@@ -518,8 +518,10 @@ bool scaleSelectModel(TfrmMDI& pWindow, const QString& pName, const QString& pMo
 // With pAhead ("...Ahead"), "Relaciones" is chosen once the window has read the project's
 // relationship types behind the object report, as after a person's look at the window: AheadMs
 // from the project's click until then (AheadLongestStepMs: the longest turn of its event loop).
-// The time is the whole sequence.
-void BM_ProcessReportWizard(benchmark::State& pState, ScaleEngine pEngine, bool pAhead)
+// With pMidwayMs ("...Midway"), "Relaciones" is chosen after the window was left alone for that
+// long after the project's click, as a person's next click comes, mostly before the reading ahead
+// has ended. The time is the whole sequence.
+void BM_ProcessReportWizard(benchmark::State& pState, ScaleEngine pEngine, bool pAhead, int pMidwayMs = 0)
 {
     ScaleHome* home = scaleHome(pState, pEngine);
     if (!home)
@@ -572,6 +574,12 @@ void BM_ProcessReportWizard(benchmark::State& pState, ScaleEngine pEngine, bool 
                     round["AheadMs"] = double(ahead.nsecsElapsed()) / 1e6;
                     round["AheadLongestStepMs"] = aheadLongest;
                     statements.cPrint("Ahead", round["AheadMs"]);
+                } else if (pMidwayMs > 0) {
+                    QDeadlineTimer alone(pMidwayMs);
+                    while (!alone.hasExpired())
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                    round["MidwayPending"] = pWizard->FCxnTypesAheadPending() ? 1 : 0;
+                    statements.cForget();
                 }
                 QElapsedTimer hints;
                 hints.start();
@@ -829,6 +837,7 @@ BENCHMARK_CAPTURE(BM_ProcessReportWindow, SQLite, ScaleEngine::SQLite)->Apply(sc
 BENCHMARK_CAPTURE(BM_ProcessReportRun, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_ProcessReportWizard, SQLite, ScaleEngine::SQLite, false)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_ProcessReportWizard, SQLiteAhead, ScaleEngine::SQLite, true)->Apply(scaleSizes);
+BENCHMARK_CAPTURE(BM_ProcessReportWizard, SQLiteMidway, ScaleEngine::SQLite, false, 150)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_FindByName, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_ColorTheme, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_RestoreAuditRepair, SQLite, ScaleEngine::SQLite)->Apply(scaleStatementSizes);
@@ -846,6 +855,7 @@ BENCHMARK_CAPTURE(BM_ProcessReportWindow, MariaDB, ScaleEngine::MariaDB)->Apply(
 BENCHMARK_CAPTURE(BM_ProcessReportRun, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_ProcessReportWizard, MariaDB, ScaleEngine::MariaDB, false)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_ProcessReportWizard, MariaDBAhead, ScaleEngine::MariaDB, true)->Apply(scaleMariaDb);
+BENCHMARK_CAPTURE(BM_ProcessReportWizard, MariaDBMidway, ScaleEngine::MariaDB, false, 300)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_FindByName, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_ColorTheme, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_RestoreAuditRepair, MariaDB, ScaleEngine::MariaDB)->Apply(scaleStatementMariaDb);

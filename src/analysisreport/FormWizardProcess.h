@@ -151,6 +151,9 @@ public:
     static constexpr int VIMO_REPORT_MAX_OBJECTS = 30000;
     // The most models a slice of the relationship types read ahead asks for.
     static constexpr int kCxnAheadSliceModelsMax = 400;
+    // The models one statement reads when the rest is read at once (bound values stay well
+    // below what the engines take).
+    static constexpr int kCxnAheadRestModelsMax = 4000;
     static constexpr int ObjFieldCount = 134;
     static constexpr int CxnFieldCount = 19;
 

@@ -306,14 +306,14 @@ int TfrmWizardProcess::FLoadCxnTypes()
         const QString key = FCxnTypesKey(sql, params);
         auto kept = CxnTypesKept.constFind(key);
         if (kept == CxnTypesKept.cend() && key == CxnAheadKey) {
-            // Read ahead for the most part: the rest now, in the largest slices (the full
-            // statement after all when that fails). Less than half read, the full statement
-            // costs less than the slices left.
+            // Chosen while the reading ahead is under way: what it has read is kept, and only the
+            // models it has still to read are read now, in one statement (the full statement after
+            // all when that fails, or when it has read no model yet).
             tmrCxnTypesAhead->stop();
-            if (CxnAheadModelsRead && qsizetype(CxnAheadAt) * 2 >= CxnAheadModels.size()) {
+            if (CxnAheadModelsRead && CxnAheadAt > 0) {
                 try {
                     do {
-                        CxnAheadSliceModels = kCxnAheadSliceModelsMax;
+                        CxnAheadSliceModels = kCxnAheadRestModelsMax;
                     } while (!FReadCxnTypesAhead());
                 } catch (...) {
                 }

@@ -353,8 +353,9 @@ TEST_P(WizardListsDb, RelationshipTypesReadBehindTheObjectReportAreTheScopes)
     }
 
     // A new showing reads again; the relationship report chosen after the reading has read the
-    // scope's models only (the whole list is read then), or half of them (the rest is read).
-    for (const int calls : {1, 3}) {
+    // scope's models only (the whole list is read then), or some of them: what was read is kept
+    // and the rest is read in one statement, however little was read before.
+    for (const int calls : {1, 2, 3}) {
         w.hide();
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -366,11 +367,142 @@ TEST_P(WizardListsDb, RelationshipTypesReadBehindTheObjectReportAreTheScopes)
         for (int call = 0; call < calls; ++call)
             w.FReadCxnTypesAhead();
         const int before = wholeLists;
+        const int readBefore = reads;
         wizardtest::clickRadio(w.rdbReportTypeCxn);
         EXPECT_EQ(wholeLists - before, calls == 1 ? 1 : 0) << calls;
+        EXPECT_EQ(reads - readBefore, 1) << calls;
         EXPECT_FALSE(w.FCxnTypesAheadPending()) << calls;
         expectCxnTypes(w, world, project, std::to_string(calls) + " calls");
         wizardtest::clickRadio(w.rdbReportTypeObj);
+    }
+    w.hide();
+}
+
+// The relationship-type list holds what joining every occurrence of the scope to its
+// relationship and the relationship's type finds, read at once or ahead behind the object report
+// (whole or stopped midway): a relationship of another project's group shown in the scope, one
+// of the scope's groups shown only in another project, and, compared as the engine compares ids,
+// an occurrence naming its relationship in other capitals or with blanks after it, and one id
+// defined twice, in other capitals, in the scope's group and in another project's.
+TEST_P(WizardListsDb, RelationshipTypesHoldWhatEveryOccurrenceJoinedFinds)
+{
+    WizardWorld world(GetParam());
+    ASSERT_EQ(world.problem(), QString());
+    const bool server = GetParam() == DbBackend::MariaDB;
+    const auto id = [&](const char* pName) { return world.ids.value(QLatin1String(pName)); };
+    // Types of a description of their own: the list's order among equal descriptions is the
+    // engine's.
+    QList<int> free;
+    for (const QString& code : world.column(QStringLiteral("SELECT ConnectorType FROM dbConnectorType T WHERE (SELECT "
+                                                           "COUNT(*) FROM dbConnectorType D WHERE D.Description = "
+                                                           "T.Description) = 1 ORDER BY 1")))
+        if (code.toInt() != WizardWorld::Ejecuta && code.toInt() != WizardWorld::Soporta && free.size() < 6)
+            free << code.toInt();
+    ASSERT_EQ(free.size(), 6);
+    const int elsewhere = free[0], onlyAway = free[1], capitals = free[2], padded = free[3], twinHere = free[4],
+              twinAway = free[5];
+    world.bulk([&] {
+        const QString away = world.repository(world.otherProject);
+        const auto relate = [&](const QString& pGroup, int pType, const QString& pModel) {
+            const QString from = world.addObject(QStringLiteral("Desde %1").arg(pType), 11, pGroup);
+            const QString to = world.addObject(QStringLiteral("Hasta %1").arg(pType), 11, pGroup);
+            const QString cxn = world.connector(pGroup, from, to);
+            world.exec(QStringLiteral("UPDATE dbConnector SET ConnectorType = ? WHERE ConnectorID = ?"), {pType, cxn});
+            const QString occ = world.connectorOcc(cxn, pModel, world.place(from, pModel), world.place(to, pModel));
+            return std::make_pair(cxn, occ);
+        };
+        relate(away, elsewhere, id("Alta"));
+        relate(world.north, onlyAway, id("Ajeno"));
+        const auto spelt = relate(world.north, capitals, id("Alta"));
+        ASSERT_NE(spelt.first, spelt.first.toLower());
+        world.exec(QStringLiteral("UPDATE dbConnectorOcc SET ConnectorID = ? WHERE ConnectorOccID = ?"),
+                   {spelt.first.toLower(), spelt.second});
+        const auto blanks = relate(world.north, padded, id("Alta detalle"));
+        world.exec(QStringLiteral("UPDATE dbConnectorOcc SET ConnectorID = ? WHERE ConnectorOccID = ?"),
+                   {blanks.first + QStringLiteral("  "), blanks.second});
+        const auto here = relate(world.north, twinHere, id("Alta"));
+        const auto twin = relate(away, twinAway, id("Ajeno"));
+        world.exec(QStringLiteral("DELETE FROM dbConnectorOcc WHERE ConnectorOccID = ?"), {twin.second});
+        world.exec(QStringLiteral("UPDATE dbConnector SET ConnectorID = ? WHERE ConnectorID = ?"),
+                   {here.first.toLower(), twin.first});
+    });
+    TfrmWizardProcess w(&world.Services);
+    ASSERT_TRUE(showFrom(world, w, id("Alta")));
+    const auto joined = [&] {
+        kSqlParams params;
+        QString list;
+        const QString narrowing = w.FModTypeInList(list) ? QStringLiteral("MOL.ModelType IN (") + list + QStringLiteral(") AND ")
+                                                         : QString();
+        const QString sql = QStringLiteral("SELECT DISTINCT CXN.ConnectorType, CXN_TYPE.Description FROM dbModel MOL, "
+                                           "dbConnector CXN, dbConnectorOcc CXN_OCC, dbConnectorType CXN_TYPE WHERE ")
+                            + w.FScopeCondition(params) + QStringLiteral(" AND ") + narrowing
+                            + QStringLiteral(" MOL.ModelID = CXN_OCC.ModelID AND CXN_OCC.ConnectorID = CXN.ConnectorID AND "
+                                             "CXN.ConnectorType = CXN_TYPE.ConnectorType ORDER BY CXN_TYPE.Description ASC");
+        QStringList rows;
+        EXPECT_TRUE(kfgQueryOpen(w.pQueryLists, sql, params));
+        for (w.pQueryLists->First(); !w.pQueryLists->Eof(); w.pQueryLists->Next())
+            rows << QString::number(w.pQueryLists->Fields(0)->AsInteger()) + u'|'
+                        + kfgNormalizeText(kfgVariantToString(w.pQueryLists->Fields(1)->Value()));
+        w.pQueryLists->Close();
+        return rows;
+    };
+    const auto shown = [&] {
+        QStringList rows;
+        for (int row = 0; row < w.clbCxnType->count(); ++row)
+            rows << QString::number(w.CxnTypeCode.value(row, -1)) + u'|' + w.clbCxnType->item(row)->text();
+        return rows;
+    };
+    // How the list is read: at once under the relationship report, ahead to its end, or ahead
+    // stopped after its first slice of one model.
+    enum class Read { AtOnce, Ahead, Midway };
+    const struct { const char* name; QRadioButton* radio; bool marked; } steps[] = {
+        {"project", w.rdbDatabase, false}, {"group", w.rdbGroup, false}, {"model and below", w.rdbModelList, false},
+        {"single model", w.rdbModelSingle, false}, {"project, one model type", w.rdbDatabase, true},
+    };
+    for (const Read read : {Read::AtOnce, Read::Ahead, Read::Midway}) {
+        // A fresh showing forgets the lists kept.
+        w.hide();
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        wizardtest::clickRadio(w.rdbModelSingle);
+        wizardtest::clickRadio(read == Read::AtOnce ? w.rdbReportTypeCxn : w.rdbReportTypeObj);
+        for (const auto& step : steps) {
+            const std::string at = std::string(step.name) + (read == Read::AtOnce ? ", at once" : read == Read::Ahead ? ", ahead" : ", midway");
+            w.CxnAheadSliceModels = 1;
+            wizardtest::clickRadio(step.radio);
+            if (step.marked) {
+                const int type = w.ModTypeCode.indexOf(150);
+                ASSERT_GE(type, 0);
+                clickCheck(w.clbModType, type);
+            }
+            if (read == Read::Ahead) {
+                for (int i = 0; i < 2000 && w.FCxnTypesAheadPending(); ++i)
+                    QTest::qWait(5);
+                ASSERT_FALSE(w.FCxnTypesAheadPending()) << at;
+            } else if (read == Read::Midway) {
+                w.tmrCxnTypesAhead->stop();
+                w.FReadCxnTypesAhead();
+                w.FReadCxnTypesAhead();
+            }
+            if (read != Read::AtOnce)
+                wizardtest::clickRadio(w.rdbReportTypeCxn);
+            EXPECT_EQ(shown(), joined()) << at;
+            if (qstrcmp(step.name, "project") == 0) {
+                const auto has = [&](int pCode) { return w.CxnTypeCode.contains(pCode); };
+                EXPECT_TRUE(has(elsewhere)) << at;
+                EXPECT_FALSE(has(onlyAway)) << at;
+                EXPECT_TRUE(has(twinHere)) << at;
+                EXPECT_EQ(has(capitals), server) << at;
+                EXPECT_EQ(has(padded), server) << at;
+                EXPECT_EQ(has(twinAway), server) << at;
+            }
+            if (read != Read::AtOnce)
+                wizardtest::clickRadio(w.rdbReportTypeObj);
+            if (step.marked) {
+                const int type = w.ModTypeCode.indexOf(150);
+                clickCheck(w.clbModType, type);
+            }
+        }
     }
     w.hide();
 }
