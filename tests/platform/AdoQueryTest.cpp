@@ -48,6 +48,22 @@ protected:
         ASSERT_EQ(mQuery.RowsAffected(), 1);
     }
 
+    // Rows of Name, Note and Amount, their ids 1, 2, ... in order; gives the last id.
+    template <std::size_t N>
+    int insertRows(const QVariant (&pRows)[N][3])
+    {
+        int id = 0;
+        for (const auto& row : pRows) {
+            mQuery.SetSQL(QStringLiteral("INSERT INTO dbItem (ItemID, Name, Note, Amount) VALUES (:ItemID, :Name, :Note, :Amount)"));
+            mQuery.FindParam(QStringLiteral("ItemID"))->SetValue(++id);
+            mQuery.FindParam(QStringLiteral("Name"))->SetValue(row[0]);
+            mQuery.FindParam(QStringLiteral("Note"))->SetValue(row[1]);
+            mQuery.FindParam(QStringLiteral("Amount"))->SetValue(row[2]);
+            mQuery.ExecSQL();
+        }
+        return id;
+    }
+
     std::unique_ptr<vimotest::DbBackendConnection> mDb;
     AdoQuery mQuery;
 };
@@ -202,15 +218,7 @@ TEST_P(AdoQueryOnBackend, AForwardPassGivesEachRecordItsOwnNullsAndValues)
         {QString(""), QStringLiteral("n5"), null},
         {null, null, null},
     };
-    int id = 0;
-    for (const auto& row : rows) {
-        mQuery.SetSQL(QStringLiteral("INSERT INTO dbItem (ItemID, Name, Note, Amount) VALUES (:ItemID, :Name, :Note, :Amount)"));
-        mQuery.FindParam(QStringLiteral("ItemID"))->SetValue(++id);
-        mQuery.FindParam(QStringLiteral("Name"))->SetValue(row[0]);
-        mQuery.FindParam(QStringLiteral("Note"))->SetValue(row[1]);
-        mQuery.FindParam(QStringLiteral("Amount"))->SetValue(row[2]);
-        mQuery.ExecSQL();
-    }
+    const int id = insertRows(rows);
     const QString select = QStringLiteral("SELECT ItemID, Name, Note, Amount FROM dbItem ORDER BY ItemID");
     const auto read = [&] {
         QStringList records;
@@ -262,15 +270,7 @@ TEST_P(AdoQueryOnBackend, APassOfCellsGivesEachRecordItsSetColumnsAsOpenReadsThe
         {QString(""), null, null},
         {QStringLiteral("a5"), QStringLiteral("n5"), 0},
     };
-    int id = 0;
-    for (const auto& row : rows) {
-        mQuery.SetSQL(QStringLiteral("INSERT INTO dbItem (ItemID, Name, Note, Amount) VALUES (:ItemID, :Name, :Note, :Amount)"));
-        mQuery.FindParam(QStringLiteral("ItemID"))->SetValue(++id);
-        mQuery.FindParam(QStringLiteral("Name"))->SetValue(row[0]);
-        mQuery.FindParam(QStringLiteral("Note"))->SetValue(row[1]);
-        mQuery.FindParam(QStringLiteral("Amount"))->SetValue(row[2]);
-        mQuery.ExecSQL();
-    }
+    const int id = insertRows(rows);
     const auto text = [](int pColumn, const QVariant& pValue) {
         return QStringLiteral("%1=%2:'%3' ").arg(pColumn).arg(pValue.metaType().name(), pValue.toString());
     };

@@ -275,40 +275,39 @@ class RepairSets : public ::testing::TestWithParam<std::tuple<DbBackend, Repair>
 
 }  // namespace
 
-TEST_P(RepairSets, LeaveTheRowsAStatementPerRowLeft)
+namespace {
+
+// Seeded repositories, a few here; VIMO_REPAIR_SEEDS runs as many more, and larger, before a
+// change lands.
+void compareSeeds(DbBackend pBackend, Repair pRepair, bool pSharedIds)
 {
-    const auto [backend, repair] = GetParam();
-    // A few seeds here; VIMO_REPAIR_SEEDS runs as many more, and larger, before a change lands.
     const int seeds = std::max(2, qEnvironmentVariableIntValue("VIMO_REPAIR_SEEDS"));
     for (int seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE(seed);
-        RepairRepository repository(backend);
+        RepairRepository repository(pBackend);
         ASSERT_TRUE(repository.Problem.isEmpty()) << repository.Problem.toStdString();
-        seedRepairRows(repository, unsigned(seed), seed <= 2 ? 120 : 400);
-        if (HasFatalFailure())
+        seedRepairRows(repository, unsigned(seed), seed <= 2 ? 120 : 400, pSharedIds);
+        if (::testing::Test::HasFatalFailure())
             return;
-        compareForms(repair, repository);
-        if (HasFailure())
+        compareForms(pRepair, repository);
+        if (::testing::Test::HasFailure())
             return;
     }
+}
+
+}  // namespace
+
+TEST_P(RepairSets, LeaveTheRowsAStatementPerRowLeft)
+{
+    const auto [backend, repair] = GetParam();
+    compareSeeds(backend, repair, false);
 }
 
 // Ids shared by several rows on SQLite too (on a server the fixture has them in every case).
 TEST_P(RepairSets, LeaveTheRowsAStatementPerRowLeftWhereIdsAreShared)
 {
     const auto [backend, repair] = GetParam();
-    const int seeds = std::max(2, qEnvironmentVariableIntValue("VIMO_REPAIR_SEEDS"));
-    for (int seed = 1; seed <= seeds; ++seed) {
-        SCOPED_TRACE(seed);
-        RepairRepository repository(backend);
-        ASSERT_TRUE(repository.Problem.isEmpty()) << repository.Problem.toStdString();
-        seedRepairRows(repository, unsigned(seed), seed <= 2 ? 120 : 400, true);
-        if (HasFatalFailure())
-            return;
-        compareForms(repair, repository);
-        if (HasFailure())
-            return;
-    }
+    compareSeeds(backend, repair, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, RepairSets,
@@ -339,30 +338,12 @@ TEST(RepairProgress, TheStatusLineIsDrawnWhileTheRowsAreWritten)
     ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
     world.mdi().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&world.mdi()));
-    QLabel* status = world.mdi().staPanels[4];
-    struct Painted : QObject
-    {
-        QStringList Texts;
-        bool eventFilter(QObject* pObject, QEvent* pEvent) override
-        {
-            if (pEvent->type() == QEvent::Paint)
-                Texts << static_cast<QLabel*>(pObject)->text();
-            return false;
-        }
-    } painted;
-    status->installEventFilter(&painted);
-    ASSERT_TRUE(world.trigger("mnuHaldDatabaseSuggestDockpoints"));
-    status->removeEventFilter(&painted);
+    const QStringList painted = world.statusPaintedWhile("mnuHaldDatabaseSuggestDockpoints");
     EXPECT_TRUE(world.boxes().texts().isEmpty()) << world.boxes().texts().join(u'|').toStdString();
     // A line of the rows before the last was drawn before the command ended, and the last one.
-    const QRegularExpression line(QStringLiteral("^  Processando conector (\\d+) de 12000$"));
-    int before = 0;
-    for (const QString& text : std::as_const(painted.Texts)) {
-        const QRegularExpressionMatch match = line.match(text);
-        ASSERT_TRUE(match.hasMatch()) << text.toStdString();
-        before += match.captured(1).toInt() < 12000 ? 1 : 0;
-    }
-    EXPECT_GE(before, 1) << painted.Texts.join(u'|').toStdString();
+    EXPECT_GE(toolstest::ToolsWorld::linesBeforeTheEnd(painted, QStringLiteral("conector"), 12000), 1)
+        << painted.join(u'|').toStdString();
+    QLabel* status = world.mdi().staPanels[4];
     EXPECT_EQ(status->text(), QStringLiteral("  Processando conector 12000 de 12000"));
     EXPECT_EQ(world.one(QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc WHERE DockOrigin = 4 AND DockDestiny = 13")),
               QStringLiteral("12000"));

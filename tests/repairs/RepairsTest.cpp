@@ -278,29 +278,11 @@ TEST(RepairProgress, TheSizeAndColourLineIsDrawnWhileTheRowsAreWritten)
     ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
     world.mdi().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&world.mdi()));
-    QLabel* status = world.mdi().staPanels[4];
-    struct Painted : QObject
-    {
-        QStringList Texts;
-        bool eventFilter(QObject* pObject, QEvent* pEvent) override
-        {
-            if (pEvent->type() == QEvent::Paint)
-                Texts << static_cast<QLabel*>(pObject)->text();
-            return false;
-        }
-    } painted;
-    status->installEventFilter(&painted);
-    ASSERT_TRUE(world.trigger("mnuHaldDatabaseApplyDefaultSizeColor"));
-    status->removeEventFilter(&painted);
+    const QStringList painted = world.statusPaintedWhile("mnuHaldDatabaseApplyDefaultSizeColor");
     EXPECT_TRUE(world.boxes().texts().isEmpty()) << world.boxes().texts().join(u'|').toStdString();
-    const QRegularExpression line(QStringLiteral("^  Processando objeto (\\d+) de 108000$"));
-    int before = 0;
-    for (const QString& text : std::as_const(painted.Texts)) {
-        const QRegularExpressionMatch match = line.match(text);
-        ASSERT_TRUE(match.hasMatch()) << text.toStdString();
-        before += match.captured(1).toInt() < 108000 ? 1 : 0;
-    }
-    EXPECT_GE(before, 1) << painted.Texts.join(u'|').toStdString();
+    EXPECT_GE(toolstest::ToolsWorld::linesBeforeTheEnd(painted, QStringLiteral("objeto"), 108000), 1)
+        << painted.join(u'|').toStdString();
+    QLabel* status = world.mdi().staPanels[4];
     EXPECT_EQ(status->text(), QStringLiteral("  Processando objeto 108000 de 108000"));
     const int colour = 1 + 2 * 256 + 3 * 65536;
     EXPECT_EQ(world.one(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE SizeX = 70 AND SizeY = 40 AND Color = %1").arg(colour)),

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -244,6 +247,42 @@ public:
         action->trigger();
         QApplication::processEvents();
         return true;
+    }
+
+    // Triggers the menu action and gives every text the status line showed when it was painted
+    // meanwhile (empty, with "failed" first, when the action could not be triggered).
+    QStringList statusPaintedWhile(const char* pAction)
+    {
+        QLabel* status = mdi().staPanels[4];
+        struct Painted : QObject
+        {
+            QStringList Texts;
+            bool eventFilter(QObject* pObject, QEvent* pEvent) override
+            {
+                if (pEvent->type() == QEvent::Paint)
+                    Texts << static_cast<QLabel*>(pObject)->text();
+                return false;
+            }
+        } painted;
+        status->installEventFilter(&painted);
+        const bool triggered = trigger(pAction);
+        status->removeEventFilter(&painted);
+        if (!triggered)
+            painted.Texts.prepend(QStringLiteral("failed"));
+        return painted.Texts;
+    }
+    // How many of the painted lines counted fewer than pTotal rows: each must read
+    // "  Processando <pWhat> <n> de <pTotal>" (a line that does not fails the test).
+    static int linesBeforeTheEnd(const QStringList& pPainted, const QString& pWhat, int pTotal)
+    {
+        const QRegularExpression line(QStringLiteral("^  Processando %1 (\\d+) de %2$").arg(pWhat).arg(pTotal));
+        int before = 0;
+        for (const QString& text : pPainted) {
+            const QRegularExpressionMatch match = line.match(text);
+            EXPECT_TRUE(match.hasMatch()) << text.toStdString();
+            before += match.hasMatch() && match.captured(1).toInt() < pTotal ? 1 : 0;
+        }
+        return before;
     }
 
     // Every column of every row the statement gives, a row a line ("<null>" for NULL, dates as
