@@ -243,6 +243,24 @@ protected:
     RepositoryDatabase& repo() { return *mRepository; }
     kClassVimoDatabase& db() { return mRepository->Database; }
 
+    // The table's index of the program's name taken away, and an index an older program made on
+    // pOlder's columns (none for nullptr) named "Older" in its place; then two opens' index checks.
+    void openWithOlderIndex(const QString& pTable, const QString& pIndex, const char* pOlder)
+    {
+        const auto drop = [&](const QString& pName) {
+            return repo().exec(GetParam() == Backend::SQLite
+                                   ? QStringLiteral("DROP INDEX IF EXISTS ") + pName
+                                   : QStringLiteral("DROP INDEX IF EXISTS ") + pName + QStringLiteral(" ON ") + pTable);
+        };
+        ASSERT_TRUE(drop(pIndex) && drop(QStringLiteral("Older")));
+        if (pOlder) {
+            ASSERT_TRUE(repo().exec(QStringLiteral("CREATE INDEX Older ON %1 (%2)").arg(pTable, QLatin1String(pOlder))));
+        }
+        for (int run = 0; run < 2; ++run) {
+            EXPECT_TRUE(db().cIndexes_Ensure()) << run << " " << db().LastError.toStdString();
+        }
+    }
+
     std::unique_ptr<RepositoryDatabase> mRepository;
 };
 
@@ -348,11 +366,6 @@ TEST_P(SchemaDatabase, TheRelationshipIdAndTypeIndexIsMadeUnlessOneLeadsWithBoth
     ASSERT_TRUE(db().cCreateAllTables()) << db().LastError.toStdString();
     const QString pair = QStringLiteral("IX_dbConnector_ConnectorID_ConnectorType");
     const QString table = QStringLiteral("dbConnector");
-    const auto drop = [&](const QString& pName) {
-        return repo().exec(GetParam() == Backend::SQLite
-                               ? QStringLiteral("DROP INDEX IF EXISTS ") + pName
-                               : QStringLiteral("DROP INDEX IF EXISTS ") + pName + QStringLiteral(" ON ") + table);
-    };
     const struct
     {
         const char* Older;   // columns of an index an older program made, or none
@@ -364,13 +377,9 @@ TEST_P(SchemaDatabase, TheRelationshipIdAndTypeIndexIsMadeUnlessOneLeadsWithBoth
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Older ? c.Older : "none");
-        ASSERT_TRUE(drop(pair) && drop(QStringLiteral("Older")));
-        if (c.Older) {
-            ASSERT_TRUE(repo().exec(QStringLiteral("CREATE INDEX Older ON dbConnector (%1)").arg(QLatin1String(c.Older))));
-        }
-        for (int run = 0; run < 2; ++run) {
-            EXPECT_TRUE(db().cIndexes_Ensure()) << run << " " << db().LastError.toStdString();
-        }
+        openWithOlderIndex(table, pair, c.Older);
+        if (HasFatalFailure())
+            return;
         // Exactly one on the id and then the type: made when none was there, not made twice.
         const QStringList columns = repo().indexColumns(table);
         EXPECT_EQ(columns.count(QStringLiteral("ConnectorID,ConnectorType")), 1) << columns.join(u' ').toStdString();
@@ -389,11 +398,6 @@ TEST_P(SchemaDatabase, TheObjectIdNameAndTypeIndexIsMadeUnlessOneLeadsWithAllThr
     ASSERT_TRUE(db().cCreateAllTables()) << db().LastError.toStdString();
     const QString triple = QStringLiteral("IX_dbObject_ObjectID_Name_ObjectType");
     const QString table = QStringLiteral("dbObject");
-    const auto drop = [&](const QString& pName) {
-        return repo().exec(GetParam() == Backend::SQLite
-                               ? QStringLiteral("DROP INDEX IF EXISTS ") + pName
-                               : QStringLiteral("DROP INDEX IF EXISTS ") + pName + QStringLiteral(" ON ") + table);
-    };
     const struct
     {
         const char* Older;  // columns of an index an older program made, or none
@@ -406,13 +410,9 @@ TEST_P(SchemaDatabase, TheObjectIdNameAndTypeIndexIsMadeUnlessOneLeadsWithAllThr
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Older ? c.Older : "none");
-        ASSERT_TRUE(drop(triple) && drop(QStringLiteral("Older")));
-        if (c.Older) {
-            ASSERT_TRUE(repo().exec(QStringLiteral("CREATE INDEX Older ON dbObject (%1)").arg(QLatin1String(c.Older))));
-        }
-        for (int run = 0; run < 2; ++run) {
-            EXPECT_TRUE(db().cIndexes_Ensure()) << run << " " << db().LastError.toStdString();
-        }
+        openWithOlderIndex(table, triple, c.Older);
+        if (HasFatalFailure())
+            return;
         const QStringList columns = repo().indexColumns(table);
         EXPECT_EQ(columns.count(QStringLiteral("ObjectID,Name,ObjectType")), c.Made) << columns.join(u' ').toStdString();
         // The index of the id and the type stays beside it.
