@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -528,15 +529,16 @@ int TfrmWizardProcess::FLoadSingleObjects(int pObjectType)
             size_t end = run + 1;
             while (end < order.size() && compare(order[run], order[end]) == 0)
                 ++end;
-            QStringList runIds;
+            // Keyed ids: two keys are equal exactly when the database finds the ids equal, and a
+            // name that thousands of objects share ("Inicio") stays one pass over its rows.
+            QSet<QString> runIds;
             for (size_t i = run; i < end; ++i) {
                 const int row = order[i];
                 if (end - run > 1) {
                     const QString idKey = collation.cKey(rowIds.at(row));
-                    if (std::any_of(runIds.cbegin(), runIds.cend(),
-                                    [&](const QString& pKey) { return collation.cCompare(pKey, idKey) == 0; }))
+                    if (runIds.contains(idKey))
                         continue;
-                    runIds << idKey;
+                    runIds.insert(idKey);
                 }
                 if (n == VIMO_REPORT_MAX_OBJECTS) {
                     exceeded = true;
