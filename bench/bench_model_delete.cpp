@@ -2,7 +2,9 @@
 // 1600 x 1000 with the model opened from its explorer node, the selection made, then the delete
 // command (the Delete key's action) and the repaint that follows it. After each measured delete,
 // the undo command puts the model back (not measured; its time is a counter), so every round
-// deletes from the same model.
+// deletes from the same model. FirstDeleteMs is the first round's delete alone, the one a person
+// meets after the open: the rounds after an undo delete rows the undo wrote back, and on a file
+// just written to disk the first round's reads and deletes often cost more than theirs.
 //
 // BM_SelectAllDelete: Select all then Delete on a model grown as eight pastes of occurrences grow it
 // (2,000 objects of eight occurrences each, relationships chained along the rows with the same
@@ -270,9 +272,10 @@ bool deleteRound(benchmark::State& pState, DeleteWorld& pWorld, int pSelected, d
     return true;
 }
 
-void deleteCounters(benchmark::State& pState, double pDelete, double pUndo, int pRounds, int pSelected)
+void deleteCounters(benchmark::State& pState, double pDelete, double pFirst, double pUndo, int pRounds, int pSelected)
 {
     pState.counters["DeleteMs"] = benchmark::Counter(pRounds ? pDelete / pRounds : 0);
+    pState.counters["FirstDeleteMs"] = benchmark::Counter(pFirst);
     pState.counters["UndoMs"] = benchmark::Counter(pRounds ? pUndo / pRounds : 0);
     pState.counters["Selected"] = benchmark::Counter(pSelected);
 }
@@ -289,7 +292,7 @@ void BM_DeleteSelected(benchmark::State& pState, DeleteBackend pBackend)
     DeleteWorld* world = deleteWorld(pState, pBackend, generalShape(occurrences));
     if (!world)
         return;
-    double deleteMs = 0, undoMs = 0;
+    double deleteMs = 0, firstMs = 0, undoMs = 0;
     int rounds = 0;
     for (auto _ : pState) {
         pState.PauseTiming();
@@ -298,11 +301,13 @@ void BM_DeleteSelected(benchmark::State& pState, DeleteBackend pBackend)
         double d = 0, u = 0;
         if (!deleteRound(pState, *world, selected, d, u))
             return;
+        if (rounds == 0)
+            firstMs = d;
         deleteMs += d;
         undoMs += u;
         ++rounds;
     }
-    deleteCounters(pState, deleteMs, undoMs, rounds, selected);
+    deleteCounters(pState, deleteMs, firstMs, undoMs, rounds, selected);
 }
 
 void BM_SelectAllDelete(benchmark::State& pState, DeleteBackend pBackend)
@@ -311,7 +316,7 @@ void BM_SelectAllDelete(benchmark::State& pState, DeleteBackend pBackend)
     DeleteWorld* world = deleteWorld(pState, pBackend, {definitions * 8, definitions, true});
     if (!world)
         return;
-    double selectMs = 0, deleteMs = 0, undoMs = 0;
+    double selectMs = 0, deleteMs = 0, firstMs = 0, undoMs = 0;
     int rounds = 0;
     for (auto _ : pState) {
         pState.PauseTiming();
@@ -323,11 +328,13 @@ void BM_SelectAllDelete(benchmark::State& pState, DeleteBackend pBackend)
         double d = 0, u = 0;
         if (!deleteRound(pState, *world, selected, d, u))
             return;
+        if (rounds == 0)
+            firstMs = d;
         deleteMs += d;
         undoMs += u;
         ++rounds;
     }
-    deleteCounters(pState, deleteMs, undoMs, rounds, definitions * 8);
+    deleteCounters(pState, deleteMs, firstMs, undoMs, rounds, definitions * 8);
     pState.counters["SelectAllMs"] = benchmark::Counter(rounds ? selectMs / rounds : 0);
 }
 
