@@ -185,10 +185,22 @@ bool kClassModelExport::FFindContentBounds(const QImage* pBitmap, TRect& pConten
         return false;
     const int width = pBitmap->width(), height = pBitmap->height();
     int left = width, top = -1, right = -1, bottom = -1;
+    // Most of a canvas is white: runs of pixels are passed over together (their colours ANDed are
+    // white only when each is), and only the run that is not is looked at pixel by pixel.
+    constexpr int run = 16;
+    const auto whiteRun = [](const QRgb* pPixels) {
+        QRgb all = 0xFFFFFFFFu;
+        for (int i = 0; i < run; ++i)
+            all &= pPixels[i];
+        return (all & 0xFFFFFF) == 0xFFFFFF;
+    };
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(pBitmap->constScanLine(y));
         int first = -1;
-        for (int x = 0; x < width; ++x)
+        int x = 0;
+        while (x + run <= width && whiteRun(row + x))
+            x += run;
+        for (; x < width; ++x)
             if ((row[x] & 0xFFFFFF) != 0xFFFFFF) {
                 first = x;
                 break;
@@ -196,7 +208,10 @@ bool kClassModelExport::FFindContentBounds(const QImage* pBitmap, TRect& pConten
         if (first < 0)
             continue;
         int last = first;
-        for (int x = width - 1; x > first; --x)
+        x = width;
+        while (x - run > first && whiteRun(row + x - run))
+            x -= run;
+        for (--x; x > first; --x)
             if ((row[x] & 0xFFFFFF) != 0xFFFFFF) {
                 last = x;
                 break;
