@@ -302,7 +302,8 @@ public:
     // pages ObjectPagesAhead began, if any.
     bool FWrite_ObjectPages();
     // The object pages of a publication, written in batches: the objects' rows read once, then
-    // each batch built on the interface thread, its files made by Files.
+    // each batch's rows read and its tables built on the interface thread, its pages put
+    // together and their files made by Files.
     struct ObjectPagesRun
     {
         ObjectPagesRun();
@@ -323,7 +324,8 @@ public:
         std::map<QString, QStringList> Occurrences;
         std::map<QString, QStringList> Incoming;
         std::map<QString, QStringList> Outgoing;
-        QStringList Lines;
+        // The pages' own writer, used on the pages' thread only.
+        std::shared_ptr<kClassHTML> Page;
         // Files not written, in order, given to FailedFiles when the pages end.
         QStringList Failed;
         // The connection was lost in a batch: no further one is built.

@@ -1,5 +1,6 @@
 // The object pages: one page per published object with content, written in batches of 100 whose
-// properties, occurrences and relationships are each read with one statement.
+// properties, occurrences and relationships are each read with one statement; each page is put
+// together from its lines and written off this thread (kClassWebFiles).
 #include "web/kClassWebsite.h"
 
 #include "platform/AdoField.h"
@@ -62,8 +63,12 @@ bool kClassWebsite::FObjectPages_Begin(ObjectPagesRun& pRun)
     pRun.WhereAt = pRun.ObjectRow.indexOf(objectsSingleRow);
     // This thread builds the pages; their files are made on the writer's (see kClassWebFiles),
     // which has written them all when the run ends, on every way out.
-    if (pRun.Count > 0)
+    if (pRun.Count > 0) {
         pRun.Files = std::make_unique<kClassWebFiles>();
+        pRun.Page = std::make_shared<kClassHTML>();
+        pRun.Page->Encoding = HtmlPage.Encoding;
+        pRun.Page->LineEnd = HtmlPage.LineEnd;
+    }
     return true;
 }
 
@@ -131,9 +136,7 @@ bool kClassWebsite::FObjectPages_Step(ObjectPagesRun& pRun, bool pProgress)
     const QString& id = ObjectList[c];
     const QString key = kfgUpperCaseChars(id);
     const QString path = TargetDataDir + kfgGuidNoBraces(id) + QStringLiteral(".HTML");
-    QStringList& lines = pRun.Lines;
-    HtmlPage.FBuild_Head(TextDetailOf + u' ' + pRun.Names[c], TextObjectProperties, pRun.StyleSheet, pRun.IconLink);
-    lines.clear();
+    QStringList lines;
     FTitlebar_Report(TextDetailOf + u' ' + kClassFormatHTML::cEscape(pRun.Names[c]), lines);
     const auto table = pRun.Properties.find(key);
     if (pRun.BatchProperties && table != pRun.Properties.end())
@@ -155,12 +158,15 @@ bool kClassWebsite::FObjectPages_Step(ObjectPagesRun& pRun, bool pProgress)
             FTable_ObjectRelationships(pQueryModel, id, lines, true);
         }
     }
-    HtmlPage.FBuild_Body(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), true);
-    QByteArray bytes;
-    if (HtmlPage.cPage_Bytes(bytes))
-        pRun.Files->cWrite(path, std::move(bytes));
-    else
-        pRun.Failed << path;
+    // What was read is in the lines: the page is put together and encoded on the pages' thread,
+    // by a writer of its own set as the engine's.
+    pRun.Files->cBuild(path, [page = pRun.Page, title = TextDetailOf + u' ' + pRun.Names[c],
+                              description = TextObjectProperties, styleSheet = pRun.StyleSheet,
+                              iconLink = pRun.IconLink, lines = std::move(lines)](QByteArray& pBytes) {
+        page->FBuild_Head(title, description, styleSheet, iconLink);
+        page->FBuild_Body(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), true);
+        return page->cPage_Bytes(pBytes);
+    });
     return true;
 }
 
@@ -170,9 +176,11 @@ bool kClassWebsite::FWrite_ObjectPages()
     const auto ended = [&] {
         FailedFiles << run->Failed;
         run->Failed.clear();
-        if (run->Files)
+        if (run->Files) {
+            FailedFiles << run->Files->cFinishBuilt();
             for (const QString& path : run->Files->cFinish())
                 FFile_Failed(path);
+        }
     };
     if (!run) {
         run = std::make_unique<ObjectPagesRun>();
