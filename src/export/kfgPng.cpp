@@ -6,6 +6,10 @@
 #include <png.h>
 #include <zlib.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
@@ -18,6 +22,8 @@ namespace {
 constexpr uInt pngIdatSize = 8192;
 constexpr int pngWindowBits = 15, pngMemLevel = 8;
 constexpr qint64 pngNarrowedWindowSize = 16384;
+// The header zlib writes for that window and the fastest level.
+constexpr uchar pngZlibHeader[2] = {0x78, 0x01};
 
 // libpng's errors jump back to the setjmp in here: nothing with a destructor lives in this
 // frame, which a jump out of the middle of a step would skip.
@@ -65,21 +71,117 @@ void pngChunk(QByteArray& pOut, const char* pType, const uchar* pData, size_t pS
     pngAppend32(pOut, quint32(crc));
 }
 
-// One row as libpng filters it: the filter's byte, then red, green and blue of each pixel less
-// those of the pixel before it.
-void pngSubRow(const QRgb* pPixels, int pWidth, uchar* pRow)
+// Pixels pFirst .. pWidth - 1 of the row, each less the one before it; what the row's first
+// pFirst pixels take is written already.
+void pngSubPixels(const QRgb* pPixels, int pFirst, int pWidth, uchar* pRow)
 {
-    pRow[0] = 1;
-    uchar* out = pRow + 1;
-    quint32 before = 0;
-    for (int x = 0; x < pWidth; ++x) {
+    constexpr quint32 high = 0x80808080u;
+    uchar* out = pRow + 1 + 3 * qsizetype(pFirst);
+    quint32 before = pFirst > 0 ? pPixels[pFirst - 1] : 0;
+    for (int x = pFirst; x < pWidth; ++x) {
         const quint32 pixel = pPixels[x];
-        out[0] = uchar((pixel >> 16) - (before >> 16));
-        out[1] = uchar((pixel >> 8) - (before >> 8));
-        out[2] = uchar(pixel - before);
+        // Each byte less the same byte of the pixel before, without borrowing from the next.
+        const quint32 difference = ((pixel | high) - (before & ~high)) ^ ((pixel ^ ~before) & high);
+        // Memory holds blue, green, red: the file wants red, green, blue.
+        const quint32 rgb = qFromBigEndian(difference) >> 8;
+        std::memcpy(out, &rgb, 4);
         out += 3;
         before = pixel;
     }
+}
+
+#if defined(__x86_64__)
+// The row's pixels four at a time, those left over one by one.
+__attribute__((target("ssse3"))) void pngSubRowSsse3(const QRgb* pPixels, int pWidth, uchar* pRow)
+{
+    uchar* out = pRow + 1;
+    int x = 0;
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    if (pWidth >= 5) {
+        // The first pixel less nothing, then each group less the group one pixel before it.
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pPixels));
+        const __m128i firstBefore = _mm_slli_si128(first, 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(_mm_sub_epi8(first, firstBefore), order));
+        out += 12;
+        for (x = 4; x + 4 <= pWidth; x += 4) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pPixels + x));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pPixels + x - 1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(_mm_sub_epi8(pixels, before), order));
+            out += 12;
+        }
+    }
+    pngSubPixels(pPixels, x, pWidth, pRow);
+}
+
+// zlib's checksum of the picture data, 32 bytes a step (the sums kept below the modulus as
+// zlib keeps them: at most 5552 bytes between reductions).
+__attribute__((target("ssse3"))) uLong pngAdler32Ssse3(uLong pAdler, const uchar* pData, size_t pSize)
+{
+    constexpr quint32 base = 65521;
+    constexpr size_t block = 32, most = 5552 / block;
+    quint32 s1 = quint32(pAdler & 0xFFFF), s2 = quint32(pAdler >> 16);
+    size_t blocks = pSize / block;
+    pSize -= blocks * block;
+    const __m128i tap1 = _mm_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17);
+    const __m128i tap2 = _mm_setr_epi8(16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ones = _mm_set1_epi16(1);
+    while (blocks > 0) {
+        size_t n = std::min(blocks, most);
+        blocks -= n;
+        __m128i previous = _mm_set_epi32(0, 0, 0, int(s1 * quint32(n)));
+        __m128i sum2 = _mm_set_epi32(0, 0, 0, int(s2));
+        __m128i sum1 = _mm_setzero_si128();
+        do {
+            const __m128i bytes1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pData));
+            const __m128i bytes2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pData + 16));
+            previous = _mm_add_epi32(previous, sum1);
+            sum1 = _mm_add_epi32(sum1, _mm_sad_epu8(bytes1, zero));
+            sum2 = _mm_add_epi32(sum2, _mm_madd_epi16(_mm_maddubs_epi16(bytes1, tap1), ones));
+            sum1 = _mm_add_epi32(sum1, _mm_sad_epu8(bytes2, zero));
+            sum2 = _mm_add_epi32(sum2, _mm_madd_epi16(_mm_maddubs_epi16(bytes2, tap2), ones));
+            pData += block;
+        } while (--n > 0);
+        sum2 = _mm_add_epi32(sum2, _mm_slli_epi32(previous, 5));
+        sum1 = _mm_add_epi32(sum1, _mm_shuffle_epi32(sum1, _MM_SHUFFLE(2, 3, 0, 1)));
+        sum1 = _mm_add_epi32(sum1, _mm_shuffle_epi32(sum1, _MM_SHUFFLE(1, 0, 3, 2)));
+        s1 += quint32(_mm_cvtsi128_si32(sum1));
+        sum2 = _mm_add_epi32(sum2, _mm_shuffle_epi32(sum2, _MM_SHUFFLE(2, 3, 0, 1)));
+        sum2 = _mm_add_epi32(sum2, _mm_shuffle_epi32(sum2, _MM_SHUFFLE(1, 0, 3, 2)));
+        s2 = quint32(_mm_cvtsi128_si32(sum2));
+        s1 %= base;
+        s2 %= base;
+    }
+    return adler32(uLong(s2) << 16 | s1, pData, uInt(pSize));
+}
+
+bool pngHasSsse3()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
+// One row as libpng filters it: the filter's byte, then red, green and blue of each pixel less
+// those of the pixel before it. The row has 16 bytes to spare at its end: the pixels' bytes are
+// stored in whole words, each overwritten in part by the next.
+void pngSubRow(const QRgb* pPixels, int pWidth, uchar* pRow)
+{
+    pRow[0] = 1;
+#if defined(__x86_64__)
+    if (pngHasSsse3())
+        return pngSubRowSsse3(pPixels, pWidth, pRow);
+#endif
+    pngSubPixels(pPixels, 0, pWidth, pRow);
+}
+
+uLong pngAdler32(uLong pAdler, const uchar* pData, size_t pSize)
+{
+#if defined(__x86_64__)
+    if (pngHasSsse3())
+        return pngAdler32Ssse3(pAdler, pData, pSize);
+#endif
+    return adler32_z(pAdler, pData, pSize);
 }
 
 }  // namespace
@@ -126,8 +228,10 @@ bool kfgEncodePng(const QImage& pImage, const std::vector<std::pair<const char*,
         || rowBytes * height <= pngNarrowedWindowSize || rowBytes > (qint64(1) << 30))
         return kfgEncodePngLibpng(pImage, pTexts, pPng);
 
+    // The zlib stream is written around a raw deflate stream, with the header zlib gives these
+    // parameters and its checksum computed here, faster than zlib does.
     z_stream stream{};
-    if (deflateInit2(&stream, 1, Z_DEFLATED, pngWindowBits, pngMemLevel, Z_FILTERED) != Z_OK)
+    if (deflateInit2(&stream, 1, Z_DEFLATED, -pngWindowBits, pngMemLevel, Z_FILTERED) != Z_OK)
         return false;
     struct Ended
     {
@@ -152,16 +256,29 @@ bool kfgEncodePng(const QImage& pImage, const std::vector<std::pair<const char*,
         pngChunk(pPng, "tEXt", reinterpret_cast<const uchar*>(data.constData()), size_t(data.size()));
     }
 
-    std::vector<uchar> row(static_cast<size_t>(rowBytes));
+    // The row with room for the filter's whole-word stores past its end.
+    std::vector<uchar> row(static_cast<size_t>(rowBytes) + 16);
     std::vector<uchar> idat(pngIdatSize);
+    // The IDAT chunks are the zlib stream cut at each full buffer, as libpng cuts them.
+    const auto put = [&](uchar pByte) {
+        *stream.next_out++ = pByte;
+        if (--stream.avail_out == 0) {
+            pngChunk(pPng, "IDAT", idat.data(), pngIdatSize);
+            stream.next_out = idat.data();
+            stream.avail_out = pngIdatSize;
+        }
+    };
     stream.next_out = idat.data();
     stream.avail_out = pngIdatSize;
+    put(pngZlibHeader[0]);
+    put(pngZlibHeader[1]);
+    uLong adler = adler32(0L, nullptr, 0);
     for (int y = 0; y < height; ++y) {
         pngSubRow(reinterpret_cast<const QRgb*>(pImage.constScanLine(y)), width, row.data());
+        adler = pngAdler32(adler, row.data(), size_t(rowBytes));
         const int flush = y == height - 1 ? Z_FINISH : Z_NO_FLUSH;
         stream.next_in = row.data();
         stream.avail_in = uInt(rowBytes);
-        // As libpng does it: a full buffer is an IDAT chunk; the end of the stream writes the rest.
         for (;;) {
             const int result = deflate(&stream, flush);
             if (stream.avail_out == 0) {
@@ -178,6 +295,8 @@ bool kfgEncodePng(const QImage& pImage, const std::vector<std::pair<const char*,
                     break;
                 }
             } else if (result == Z_STREAM_END && flush == Z_FINISH) {
+                for (const int shift : {24, 16, 8, 0})
+                    put(uchar(adler >> shift));
                 if (pngIdatSize - stream.avail_out > 0)
                     pngChunk(pPng, "IDAT", idat.data(), pngIdatSize - stream.avail_out);
                 break;
