@@ -68,6 +68,8 @@ bool kClassWebsite::FObjectPages_Begin(ObjectPagesRun& pRun)
         pRun.Page = std::make_shared<kClassHTML>();
         pRun.Page->Encoding = HtmlPage.Encoding;
         pRun.Page->LineEnd = HtmlPage.LineEnd;
+        pRun.BackButton = FButton_Back();
+        FObjectPages_TableTexts(pRun);
     }
     return true;
 }
@@ -136,34 +138,54 @@ bool kClassWebsite::FObjectPages_Step(ObjectPagesRun& pRun, bool pProgress)
     const QString& id = ObjectList[c];
     const QString key = kfgUpperCaseChars(id);
     const QString path = TargetDataDir + kfgGuidNoBraces(id) + QStringLiteral(".HTML");
-    QStringList lines;
-    FTitlebar_Report(TextDetailOf + u' ' + kClassFormatHTML::cEscape(pRun.Names[c]), lines);
+    // What is read here: the properties' lines of the batch, or of this object alone, and each
+    // table's rows of the batch, or the whole table of this object where the batch could not
+    // read them. The page is put together from them on the pages' thread.
+    struct Tables
+    {
+        QStringList Properties;
+        QStringList Occurrences, Incoming, Outgoing;
+        // Whole tables read for this object alone, in the page's order.
+        QStringList Read;
+    } tables;
     const auto table = pRun.Properties.find(key);
-    if (pRun.BatchProperties && table != pRun.Properties.end())
-        lines << table->second;
-    else
-        FTable_ObjectProperties(pQueryModel, id, false, lines);
-    if (FlagObjOccurrences) {
-        if (pRun.SetWise)
-            FTable_OccurrencesFromRows(stored(pRun.Occurrences, key), lines);
-        else
-            FTable_ObjectOccurrences(pQueryModel, id, lines);
+    if (pRun.BatchProperties && table != pRun.Properties.end()) {
+        tables.Properties = table->second;
+    } else {
+        FTable_ObjectProperties(pQueryModel, id, false, tables.Properties);
     }
-    if (FlagObjConnections) {
-        if (pRun.SetWise) {
-            FTable_RelationshipsFromRows(stored(pRun.Incoming, key), false, lines);
-            FTable_RelationshipsFromRows(stored(pRun.Outgoing, key), true, lines);
-        } else {
-            FTable_ObjectRelationships(pQueryModel, id, lines, false);
-            FTable_ObjectRelationships(pQueryModel, id, lines, true);
+    const bool setWise = pRun.SetWise;
+    if (setWise) {
+        if (FlagObjOccurrences)
+            tables.Occurrences = stored(pRun.Occurrences, key);
+        if (FlagObjConnections) {
+            tables.Incoming = stored(pRun.Incoming, key);
+            tables.Outgoing = stored(pRun.Outgoing, key);
+        }
+    } else {
+        if (FlagObjOccurrences)
+            FTable_ObjectOccurrences(pQueryModel, id, tables.Read);
+        if (FlagObjConnections) {
+            FTable_ObjectRelationships(pQueryModel, id, tables.Read, false);
+            FTable_ObjectRelationships(pQueryModel, id, tables.Read, true);
         }
     }
-    // What was read is in the lines: the page is put together and encoded on the pages' thread,
-    // by a writer of its own set as the engine's.
-    pRun.Files->cBuild(path, [page = pRun.Page, title = TextDetailOf + u' ' + pRun.Names[c],
+    pRun.Files->cBuild(path, [page = pRun.Page, name = pRun.Names[c], detailOf = TextDetailOf,
                               description = TextObjectProperties, styleSheet = pRun.StyleSheet,
-                              iconLink = pRun.IconLink, lines = std::move(lines)](QByteArray& pBytes) {
-        page->FBuild_Head(title, description, styleSheet, iconLink);
+                              iconLink = pRun.IconLink, back = pRun.BackButton, occurrencesOpen = pRun.OccurrencesOpen,
+                              incomingOpen = pRun.IncomingOpen, outgoingOpen = pRun.OutgoingOpen, setWise,
+                              tables = std::move(tables)](QByteArray& pBytes) {
+        QStringList lines;
+        FTitlebar_ReportLines(detailOf + u' ' + kClassFormatHTML::cEscape(name), back, lines);
+        lines << tables.Properties;
+        if (setWise) {
+            FTable_FromRows(occurrencesOpen, tables.Occurrences, lines);
+            FTable_FromRows(incomingOpen, tables.Incoming, lines);
+            FTable_FromRows(outgoingOpen, tables.Outgoing, lines);
+        } else {
+            lines << tables.Read;
+        }
+        page->FBuild_Head(detailOf + u' ' + name, description, styleSheet, iconLink);
         page->FBuild_Body(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), true);
         return page->cPage_Bytes(pBytes);
     });
