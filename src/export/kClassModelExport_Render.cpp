@@ -69,8 +69,9 @@ QImage renderCanvasImage(int pWidth, int pHeight)
     return image;
 }
 
-// A white picture of that size; a picture refused or not allocated is an out-of-memory failure.
-QImage renderWhiteBitmap(qint64 pWidth, qint64 pHeight)
+// A picture of that size, white unless pFilled is false (for one painted white all over next); a
+// picture refused or not allocated is an out-of-memory failure.
+QImage renderWhiteBitmap(qint64 pWidth, qint64 pHeight, bool pFilled = true)
 {
     if (pWidth * pHeight * 4 > kRenderLargestBytes)
         throw EOutOfMemory(QStringLiteral("Out of memory: the model bitmap of %1 x %2 pixels is too large")
@@ -81,7 +82,8 @@ QImage renderWhiteBitmap(qint64 pWidth, qint64 pHeight)
         throw EOutOfMemory(QStringLiteral("Out of memory: the model bitmap of %1 x %2 pixels could not be allocated")
                                .arg(pWidth)
                                .arg(pHeight));
-    image.fill(Qt::white);
+    if (pFilled)
+        image.fill(Qt::white);
     return image;
 }
 
@@ -185,10 +187,22 @@ bool kClassModelExport::FFindContentBounds(const QImage* pBitmap, TRect& pConten
         return false;
     const int width = pBitmap->width(), height = pBitmap->height();
     int left = width, top = -1, right = -1, bottom = -1;
+    // Most of a canvas is white: runs of pixels are passed over together (their colours ANDed are
+    // white only when each is), and only the run that is not is looked at pixel by pixel.
+    constexpr int run = 16;
+    const auto whiteRun = [](const QRgb* pPixels) {
+        QRgb all = 0xFFFFFFFFu;
+        for (int i = 0; i < run; ++i)
+            all &= pPixels[i];
+        return (all & 0xFFFFFF) == 0xFFFFFF;
+    };
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(pBitmap->constScanLine(y));
         int first = -1;
-        for (int x = 0; x < width; ++x)
+        int x = 0;
+        while (x + run <= width && whiteRun(row + x))
+            x += run;
+        for (; x < width; ++x)
             if ((row[x] & 0xFFFFFF) != 0xFFFFFF) {
                 first = x;
                 break;
@@ -196,7 +210,10 @@ bool kClassModelExport::FFindContentBounds(const QImage* pBitmap, TRect& pConten
         if (first < 0)
             continue;
         int last = first;
-        for (int x = width - 1; x > first; --x)
+        x = width;
+        while (x - run > first && whiteRun(row + x - run))
+            x -= run;
+        for (--x; x > first; --x)
             if ((row[x] & 0xFFFFFF) != 0xFFFFFF) {
                 last = x;
                 break;
@@ -231,17 +248,13 @@ bool kClassModelExport::FCropBitmap(QImage* pBitmap, const TRect& pContent, TRec
         pKept = kept;
         return true;
     }
-    // The kept rows move to the front of the picture's own memory: no second large picture is
-    // allocated, which halves the peak memory of a big model and saves the copy's time. The
-    // cropped picture owns that memory and frees it with itself.
+    // The cropped picture is a view of the kept part of the canvas, which it keeps and frees with
+    // itself: no second large picture is allocated, which halves the peak memory of a big model,
+    // and nothing is copied.
     auto* holder = new QImage(std::move(*pBitmap));
-    uchar* base = holder->bits();
-    const qsizetype sourceLine = holder->bytesPerLine();
-    const qsizetype targetLine = qsizetype(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::memmove(base + y * targetLine, base + (kept.Top + y) * sourceLine + qsizetype(kept.Left) * 4,
-                     size_t(targetLine));
-    *pBitmap = QImage(base, width, height, targetLine, kExportPixelFormat,
+    const qsizetype line = holder->bytesPerLine();
+    const uchar* start = holder->constBits() + kept.Top * line + qsizetype(kept.Left) * 4;
+    *pBitmap = QImage(const_cast<uchar*>(start), width, height, line, kExportPixelFormat,
                       [](void* pHolder) { delete static_cast<QImage*>(pHolder); }, holder);
     pKept = kept;
     return true;
@@ -266,7 +279,9 @@ bool kClassModelExport::FRenderToBitmap(QImage* pBitmap, int pZoom, QPoint* pOri
             throw EOutOfMemory(QStringLiteral("The model bitmap dimensions exceed the supported range"));
         // The earlier, too small picture is given up before the larger one is made.
         *pBitmap = QImage();
-        *pBitmap = renderWhiteBitmap(width, height);
+        // The canvas is painted white all over before the model is drawn: filling it here too
+        // cost the pictures a pass over all their memory.
+        *pBitmap = renderWhiteBitmap(width, height, false);
         const QPoint origin(scaled.Left - margin, scaled.Top - margin);
         bool painted = false;
         {
@@ -274,8 +289,10 @@ bool kClassModelExport::FRenderToBitmap(QImage* pBitmap, int pZoom, QPoint* pOri
             kCanvas canvas(&painter, 96);
             painted = FRenderToCanvas(&canvas, int(width), origin, pZoom, int(height));
         }
-        if (!painted)
+        if (!painted) {
+            pBitmap->fill(Qt::white);
             return false;
+        }
         TRect content;
         if (FFindContentBounds(pBitmap, content)) {
             if (content.Left >= 2 && content.Top >= 2 && content.Right < width - 1 && content.Bottom < height - 1) {

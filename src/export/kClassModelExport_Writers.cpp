@@ -1,6 +1,7 @@
 #include "export/kClassModelExport.h"
 
 #include "export/kEmfPicture.h"
+#include "export/kfgPng.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -9,9 +10,6 @@
 #include <QSaveFile>
 #include <QtEndian>
 
-#include <png.h>
-
-#include <csetjmp>
 #include <utility>
 #include <vector>
 
@@ -33,57 +31,6 @@ int writerMulDiv(qint64 pA, qint64 pB, qint64 pC)
     const qint64 half = (pC < 0 ? -pC : pC) / 2;
     const qint64 result = ((product < 0) != (pC < 0)) ? (product - half) / pC : (product + half) / pC;
     return int(std::clamp<qint64>(result, INT_MIN, INT_MAX));
-}
-
-// libpng's errors jump back to the setjmp in here: nothing with a destructor lives in this
-// frame, which a jump out of the middle of a step would skip.
-bool writerWritePng(png_structp pPng, png_infop pInfo, const QImage& pImage, png_text* pTexts, int pTextCount,
-                    QByteArray& pOut)
-{
-    if (setjmp(png_jmpbuf(pPng)))
-        return false;
-    png_set_write_fn(
-        pPng, &pOut,
-        [](png_structp pPngPtr, png_bytep pData, png_size_t pLength) {
-            static_cast<QByteArray*>(png_get_io_ptr(pPngPtr))->append(reinterpret_cast<const char*>(pData), qsizetype(pLength));
-        },
-        nullptr);
-    png_set_IHDR(pPng, pInfo, png_uint_32(pImage.width()), png_uint_32(pImage.height()), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(pPng, 1);
-    png_set_filter(pPng, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_set_text(pPng, pInfo, pTexts, pTextCount);
-    png_write_info(pPng, pInfo);
-    // Qt's 32-bit pixels lie in memory as blue, green, red and an unused byte.
-    png_set_bgr(pPng);
-    png_set_filler(pPng, 0, PNG_FILLER_AFTER);
-    for (int y = 0; y < pImage.height(); ++y)
-        png_write_row(pPng, const_cast<png_bytep>(pImage.constScanLine(y)));
-    png_write_end(pPng, nullptr);
-    return true;
-}
-
-// PNG through libpng: the text chunks in the given order before the picture data, the fastest
-// zlib level and one simple row filter; large models spend most of their export time here.
-bool writerEncodePng(const QImage& pImage, const std::vector<std::pair<const char*, QByteArray>>& pTexts, QByteArray& pPng)
-{
-    const QImage image = pImage.format() == QImage::Format_RGB32 ? pImage : pImage.convertToFormat(QImage::Format_RGB32);
-    if (image.isNull())
-        return false;
-    std::vector<png_text> texts(pTexts.size());
-    for (size_t i = 0; i < pTexts.size(); ++i) {
-        texts[i].compression = PNG_TEXT_COMPRESSION_NONE;
-        texts[i].key = const_cast<char*>(pTexts[i].first);
-        texts[i].text = const_cast<char*>(pTexts[i].second.constData());
-        texts[i].text_length = size_t(pTexts[i].second.size());
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    const bool written = info && writerWritePng(png, info, image, texts.data(), int(texts.size()), pPng);
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    return written;
 }
 
 // Writes the encoded picture; a refused write raises the error with the writer's reason.
@@ -161,7 +108,7 @@ bool kClassModelExport::FSaveBitmapToFile(const QImage* pBitmap, const QString& 
     }
     if (pType == QStringLiteral("PNG")) {
         QByteArray png;
-        if (!writerEncodePng(*pBitmap, {{"Title", ModelName.toLatin1()}, {"Description", QByteArray()},
+        if (!kfgEncodePng(*pBitmap, {{"Title", ModelName.toLatin1()}, {"Description", QByteArray()},
                                         {"Software", kWriterSoftware.toLatin1()}},
                              png))
             throw EExportError(QStringLiteral("The picture could not be encoded as PNG"));

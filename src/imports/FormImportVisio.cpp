@@ -103,7 +103,7 @@ int FVisioIndexOf(const QListWidget* pList, const QString& pText)
     return -1;
 }
 
-[[noreturn]] void FVisioFail(const QString& pWhy)
+[[noreturn]] void importVisioFail(const QString& pWhy)
 {
     throw std::runtime_error(pWhy.toStdString());
 }
@@ -722,7 +722,7 @@ comTObj* TfrmImportVisio::FImportText(int pShape, qint32 pType)
                                                  services->Methodology.cObjDataDefaultName(pType, false), QString(), text,
                                                  0, 0, 0, colour, 0);
     if (!object)
-        FVisioFail(QStringLiteral("The text of shape ") + shape.ID + QStringLiteral(" could not be created"));
+        importVisioFail(QStringLiteral("The text of shape ") + shape.ID + QStringLiteral(" could not be created"));
     object->SetcSelected(true);
     return object;
 }
@@ -787,12 +787,12 @@ comTObj* TfrmImportVisio::FImportShape(int pShape, qint32 pObjType, qint32 pOccT
                                             shape.Description, width, height, header, colour, 0);
     }
     if (!object)
-        FVisioFail(QStringLiteral("The object of shape ") + shape.ID + QStringLiteral(" could not be created"));
+        importVisioFail(QStringLiteral("The object of shape ") + shape.ID + QStringLiteral(" could not be created"));
     if (!identifier.isEmpty()) {
         if (kfgQueryExec(&services->qryAux1, QStringLiteral("UPDATE dbObject SET Identifier=:Identifier WHERE ObjectID=:ObjectID"),
                          {{QStringLiteral("Identifier"), identifier}, {QStringLiteral("ObjectID"), object->cObjectID}})
             != 1)
-            FVisioFail(QStringLiteral("The identifier of object ") + object->cObjectID + QStringLiteral(" was not written"));
+            importVisioFail(QStringLiteral("The identifier of object ") + object->cObjectID + QStringLiteral(" was not written"));
         object->cIdentifier = identifier;
     }
     if (freeShape)
@@ -833,7 +833,7 @@ void TfrmImportVisio::FImportConnectors()
         // The creation service writes in the run's transaction; a relationship it cannot write
         // means the repository refused, and the run must not be kept half done.
         if (!connector)
-            FVisioFail(QStringLiteral("A relationship between ") + row.OriginID + QStringLiteral(" and ") + row.DestinyID
+            importVisioFail(QStringLiteral("A relationship between ") + row.OriginID + QStringLiteral(" and ") + row.DestinyID
                        + QStringLiteral(" could not be created"));
         if (!row.Text.isEmpty()) {
             QString name = row.Text;
@@ -841,7 +841,7 @@ void TfrmImportVisio::FImportConnectors()
             if (kfgQueryExec(&services->qryAux1, QStringLiteral("UPDATE dbConnector SET Name=:Name WHERE ConnectorID=:ConnectorID"),
                              {{QStringLiteral("Name"), name}, {QStringLiteral("ConnectorID"), connector->cConnectorID}})
                 != 1)
-                FVisioFail(QStringLiteral("The name of relationship ") + connector->cConnectorID
+                importVisioFail(QStringLiteral("The name of relationship ") + connector->cConnectorID
                            + QStringLiteral(" was not written"));
             connector->cName = name;
         }

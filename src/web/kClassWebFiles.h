@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -31,12 +32,20 @@ public:
     // Waits until every file handed over is written; the paths of those that could not be, in
     // the order they were handed over, each once.
     QStringList cFinish();
+    // The file's bytes made by pBuild on the pages' thread, then written as by cWrite, in the
+    // order handed over with the other pages. Waits while many pages wait to be made. pBuild
+    // touches nothing the caller goes on changing; a page it cannot make (false) is not written.
+    void cBuild(const QString& pPath, std::function<bool(QByteArray&)> pBuild);
+    // Waits until every page handed to cBuild is made; the paths of those that could not be, in
+    // the order they were handed over. Called before cFinish.
+    QStringList cFinishBuilt();
 
     // Made anew with exactly these bytes; false when it could not be.
     static bool cWriteFile(const QString& pPath, const QByteArray& pBytes);
 
 private:
     void FWork();
+    void FBuildWork();
 
     std::mutex FLock;
     std::condition_variable FWake;
@@ -47,4 +56,13 @@ private:
     bool FStop = false;
     QStringList FFailed;
     std::thread FThread;
+
+    std::mutex FBuildLock;
+    std::condition_variable FBuildWake;
+    std::condition_variable FBuildRoom;
+    std::deque<std::pair<QString, std::function<bool(QByteArray&)>>> FBuildQueue;
+    bool FBuilding = false;
+    bool FBuildStop = false;
+    QStringList FBuildFailed;
+    std::thread FBuildThread;
 };

@@ -250,6 +250,8 @@ public:
     QString FButton_Report(const QString& pTarget, bool pEnabled);
     // The seven title-bar lines of report and object pages; pTitle comes escaped.
     void FTitlebar_Report(const QString& pTitle, QStringList& pLines);
+    // The same with the back button's line given.
+    static void FTitlebar_ReportLines(const QString& pTitle, const QString& pBackButton, QStringList& pLines);
     // The target a browser can open for an object's link text; empty when it is no usable link.
     // A text that begins with another scheme (javascript:, data:, ...) is no usable link, and no
     // target ever carries a scheme but http, https, mailto or (for paths) FILE.
@@ -296,13 +298,16 @@ public:
                               const QStringList& pHeaders);
     static void FSection_Close(QStringList& pLines);
     void FTable_OccurrencesFromRows(const QStringList& pRows, QStringList& pLines);
+    // A table of rows read beforehand after its opening lines; nothing without rows.
+    static void FTable_FromRows(const QStringList& pOpen, const QStringList& pRows, QStringList& pLines);
     void FTable_RelationshipsFromRows(const QStringList& pRows, bool pOutgoing, QStringList& pLines);
     // One page per published object with content; false when the objects cannot be read or the
     // connection is lost. Pages that could not be written go to FailedFiles. Goes on with the
     // pages ObjectPagesAhead began, if any.
     bool FWrite_ObjectPages();
     // The object pages of a publication, written in batches: the objects' rows read once, then
-    // each batch built on the interface thread, its files made by Files.
+    // each batch's rows read and its tables built on the interface thread, its pages put
+    // together and their files made by Files.
     struct ObjectPagesRun
     {
         ObjectPagesRun();
@@ -323,13 +328,21 @@ public:
         std::map<QString, QStringList> Occurrences;
         std::map<QString, QStringList> Incoming;
         std::map<QString, QStringList> Outgoing;
-        QStringList Lines;
+        // The pages' own writer, used on the pages' thread only, and the texts every page takes,
+        // set once for that thread: the back button and the lines that open the tables.
+        std::shared_ptr<kClassHTML> Page;
+        QString BackButton;
+        QStringList OccurrencesOpen;
+        QStringList IncomingOpen;
+        QStringList OutgoingOpen;
         // Files not written, in order, given to FailedFiles when the pages end.
         QStringList Failed;
         // The connection was lost in a batch: no further one is built.
         bool Stopped = false;
         std::unique_ptr<kClassWebFiles> Files;
     };
+    // The lines that open the tables of occurrences and of incoming and outgoing relationships.
+    void FObjectPages_TableTexts(ObjectPagesRun& pRun);
     // The objects' rows read, ObjectList and ObjectSet refilled, the linked objects without a
     // page named; false when the rows cannot be read.
     bool FObjectPages_Begin(ObjectPagesRun& pRun);

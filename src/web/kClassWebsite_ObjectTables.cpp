@@ -431,6 +431,24 @@ bool kClassWebsite::FObjectSet_ReadRows(int pFirst, int pEnd, RowsByID& pIncomin
     return true;
 }
 
+void kClassWebsite::FObjectPages_TableTexts(ObjectPagesRun& pRun)
+{
+    pRun.OccurrencesOpen.clear();
+    pRun.IncomingOpen.clear();
+    pRun.OutgoingOpen.clear();
+    tablesOpenOccurrences(*this, pRun.OccurrencesOpen);
+    tablesOpenRelationships(*this, pRun.IncomingOpen, false);
+    tablesOpenRelationships(*this, pRun.OutgoingOpen, true);
+}
+
+void kClassWebsite::FTable_FromRows(const QStringList& pOpen, const QStringList& pRows, QStringList& pLines)
+{
+    if (pRows.isEmpty())
+        return;
+    pLines << pOpen << pRows;
+    FSection_Close(pLines);
+}
+
 // The stored rows enter the page as lines of their own, so that a page is the same whichever way
 // its tables were read.
 void kClassWebsite::FTable_OccurrencesFromRows(const QStringList& pRows, QStringList& pLines)

@@ -1,5 +1,6 @@
 // The object pages: one page per published object with content, written in batches of 100 whose
-// properties, occurrences and relationships are each read with one statement.
+// properties, occurrences and relationships are each read with one statement; each page is put
+// together from its lines and written off this thread (kClassWebFiles).
 #include "web/kClassWebsite.h"
 
 #include "platform/AdoField.h"
@@ -62,8 +63,14 @@ bool kClassWebsite::FObjectPages_Begin(ObjectPagesRun& pRun)
     pRun.WhereAt = pRun.ObjectRow.indexOf(objectsSingleRow);
     // This thread builds the pages; their files are made on the writer's (see kClassWebFiles),
     // which has written them all when the run ends, on every way out.
-    if (pRun.Count > 0)
+    if (pRun.Count > 0) {
         pRun.Files = std::make_unique<kClassWebFiles>();
+        pRun.Page = std::make_shared<kClassHTML>();
+        pRun.Page->Encoding = HtmlPage.Encoding;
+        pRun.Page->LineEnd = HtmlPage.LineEnd;
+        pRun.BackButton = FButton_Back();
+        FObjectPages_TableTexts(pRun);
+    }
     return true;
 }
 
@@ -131,36 +138,57 @@ bool kClassWebsite::FObjectPages_Step(ObjectPagesRun& pRun, bool pProgress)
     const QString& id = ObjectList[c];
     const QString key = kfgUpperCaseChars(id);
     const QString path = TargetDataDir + kfgGuidNoBraces(id) + QStringLiteral(".HTML");
-    QStringList& lines = pRun.Lines;
-    HtmlPage.FBuild_Head(TextDetailOf + u' ' + pRun.Names[c], TextObjectProperties, pRun.StyleSheet, pRun.IconLink);
-    lines.clear();
-    FTitlebar_Report(TextDetailOf + u' ' + kClassFormatHTML::cEscape(pRun.Names[c]), lines);
+    // What is read here: the properties' lines of the batch, or of this object alone, and each
+    // table's rows of the batch, or the whole table of this object where the batch could not
+    // read them. The page is put together from them on the pages' thread.
+    struct Tables
+    {
+        QStringList Properties;
+        QStringList Occurrences, Incoming, Outgoing;
+        // Whole tables read for this object alone, in the page's order.
+        QStringList Read;
+    } tables;
     const auto table = pRun.Properties.find(key);
-    if (pRun.BatchProperties && table != pRun.Properties.end())
-        lines << table->second;
-    else
-        FTable_ObjectProperties(pQueryModel, id, false, lines);
-    if (FlagObjOccurrences) {
-        if (pRun.SetWise)
-            FTable_OccurrencesFromRows(stored(pRun.Occurrences, key), lines);
-        else
-            FTable_ObjectOccurrences(pQueryModel, id, lines);
+    if (pRun.BatchProperties && table != pRun.Properties.end()) {
+        tables.Properties = table->second;
+    } else {
+        FTable_ObjectProperties(pQueryModel, id, false, tables.Properties);
     }
-    if (FlagObjConnections) {
-        if (pRun.SetWise) {
-            FTable_RelationshipsFromRows(stored(pRun.Incoming, key), false, lines);
-            FTable_RelationshipsFromRows(stored(pRun.Outgoing, key), true, lines);
-        } else {
-            FTable_ObjectRelationships(pQueryModel, id, lines, false);
-            FTable_ObjectRelationships(pQueryModel, id, lines, true);
+    const bool setWise = pRun.SetWise;
+    if (setWise) {
+        if (FlagObjOccurrences)
+            tables.Occurrences = stored(pRun.Occurrences, key);
+        if (FlagObjConnections) {
+            tables.Incoming = stored(pRun.Incoming, key);
+            tables.Outgoing = stored(pRun.Outgoing, key);
+        }
+    } else {
+        if (FlagObjOccurrences)
+            FTable_ObjectOccurrences(pQueryModel, id, tables.Read);
+        if (FlagObjConnections) {
+            FTable_ObjectRelationships(pQueryModel, id, tables.Read, false);
+            FTable_ObjectRelationships(pQueryModel, id, tables.Read, true);
         }
     }
-    HtmlPage.FBuild_Body(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), true);
-    QByteArray bytes;
-    if (HtmlPage.cPage_Bytes(bytes))
-        pRun.Files->cWrite(path, std::move(bytes));
-    else
-        pRun.Failed << path;
+    pRun.Files->cBuild(path, [page = pRun.Page, name = pRun.Names[c], detailOf = TextDetailOf,
+                              description = TextObjectProperties, styleSheet = pRun.StyleSheet,
+                              iconLink = pRun.IconLink, back = pRun.BackButton, occurrencesOpen = pRun.OccurrencesOpen,
+                              incomingOpen = pRun.IncomingOpen, outgoingOpen = pRun.OutgoingOpen, setWise,
+                              tables = std::move(tables)](QByteArray& pBytes) {
+        QStringList lines;
+        FTitlebar_ReportLines(detailOf + u' ' + kClassFormatHTML::cEscape(name), back, lines);
+        lines << tables.Properties;
+        if (setWise) {
+            FTable_FromRows(occurrencesOpen, tables.Occurrences, lines);
+            FTable_FromRows(incomingOpen, tables.Incoming, lines);
+            FTable_FromRows(outgoingOpen, tables.Outgoing, lines);
+        } else {
+            lines << tables.Read;
+        }
+        page->FBuild_Head(detailOf + u' ' + name, description, styleSheet, iconLink);
+        page->FBuild_Body(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), true);
+        return page->cPage_Bytes(pBytes);
+    });
     return true;
 }
 
@@ -170,9 +198,11 @@ bool kClassWebsite::FWrite_ObjectPages()
     const auto ended = [&] {
         FailedFiles << run->Failed;
         run->Failed.clear();
-        if (run->Files)
+        if (run->Files) {
+            FailedFiles << run->Files->cFinishBuilt();
             for (const QString& path : run->Files->cFinish())
                 FFile_Failed(path);
+        }
     };
     if (!run) {
         run = std::make_unique<ObjectPagesRun>();

@@ -111,8 +111,13 @@ QString kClassWebsite::FButton_Report(const QString& pTarget, bool pEnabled)
 
 void kClassWebsite::FTitlebar_Report(const QString& pTitle, QStringList& pLines)
 {
+    FTitlebar_ReportLines(pTitle, FButton_Back(), pLines);
+}
+
+void kClassWebsite::FTitlebar_ReportLines(const QString& pTitle, const QString& pBackButton, QStringList& pLines)
+{
     pLines << QString() << QStringLiteral(" <div class=") + kfgDoubleQuoted(QStringLiteral("Titlebar_Report")) + u'>'
-           << QStringLiteral("  <div class=") + kfgDoubleQuoted(QStringLiteral("ButtonGroup")) + u'>' << FButton_Back()
+           << QStringLiteral("  <div class=") + kfgDoubleQuoted(QStringLiteral("ButtonGroup")) + u'>' << pBackButton
            << QStringLiteral("  </div>") << QStringLiteral(" <span>") + pTitle + QStringLiteral("</span>")
            << QStringLiteral(" </div>");
 }

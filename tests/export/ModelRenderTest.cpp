@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+#include <vector>
+
 class ModelRender : public ExportModelTest
 {
 protected:
@@ -137,6 +139,41 @@ TEST_F(ModelRender, ContentBoundsAndCrop)
     EXPECT_FALSE(kClassModelExport::FCropBitmap(&image, content, kept, -1));
     QImage argb(4, 4, QImage::Format_ARGB32);
     EXPECT_FALSE(kClassModelExport::FFindContentBounds(&argb, content));
+}
+
+// Marks at every place a row's runs of white can hide one: first and last pixel, at and beside a
+// run's edges, alone in a row, with a transparent white and an opaque non-white among them.
+TEST_F(ModelRender, ContentBoundsFindEveryMark)
+{
+    const struct
+    {
+        int Width;
+        std::vector<QPoint> Marks;
+        TRect Expected;
+    } cases[] = {
+        {50, {{0, 0}}, {0, 0, 1, 1}},
+        {50, {{49, 39}}, {49, 39, 50, 40}},
+        {50, {{15, 3}, {16, 3}}, {15, 3, 17, 4}},
+        {64, {{31, 7}, {32, 9}}, {31, 7, 33, 10}},
+        {64, {{17, 2}, {47, 2}}, {17, 2, 48, 3}},
+        {33, {{32, 1}, {1, 30}}, {1, 1, 33, 31}},
+        {16, {{5, 5}}, {5, 5, 6, 6}},
+        {15, {{14, 0}, {0, 14}}, {0, 0, 15, 15}},
+        {300, {{150, 20}}, {150, 20, 151, 21}},
+        {300, {{1, 20}, {298, 21}}, {1, 20, 299, 22}},
+    };
+    for (const auto& c : cases) {
+        QImage image(c.Width, 40, kExportPixelFormat);
+        image.fill(Qt::white);
+        // An unused byte that is not 0xFF leaves a pixel white.
+        for (int y = 0; y < image.height(); ++y)
+            reinterpret_cast<QRgb*>(image.scanLine(y))[(y * 7) % c.Width] = 0x00FFFFFFu;
+        for (const QPoint& mark : c.Marks)
+            image.setPixel(mark, qRgb(255, 254, 255));
+        TRect content;
+        ASSERT_TRUE(kClassModelExport::FFindContentBounds(&image, content)) << c.Width;
+        EXPECT_EQ(content, c.Expected) << c.Width << " wide, first mark at " << c.Marks.front().x();
+    }
 }
 
 TEST_F(ModelRender, ConnectorWithoutLoadedOriginIsPaintedAfterItsDestination)

@@ -119,6 +119,38 @@ TEST(HtmlWriter, PageBytesAreThoseOfTheWrittenPageAndTheWriterMakesEachFileAnew)
     EXPECT_EQ(readBytes(dir + QStringLiteral("/linked.html")), QByteArray("new"));
 }
 
+// Pages handed over as the work that makes them: made and written in the order handed over (the
+// last of many pages to one file is what it holds, more than wait to be made at once), a page
+// that cannot be made named and not written, a file that cannot be written named apart.
+TEST(HtmlWriter, PagesMadeOffTheCallersThreadAreWrittenInTheOrderHandedOver)
+{
+    const QString dir = vimotest::newTempDir();
+    const QString same = dir + QStringLiteral("/same.html");
+    const QString failed = dir + QStringLiteral("/failed.html");
+    const QString blocked = dir + QStringLiteral("/blocked.html");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    kClassWebFiles files;
+    files.cBuild(failed, [](QByteArray& pBytes) {
+        pBytes = "half";
+        return false;
+    });
+    files.cBuild(blocked, [](QByteArray& pBytes) {
+        pBytes = "x";
+        return true;
+    });
+    for (int i = 0; i < 1500; ++i)
+        files.cBuild(same, [i](QByteArray& pBytes) {
+            pBytes = QByteArray::number(i);
+            return true;
+        });
+    files.cBuild(dir + QStringLiteral("/thrown.html"), [](QByteArray&) -> bool { throw std::bad_alloc(); });
+    EXPECT_EQ(files.cFinishBuilt(), (QStringList{failed, dir + QStringLiteral("/thrown.html")}));
+    EXPECT_EQ(files.cFinish(), QStringList{blocked});
+    EXPECT_EQ(readBytes(same), QByteArray("1499"));
+    EXPECT_FALSE(QFileInfo::exists(failed));
+    EXPECT_TRUE(files.cFinishBuilt().isEmpty()) << "each named once";
+}
+
 TEST(HtmlWriter, ShortTitleAndDescriptionGiveTheDefaults)
 {
     struct Case
