@@ -11,6 +11,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 #include <unordered_set>
 
@@ -228,26 +229,53 @@ bool TfrmModel::cObjectsSpace(int pDirection, int pLevel)
 
     // The first is the foremost; then each time the one that starts closest after the end of
     // the last one ordered (the gap may be negative).
-    std::vector<comTObj*> ordered;
-    ordered.reserve(pending.size());
-    auto first = std::min_element(pending.begin(), pending.end(), [&](const comTObj* a, const comTObj* b) {
-        return lead(a) != lead(b) ? lead(a) < lead(b) : cross(a) < cross(b);
+    // The end is the same for every candidate of one turn, so the closest after it is the one of
+    // least start (then least cross place, then the first selected): the order of a stable sort,
+    // taken from its front, in place of a walk over every object left at every turn (a spacing of
+    // thousands of objects took seconds). A start 100,000 pixels or more past the end is no
+    // candidate; then the turn walks the objects left as before.
+    const size_t total = pending.size();
+    std::vector<int> leads(total), crosses(total);
+    for (size_t i = 0; i < total; ++i) {
+        leads[i] = lead(pending[i]);
+        crosses[i] = cross(pending[i]);
+    }
+    std::vector<size_t> byStart(total);
+    std::iota(byStart.begin(), byStart.end(), size_t(0));
+    std::stable_sort(byStart.begin(), byStart.end(), [&](size_t a, size_t b) {
+        return leads[a] != leads[b] ? leads[a] < leads[b] : crosses[a] < crosses[b];
     });
-    ordered.push_back(*first);
-    pending.erase(first);
-    while (!pending.empty()) {
+    std::vector<bool> taken(total, false);
+    std::vector<comTObj*> ordered;
+    ordered.reserve(total);
+    size_t front = 0;
+    const auto take = [&](size_t pIndex) {
+        taken[pIndex] = true;
+        ordered.push_back(pending[pIndex]);
+    };
+    take(byStart[front]);
+    while (ordered.size() < total) {
         const int end = tail(ordered.back());
-        auto next = pending.begin();
+        while (taken[byStart[front]])
+            ++front;
+        if (leads[byStart[front]] - end < 100000) {
+            take(byStart[front]);
+            continue;
+        }
+        size_t next = 0;
+        while (taken[next])
+            ++next;
         int best = 100000;
-        for (auto it = pending.begin(); it != pending.end(); ++it) {
-            const int gap = lead(*it) - end;
-            if (gap < best || (gap == best && cross(*it) < cross(*next))) {
+        for (size_t i = next; i < total; ++i) {
+            if (taken[i])
+                continue;
+            const int gap = leads[i] - end;
+            if (gap < best || (gap == best && crosses[i] < crosses[next])) {
                 best = gap;
-                next = it;
+                next = i;
             }
         }
-        ordered.push_back(*next);
-        pending.erase(next);
+        take(next);
     }
 
     const int count = int(ordered.size());

@@ -29,9 +29,9 @@ public:
     }
     ~SelectionWindow() { kfgSetPlainMessageHandler({}); }
 
-    comTObj* add(int pLeft, int pTop, int pWidth, int pHeight, bool pSelected = true)
+    comTObj* add(int pLeft, int pTop, int pWidth, int pHeight, bool pSelected = true, const QString& pObjectId = QString())
     {
-        comTObj* object = smarttest::addObject(window, 10, pLeft, pTop);
+        comTObj* object = smarttest::addObject(window, 10, pLeft, pTop, 0, pObjectId);
         object->SetBounds(pLeft, pTop, pWidth, pHeight);
         object->SetcSelected(pSelected);
         object->cPositionChanged = false;
@@ -240,9 +240,11 @@ TEST(ModelSelection, SpacingRefusals)
 TEST(ModelSelection, SelectionListsGrowPastFifteenThousand)
 {
     SelectionWindow w;
+    // Objects of definitions of their own, as a model's are: fifteen thousand filed under one
+    // definition made the window's list of that definition's objects the test's cost.
     for (int i = 0; i < 15009; ++i)
-        w.add(i * 2, 50, 1, 2);
-    w.add(60000, 50, 1, 2);
+        w.add(i * 2, 50, 1, 2, true, QStringLiteral("O%1").arg(i));
+    w.add(60000, 50, 1, 2, true, QStringLiteral("OLAST"));
     EXPECT_TRUE(w.window.cObjectsSpace(0, -1));
     // gap = (60000 - 15008 - 1) div 15009 = 2: every middle object ends 3 pixels after the last.
     EXPECT_EQ(w.window.cObject(15008)->Left, 15008 * 3);

@@ -92,16 +92,21 @@ QList<TeamTable> teamReadTables(const QString& pDatabase)
             continue;
         }
         TeamTable table{name, {}};
+        // The names once per table, shared by every cell: a name made anew for each cell cost the
+        // team checks a good part of their time under the sanitizers.
         const QSqlRecord record = query.record();
+        QStringList columns;
+        for (int field = 0; field < record.count(); ++field)
+            columns << record.fieldName(field);
         while (query.next()) {
             QList<TeamCell> row;
-            for (int field = 0; field < record.count(); ++field) {
-                TeamCell cell;
-                cell.Column = record.fieldName(field);
+            row.reserve(columns.size());
+            for (int field = 0; field < columns.size(); ++field) {
+                TeamCell& cell = row.emplaceBack();
+                cell.Column = columns.at(field);
                 cell.Value = teamValueText(query.value(field), cell.Date);
-                row.append(cell);
             }
-            table.Rows.append(row);
+            table.Rows.append(std::move(row));
         }
         tables.append(table);
     }
@@ -139,12 +144,19 @@ bool teamLooksLikeGuid(const QString& pValue)
     return guid.match(pValue).hasMatch();
 }
 
-QString teamJoinRow(const QList<TeamCell>& pRow, const std::function<QString(const TeamCell&)>& pValue)
+// "Column=value" of every cell, joined by '|'.
+template <typename Value>
+QString teamJoinRow(const QList<TeamCell>& pRow, const Value& pValue)
 {
-    QStringList cells;
-    for (const TeamCell& cell : pRow)
-        cells << cell.Column + QLatin1Char('=') + pValue(cell);
-    return cells.join(QLatin1Char('|'));
+    QString text;
+    for (const TeamCell& cell : pRow) {
+        if (&cell != pRow.constData())
+            text += QLatin1Char('|');
+        text += cell.Column;
+        text += QLatin1Char('=');
+        text += pValue(cell);
+    }
+    return text;
 }
 
 QStringList teamRunQuery(TeamServer& pServer, const QString& pTable, const QString& pWhere, const QString& pProject)
