@@ -13,7 +13,9 @@
 // object). In both, a third of the objects keep their type's default name and every 97th has a
 // sub-level below the model (kept by the delete, with its warning). SQLite and MariaDB (the
 // server that VIMO_TEST_MYSQL_HOST names, scripts/mariadb-test-server). BM_RepaintSelected: the
-// paint of the view over a pasted block of 1,000 or 15,000 selected objects.
+// paint of the view over a pasted block of 1,000 or 15,000 selected objects. BM_SpaceSelected:
+// the ribbon's vertical spacing of such a block (then its undo, not measured), SpaceMs whether the
+// window spaced them or refused it with its message.
 #include "BenchModelWorld.h"
 #include "app/FormMDI.h"
 #include "diagram/comTCxn.h"
@@ -338,6 +340,40 @@ void BM_SelectAllDelete(benchmark::State& pState, DeleteBackend pBackend)
     pState.counters["SelectAllMs"] = benchmark::Counter(rounds ? selectMs / rounds : 0);
 }
 
+void BM_SpaceSelected(benchmark::State& pState)
+{
+    const int occurrences = int(pState.range(0));
+    const int selected = int(pState.range(1));
+    DeleteWorld* world = deleteWorld(pState, DeleteBackend::SQLite, generalShape(occurrences));
+    if (!world)
+        return;
+    double spaceMs = 0;
+    int rounds = 0, refused = 0;
+    for (auto _ : pState) {
+        pState.PauseTiming();
+        deleteSelectBlock(*world, selected);
+        const qsizetype messages = world->Messages.size();
+        pState.ResumeTiming();
+        const double ms = world->command("actToolsDistributeVertically");
+        if (ms < 0) {
+            vimoBenchFail(pState, "the spacing command is not enabled");
+            return;
+        }
+        pState.PauseTiming();
+        if (world->Messages.size() > messages)
+            ++refused;
+        else
+            world->command("actEditUndo");
+        pState.ResumeTiming();
+        spaceMs += ms;
+        ++rounds;
+    }
+    world->Model->FDeselectAll();
+    pState.counters["SpaceMs"] = benchmark::Counter(rounds ? spaceMs / rounds : 0);
+    pState.counters["Refused"] = benchmark::Counter(refused);
+    pState.counters["Selected"] = benchmark::Counter(selected);
+}
+
 // The paint of the drawing area with a pasted block selected: pSelected objects, with the
 // relationships among them, brought to the top of the control order as a paste puts them, the
 // view on them.
@@ -396,6 +432,12 @@ BENCHMARK_CAPTURE(BM_DeleteSelected, SQLite, DeleteBackend::SQLite)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_DeleteSelected, MariaDB, DeleteBackend::MariaDB)
     ->Apply(deleteSizes)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SpaceSelected)
+    ->Args({50000, 1000})
+    ->Args({50000, 15000})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
