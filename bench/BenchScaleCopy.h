@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 enum class ScaleEngine { SQLite, MariaDB };
@@ -37,6 +38,9 @@ struct ScaleCopy
     QString Problem;
     ScaleEngine Engine;
     BenchWorldSize Size;
+    // Run by fresh on a connection of its own to the new copy before the services open it (null:
+    // nothing), as another program that had the file before this one would.
+    std::function<bool(AdoConnection& pTool, QString& pProblem)> BeforeOpen;
 
     ScaleCopy(ScaleEngine pEngine, BenchWorldSize pSize) : Engine(pEngine), Size(pSize) { fresh(); }
     ~ScaleCopy() { close(); }
@@ -90,7 +94,16 @@ struct ScaleCopy
         AdoConnection& connection = *Services->pConnection;
         const QString copy = Engine == ScaleEngine::SQLite ? Folder.filePath(QStringLiteral("work.db"))
                                                            : QStringLiteral("vimo_bench_scale_work");
-        if (!benchWorldCopy(Size, scaleDriver(Engine), copy, connection, Problem) || !connection.cOpen(&Problem))
+        if (!benchWorldCopy(Size, scaleDriver(Engine), copy, connection, Problem))
+            return false;
+        if (BeforeOpen) {
+            AdoConnection tool;
+            tool.cCopySettings(connection);
+            if (!tool.cOpen(&Problem) || !BeforeOpen(tool, Problem))
+                return false;
+            tool.cClose();
+        }
+        if (!connection.cOpen(&Problem))
             return false;
         // Opened as the program's start opens a repository, which brings its schema up to date.
         Services->VimoDatabase.cSetConnection(Services->pConnection, &Services->qryMethod);

@@ -38,10 +38,17 @@
 // the program in the build folder: a table of every case (statements, distinct, explained,
 // offending, listed), per case the slowest statements with their time and the head of their
 // plan, then every offending statement with its plan. Every distinct statement of every case (its
-// count, total and slowest time, plan and offence) goes to a .tsv of the same name beside it. VIMO_PLANS_SQLITE_STATS=analyze runs ANALYZE on each SQLite
-// copy before its commands; =optimize runs PRAGMA optimize on the program's connection after each
-// command, as a program would at its close (so the cases after the first see the statistics it
-// left; run with --benchmark_repetitions=2 to see every case with them).
+// count, total and slowest time, plan and offence) goes to a .tsv of the same name beside it.
+//
+// On SQLite every command runs twice: on the world's file as the program made it (engine
+// "SQLite"), and on a file that another tool ANALYZEd before the program opened it (engine
+// "SQLiteAnalysed": the copy analysed before the services open it, the program's file before
+// each start), as a user's file may hold statistics; both must hold.
+// VIMO_PLANS_SQLITE_STATS=analyze runs ANALYZE on each SQLite copy's own connection after the
+// program opened it, so that the statistics are in that session's planner; =optimize runs PRAGMA
+// optimize on the program's connection after each command, as a program would at its close (so
+// the cases after the first see the statistics it left; run with --benchmark_repetitions=2 to
+// see every case with them).
 //
 // The commands and their scope: on a copy of the world with the main window's services (the
 // destructive ones last): the backup of the 200-model project, its restore into the populated
@@ -55,8 +62,8 @@
 // synchronisation of every model's colours sends the same statements). In the program started
 // on a copy, main window offscreen: the start up to the explorer, Find, the report window with
 // each report type and scope run and its user and rights reports, a model's open and save, the
-// user and view windows, and the internal menu's repairs on an open model, but for the default
-// sizes and colours and the suggested dock points,
+// user and view windows, and the internal menu's repairs on an open model (the creation of its
+// parent object among them), but for the default sizes and colours and the suggested dock points,
 // which write every occurrence (every relationship occurrence) of the repository in a commit of
 // its own, one row a statement (144,000 and 706,000 commits, hours at the large size): their
 // statements are a whole read of the occurrences, by their nature, and an UPDATE by id.
@@ -679,6 +686,27 @@ void censusStatisticsBefore(ScaleEngine pEngine, QSqlDatabase pDatabase)
         QSqlQuery(pDatabase).exec(QStringLiteral("ANALYZE"));
 }
 
+using CensusAnalyse = std::function<bool(AdoConnection& pTool, QString& pProblem)>;
+
+// The set of cases on a file another tool ANALYZEd before the program opened it: the statistics
+// are made on the file through a connection of that tool's, which the program's own never is.
+bool censusAnalyseFile(AdoConnection& pTool, QString& pProblem)
+{
+    if (!pTool.cConnected() && !pTool.cOpen(&pProblem))
+        return false;
+    QSqlQuery analyse(pTool.database());
+    if (!analyse.exec(QStringLiteral("ANALYZE"))) {
+        pProblem = QStringLiteral("ANALYZE failed: ") + analyse.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QString censusSetName(ScaleEngine pEngine, bool pAnalysed)
+{
+    return censusEngineName(pEngine) + (pAnalysed ? QStringLiteral("Analysed") : QString());
+}
+
 void censusStatisticsAfter(ScaleEngine pEngine, AdoConnection* pConnection)
 {
     if (pEngine == ScaleEngine::SQLite && pConnection && pConnection->cConnected()
@@ -968,6 +996,7 @@ const std::vector<CensusCommand>& censusCommands()
              TfrmMDI& w = *c.Window;
              w.mnuHaldObjConsolidateNamesClick();
              w.mnuHaldModelFindParentObjectClick();
+             w.mnuHaldModelCreateParentObjectClick();
              w.mnuHaldModelUpdateChildLevelsClick();
              w.mnuHaldDatabaseFindObjOccClick();
              w.mnuHaldDatabaseFindCxnOccClick();
@@ -1117,11 +1146,11 @@ const std::vector<CensusCommand>& censusCommands()
 // The program started on the world's home for each case (the start itself is what "Start"
 // censuses), with the first project selected; the copy's services for the others, made once per
 // engine and size and ready for the commands.
-void BM_Census(benchmark::State& pState, ScaleEngine pEngine, const CensusCommand* pCommand)
+void BM_Census(benchmark::State& pState, ScaleEngine pEngine, const CensusCommand* pCommand, bool pAnalysed)
 {
     const BenchWorldSize size = scaleSize(pState);
     CensusCase result;
-    result.Name = std::string(pCommand->Name) + "/" + censusEngineName(pEngine).toStdString() + "/" + benchWorldName(size);
+    result.Name = std::string(pCommand->Name) + "/" + censusSetName(pEngine, pAnalysed).toStdString() + "/" + benchWorldName(size);
     // A repetition (--benchmark_repetitions) is told apart in the report.
     const auto runs = std::count_if(censusCases().begin(), censusCases().end(),
                                     [&](const CensusCase& pCase) { return pCase.Name.rfind(result.Name, 0) == 0; });
@@ -1130,7 +1159,7 @@ void BM_Census(benchmark::State& pState, ScaleEngine pEngine, const CensusComman
         result.Name += " #" + std::to_string(runs + 1);
         result.Command += QStringLiteral(" #%1").arg(runs + 1);
     }
-    result.Engine = censusEngineName(pEngine);
+    result.Engine = censusSetName(pEngine, pAnalysed);
     result.Size = QLatin1String(benchWorldName(size));
     Census census;
     CensusBoxes boxes;
@@ -1158,6 +1187,15 @@ void BM_Census(benchmark::State& pState, ScaleEngine pEngine, const CensusComman
             }
             const CensusRows& rows = censusRows(pEngine, size, home->Direct);
             context.Folder = home->Home.path();
+            // Every start removes the statistics it finds, so each is made again before it.
+            if (pAnalysed) {
+                const bool analysed = censusAnalyseFile(home->Direct, home->Problem);
+                home->Direct.cClose();
+                if (!analysed) {
+                    vimoBenchFail(pState, home->Problem.toStdString());
+                    return;
+                }
+            }
             const bool start = QLatin1String(pCommand->Name) == QLatin1String("Start");
             if (start)
                 census.cStart(&result, &rows, pEngine == ScaleEngine::SQLite);
@@ -1181,8 +1219,17 @@ void BM_Census(benchmark::State& pState, ScaleEngine pEngine, const CensusComman
             ScaleCopy* copy = scaleCopy(pState, pEngine);
             if (!copy)
                 return;
-            static std::set<ScaleCopy*> prepared;
-            if (prepared.insert(copy).second) {
+            static std::set<std::pair<ScaleCopy*, bool>> prepared;
+            if (prepared.insert({copy, pAnalysed}).second) {
+                // The analysed set's copy is a fresh one (the plain set's last commands deleted
+                // rows), analysed before the services open it.
+                if (bool(copy->BeforeOpen) != pAnalysed) {
+                    copy->BeforeOpen = pAnalysed ? CensusAnalyse(censusAnalyseFile) : CensusAnalyse();
+                    if (!copy->fresh()) {
+                        vimoBenchFail(pState, copy->Problem.toStdString());
+                        return;
+                    }
+                }
                 if (!censusCopyReady(*copy)) {
                     vimoBenchFail(pState, copy->Problem.toStdString());
                     return;
@@ -1238,12 +1285,14 @@ void BM_Census(benchmark::State& pState, ScaleEngine pEngine, const CensusComman
 
 void censusRegister()
 {
-    const auto registerAt = [](ScaleEngine pEngine, int pLarge) {
+    const auto registerAt = [](ScaleEngine pEngine, int pLarge, bool pAnalysed = false) {
         for (const CensusCommand& command : censusCommands()) {
             if (command.ServerOnly && pEngine == ScaleEngine::SQLite)
                 continue;
-            const std::string name = std::string("BM_Census/") + command.Name + "/" + censusEngineName(pEngine).toStdString();
-            benchmark::RegisterBenchmark(name.c_str(), [pEngine, &command](benchmark::State& pState) { BM_Census(pState, pEngine, &command); })
+            const std::string name = std::string("BM_Census/") + command.Name + "/" + censusSetName(pEngine, pAnalysed).toStdString();
+            benchmark::RegisterBenchmark(name.c_str(), [pEngine, &command, pAnalysed](benchmark::State& pState) {
+                BM_Census(pState, pEngine, &command, pAnalysed);
+            })
                 ->ArgName("large")
                 ->Arg(pLarge)
                 ->Unit(benchmark::kMillisecond)
@@ -1251,10 +1300,13 @@ void censusRegister()
                 ->UseRealTime();
         }
     };
-    // The medium size of both engines first, then the large: a world at a time.
+    // The medium size of both engines first, then the large: a world at a time. On SQLite each
+    // command also runs on a file ANALYZEd before the program opened it.
     registerAt(ScaleEngine::SQLite, 0);
+    registerAt(ScaleEngine::SQLite, 0, true);
     registerAt(ScaleEngine::MariaDB, 0);
     registerAt(ScaleEngine::SQLite, 1);
+    registerAt(ScaleEngine::SQLite, 1, true);
     if (scaleMariaDbLarge())
         registerAt(ScaleEngine::MariaDB, 1);
 }

@@ -546,16 +546,24 @@ bool TfrmMDI::FStartupRun()
         // the status line says so once a second has passed (a short run shows nothing).
         kClassVimoDatabase& database = Services.VimoDatabase;
         QElapsedTimer clock;
-        database.OnIndexProgress = [this, &clock](int pMade, int pLacking) {
+        bool said = false;
+        database.OnIndexProgress = [this, &clock, &said](int pMade, int pLacking) {
             if (pMade == 0)
                 clock.start();
             if (pMade >= pLacking || clock.elapsed() < kStartupIndexStatusMs)
                 return;
             FShowStatus(kStartupIndexStatus.arg(pMade + 1).arg(pLacking));
             staPanels[4]->repaint();
+            said = true;
         };
         const bool updated = step("cDatabase_Update", [&database] { return database.cDatabase_Update(); });
         database.OnIndexProgress = nullptr;
+        // The indexes are made: the line no longer says they are being made while the login
+        // dialog waits.
+        if (said) {
+            FClearStatus();
+            staPanels[4]->repaint();
+        }
         if (!updated)
             return false;
     }

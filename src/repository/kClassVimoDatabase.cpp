@@ -569,3 +569,59 @@ void kClassVimoDatabase::cSetIndexMakeHook(std::function<void(const QString& pIn
 {
     vimoDatabaseIndexMakeHook() = std::move(pHook);
 }
+
+int kClassVimoDatabase::cPlannerStatistics_Remove()
+{
+    if (pQuery == nullptr || pQuery->Connection() == nullptr || pQuery->Connection()->Driver() != AdoDriver::SQLite)
+        return 0;
+    // The program's statements are written for the plans SQLite makes without statistics. The
+    // statistics of a file someone ANALYZEd mislead it here: an id column that most rows leave
+    // empty counts as one value shared by all of them, so a look-up by it reads as costlier than
+    // a scan of the table, and a project's block reads walk a whole table in id order. The
+    // statistics are no user's data: only the planner reads them, and ANALYZE makes them again.
+    int removed = 0;
+    try {
+        QStringList statTables;
+        pQuery->Close();
+        pQuery->SetSQL(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('sqlite_stat1', 'sqlite_stat4')"));
+        pQuery->Open();
+        for (; !pQuery->Eof(); pQuery->Next())
+            statTables << pQuery->Fields(0)->AsString();
+        pQuery->Close();
+        for (const QString& statTable : std::as_const(statTables)) {
+            // SQLite matches a statistics row to its table without regard to case.
+            QStringList ours;
+            pQuery->SetSQL(QStringLiteral("SELECT DISTINCT tbl FROM ") + statTable);
+            pQuery->Open();
+            for (; !pQuery->Eof(); pQuery->Next()) {
+                const QString table = pQuery->Fields(0)->AsString();
+                for (const auto* tables : {&kfgRepositoryTables(), &kfgRetiredRepositoryTables()})
+                    if (std::any_of(tables->begin(), tables->end(), [&](const kTableDef& pTable) {
+                            return table.compare(pTable.cName(), Qt::CaseInsensitive) == 0;
+                        })) {
+                        ours << table;
+                        break;
+                    }
+            }
+            pQuery->Close();
+            for (const QString& table : std::as_const(ours)) {
+                pQuery->SetSQL(QStringLiteral("DELETE FROM ") + statTable + QStringLiteral(" WHERE tbl = :Table"));
+                pQuery->ParamByName(QStringLiteral("Table"))->SetValue(table);
+                pQuery->ExecSQL();
+                removed += pQuery->RowsAffected();
+            }
+        }
+        // The connection read the statistics with the schema, and a reload of the statistics
+        // alone would keep the tables' row counts they gave: the schema is read again whole.
+        if (removed > 0) {
+            pQuery->SetSQL(QStringLiteral("PRAGMA writable_schema = RESET"));
+            pQuery->ExecSQL();
+        }
+    } catch (const AdoError& error) {
+        pQuery->Close();
+        LastError = error.message();
+        kfgLogWarning(QStringLiteral("Planner statistics not removed: ") + LastError);
+        return -1;
+    }
+    return removed;
+}

@@ -139,6 +139,12 @@ public:
     // Called before each index cIndexes_Ensure makes, in every repository object of the process
     // (null: none); tests slow the step with it.
     static void cSetIndexMakeHook(std::function<void(const QString& pIndexName)> pHook);
+    // On an SQLite file, removes the planner's statistics (sqlite_stat1, sqlite_stat4) of the
+    // repository's own tables, which another tool's ANALYZE left, and has this connection plan
+    // without them; the rows of other tables stay. The number of rows removed; 0 on a file
+    // without such statistics or on a server, -1 (logged) when the file refused the change: the
+    // repository works all the same, only slower.
+    int cPlannerStatistics_Remove();
 
     // Standard methodology content
     // Writes the standard methodology into the methodology tables (dimension, model, connector,

@@ -182,6 +182,7 @@ bool kClassVimoDatabase::cDatabase_Update()
         UpdateMessage.clear();
         cDatabaseVersion_Check();
         if (UpdateAction == eDbLevelCurrent) {
+            cPlannerStatistics_Remove();
             cIndexes_Ensure();
             return true;
         }
@@ -191,6 +192,7 @@ bool kClassVimoDatabase::cDatabase_Update()
             kfgMessageInfo(UpdateMessage);
             return false;
         }
+        cPlannerStatistics_Remove();
 
         // A step that failed stops the upgrade: the later steps would mark the repository current
         // on a schema that is not.

@@ -42,6 +42,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -574,6 +575,8 @@ public:
                 return;
             mTimer.stop();
             ++Shown;
+            if (OnShown)
+                OnShown();
             if (pCancel) {
                 dialog->reject();
                 return;
@@ -593,6 +596,8 @@ public:
         mTimer.start(30);
     }
     int Shown = 0;
+    // Called once the dialog shows, before it is answered.
+    std::function<void()> OnShown;
 
 private:
     QTimer mTimer;
@@ -705,6 +710,44 @@ TEST(StartupSequence, ServerRepositoryAsksForTheLoginAndRunsWithThatUsersRightsA
     // Each sees the other's presence.
     EXPECT_EQ(server.count(QStringLiteral("SELECT COUNT(*) FROM dbUserWorking WHERE UserID IN ('mvimo', 'anabel')")), 2);
     first.reset();
+}
+
+// A team's repository an older program made, without the indexes this one adds, on a server
+// slow to make them: the status line counts them while they are made, and once they are made it
+// no longer says so while the login dialog waits.
+TEST(StartupSequence, TheIndexesStatusIsGoneFromTheLineWhenTheLoginShows)
+{
+    suHome home;
+    suServerRepository server;
+    {
+        AdoQuery q(&server.Connection);
+        for (const kTableIndex& index : kfgRepositoryMoreIndexes())
+            ASSERT_GE(kfgQueryExec(&q, QStringLiteral("DROP INDEX ") + kfgRepositoryIndexName(index) + QStringLiteral(" ON ")
+                                           + QString::fromUtf16(index.Table)),
+                      0);
+    }
+    suMessages messages;
+    TfrmMDI window;
+    suPaintedTexts painted(window.staPanels[4]);
+    kClassVimoDatabase::cSetIndexMakeHook([](const QString&) { QThread::msleep(200); });
+    suLoginDriver login(QStringLiteral("mvimo"), QStringLiteral("admin-clave-9"));
+    QString lineAtLogin = QStringLiteral("(not shown)");
+    login.OnShown = [&] {
+        lineAtLogin = window.staPanels[4]->text();
+        window.grab().save(QDir::current().filePath(QStringLiteral("startup_login_status.png")));
+    };
+    const bool started = suStart(window);
+    kClassVimoDatabase::cSetIndexMakeHook({});
+    ASSERT_TRUE(started) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(login.Shown, 1);
+    ASSERT_TRUE(std::any_of(painted.Texts.begin(), painted.Texts.end(),
+                            [](const QString& pText) { return pText.contains(QStringLiteral("creando el índice")); }))
+        << "the indexes took seconds and the line said nothing: " << painted.Texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(lineAtLogin, QString()) << lineAtLogin.toStdString();
+    EXPECT_EQ(server.count(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE()"
+                                          " AND INDEX_NAME = 'IX_dbObject_ModelIDAlloc'")),
+              1);
+    EXPECT_EQ(window.staPanels[4]->text(), QStringLiteral("  Login en el sistema: usuario mvimo"));
 }
 
 TEST(StartupSequence, ServerRepositoryWithoutALoginEndsTheProgram)
