@@ -83,6 +83,11 @@ public:
     // relationship lies in a group of another project, in the state the file was read in. They
     // are not in the file: above 0 it is a backup of low integrity.
     int OutsideOccurrences = 0;
+    // After cExport_ProjectData: the relationships and relationship occurrences in the file
+    // whose origin or destiny the file lacks, and the occurrences of such relationships, a line
+    // each naming the row and what it lacks. They are written as they stand and a restore leaves
+    // them out: when there is any, it is a backup of low integrity.
+    QStringList DanglingConnectorRows;
 
     bool IsOpen;
     bool IsWriting;

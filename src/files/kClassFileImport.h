@@ -183,6 +183,15 @@ public:
     int MethodRowsRejected = 0;
     // Sub-level models without owner that the last merge brought in and removed again.
     int RemovedOrphanModels;
+    // Relationships and relationship occurrences of the file that the last restore left out: they
+    // join an object or object occurrence the file lacks (or are occurrences of such a
+    // relationship), and would come back joining nothing.
+    int LeftOutConnectors = 0;
+    int LeftOutConnectorOccs = 0;
+    // Off for a caller that must not leave rows out unseen (a copy, whose dialog could not say
+    // so): such a row is then written as it always was, the ends the file lacks empty, which the
+    // repository refuses.
+    bool LeaveOutDangling = true;
     // A query holder made with the restore and kept unused for its lifetime.
     std::unique_ptr<kClassSQL> SQLHolder;
 
@@ -218,6 +227,14 @@ private:
     QHash<QString, FKeptRow> FKeptRows;        // by FIdKey of the block's own ids
     int FRowMatches = 0;                       // the rows the look-up found for the current row's id
     QHash<QString, QString> FKeptParents;      // project by FIdKey of the parents' ids
+    // With the file's ids: the object ids and object occurrence ids of the file read so far, by
+    // FIdKey (with new ids the id maps hold them).
+    std::array<QSet<QString>, 2> FKeptFileRows;
+    // The relationships the restore left out, by FIdKey.
+    QSet<QString> FLeftOutConnectors;
+    // Whether the file holds a row of id kind pKind (4 objects, 5 object occurrences) of that id,
+    // among the blocks read so far.
+    bool FFileHolds(int pKind, const QString& pId) const;
     // Lines read ahead of the pass, given back by FRead_Line first.
     QStringList FAhead;
     // Reads ahead up to pCount data lines of the current block (stopping at a marker).

@@ -592,6 +592,14 @@ QString kClassFileImport::FIdKey(const QString& pId) const
     return Query->Connection()->Collation().cKey(pId);
 }
 
+bool kClassFileImport::FFileHolds(int pKind, const QString& pId) const
+{
+    // With new ids every row of the file is in the id maps, which find ids exactly.
+    if (RestoreMode != 0)
+        return FFirstNew[pKind].contains(pId);
+    return FKeptFileRows[pKind - 4].contains(FIdKey(pId));
+}
+
 void kClassFileImport::FPeekRows(int pCount, QStringList& pRows)
 {
     qsizetype next = 0;
@@ -776,6 +784,32 @@ bool kClassFileImport::FRestoreRow(const QString& pLine)
         if (!value.isEmpty() && !FIsValidId(value))
             FFail(QStringLiteral("El identificador %1 del campo %2 no es un identificador del repositorio")
                       .arg(value.left(60), S(reference.Field)));
+    }
+    // A relationship or relationship occurrence that joins a row the file lacks (a backup of low
+    // integrity holds them) would come back joining nothing, or with the file's ids a row of
+    // another project: it is left out and counted, and so are the occurrences of a relationship
+    // left out. An empty end names no row and is kept.
+    if (RestoreMode == 0 && (BlockKind == 4 || BlockKind == 5))
+        FKeptFileRows[BlockKind - 4].insert(FIdKey(oldId));
+    if (LeaveOutDangling && (BlockKind == 6 || BlockKind == 7)) {
+        const bool relationship = BlockKind == 6;
+        bool leftOut = !relationship && !FLeftOutConnectors.isEmpty()
+                       && FLeftOutConnectors.contains(FIdKey(FUnquote(FValue(QStringLiteral("ConnectorID")))));
+        static const QString objectEnds[2] = {QStringLiteral("ObjectIDOrigin"), QStringLiteral("ObjectIDDestiny")};
+        static const QString occurrenceEnds[2] = {QStringLiteral("ObjectOccIDOrigin"), QStringLiteral("ObjectOccIDDestiny")};
+        for (const QString& end : relationship ? objectEnds : occurrenceEnds) {
+            const QString id = FUnquote(FValue(end));
+            leftOut = leftOut || (!id.isEmpty() && !FFileHolds(relationship ? 4 : 5, id));
+        }
+        if (leftOut) {
+            if (relationship) {
+                FLeftOutConnectors.insert(FIdKey(oldId));
+                ++LeftOutConnectors;
+            } else {
+                ++LeftOutConnectorOccs;
+            }
+            return false;
+        }
     }
 
     int decision = 0;
@@ -1218,6 +1252,11 @@ bool kClassFileImport::FImportProjectDataRun(int pMode, const QString& pTarget)
     LastErrorText.clear();
     LastReason.clear();
     RemovedOrphanModels = 0;
+    LeftOutConnectors = 0;
+    LeftOutConnectorOccs = 0;
+    for (QSet<QString>& rows : FKeptFileRows)
+        rows.clear();
+    FLeftOutConnectors.clear();
     FColumns.clear();
     FColumnByUpperName.clear();
     FBlock = FBlockColumns();

@@ -126,14 +126,19 @@ bool kClassFile::FWriteBlocks(AdoQuery* pDataset, QProgressBar* pProgressBar, bo
     int expected[8] = {};
     int written[8] = {};
     // The blocks are compared with each other too: an occurrence whose definition the file
-    // lacks is refused by the restore, and a relationship occurrence whose end the file lacks
-    // would come back joining nothing. A relationship occurrence is checked in a whole project's
-    // file only, where its relationship and its ends are the project's own; a selection carries
-    // the occurrences its caller chose. Ids are compared exactly, as the restore maps them.
+    // lacks is refused by the restore, so such a file is none. A relationship or relationship
+    // occurrence whose end the file lacks (a definition the integrity pass left in another
+    // project, or an occurrence of it, or a row that is gone) is written as it stands and
+    // counted: the file is one of low integrity, and its restore leaves that row out, with the
+    // occurrences of such a relationship. They are checked in a whole project's file only, where
+    // the relationships and their ends are the project's own; a selection carries what its caller
+    // chose. Ids are compared exactly, as the restore maps them.
     QSet<QString> objects;
     QSet<QString> connectors;
+    QSet<QString> danglingConnectors;
     QSet<QString> objectOccurrences;
     QStringList orphans;
+    DanglingConnectorRows.clear();
     for (int block = 0; block < blockCount; ++block) {
         FSetProgress(pProgressBar, kBlocks[block].Progress);
         if (block == 4 && !cWriteLine(kLfLine))
@@ -178,7 +183,31 @@ bool kClassFile::FWriteBlocks(AdoQuery* pDataset, QProgressBar* pProgressBar, bo
         AdoField* definitionField = nullptr;
         AdoField* originField = nullptr;
         AdoField* destinyField = nullptr;
-        if (block == 3 || block == 5) {
+        // The ends among pOrigin and pDestiny that name a row pKnown lacks, joined; an empty end
+        // names no row and is kept as it stands, as the restore keeps it.
+        const auto missingEnds = [](const QSet<QString>& pKnown, AdoField* pOrigin, AdoField* pDestiny) {
+            QStringList missing;
+            for (AdoField* end : {pOrigin, pDestiny}) {
+                const QString id = end->AsString();
+                if (!id.isEmpty() && !pKnown.contains(id))
+                    missing << id;
+            }
+            return missing.join(QStringLiteral(", "));
+        };
+        if (block == 5 && pFull) {
+            idField = pDataset->FieldByName(QStringLiteral("ConnectorID"));
+            originField = pDataset->FieldByName(QStringLiteral("ObjectIDOrigin"));
+            destinyField = pDataset->FieldByName(QStringLiteral("ObjectIDDestiny"));
+            each = [&, idField, originField, destinyField] {
+                const QString id = idField->AsString();
+                connectors.insert(id);
+                const QString missing = missingEnds(objects, originField, destinyField);
+                if (missing.isEmpty())
+                    return;
+                danglingConnectors.insert(id);
+                DanglingConnectorRows << QStringLiteral("relación %1 (objeto %2)").arg(id, missing);
+            };
+        } else if (block == 3 || block == 5) {
             QSet<QString>& ids = block == 3 ? objects : connectors;
             idField = pDataset->FieldByName(block == 3 ? QStringLiteral("ObjectID") : QStringLiteral("ConnectorID"));
             each = [&ids, idField] { ids.insert(idField->AsString()); };
@@ -201,14 +230,15 @@ bool kClassFile::FWriteBlocks(AdoQuery* pDataset, QProgressBar* pProgressBar, bo
                     orphans << QStringLiteral("%1 %2 (%3 %4)").arg(words, idField->AsString(), definitionWord, definition);
                 if (keepOccurrences)
                     objectOccurrences.insert(idField->AsString());
-                // An empty end names no row: it is kept as it stands, as the restore keeps it.
-                for (AdoField* end : {originField, destinyField}) {
-                    if (end == nullptr)
-                        continue;
-                    const QString occurrence = end->AsString();
-                    if (!occurrence.isEmpty() && !objectOccurrences.contains(occurrence))
-                        orphans << QStringLiteral("%1 %2 (ocurrencia de objeto %3)").arg(words, idField->AsString(), occurrence);
-                }
+                if (originField == nullptr)
+                    return;
+                // The restore leaves out what joins what the file lacks: the occurrence's ends,
+                // or its relationship's.
+                const QString missing = missingEnds(objectOccurrences, originField, destinyField);
+                if (!missing.isEmpty())
+                    DanglingConnectorRows << QStringLiteral("%1 %2 (ocurrencia de objeto %3)").arg(words, idField->AsString(), missing);
+                else if (danglingConnectors.contains(definition))
+                    DanglingConnectorRows << QStringLiteral("%1 %2 (relación %3)").arg(words, idField->AsString(), definition);
             };
         }
         try {
@@ -252,6 +282,9 @@ bool kClassFile::FWriteBlocks(AdoQuery* pDataset, QProgressBar* pProgressBar, bo
         kfgLogWarning(pProblem);
         complete = false;
     }
+    if (!DanglingConnectorRows.isEmpty())
+        kfgLogWarning(QStringLiteral("Backup: %1 relationships or relationship occurrences in the file join rows it lacks")
+                          .arg(DanglingConnectorRows.size()));
     return complete;
 }
 
@@ -259,18 +292,22 @@ bool kClassFile::FCountOutsideOccurrences(AdoQuery* pDataset, const QString& pDa
 {
     // In the state the blocks were read in: what another user placed after the project's
     // integrity check (which writes, and so runs before the file's state is taken) is counted.
+    // A definition is outside when no group of the project bears its group id: joined, not by
+    // NOT IN, which finds none as soon as one of the project's groups has no id, and counts no
+    // definition without a group.
     const QString models = QStringLiteral("(SELECT ModelID FROM dbModel WHERE GroupID IN ") + kProjectGroups + QLatin1Char(')');
+    const auto outside = [&models](const char* pOccurrences, const char* pDefinitions, const char* pIdColumn) {
+        return QStringLiteral("SELECT COUNT(*) FROM %1 INNER JOIN %2 ON %1.%3 = %2.%3 LEFT JOIN dbGroup ON dbGroup.GroupID = "
+                              "%2.GroupID AND dbGroup.DatabaseID = :DatabaseID WHERE %1.ModelID IN %4 AND dbGroup.GroupID IS NULL")
+            .arg(QLatin1String(pOccurrences), QLatin1String(pDefinitions), QLatin1String(pIdColumn), models);
+    };
     const struct
     {
         const char* Table;
         QString Sql;
     } counts[] = {
-        {"dbObjectOcc", QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc INNER JOIN dbObject ON dbObjectOcc.ObjectID = "
-                                       "dbObject.ObjectID WHERE dbObjectOcc.ModelID IN ")
-                            + models + QStringLiteral(" AND dbObject.GroupID NOT IN ") + kProjectGroups},
-        {"dbConnectorOcc", QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc INNER JOIN dbConnector ON "
-                                          "dbConnectorOcc.ConnectorID = dbConnector.ConnectorID WHERE dbConnectorOcc.ModelID IN ")
-                               + models + QStringLiteral(" AND dbConnector.GroupID NOT IN ") + kProjectGroups},
+        {"dbObjectOcc", outside("dbObjectOcc", "dbObject", "ObjectID")},
+        {"dbConnectorOcc", outside("dbConnectorOcc", "dbConnector", "ConnectorID")},
     };
     OutsideOccurrences = 0;
     for (const auto& count : counts) {
@@ -297,6 +334,7 @@ bool kClassFile::cExport_ProjectData(AdoQuery* pDataset, QProgressBar* pProgress
     const QString temporary = FTemporaryName(pFileName);
     LastProblem.clear();
     OutsideOccurrences = 0;
+    DanglingConnectorRows.clear();
     try {
         if (QFile::exists(temporary))
             QFile::remove(temporary);

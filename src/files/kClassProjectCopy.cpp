@@ -28,6 +28,20 @@ void FToMaximum(QProgressBar* pBar)
         pBar->setValue(pBar->maximum());
 }
 
+// Why a project whose relationships join what the copy lacks is not copied: the copy would leave
+// them out, and its dialog has no place to say so.
+QString FDanglingCopyText(const QStringList& pLines)
+{
+    constexpr int listed = 10;
+    QString text = QStringLiteral("estas relaciones del proyecto unen objetos u ocurrencias que la copia no tendría (están "
+                                  "en otro proyecto o ya no existen):");
+    for (qsizetype i = 0; i < pLines.size() && i < listed; ++i)
+        text += QStringLiteral("\r\n   ") + pLines[i];
+    if (pLines.size() > listed)
+        text += QStringLiteral("\r\n   ... y %1 más").arg(pLines.size() - listed);
+    return text;
+}
+
 }  // namespace
 
 kClassProjectCopy::kClassProjectCopy(AdoQuery* pQuery, AdoQuery* pQueryAux, const kClassMethodology* pMethodology)
@@ -93,9 +107,14 @@ bool kClassProjectCopy::FExecute(int pMode, const QString& pSourceId, const QStr
                 AdoQuery reader(snapshot.Connection());
                 Reader = &reader;
                 kClassFile writer;
-                if (pMode == 11)
+                if (pMode == 11) {
                     written = writer.cExport_ProjectData(Reader, barSource, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                          nullptr, nullptr, pSourceId, fileName);
+                    if (written && !writer.DanglingConnectorRows.isEmpty()) {
+                        written = false;
+                        LastErrorText = FDanglingCopyText(writer.DanglingConnectorRows);
+                    }
+                }
                 else if (pMode == 12)
                     written = FBackupGroup(pSourceId, fileName);
                 else if (pMode == 13)
@@ -115,6 +134,7 @@ bool kClassProjectCopy::FExecute(int pMode, const QString& pSourceId, const QStr
             // in its own words, not the restorer's.
             restorer.TargetRequired = true;
             restorer.HoldMessages = true;
+            restorer.LeaveOutDangling = false;
             RestoreReported = true;
             ok = restorer.cImport_ProjectFile(barTarget, fileName, pRenameSource, pTargetProjectId, 2);
             RemovedOrphanModels = ok ? restorer.RemovedOrphanModels : 0;

@@ -233,6 +233,10 @@ bool TfrmDelete::FInTransaction(const std::function<bool()>& pWork)
     if (!whole.cWritersBusy().isEmpty())
         FRefusal = whole.cWritersBusy();
     FRolledBack = true;
+    // The counters showed what the run marked; undone, it deleted nothing.
+    for (QLabel* counter : {valGroup, valModel, valObjDef, valObjOcc, valCxnDef, valCxnOcc})
+        FShowCounter(counter, 0);
+    barExecution->setValue(0);
     return false;
 }
 

@@ -609,16 +609,17 @@ void TfrmExportBackup::actSaveExecute()
     pnlContents->show();
     FMessage_Show(MsgVerifying);
     project.cSetQuery(Query);
-    // Occurrences of definitions that stay outside the project are not in the file: such a
-    // backup is written but reported as one of low integrity. The check writes, so it runs before
-    // the file's state of the repository is taken: the writer counts those that another user
-    // placed in between, in that state.
+    // Occurrences of definitions that stay outside the project are not in the file, nor are the
+    // ends they give the project's relationship occurrences: such a backup is written but
+    // reported as one of low integrity. The check writes, so it runs before the file's state of
+    // the repository is taken: the writer counts those that another user placed in between, in
+    // that state.
     bool complete = project.cCheckIntegrity(FDatabaseID);
     FMessage_Show(MsgCreating);
     const bool written = file.cExport_ProjectData(Query, barExecution, txtQuantProject, txtQuantCxnOcc, txtQuantCxn,
                                                   txtQuantObjOcc, txtQuantObj, txtQuantModel, txtQuantGroup,
                                                   FDatabaseID, FSaveFileName);
-    complete = complete && file.OutsideOccurrences == 0;
+    complete = complete && file.OutsideOccurrences == 0 && file.DanglingConnectorRows.isEmpty();
     QApplication::restoreOverrideCursor();
     barExecution->hide();
     if (written && complete) {

@@ -12,6 +12,7 @@
 #include "util/kMessageWindows.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
+#include "util/kfgConvert.h"
 #include "util/kfgExchangeForms.h"
 #include "util/kfgForms.h"
 #include "util/kfgMessages.h"
@@ -451,8 +452,15 @@ void TfrmImportBackup::actSaveExecute()
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     QApplication::restoreOverrideCursor();
-    // A restore that was rolled back is not reported as done: the box has said why.
-    FShowMessage(restored ? MsgRestored + QStringLiteral(": ") + FileImport.TargetDatabaseName : MsgNotRestored);
+    // A restore that was rolled back is not reported as done: the box has said why. One that left
+    // rows of the file out says how many beside the project's name.
+    QString status = MsgNotRestored;
+    if (restored) {
+        status = MsgRestored + QStringLiteral(": ") + FileImport.TargetDatabaseName;
+        if (const QString leftOut = FLeftOutRows(); !leftOut.isEmpty())
+            status += QStringLiteral(" (no restauradas: %1)").arg(leftOut);
+    }
+    FShowMessage(status);
     FSetActionsEnabled(true);
 }
 
@@ -509,6 +517,8 @@ bool TfrmImportBackup::FRestore()
         kfgShowPlainMessage(text);
     if (!failure.isEmpty())
         kfgMessageError(failure);
+    if (kept && !FLeftOutText().isEmpty())
+        kfgMessageWarning(FLeftOutText());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!kept) {
         RestoredDatabaseID.clear();
@@ -518,6 +528,32 @@ bool TfrmImportBackup::FRestore()
     if (kClassMainServices* services = kfgMainServices(); services && !services->cIsAdministrator())
         services->CertifyUser.cLoadRights();
     return true;
+}
+
+QString TfrmImportBackup::FLeftOutRows() const
+{
+    QStringList rows;
+    const int relationships = FileImport.LeftOutConnectors;
+    const int occurrences = FileImport.LeftOutConnectorOccs;
+    if (relationships > 0)
+        rows << (relationships == 1 ? QStringLiteral("1 relación")
+                                    : QStringLiteral("%1 relaciones").arg(kfgFormatThousands(relationships)));
+    if (occurrences > 0)
+        rows << (occurrences == 1 ? QStringLiteral("1 ocurrencia de relación")
+                                  : QStringLiteral("%1 ocurrencias de relación").arg(kfgFormatThousands(occurrences)));
+    return rows.join(QStringLiteral(" y "));
+}
+
+QString TfrmImportBackup::FLeftOutText() const
+{
+    const QString rows = FLeftOutRows();
+    if (rows.isEmpty())
+        return QString();
+    const bool one = FileImport.LeftOutConnectors + FileImport.LeftOutConnectorOccs == 1;
+    return (one ? QStringLiteral("No fue restaurada %1 del archivo, porque el archivo no contiene lo que une.")
+                : QStringLiteral("No fueron restauradas %1 del archivo, porque el archivo no contiene lo que unen."))
+               .arg(rows)
+           + QStringLiteral("\r\n\r\nEl resto del proyecto fue restaurado.");
 }
 
 bool TfrmImportBackup::FCreateUserView()

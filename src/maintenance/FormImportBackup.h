@@ -113,6 +113,11 @@ public:
     // Runs the restore and its clean-up in one transaction; true when it was kept. Any error
     // rolls it back; its boxes show once the transaction has ended.
     bool FRestore();
+    // What the last restore left out, in the user's words: the relationships and relationship
+    // occurrences counted ("1 relación y 2 ocurrencias de relación"), and the box that says why;
+    // empty when it left nothing out.
+    QString FLeftOutRows() const;
+    QString FLeftOutText() const;
     void FClearFileCounts();
     void FClearRestoredCounts();
     void FColorRestoredCounts();

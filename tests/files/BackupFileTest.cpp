@@ -485,22 +485,22 @@ TEST_F(BackupFile, AnOccurrenceWithoutItsObjectInTheFileIsNoBackup)
 
 // Another project's task placed on the project's main model (as a paste after the project's
 // integrity check would leave it): it is not in the file, and the writer counts it. A relationship
-// of the project drawn to it would come back joining nothing: the file is refused, naming that
-// relationship occurrence and the end it lacks. Drawn with the other project's relationship, the
-// link is left out with the task and counted too.
-TEST_F(BackupFile, OccurrencesOfAnotherProjectsDefinitionsAreCountedAndALinkToOneIsNoBackup)
+// of the project drawn to it is in the file, named as joining what the file lacks, and the
+// restore leaves its occurrence out. Drawn with the other project's relationship, the link is
+// left out with the task and counted too.
+TEST_F(BackupFile, OccurrencesOfAnotherProjectsDefinitionsAreCountedAndALinkToOneIsLeftOutByTheRestore)
 {
     struct Case
     {
         const char* Name;
         const char* Link;  // "" none, "own" a relationship of the project's group, "other" one of the other project
-        bool Written;
         int Outside;
+        bool LinkInFile;
     };
     const Case cases[] = {
-        {"the task alone", "", true, 1},
-        {"linked by the project's relationship", "own", false, -1},
-        {"linked by the other project's relationship", "other", true, 2},
+        {"the task alone", "", 1, false},
+        {"linked by the project's relationship", "own", 1, true},
+        {"linked by the other project's relationship", "other", 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -525,20 +525,27 @@ TEST_F(BackupFile, OccurrencesOfAnotherProjectsDefinitionsAreCountedAndALinkToOn
         }
         ASSERT_TRUE(QFile::remove(FileName));
         kClassFile file;
-        const bool written = file.cExport_ProjectData(query, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                      nullptr, Ids.Project, FileName);
-        EXPECT_EQ(written, c.Written) << file.LastProblem.toStdString();
-        EXPECT_EQ(QFile::exists(FileName), c.Written);
-        if (!c.Written) {
-            for (const QString& id : {linkOcc, lentOcc})
-                EXPECT_TRUE(file.LastProblem.contains(id)) << id.toStdString() << " in " << file.LastProblem.toStdString();
-            continue;
-        }
+        ASSERT_TRUE(file.cExport_ProjectData(query, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                             nullptr, Ids.Project, FileName))
+            << file.LastProblem.toStdString();
         EXPECT_EQ(file.OutsideOccurrences, c.Outside);
+        // The relationship (its end the task) and its occurrence (its end the task's occurrence).
+        ASSERT_EQ(file.DanglingConnectorRows.size(), c.LinkInFile ? 2 : 0);
+        if (c.LinkInFile) {
+            EXPECT_EQ(file.DanglingConnectorRows[0], QStringLiteral("relación %1 (objeto %2)").arg(link, lent));
+            EXPECT_EQ(file.DanglingConnectorRows[1], QStringLiteral("ocurrencia de relación %1 (ocurrencia de objeto %2)").arg(linkOcc, lentOcc));
+        }
         const QByteArray bytes = readBytes(FileName);
-        for (const QString& id : {lentOcc, linkOcc})
-            EXPECT_FALSE(bytes.contains(id.toUtf8())) << id.toStdString();
-        // The file restores whole, without them.
-        EXPECT_TRUE(restore(FileName)) << LastError.toStdString();
+        EXPECT_FALSE(bytes.contains("\r\n'" + lentOcc.toUtf8() + "'")) << "the task's occurrence";
+        EXPECT_EQ(bytes.contains(linkOcc.toUtf8()), c.LinkInFile);
+        // The file restores, without them.
+        kClassFileImport import;
+        import.cSetQueries(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
+        ASSERT_TRUE(import.cFile_Open(FileName));
+        ASSERT_TRUE(import.cImport_ProjectData(1, QStringLiteral("0"))) << import.LastErrorText.toStdString();
+        EXPECT_EQ(import.LeftOutConnectors, c.LinkInFile ? 1 : 0);
+        EXPECT_EQ(import.LeftOutConnectorOccs, c.LinkInFile ? 1 : 0);
+        EXPECT_EQ(import.RestoredRows[5], 2) << "the sample's own two";
+        EXPECT_EQ(import.RestoredRows[6], 2) << "the sample's own two";
     }
 }

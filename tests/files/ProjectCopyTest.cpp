@@ -286,6 +286,36 @@ TEST_P(ProjectCopy, AnUnreadableSelectionIsNoCopy)
     }
 }
 
+// A project whose relationship is drawn to another project's object is not copied: the copy
+// would come without that relationship and its occurrence, and nothing would say so. The reason
+// names them; nothing changes.
+TEST_P(ProjectCopy, AProjectWhoseRelationshipJoinsWhatTheCopyLacksIsNotCopied)
+{
+    AdoQuery* query = Repo->Query.get();
+    const QString otherGroup = QStringLiteral("G") + kfgNewGUID();
+    const QString lent = QStringLiteral("O") + kfgNewGUID();
+    const QString lentOcc = QStringLiteral("S") + kfgNewGUID();
+    const QString link = QStringLiteral("C") + kfgNewGUID();
+    const QString linkOcc = QStringLiteral("D") + kfgNewGUID();
+    ASSERT_TRUE(kfgInsertGroup(query, otherGroup, QStringLiteral("Compras"), Target, QString(), QStringLiteral("u"), QStringLiteral("m")));
+    ASSERT_TRUE(kfgInsertObject(query, lent, otherGroup, QStringLiteral("Prestada"), 1, QString(), QString(), QStringLiteral("u"),
+                                QStringLiteral("m"), 0));
+    ASSERT_TRUE(kfgInsertObjOcc(query, lentOcc, 1, lent, Ids.Main, 400, 20, 100, 60, 0, 0, 0, 0, QStringLiteral("u"),
+                                QStringLiteral("m"), 3, 0));
+    ASSERT_TRUE(kfgInsertConnector(query, link, Ids.Group, QString(), 1, Ids.Task, lent, QStringLiteral("u"), QStringLiteral("m")));
+    ASSERT_TRUE(kfgInsertCxnOcc(query, linkOcc, link, Ids.Main, Ids.TaskOcc, lentOcc, 0, 0, 0));
+    const QString third = QStringLiteral("D") + kfgNewGUID();
+    ASSERT_TRUE(kfgInsertDatabase(query, third, QStringLiteral("Gamma"), QString(), QStringLiteral("u"), QStringLiteral("m")));
+    const QString before = Repo->snapshot();
+    kClassProjectCopy copy(Repo->Query.get(), Repo->QueryAux.get(), &Repo->Methodology);
+    EXPECT_FALSE(copy.cCopyProject(Ids.Project, third, false));
+    EXPECT_FALSE(copy.RestoreReported);
+    for (const QString& id : {link, lent, linkOcc, lentOcc})
+        EXPECT_TRUE(copy.LastErrorText.contains(id)) << id.toStdString() << " in " << copy.LastErrorText.toStdString();
+    EXPECT_EQ(Repo->snapshot(), before);
+    EXPECT_FALSE(QFileInfo::exists(copy.LastTemporaryFile));
+}
+
 FILES_INSTANTIATE(ProjectCopy);
 
 }  // namespace

@@ -316,20 +316,20 @@ TEST(TeamBackup, DISABLED_Member)
 // dialog shows that it creates the file) while ana places a task of project Compras on the
 // project's model and commits; then the backup goes on. The task is not in the file: the file is
 // one of low integrity, never told "creado con éxito", and it restores without the task. Linked
-// by a relationship of the project, whose occurrence would come back joining nothing, the file
-// is not written at all.
+// by a relationship of the project, the file holds that relationship and its occurrence, which
+// would come back joining nothing: the restore leaves them out and says so.
 struct LatePaste
 {
     const char* Name;
     const char* Link;  // "" the task alone, "own" linked by a relationship of the project's group
-    bool Kept;         // the file is written (of low integrity)
+    bool LeftOut;      // the restore leaves the link and its occurrence out
 };
 
 TEST(TeamBackup, AnotherProjectsTaskPlacedAfterTheCheckGivesAFileOfLowIntegrityThatRestoresWithoutIt)
 {
     const LatePaste cases[] = {
-        {"the task alone", "", true},
-        {"the task linked by the project's relationship", "own", false},
+        {"the task alone", "", false},
+        {"the task linked by the project's relationship", "own", true},
     };
     for (int run = 0; run < vimotest::teamRepeats(1) * int(std::size(cases)); ++run) {
         const LatePaste& c = cases[run % std::size(cases)];
@@ -365,20 +365,12 @@ TEST(TeamBackup, AnotherProjectsTaskPlacedAfterTheCheckGivesAFileOfLowIntegrityT
         ASSERT_EQ(boxes.size(), 2) << outcomes[1].Text.toStdString();
         EXPECT_EQ(boxes[0], QStringLiteral("IMPORTANTE MENSAJE DEL SISTEMA \r\n\r\n\r\n POR FAVOR LEA LAS SIGUIENTES "
                                            "INSTRUCCIONES CON ATENCIÓN"));
-        EXPECT_EQ(QFile::exists(file), c.Kept);
-        if (!c.Kept) {
-            // The relationship occurrence and the end it would lack are named.
-            const QString linkOcc = world.text(QStringLiteral("SELECT ConnectorOccID FROM dbConnectorOcc WHERE ObjectOccIDDestiny IN "
-                                                              "(SELECT ObjectOccID FROM dbObjectOcc WHERE ObjectID = ?)"),
-                                               {lent});
-            EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("No se creó el backup: "))) << boxes[1].toStdString();
-            EXPECT_TRUE(!linkOcc.isEmpty() && boxes[1].contains(linkOcc)) << boxes[1].toStdString();
-            continue;
-        }
+        ASSERT_TRUE(QFile::exists(file));
         EXPECT_EQ(boxes[1], QStringLiteral("El archivo de backup fue creado con baja integridad \r\n\r\n\r\n Por favor, genere "
                                            "nuevo backup del proyecto"));
-        // Restored as a new project by the restore dialog: it says nothing but that it restored,
-        // and brings the project's five linked tasks, each relationship occurrence with both ends.
+        // Restored as a new project by the restore dialog: it says nothing but that it restored
+        // (and, for the link, that it left it out), and brings the project's five linked tasks,
+        // each relationship occurrence with both ends.
         const auto rows = [&] {
             QStringList counts;
             for (const char* table : {"dbObject", "dbObjectOcc", "dbConnector", "dbConnectorOcc"})
@@ -390,7 +382,11 @@ TEST(TeamBackup, AnotherProjectsTaskPlacedAfterTheCheckGivesAFileOfLowIntegrityT
             QStringLiteral("TeamBackup.DISABLED_LateMember"), database, {{QStringLiteral("ana"), QStringLiteral("restore"), {file}}});
         ASSERT_EQ(restore.size(), 1);
         ASSERT_TRUE(restore[0].Reported) << restore[0].Output.toStdString();
-        EXPECT_TRUE(restore[0].Text.startsWith(QStringLiteral("restored 1 as 'Ventas")) && restore[0].Text.endsWith(QStringLiteral("messages ")))
+        const QString said = c.LeftOut ? QStringLiteral("messages No fueron restauradas 1 relación y 1 ocurrencia de relación del "
+                                                        "archivo, porque el archivo no contiene lo que unen.\r\n\r\nEl resto del "
+                                                        "proyecto fue restaurado.")
+                                       : QStringLiteral("messages ");
+        EXPECT_TRUE(restore[0].Text.startsWith(QStringLiteral("restored 1 as 'Ventas")) && restore[0].Text.endsWith(said))
             << restore[0].Text.toStdString();
         QStringList added;
         const QStringList counts = rows().split(u' '), earlier = before.split(u' ');
