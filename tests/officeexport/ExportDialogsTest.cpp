@@ -388,9 +388,14 @@ TEST_P(ExportDialogs, TheBarFollowsTheDocumentsFileWhileItIsWritten)
     kfgSetFileDialogRunner([&](QFileDialog*) { return target; });
     ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
     QList<QPair<QString, int>> seen;
+    QString picture;
     open<TfrmExportWord>("actExportWord", [&](TfrmExportWord* pDialog) {
-        pDialog->OnProgress = [&](const QString& pText, int) {
+        pDialog->OnProgress = [&](const QString& pText, int pPosition) {
             seen.append({pDialog->pnlMessage->text(), pDialog->barExecution->value()});
+            // The dialog as the user sees it half-way through the file.
+            if (picture.isEmpty() && pText == QLatin1String(" Grabando el documento ") && pPosition >= 40 && pPosition < 95)
+                picture = dialogPicture(pDialog, QStringLiteral("word-writing-file-%1.png")
+                                                     .arg(QLatin1String(modelopentest::backendName(GetParam()))));
         };
         QTest::mouseClick(pDialog->btnTarget, Qt::LeftButton);
         QTest::mouseClick(pDialog->btnSaveBig, Qt::LeftButton);
@@ -418,6 +423,7 @@ TEST_P(ExportDialogs, TheBarFollowsTheDocumentsFileWhileItIsWritten)
     EXPECT_TRUE(std::is_sorted(writing.begin(), writing.end()));
     ASSERT_LT(last + 1, seen.size());
     EXPECT_EQ(seen[last + 1].first, closing);
+    EXPECT_FALSE(picture.isEmpty());
 }
 
 // Another user renames the project and its group once the dialog shows their names, before the
