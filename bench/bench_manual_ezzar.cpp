@@ -4,7 +4,10 @@
 // show whether they grow with the rows). Aim: under 3 s on SQLite in a Release build. On MariaDB
 // too when VIMO_TEST_MYSQL_HOST and its companions (as printed by scripts/mariadb-test-server)
 // name a server; the benchmark makes its own database there.
+// The manual must hold its world's steps, table cells and paragraphs (counted from the file),
+// else the benchmark fails.
 #include "BenchMain.h"
+#include "BenchDocumentCounts.h"
 #include "BenchManualWorld.h"
 
 #include "core/kClassMainServices.h"
@@ -130,6 +133,11 @@ void runEzzar(benchmark::State& pState, AdoDriver pDriver)
     }
     pState.counters["steps"] = double(dialog.FStepName.size());
     pState.counters["bytes"] = double(QFileInfo(file).size());
+    // What the manual of each world holds.
+    const BenchDocumentCounts expected[] = {{18, 1165, 0, -1, -1, 0}, {18, 2240, 0, -1, -1, 0}};
+    if (dialog.FStepName.size() != 1000 * pState.range(0))
+        vimoBenchFail(pState, "the manual's steps are not its world's");
+    benchExpectCounts(pState, file, expected[pState.range(0) - 1]);
     if (counter)
         pState.counters["statements"] = statements;
 }

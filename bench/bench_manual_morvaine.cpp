@@ -4,7 +4,10 @@
 // and saved. Aim: under 3 s on SQLite in a Release build. On MariaDB too when VIMO_TEST_MYSQL_HOST
 // and its companions (as printed by scripts/mariadb-test-server) name a server with an empty
 // database.
+// The document must hold its world's table cells, paragraphs and pictures (counted from the
+// file), else the benchmark fails.
 #include "BenchMain.h"
+#include "BenchDocumentCounts.h"
 #include "BenchManualWorld.h"
 
 #include "core/kClassMainServices.h"
@@ -132,6 +135,8 @@ void runMorvaine(benchmark::State& pState, AdoDriver pDriver)
             vimoBenchFail(pState, "the document was not written");
     }
     pState.counters["bytes"] = double(QFileInfo(file).size());
+    // What the document of this world holds.
+    benchExpectCounts(pState, file, {2687, 2890, 0, -1, -1, 2});
     kfgSetPlainMessageHandler({});
 }
 

@@ -4,7 +4,10 @@
 // objects, written (model pictures included) and saved. Aim: under 3 s in a Release build. On
 // MariaDB too when VIMO_TEST_MYSQL_HOST and its companions (as printed by
 // scripts/mariadb-test-server) name a server.
+// The document must hold its world's table cells, paragraphs and pictures (counted from the
+// file), else the benchmark fails.
 #include "BenchMain.h"
+#include "BenchDocumentCounts.h"
 #include "BenchModelWorld.h"
 
 #include "BenchModelPicture.h"
@@ -156,6 +159,8 @@ void runProcessDefinitionDocument(benchmark::State& pState, const QString& pMari
         }
     }
     pState.counters["bytes"] = double(QFileInfo(dialog.SaveFileName).size());
+    // What the document of this world holds.
+    benchExpectCounts(pState, dialog.SaveFileName, {8094, 11157, 0, -1, -1, 2});
     kfgSetMainServices(nullptr);
 }
 

@@ -4,7 +4,10 @@
 // Release build. The flow picture is left out (it is the main window's model export). On MariaDB
 // too when VIMO_TEST_MYSQL_HOST and its companions (as printed by scripts/mariadb-test-server)
 // name a server; the benchmark makes its own database there.
+// The manual must hold its world's table cells, paragraphs and "Não se aplica" rows (counted from
+// the file), else the benchmark fails.
 #include "BenchMain.h"
+#include "BenchDocumentCounts.h"
 #include "BenchManualWorld.h"
 
 #include "core/kClassMainServices.h"
@@ -25,6 +28,8 @@ constexpr int kTasks = 10;
 constexpr int kAllocModels = 50;
 constexpr int kAllocObjects = 2000;
 constexpr int kCarrierLinks = 1000;
+// What the manual of this world holds.
+const BenchDocumentCounts kWelboManual{7586, 16627, 14, -1, -1, 0};
 
 bool manualBenchFill(kClassMainServices& pServices)
 {
@@ -138,6 +143,7 @@ void runManualWelbo(benchmark::State& pState, AdoDriver pDriver)
         bytes = QFileInfo(dialog.SaveFileName).size();
     }
     pState.counters["bytes"] = double(bytes);
+    benchExpectCounts(pState, dialog.SaveFileName, kWelboManual);
     kfgSetMainServices(nullptr);
 }
 

@@ -2,10 +2,12 @@
 // of a project of 100 models, each of 20 described occurrences and 25 relationships, written
 // without a window as the export dialogs run them, pictures rendered by the model export. Aims
 // in a Release build: 10 s, 8 s and 4 s. On MariaDB too when VIMO_TEST_MYSQL_HOST and its
-// companions (as printed by scripts/mariadb-test-server) name a server.
+// companions (as printed by scripts/mariadb-test-server) name a server. Each file must hold what
+// its world gives (its cells, slides, pages and pictures), else the benchmark fails.
 #include "BenchMain.h"
 #include "BenchModelPicture.h"
 #include "BenchModelWorld.h"
+#include "BenchDocumentCounts.h"
 
 #include "officeexport/kClassExportDocument.h"
 #include "officeexport/kClassExportDrawing.h"
@@ -120,6 +122,9 @@ void runWordDocument(benchmark::State& pState, bool pMariaDb)
             vimoBenchFail(pState, "the document was not written");
     }
     pState.counters["bytes"] = double(QFileInfo(world.Target("analysis.docx")).size());
+    // What the document of this world holds: a picture and a header table of eight cells per
+    // model, the conclusions' tables, the object descriptions' paragraphs.
+    benchExpectCounts(pState, world.Target("analysis.docx"), {866, 11538, 0, -1, -1, FModels});
 }
 
 void runPresentation(benchmark::State& pState, bool pMariaDb)
@@ -139,6 +144,9 @@ void runPresentation(benchmark::State& pState, bool pMariaDb)
             vimoBenchFail(pState, "the presentation was not written");
     }
     pState.counters["bytes"] = double(QFileInfo(world.Target("slides.pptx")).size());
+    // The title slide, a section slide per group and level (five groups of three levels), a slide
+    // with its picture per model.
+    benchExpectCounts(pState, world.Target("slides.pptx"), {-1, -1, -1, 1 + 5 * 3 + FModels, -1, FModels});
 }
 
 void runDrawing(benchmark::State& pState, bool pMariaDb)
@@ -157,6 +165,8 @@ void runDrawing(benchmark::State& pState, bool pMariaDb)
             vimoBenchFail(pState, "the drawing was not written");
     }
     pState.counters["bytes"] = double(QFileInfo(world.Target("drawing.vsdx")).size());
+    // A page per model after the new drawing's blank one.
+    benchExpectCounts(pState, world.Target("drawing.vsdx"), {-1, -1, -1, -1, 1 + FModels, 0});
 }
 
 void BM_WordDocument(benchmark::State& pState)

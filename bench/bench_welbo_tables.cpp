@@ -5,6 +5,7 @@
 // whether they grow with the rows). Aim: under 1 s on SQLite in a Release build. On MariaDB as
 // well when VIMO_TEST_MYSQL_HOST and its companions (as printed by scripts/mariadb-test-server)
 // name a server; the benchmark makes its own database there.
+// The tables must hold their world's cells, else the benchmark fails.
 #include "BenchMain.h"
 
 #include "BenchManualWorld.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr int kAllocObjects = 50;
 constexpr int kAllocRelations = 60;
 constexpr int kTargets = 20;
+constexpr int kWelboTableCells = 12920;
 
 struct WelboBenchWorld
 {
@@ -189,6 +191,10 @@ void runTables(benchmark::State& pState, AdoDriver pDriver)
         }
     }
     pState.counters["cells"] = cells;
+    // The tables of both worlds hold the same cells: the names of their objects repeat.
+    if (cells != kWelboTableCells)
+        vimoBenchFail(pState, "the tables hold " + std::to_string(cells) + " cells instead of "
+                                  + std::to_string(kWelboTableCells));
     if (counter)
         pState.counters["statements"] = statements;
 }

@@ -1,5 +1,6 @@
 #include "export/kExportRun.h"
 
+#include "platform/AdoSnapshotReading.h"
 #include "repository/kClassAdoParam.h"
 #include "util/kfgMessages.h"
 
@@ -26,6 +27,13 @@ QString kfgExportSnapshotRefused(const QString& pWhat, const QString& pReason)
 {
     return QStringLiteral("No se creó ") + pWhat + QStringLiteral(": el repositorio no pudo leerse en un solo estado.")
            + (pReason.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + pReason);
+}
+
+QString kfgExportSnapshotLost(AdoSnapshotReading& pReading, const QString& pWhat)
+{
+    if (pReading.cStands())
+        return QString();
+    return kfgExportSnapshotRefused(pWhat, pReading.cLostReason());
 }
 
 QStringList kfgExportSubtreeIDs(const kExportMainHooks& pHooks, const QString& pModelID)

@@ -8,6 +8,7 @@
 #include <functional>
 
 class AdoQuery;
+class AdoSnapshotReading;
 class QTimer;
 
 // What the Word, PowerPoint and Visio runs share: the main window's services they call, the
@@ -74,6 +75,12 @@ kSqlParams kfgExportScopeParams(const kExportSource& pSource, const kExportMainH
 // The refusal of a file whose reads could not start from one state of the repository: pWhat is
 // what was not made ("el documento"), pReason why (AdoSnapshotReading::cBegin).
 QString kfgExportSnapshotRefused(const QString& pWhat, const QString& pReason);
+
+// Asked before a run saves its file and tells success: empty when every read of the run came
+// from the one state pReading took (AdoSnapshotReading::cStands); else the refusal of pWhat with
+// the database's reason. A run told so saves nothing: its reads after the loss gave nothing, and a
+// document of placeholders is no document.
+QString kfgExportSnapshotLost(AdoSnapshotReading& pReading, const QString& pWhat);
 
 // Opens the statement on the query with its text parameters bound; raises std::runtime_error
 // with the query wrapper's error text when it fails.

@@ -161,6 +161,12 @@ bool TfrmExportManualEzzar::FCreateManual()
             return false;
         word->cTableOfContents(3);
 
+        // Topics whose reads the lost session emptied are placeholders, not the process.
+        if (!FStillOneState(reading)) {
+            word->cDocument_CloseNoSave();
+            word->cWord_QuitIfIdle();
+            return false;
+        }
         FShowProgress(QStringLiteral(" Grabando el documento "), 99);
         ok = word->cDocument_SaveAsClose(SaveFileName);
         if (!ok) {

@@ -55,7 +55,9 @@ bool TfrmExportManualMorvaine::FWriteDocument()
     for (const ChainStep& step : chain) {
         const QString from = *step.From;
         if (!FReadModelInfo(pQueryAux1, from, *step.Info)) {
-            kfgShowPlainMessage(QString::fromLatin1(step.Missing));
+            // A model the lost session could not read is not missing.
+            if (FStillOneState(reading))
+                kfgShowPlainMessage(QString::fromLatin1(step.Missing));
             return false;
         }
     }
@@ -164,6 +166,12 @@ bool TfrmExportManualMorvaine::FWriteDocument()
             FTable_SignOff(role.Rows);
         }
 
+        // Chapters whose reads the lost session emptied are placeholders, not the process.
+        if (!FStillOneState(reading)) {
+            MSWord->cDocument_CloseNoSave();
+            MSWord->cWord_QuitIfIdle();
+            return false;
+        }
         FShowProgress(QStringLiteral(" Grabando el documento "), 95);
         ok = MSWord->cDocument_SaveAsClose(SaveFileName);
         if (!ok) {

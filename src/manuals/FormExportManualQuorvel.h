@@ -180,6 +180,8 @@ public:
     AdoQuery* pQryMain = nullptr;
     // Made anew for each run and each view: the class cannot start Word again once it has quit.
     std::unique_ptr<kClassMSWord> MSWord;
+    // The snapshot the running document reads from (FPublish_PDD, FPublish_GAP); null outside.
+    AdoSnapshotReading* RunReading = nullptr;
     QString FirmName, FirmAddress, FirmWeb;
     QString DocTitle;
     QString DocTypeTitle, LevelLabel1, LevelLabel2, LevelLabel3;

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QToolButton>
 
 void TfrmExportManualQuorvel::actPublishPDDExecute()
@@ -72,9 +73,11 @@ bool TfrmExportManualQuorvel::FPublish_PDD(const QString& pTitle)
         AdoSnapshotReading reading;
         if (!FReadFromOneState(reading, {&pQryExclusive, &pQryAux1, &pQryMain}))
             return false;
-        if (DocKind == 1 && !FCheckModelChain())
-            return false;
-        return FWordStart() && FWriteDocument();
+        const auto forget = qScopeGuard([this] { RunReading = nullptr; });
+        RunReading = &reading;
+        const bool written = (DocKind != 1 || FCheckModelChain()) && FWordStart() && FWriteDocument();
+        // A step that failed for the lost session is told as such.
+        return FStillOneState(reading) && written;
     });
 }
 
@@ -88,7 +91,10 @@ bool TfrmExportManualQuorvel::FPublish_GAP(const QString& pTitle, const QString&
         AdoSnapshotReading reading;
         if (!FReadFromOneState(reading, {&pQryExclusive, &pQryAux1, &pQryMain}))
             return false;
-        return FReadGapObject() && FWordStart() && FWriteDocument();
+        const auto forget = qScopeGuard([this] { RunReading = nullptr; });
+        RunReading = &reading;
+        const bool written = FReadGapObject() && FWordStart() && FWriteDocument();
+        return FStillOneState(reading) && written;
     });
 }
 
@@ -122,7 +128,9 @@ bool TfrmExportManualQuorvel::FCheckModelChain()
         QString modelID = ModelID;
         for (const auto& link : chain) {
             if (!FReadModelHeader(pQryAux1, modelID, *link.Header)) {
-                kfgShowPlainMessage(QString::fromUtf8(link.Missing));
+                // A model the lost session could not read is not missing.
+                if (!RunReading || FStillOneState(*RunReading))
+                    kfgShowPlainMessage(QString::fromUtf8(link.Missing));
                 return false;
             }
             modelID = link.Header->ModelIDParent;
@@ -189,6 +197,11 @@ bool TfrmExportManualQuorvel::FWriteBody()
 
 bool TfrmExportManualQuorvel::FDocumentSave()
 {
+    // Chapters whose reads the lost session emptied are placeholders, not the process.
+    if (RunReading && !FStillOneState(*RunReading)) {
+        MSWord->cDocument_CloseNoSave();
+        return false;
+    }
     try {
         FShowProgress(QStringLiteral(" Grabando el documento "), 95);
         if (MSWord->cDocument_SaveAsClose(SaveFileName))

@@ -101,10 +101,16 @@ bool TfrmExportManualWelbo::FCreateManual()
         word.cDocProperty_Custom(QStringLiteral("Número"), DocumentNumber);
 
         SectionNumber = 1;
-        if (!FWriteSectionsOneTwo(word, lists))
+        if (!FWriteSectionsOneTwo(word, lists)) {
+            // A step that failed for the lost session is told as such.
+            FStillOneState(reading);
             return dropped();
+        }
         FWriteContentSections(word, lists);
 
+        // Sections whose reads the lost session emptied are placeholders, not the process.
+        if (!FStillOneState(reading))
+            return dropped();
         if (FStepAborted(QStringLiteral(" Grabando el documento "), 95))
             return dropped();
         const bool saved = FSaveDocument(word);
@@ -113,6 +119,7 @@ bool TfrmExportManualWelbo::FCreateManual()
         return saved;
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));
+        FStillOneState(reading);
         return false;
     }
 }

@@ -22,6 +22,13 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+namespace {
+
+// What a refused run did not make.
+const QString kManualWhat = QStringLiteral("el documento");
+
+}  // namespace
+
 const QString kManualDialog::kWordHeading = QStringLiteral(" CREAR DOCUMENTACIÓN MS-WORD \r\n \r\n ");
 const QString kManualDialog::kWordNotStarted = QStringLiteral(
     " CREAR DOCUMENTACIÓN MS-WORD \r\n \r\n Sistema no puede \r\n \r\n abrir el aplicación Word \r\n \r\n"
@@ -293,9 +300,21 @@ void kManualDialog::keyPressEvent(QKeyEvent* pEvent)
 
 bool kManualDialog::FReadFromOneState(AdoSnapshotReading& pReading, std::initializer_list<AdoQuery**> pQueries)
 {
+    OneStateRefused = false;
     QString problem;
     if (pReading.cBegin(pQueries, &problem))
         return true;
-    kfgMessageError(kWordHeading + kfgExportSnapshotRefused(QStringLiteral("el documento"), problem));
+    kfgMessageError(kWordHeading + kfgExportSnapshotRefused(kManualWhat, problem));
+    return false;
+}
+
+bool kManualDialog::FStillOneState(AdoSnapshotReading& pReading)
+{
+    const QString refusal = kfgExportSnapshotLost(pReading, kManualWhat);
+    if (refusal.isEmpty())
+        return true;
+    if (!OneStateRefused)
+        kfgMessageError(kWordHeading + refusal);
+    OneStateRefused = true;
     return false;
 }

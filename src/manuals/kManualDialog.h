@@ -75,6 +75,8 @@ public:
     // A run is under way; Esc or a close meanwhile closes the dialog once it has ended.
     bool Running = false;
     bool CloseAfterRun = false;
+    // The refusal of FStillOneState was shown in this run.
+    bool OneStateRefused = false;
 
     // ---- controls -------------------------------------------------------------------------------
     QFrame* pnlMenu = nullptr;
@@ -146,6 +148,11 @@ protected:
     // Takes the one state of the repository that a run reads its document from and points the
     // run's queries at it until pReading ends (AdoSnapshotReading); false after the error box.
     bool FReadFromOneState(AdoSnapshotReading& pReading, std::initializer_list<AdoQuery**> pQueries);
+    // Asked before a run saves its document: whether every read came from the state pReading took
+    // (AdoSnapshotReading::cStands). False after the error box that the repository could not be
+    // read in one state, shown once per run however often it is asked: the session was lost, so
+    // the readers' later reads gave nothing, and the run saves nothing.
+    bool FStillOneState(AdoSnapshotReading& pReading);
 
     bool event(QEvent* pEvent) override;
     void showEvent(QShowEvent* pEvent) override;

@@ -184,7 +184,19 @@ bool kClassMSWord::cDocument_Open(const QString& pFileName)
 bool kClassMSWord::cDocument_SaveAsClose(const QString& pFileName)
 {
     return kfgOfficeTry(false, [&] {
-        kDocxWriter::cSave(FDocument(), pFileName);
+        if (OnSaveProgress) {
+            // A large document takes long to compress: its writer tells how far it is.
+            int told = -1;
+            kDocxWriter::cSave(FDocument(), pFileName, [&](double pDone) {
+                const int percent = std::clamp(int(pDone * 100), 0, 100);
+                if (percent > told) {
+                    told = percent;
+                    OnSaveProgress(percent);
+                }
+            });
+        } else {
+            kDocxWriter::cSave(FDocument(), pFileName);
+        }
         FDocumentOpen = false;
         --FOpenCount;
         return true;

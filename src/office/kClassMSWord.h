@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QTemporaryDir;
@@ -36,7 +37,9 @@ public:
     // when the desktop refuses it (message with the file name).
     bool cDocument_Open(const QString& pFileName);
     // Writes the document as .docx and closes it; false when the save fails (no file is left).
+    // OnSaveProgress, when set, is told each whole percent of the file written, up to 100.
     bool cDocument_SaveAsClose(const QString& pFileName);
+    std::function<void(int pPercent)> OnSaveProgress;
     // Closes the document unsaved; false with a message when none is open.
     bool cDocument_CloseNoSave();
     // The window class of a version text.

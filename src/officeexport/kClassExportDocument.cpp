@@ -22,6 +22,9 @@ const QString documentHeading = QStringLiteral(" CREAR DOCUMENTACIÓN MS-WORD \r
 const QString documentNoWord = documentHeading
                                + QStringLiteral("Sistema no puede \r\n \r\n abrir el aplicación Word \r\n \r\n Chequear si "
                                                 "el Word está instalado ");
+const QString documentSaving = QStringLiteral(" Grabando el documento ");
+// What a refused run did not make.
+const QString documentWhat = QStringLiteral("el documento");
 const QString documentNotSaved = documentHeading + QStringLiteral("Word no puede \r\n \r\n grabar el documento \r\n \r\n ");
 const QString documentStandardName =
     documentHeading
@@ -470,6 +473,9 @@ void kClassExportDocument::FWriteAppendix(kClassMSWord& pWord)
 
 bool kClassExportDocument::FSaveDocument(kClassMSWord& pWord)
 {
+    // Writing a large document's file is the longest step of a run: the bar follows it from its
+    // start to its end under the save's text.
+    pWord.OnSaveProgress = [this](int pPercent) { FProgress(documentSaving, pPercent); };
     try {
         if (pWord.cDocument_SaveAsClose(Options.TargetFile))
             return true;
@@ -502,10 +508,23 @@ bool kClassExportDocument::FExportDocument()
     AdoSnapshotReading reading;
     QString problem;
     if (!reading.cBegin({&pQryExclusive, &pQryAux1, &pQryMain}, &problem)) {
-        kfgMessageError(documentHeading + kfgExportSnapshotRefused(QStringLiteral("el documento"), problem));
+        kfgMessageError(documentHeading + kfgExportSnapshotRefused(documentWhat, problem));
         return false;
     }
+    // A read that the loss of the snapshot's session left empty has no place in the document: the
+    // run stops with the refusal and saves nothing.
+    const auto readsLost = [&] {
+        const QString refusal = kfgExportSnapshotLost(reading, documentWhat);
+        if (!refusal.isEmpty())
+            kfgMessageError(documentHeading + refusal);
+        return !refusal.isEmpty();
+    };
     kClassMSWord word;
+    const auto dropped = [&] {
+        word.cDocument_CloseNoSave();
+        word.cWord_QuitIfIdle();
+        return false;
+    };
     // The model pictures live in a private folder of this run.
     QTemporaryDir pictures;
     const QString folder = pictures.path() + u'/';
@@ -541,6 +560,8 @@ bool kClassExportDocument::FExportDocument()
                 FBar("barActivities", count, 0);
                 pQryExclusive->First();
                 for (int number = 1; number - 1 < pQryExclusive->RecordCount(); ++number) {
+                    if (readsLost())
+                        return dropped();
                     if (FAborted()) {
                         word.cDocument_SaveAsClose(Options.TargetFile);
                         word.cWord_QuitIfIdle();
@@ -554,18 +575,22 @@ bool kClassExportDocument::FExportDocument()
                 FWriteConclusions(word);
             if (Options.Appendix)
                 FWriteAppendix(word);
+            if (readsLost())
+                return dropped();
             kfgBringApplicationToFront();
-            FProgress(QStringLiteral(" Grabando el documento "), 95);
+            FProgress(documentSaving, 95);
             result = FSaveDocument(word);
         }
         FProgress(QStringLiteral(" Cerrando el aplicación Word "), 97);
         word.cWord_QuitIfIdle();
         return result;
     } catch (const std::exception& error) {
-        // The unsaved document is dropped with the run; the user learns why.
+        // The unsaved document is dropped with the run; the user learns why: a read that failed
+        // because the snapshot's session was lost is told as such.
         const QString text = QString::fromUtf8(error.what());
         kfgLogError(QStringLiteral("Unexpected error on TfrmExportWord::FExportDocument: ") + text);
-        kfgMessageError(documentHeading + text);
+        if (!readsLost())
+            kfgMessageError(documentHeading + text);
     } catch (...) {
         kfgLogError(QStringLiteral("Unexpected error on TfrmExportWord::FExportDocument"));
         kfgMessageError(documentHeading + QStringLiteral("Unexpected error on TfrmExportWord::FExportDocument"));

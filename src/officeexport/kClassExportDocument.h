@@ -48,7 +48,9 @@ public:
 
     // Builds, saves and closes the document; true when it was saved, also after a stop (the
     // part written so far is saved). False when Word fails to start, no document can be made,
-    // both save attempts fail or an error interrupts the run (shown with its text).
+    // both save attempts fail, an error interrupts the run (shown with its text) or the session
+    // of its snapshot was lost (shown as the repository not read in one state; nothing is saved).
+    // While the file is written the progress goes from 0 to 100 under the save's text.
     bool FExportDocument();
 
     // The models in scope in the chosen order: GroupName, ModelName, ModelIDParent, ModelID,

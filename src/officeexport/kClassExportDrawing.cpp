@@ -16,6 +16,8 @@ namespace {
 
 const QString drawingNoMaster = kVisioText::VisioCannot + QStringLiteral("encontrar el master \r\n \r\n Sigue utilizando el estándar ");
 // Equals no model id.
+// What a refused run did not make.
+const QString drawingWhat = QStringLiteral("el dibujo");
 const QString drawingNoModel = QStringLiteral("12345098768128848");
 
 // Object types whose shape shows the name only when it is not the type's default name.
@@ -143,9 +145,17 @@ bool kClassExportDrawing::FExportDrawing()
     AdoSnapshotReading reading;
     QString problem;
     if (!reading.cBegin({&pQryExclusive, &pQryAux2}, &problem)) {
-        kfgMessageError(kVisioText::Heading + kfgExportSnapshotRefused(QStringLiteral("el dibujo"), problem));
+        kfgMessageError(kVisioText::Heading + kfgExportSnapshotRefused(drawingWhat, problem));
         return false;
     }
+    // A read that the loss of the snapshot's session left empty (a page without its connectors)
+    // has no place in the drawing: the run stops with the refusal and saves nothing.
+    const auto readsLost = [&] {
+        const QString refusal = kfgExportSnapshotLost(reading, drawingWhat);
+        if (!refusal.isEmpty())
+            kfgMessageError(kVisioText::Heading + refusal);
+        return !refusal.isEmpty();
+    };
     kClassMSVisio visio;
     const float scaleX = FScaleOf(Options.ScaleXIndex);
     const float scaleY = FScaleOf(Options.ScaleYIndex);
@@ -182,6 +192,8 @@ bool kClassExportDrawing::FExportDrawing()
         int number = 0;
         for (rows->First(); !rows->Eof(); rows->Next()) {
             if (RunHooks.AbortRequested && RunHooks.AbortRequested()) {
+                if (readsLost())
+                    return false;
                 const bool saved = visio.cDrawing_SaveAsClose(Options.TargetFile);
                 visio.cVisio_Quit();
                 return saved;
@@ -216,6 +228,8 @@ bool kClassExportDrawing::FExportDrawing()
         }
         if (lastModel != drawingNoModel && pageMade)
             FDrawConnectors(visio, lastModel);
+        if (readsLost())
+            return false;
         FProgress(QStringLiteral(" Grabando dibujo y cerrando Visio "), 98);
         kfgBringApplicationToFront();
         // A drawing that could not be saved is no result: the class has said why.
@@ -230,6 +244,7 @@ bool kClassExportDrawing::FExportDrawing()
     } catch (...) {
         kfgLogError(QStringLiteral("Unexpected error on TfrmExportVisio::FExportDrawing"));
     }
-    kfgMessageError(kVisioText::NewDrawing);
+    if (!readsLost())
+        kfgMessageError(kVisioText::NewDrawing);
     return false;
 }

@@ -32,7 +32,8 @@ public:
     kClassExportDrawing(AdoQuery* pQryExclusive, AdoQuery* pQryAux2, const kClassMethodology* pMethodology);
 
     // True when the drawing was saved, also after a stop (the pages made so far); false after
-    // the message of a failure, a failed save among them.
+    // the message of a failure, a failed save among them, and after the refusal when the
+    // session of its snapshot was lost (nothing is saved then).
     bool FExportDrawing();
 
     // The object occurrences in scope, model after model; ids are markers whose values

@@ -4,6 +4,7 @@
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoSnapshotReading.h"
+#include "repository/kfgRecords.h"
 #include "util/kfgConvert.h"
 #include "util/kfgDates.h"
 #include "util/kfgFields.h"
@@ -26,6 +27,8 @@ const QString presentationNoMaster =
     presentationHeading
     + QStringLiteral("Sistema no puede \r\n \r\n encontrar lamina maestra del Powerpoint \r\n \r\n Continuar utilizando "
                      "estándar ");
+// What a refused run did not make.
+const QString presentationWhat = QStringLiteral("la presentación");
 // Equals no group name.
 const QString presentationNoGroup = QStringLiteral("<<\x01 no group \x01>>");
 // The model pictures go onto the slides as metafiles.
@@ -106,9 +109,17 @@ bool kClassExportPresentation::FExportPresentation()
     AdoSnapshotReading reading;
     QString problem;
     if (!reading.cBegin({&pQryExclusive, &pQryAux2, &pQryMain}, &problem)) {
-        kfgMessageError(presentationHeading + kfgExportSnapshotRefused(QStringLiteral("la presentación"), problem));
+        kfgMessageError(presentationHeading + kfgExportSnapshotRefused(presentationWhat, problem));
         return false;
     }
+    // A read that the loss of the snapshot's session left empty (a model without its slide) has no
+    // place in the presentation: the run stops with the refusal and saves nothing.
+    const auto readsLost = [&] {
+        const QString refusal = kfgExportSnapshotLost(reading, presentationWhat);
+        if (!refusal.isEmpty())
+            kfgMessageError(presentationHeading + refusal);
+        return !refusal.isEmpty();
+    };
     // The model pictures live in a private folder of this run.
     QTemporaryDir pictures;
     const QString folder = pictures.path() + u'/';
@@ -118,6 +129,7 @@ bool kClassExportPresentation::FExportPresentation()
     kClassMSPowerPoint powerPoint;
     try {
         FProgress(QStringLiteral(" Leyendo los datos para la exportación "), 3);
+        FReadSourceNames(pQryAux2);
         kfgExportQueryOpen(pQryExclusive, FGetModelSelectSQL(), FGetModelSelectParams());
         FProgress(QStringLiteral(" Iniciando el aplicación Powerpoint "), 6);
         if (!pictures.isValid() || !powerPoint.cPowerPoint_Start(false)) {
@@ -147,6 +159,8 @@ bool kClassExportPresentation::FExportPresentation()
         const int count = rows->RecordCount();
         int index = 0;
         for (rows->First(); !rows->Eof(); rows->Next(), ++index) {
+            if (readsLost())
+                return false;
             if (RunHooks.AbortRequested && RunHooks.AbortRequested()) {
                 const bool saved = powerPoint.cPresentation_SaveAsClose(Options.TargetFile);
                 powerPoint.cPowerPoint_QuitIfIdle();
@@ -181,6 +195,8 @@ bool kClassExportPresentation::FExportPresentation()
             powerPoint.cSlide_AddTitleOnly(modelName, footer, -1);
             powerPoint.cSlide_Picture(QStringLiteral("Slide") + u' ' + QString::number(index), Options.ModelRotate);
         }
+        if (readsLost())
+            return false;
         kfgBringApplicationToFront();
         FProgress(QStringLiteral(" Grabando la presentación y Cerrando Powerpoint "), 98);
         // A presentation that could not be saved is no result: the class has said why.
@@ -198,6 +214,22 @@ bool kClassExportPresentation::FExportPresentation()
         kfgLogError(QStringLiteral("Unexpected error on TfrmExportPowerpoint::FExportPresentation"));
     }
     kfgBringApplicationToFront();
-    kfgMessageError(presentationNotMade);
+    if (!readsLost())
+        kfgMessageError(presentationNotMade);
     return false;
+}
+
+void kClassExportPresentation::FReadSourceNames(AdoQuery* pQuery)
+{
+    // A name the state cannot give (a part deleted meanwhile, a failed read) stays as the dialog
+    // had it.
+    const auto take = [](QString& pName, const QString& pRead) {
+        if (!pRead.isEmpty())
+            pName = pRead;
+    };
+    take(Options.DatabaseName, kfgGetDatabaseName(pQuery, Options.Source.DatabaseID));
+    if (!Options.Source.GroupID.isEmpty())
+        take(Options.GroupName, kfgGetGroupName(pQuery, Options.Source.GroupID));
+    if (!Options.Source.ModelID.isEmpty())
+        take(Options.ModelName, kfgGetModelName(pQuery, Options.Source.ModelID));
 }

@@ -28,7 +28,9 @@ public:
     kClassExportPresentation(AdoQuery* pQryExclusive, AdoQuery* pQryAux2, AdoQuery* pQryMain);
 
     // True when the presentation was saved, also after a stop (the slides made so far); false
-    // after the message of a failure, a failed save among them.
+    // after the message of a failure, a failed save among them, and after the refusal when the
+    // session of its snapshot was lost (nothing is saved then). The slides name the project,
+    // group and model as the snapshot reads them.
     bool FExportPresentation();
 
     // The models in scope; ids are markers whose values FGetModelSelectParams gives.
@@ -46,6 +48,9 @@ public:
 
 private:
     void FProgress(const QString& pText, int pPosition);
+    // The project's, group's and model's names of the source as the run's state of the
+    // repository has them, for the title and section slides.
+    void FReadSourceNames(AdoQuery* pQuery);
 
     AdoQuery* pQryExclusive = nullptr;
     AdoQuery* pQryAux2 = nullptr;

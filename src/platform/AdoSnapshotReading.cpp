@@ -20,6 +20,7 @@ bool AdoSnapshotReading::cBegin(std::initializer_list<AdoQuery**> pQueries, QStr
         return false;
     mSnapshot = std::move(snapshot);
     mMain = main;
+    mEndsAtBegin = mSnapshot->Connection()->FServerEnds();
     for (AdoQuery** query : pQueries)
         if (query)
             cRedirect(*query);
@@ -61,4 +62,21 @@ void AdoSnapshotReading::cEnd()
     mQueries.clear();
     mSnapshot.reset();
     mMain = nullptr;
+}
+
+bool AdoSnapshotReading::cStands()
+{
+    return mSnapshot && mSnapshot->cStands() && mSnapshot->Connection()->FServerEnds() == mEndsAtBegin;
+}
+
+QString AdoSnapshotReading::cLostReason()
+{
+    if (!mSnapshot || cStands())
+        return QString();
+    AdoConnection* connection = mSnapshot->Connection();
+    const QString words = connection->FServerEnds() != mEndsAtBegin ? connection->cTransactionEnd().message() : QString();
+    if (!words.isEmpty())
+        return words;
+    return connection->cConnected() ? QStringLiteral("la lectura del repositorio terminó antes de tiempo")
+                                    : QStringLiteral("la conexión con el repositorio no está abierta");
 }

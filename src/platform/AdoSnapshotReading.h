@@ -41,10 +41,19 @@ public:
     void cEnd();
     // Where the snapshot's queries read; null while none stands.
     AdoConnection* Connection() const { return mSnapshot ? mSnapshot->Connection() : nullptr; }
+    // Whether every read since cBegin came from the one state it took: false before cBegin and
+    // after cEnd, and once the database ended the snapshot (a lost or killed session, a restart)
+    // or a read of it failed for that, even when a transaction stands on its connection again.
+    // Asks the database nothing: a session lost after the last read is learnt at the next one.
+    bool cStands();
+    // Why cStands is false, in the database's words; empty while it stands and when none was taken.
+    QString cLostReason();
 
 private:
     std::unique_ptr<AdoReadSnapshot> mSnapshot;
     AdoConnection* mMain = nullptr;
+    // The transactions the database had ended on the snapshot's connection when it was taken.
+    quint64 mEndsAtBegin = 0;
     // The command's pointers with the queries they held.
     std::vector<std::pair<AdoQuery**, AdoQuery*>> mRedirected;
     // For each query replaced, the snapshot's query that stands in for it.

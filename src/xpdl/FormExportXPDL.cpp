@@ -33,6 +33,8 @@ namespace {
 
 constexpr int kXpdlBpmnModelType = 150;
 const QString kXpdlSuffix = QStringLiteral(".xpdl");
+// What a refused run did not make.
+const QString kXpdlWhat = QStringLiteral("el archivo XPDL");
 
 // A file box shows the whole text when it fits, else the text with its middle left out, so that a
 // long name never widens the window; the whole text is the box's tooltip.
@@ -349,10 +351,13 @@ void TfrmExportXPDL::actExecuteExecute()
     // Without its queries the export refuses the run itself, saying so.
     if (Exporter.QueriesSet && !reading.cBegin({&Exporter.pQuery, &Exporter.pQueryAux}, &problem)) {
         LastExportOK = false;
-        problem = kfgExportSnapshotRefused(QStringLiteral("el archivo XPDL"), problem);
+        problem = kfgExportSnapshotRefused(kXpdlWhat, problem);
     } else {
+        if (Exporter.QueriesSet)
+            Exporter.ReadsLost = [&reading] { return kfgExportSnapshotLost(reading, kXpdlWhat); };
         LastExportOK =
             Exporter.cExport(SaveFileName, ExportModelID, ckbRuleColors->isChecked(), ckbRuleSizes->isChecked());
+        Exporter.ReadsLost = {};
         problem = Exporter.cGetLastError();
     }
     if (!LastExportOK) {

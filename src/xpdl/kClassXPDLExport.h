@@ -34,13 +34,17 @@ public:
     bool cSetQueries(AdoQuery* pQueryMain, AdoQuery* pQueryAuxiliary);
     // Writes the model to the file; false (the reason in cGetLastError, an earlier file left as
     // it was, no temporary file) when an argument is refused, the model is missing, a statement
-    // fails or the file cannot be written.
+    // fails, the reads do not hold one state (ReadsLost) or the file cannot be written.
     bool cExport(const QString& pFileName, const QString& pModelId, bool pConvertColors, bool pConvertSizes);
     // Vertical pools and lanes of the model of the latest run; 0 when anything fails.
     int cCountVerticalLanes();
     // Why the latest run failed; empty after a run that succeeded.
     QString cGetLastError() const { return Problem; }
 
+    // Asked once the package is written, before it replaces the target: why its reads do not hold
+    // one state of the repository (its snapshot's session was lost), empty when they do. A reason
+    // fails the run as a failed statement does. None: nothing is asked.
+    std::function<QString()> ReadsLost;
     // Where new GUID texts and the current time come from (tests make them fixed).
     std::function<QString()> GuidSource;
     std::function<QDateTime()> Clock;

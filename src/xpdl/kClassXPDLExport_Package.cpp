@@ -95,6 +95,13 @@ bool kClassXPDLExport::cExport(const QString& pFileName, const QString& pModelId
     cClose();
     FileOk = false;
     CurrentPool = -1;
+    // A read that the loss of the snapshot's session left empty has no place in the package, and
+    // a statement it made fail is told as that loss.
+    if (ReadsLost) {
+        const QString lost = ReadsLost();
+        if (!lost.isEmpty())
+            Problem = lost;
+    }
     if (Problem.isEmpty()
         && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(pFileName).constData()) != 0)
         Problem = QStringLiteral("No se pudo reemplazar el archivo: ") + pFileName;

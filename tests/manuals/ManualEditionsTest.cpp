@@ -16,11 +16,14 @@
 #include "support/ModalSupport.h"
 #include "support/OneStateCheck.h"
 #include "support/PlanCensus.h"
+#include "support/SnapshotKill.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <functional>
@@ -78,6 +81,8 @@ struct SnapEdition
     QString Moment;
     bool AtStatement = false;
     std::function<bool(AdoQuery*)> Save, Delete;
+    // The target of the last run, in a folder of its own.
+    std::shared_ptr<QString> Target = std::make_shared<QString>();
 };
 
 // The edition's world, made, with what every edition tells of it.
@@ -98,12 +103,13 @@ std::shared_ptr<World> snapWorld(DbBackend pBackend, SnapEdition& pEdition)
 }
 
 template <typename Dialog>
-QString snapPublish(Dialog& pDialog, const std::function<void(const QString&)>& pProgress)
+QString snapPublish(Dialog& pDialog, const std::function<void(const QString&)>& pProgress, QString& pTarget)
 {
     pDialog.OnShowProgress = [&](const QString& pText, int) { pProgress(pText); };
     pDialog.show();
     EXPECT_TRUE(vimotest::activate(&pDialog));
     QTest::mouseClick(pDialog.btnPublish2, Qt::LeftButton);
+    pTarget = pDialog.SaveFileName;
     return pDialog.DocumentFile;
 }
 
@@ -111,10 +117,11 @@ SnapEdition snapPdd(DbBackend pBackend)
 {
     SnapEdition e;
     const auto world = snapWorld<quorveltest::QuorvelWorld>(pBackend, e);
-    e.Run = [world](const std::function<void(const QString&)>& pProgress) {
+    e.Run = [world, target = e.Target](const std::function<void(const QString&)>& pProgress) {
         TfrmExportManualQuorvel dialog(&world->Services);
         dialog.cSetSource_PDD(world->projectId, world->groupId, world->ids.value(QStringLiteral("Compras")), 4);
-        return snapPublish(dialog, pProgress);
+        dialog.SaveFileName = vimotest::newTempDir() + u'/';
+        return snapPublish(dialog, pProgress, *target);
     };
     // The indicators of the process's allocation model are written, its impacts not yet read.
     e.Moment = QStringLiteral("3. Atividades do Processo");
@@ -139,10 +146,11 @@ SnapEdition snapGap(DbBackend pBackend)
     const QString gap = world->ids.value(QStringLiteral("Aprovação em dois níveis"));
     world->setColumn(gap, QStringLiteral("FreeText02"), QStringLiteral("Compras"));
     world->exec(QStringLiteral("UPDATE dbObjectType SET FreeText02Label = 'Área' WHERE ObjectType = 70"));
-    e.Run = [world, gap](const std::function<void(const QString&)>& pProgress) {
+    e.Run = [world, gap, target = e.Target](const std::function<void(const QString&)>& pProgress) {
         TfrmExportManualQuorvel dialog(&world->Services);
         dialog.cSetSource_GAP(gap);
-        return snapPublish(dialog, pProgress);
+        dialog.SaveFileName = vimotest::newTempDir() + u'/';
+        return snapPublish(dialog, pProgress, *target);
     };
     // The GAP object's row is read, its type's labels not yet.
     e.Moment = QStringLiteral("FreeText02Label");
@@ -161,11 +169,11 @@ SnapEdition snapMorvaine(DbBackend pBackend)
 {
     SnapEdition e;
     const auto world = snapWorld<morvainetest::MorvaineWorld>(pBackend, e);
-    e.Run = [world](const std::function<void(const QString&)>& pProgress) {
+    e.Run = [world, target = e.Target](const std::function<void(const QString&)>& pProgress) {
         std::unique_ptr<TfrmExportManualMorvaine> dialog = world->dialog();
         dialog->SaveFileName = vimotest::newTempDir() + u'/';
         dialog->FSetTarget(true);
-        return snapPublish(*dialog, pProgress);
+        return snapPublish(*dialog, pProgress, *target);
     };
     // The process's flow picture is drawn, its steps not yet read.
     e.Moment = QStringLiteral("Passos do processo (Nível 3)");
@@ -183,11 +191,11 @@ SnapEdition snapEzzar(DbBackend pBackend)
 {
     SnapEdition e;
     const auto world = snapWorld<ezzartest::EzzarWorld>(pBackend, e);
-    e.Run = [world](const std::function<void(const QString&)>& pProgress) {
+    e.Run = [world, target = e.Target](const std::function<void(const QString&)>& pProgress) {
         TfrmExportManualEzzar dialog(&world->Services);
         dialog.cSetSource(world->projectId, world->groupId, world->ids.value(QStringLiteral("P4")), 3);
         dialog.SaveFileName = vimotest::newTempDir() + u'/';
-        return snapPublish(dialog, pProgress);
+        return snapPublish(dialog, pProgress, *target);
     };
     // The process and its document control are read, its departments not yet.
     e.Moment = QStringLiteral("SELECT DISTINCT dbObject.Name, dbObject.Description FROM ");
@@ -205,14 +213,14 @@ SnapEdition snapWelbo(DbBackend pBackend)
 {
     SnapEdition e;
     const auto world = snapWorld<welbotest::WelboWorld>(pBackend, e);
-    e.Run = [world](const std::function<void(const QString&)>& pProgress) {
+    e.Run = [world, target = e.Target](const std::function<void(const QString&)>& pProgress) {
         TfrmExportManualWelbo dialog(&world->Services);
         dialog.SaveFileName = vimotest::newTempDir() + u'/';
         dialog.ModelID = world->sub;
         dialog.OnExportModelImage = [](AdoQuery*, const QString&, const QString&, const QString&, const QString&, int) {
             return false;
         };
-        return snapPublish(dialog, pProgress);
+        return snapPublish(dialog, pProgress, *target);
     };
     // The control information of the process object is written, the allocated models not yet read.
     e.Moment = QStringLiteral("Criando tópico 4");
@@ -292,5 +300,37 @@ TEST_P(ManualSnapshot, EveryJoinOfAManualIsPlannedThroughIndexesWhateverTheStati
 
 INSTANTIATE_TEST_SUITE_P(Backends, ManualSnapshot, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
+
+// The server session that an edition reads its snapshot on is lost where the other user writes
+// above (killed from another session, as a restart or a dropped network ends it): every later
+// read of the readers gives nothing, which they would write as "Não se aplica"; the run saves no
+// file, not even a temporary one, tells no success and says that the repository could not be
+// read in one state.
+TEST(ManualSnapshotLost, AManualWhoseSnapshotSessionIsLostLeavesNoFileAndSaysSo)
+{
+    const QString refusal = kManualDialog::kWordHeading
+                            + QStringLiteral("No se creó el documento: el repositorio no pudo leerse en un solo estado.\r\n\r\n");
+    for (const auto& edition : kSnapEditions) {
+        SCOPED_TRACE(edition.Name);
+        SnapEdition e = edition.Make(DbBackend::MariaDB);
+        ASSERT_TRUE(e.Problem.isEmpty()) << e.Problem.toStdString();
+        const qsizetype shownAtStart = e.Shown().size();
+        vimotest::SnapshotKill kill(*e.Connection);
+        if (e.AtStatement)
+            kill.atStatement(e.Moment);
+        const QString file = e.Run([&](const QString& pText) {
+            if (!e.AtStatement && pText.contains(e.Moment))
+                kill.now();
+        });
+        ASSERT_TRUE(kill.Killed) << kill.Problem.toStdString();
+        EXPECT_TRUE(file.isEmpty()) << file.toStdString();
+        ASSERT_FALSE(e.Target->isEmpty());
+        EXPECT_EQ(QDir(QFileInfo(*e.Target).path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+        const QStringList shown = e.Shown().mid(shownAtStart);
+        ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(shown[0].startsWith(refusal)) << shown[0].toStdString();
+        EXPECT_GT(shown[0].size(), refusal.size()) << "the database's reason follows";
+    }
+}
 
 }  // namespace

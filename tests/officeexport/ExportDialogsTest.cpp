@@ -7,9 +7,11 @@
 #include "officeexport/FormExportPowerpoint.h"
 #include "officeexport/FormExportVisio.h"
 #include "officeexport/FormExportWord.h"
+#include "support/LateWriter.h"
 #include "support/ModalSupport.h"
 #include "support/OfficeTools.h"
 #include "support/PptxDump.h"
+#include "support/SnapshotKill.h"
 #include "support/WordTools.h"
 #include "util/kfgConvert.h"
 #include "util/kfgDialogs.h"
@@ -32,6 +34,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -376,5 +380,160 @@ TEST_P(ExportDialogs, TheDrawingRunLeavesTheViewCommandOn)
     EXPECT_TRUE(xhtml.output.contains(QStringLiteral("Receive order")));
 }
 
+// The file's writing, the longest step of a large document, moves the bar from its start to its
+// end under the save's text, and only then does the run say it closes Word.
+TEST_P(ExportDialogs, TheBarFollowsTheDocumentsFileWhileItIsWritten)
+{
+    const QString target = vimotest::newTempDir() + QStringLiteral("/analysis.docx");
+    kfgSetFileDialogRunner([&](QFileDialog*) { return target; });
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    QList<QPair<QString, int>> seen;
+    QString picture;
+    open<TfrmExportWord>("actExportWord", [&](TfrmExportWord* pDialog) {
+        pDialog->OnProgress = [&](const QString& pText, int pPosition) {
+            seen.append({pDialog->pnlMessage->text(), pDialog->barExecution->value()});
+            // The dialog as the user sees it half-way through the file.
+            if (picture.isEmpty() && pText == QLatin1String(" Grabando el documento ") && pPosition >= 40 && pPosition < 95)
+                picture = dialogPicture(pDialog, QStringLiteral("word-writing-file-%1.png")
+                                                     .arg(QLatin1String(modelopentest::backendName(GetParam()))));
+        };
+        QTest::mouseClick(pDialog->btnTarget, Qt::LeftButton);
+        QTest::mouseClick(pDialog->btnSaveBig, Qt::LeftButton);
+        pDialog->OnProgress = {};
+        EXPECT_EQ(pDialog->LastFile, target);
+    });
+    const QString saving = QStringLiteral("   Grabando el documento ");
+    const QString closing = QStringLiteral("   Cerrando el aplicación Word ");
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < seen.size(); ++i)
+        if (seen[i].first == saving) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(seen[first].second, 95) << "the save starts where the run had come";
+    QList<int> writing;
+    for (qsizetype i = first + 1; i <= last; ++i) {
+        EXPECT_EQ(seen[i].first, saving) << "nothing else is said while the file is written";
+        writing << seen[i].second;
+    }
+    ASSERT_GE(writing.size(), 3) << "the bar moves while the file is written";
+    EXPECT_LE(writing.first(), 10);
+    EXPECT_EQ(writing.last(), 100);
+    EXPECT_TRUE(std::is_sorted(writing.begin(), writing.end()));
+    ASSERT_LT(last + 1, seen.size());
+    EXPECT_EQ(seen[last + 1].first, closing);
+    EXPECT_FALSE(picture.isEmpty());
+}
+
+// Another user renames the project and its group once the dialog shows their names, before the
+// run: the title slide names the project, and its subtitle the group, as the run reads them.
+TEST_P(ExportDialogs, TheTitleSlideNamesTheProjectAsTheRunReadsIt)
+{
+    const QString target = vimotest::newTempDir() + QStringLiteral("/slides.pptx");
+    kfgSetFileDialogRunner([&](QFileDialog*) { return target; });
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    ASSERT_TRUE(Env.first().click(QStringLiteral("G1")));
+    AdoConnection& main = *mdi().Services.pConnection;
+    const DialogSeen seen = open<TfrmExportPowerpoint>("actExportPowerpoint", [&](TfrmExportPowerpoint* pDialog) {
+        QTest::mouseClick(pDialog->rdbGroup, Qt::LeftButton);
+        vimotest::LateWriter other(main);
+        ASSERT_TRUE(other.problem().isEmpty()) << other.problem().toStdString();
+        ASSERT_TRUE(other.commit([](AdoQuery* pQuery) {
+            return kfgQueryExec(pQuery, QStringLiteral("UPDATE dbDatabase SET Name = 'Ventas 2025' WHERE DatabaseID = 'D1'")) == 1
+                   && kfgQueryExec(pQuery, QStringLiteral("UPDATE dbGroup SET Name = 'Pedidos' WHERE GroupID = 'G1'")) == 1;
+        }));
+        QTest::mouseClick(pDialog->btnTarget, Qt::LeftButton);
+        QTest::mouseClick(pDialog->btnSaveBig, Qt::LeftButton);
+        EXPECT_EQ(pDialog->LastFile, target);
+    });
+    ASSERT_TRUE(seen.shown);
+    EXPECT_NE(seen.databaseName, QStringLiteral("Ventas 2025")) << "the dialog opened before the rename";
+    QString problem;
+    const QJsonObject slides = officetest::dumpPresentation(target, &problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    const QJsonObject title = slides[QStringLiteral("slides")].toArray().first().toObject()[QStringLiteral("texts")].toObject();
+    EXPECT_EQ(title[QStringLiteral("ctrTitle")].toString(), QStringLiteral("Ventas 2025"));
+    EXPECT_TRUE(title[QStringLiteral("subTitle")].toString().endsWith(QStringLiteral("Pedidos")))
+        << title[QStringLiteral("subTitle")].toString().toStdString();
+    // The group's section slide as well.
+    const QJsonObject section = slides[QStringLiteral("slides")].toArray().at(1).toObject()[QStringLiteral("texts")].toObject();
+    EXPECT_EQ(section[QStringLiteral("ctrTitle")].toString(), QStringLiteral("Pedidos"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ExportDialogs, ::testing::Values(Backend::SQLite, Backend::MariaDB),
+                         [](const auto& pInfo) { return std::string(modelopentest::backendName(pInfo.param)); });
+
+namespace {
+
+// The dialogs' runs on the test server, whose snapshot session can be lost.
+class ExportDialogsLost : public ExportDialogs
+{
+};
+
+}  // namespace
+
+// The server session that a run reads its snapshot on is lost part-way (killed from another
+// session, as a restart or a dropped network ends it): the run saves no file, not even a partial
+// or temporary one, tells no success and says that the repository could not be read in one state.
+// The kill comes before a read of tables (Word's object rows, Visio's connectors) or before a
+// model's picture (PowerPoint), which the main window's picture export reports itself first.
+TEST_P(ExportDialogsLost, ARunWhoseSnapshotSessionIsLostLeavesNoFileAndSaysSo)
+{
+    const struct
+    {
+        const char* Action;
+        const char* File;
+        const char* Heading;
+        const char* What;
+        const char* Moment;
+        bool AtStatement;
+        int OwnBoxes;  // the boxes of the read that failed, before the refusal
+    } cases[] = {
+        {"actExportWord", "analysis.docx", " CREAR DOCUMENTACIÓN MS-WORD \r\n \r\n ", "el documento",
+         "SELECT OBJ.ObjectID, OBJ.Name, OBJ.Identifier", true, 0},
+        {"actExportPowerpoint", "slides.pptx", " CREAR PRESENTACIÓN MS-POWERPOINT \r\n \r\n ", "la presentación",
+         " Escribiendo el Modelo # 2 / 2", false, 1},
+        {"actExportVisio", "drawing.vsdx", " CREAR DIBUJO MS-VISIO \r\n \r\n ", "el dibujo",
+         "SELECT CXN.Name, CXN.ConnectorType", true, 0},
+    };
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Action);
+        Env.Messages.clear();
+        const QString folder = vimotest::newTempDir();
+        kfgSetFileDialogRunner([&](QFileDialog*) { return folder + u'/' + QLatin1String(c.File); });
+        vimotest::SnapshotKill kill(*mdi().Services.pConnection);
+        if (c.AtStatement)
+            kill.atStatement(QString::fromUtf8(c.Moment));
+        QString lastFile = QStringLiteral("unset");
+        const auto steps = [&](TfrmExportDialog* pDialog) {
+            QTest::mouseClick(pDialog->btnTarget, Qt::LeftButton);
+            pDialog->OnProgress = [&](const QString& pText, int) {
+                if (!c.AtStatement && pText == QString::fromUtf8(c.Moment))
+                    kill.now();
+            };
+            QTest::mouseClick(pDialog->btnSaveBig, Qt::LeftButton);
+            pDialog->OnProgress = {};
+            lastFile = pDialog->LastFile;
+        };
+        const QString action = QLatin1String(c.Action);
+        if (action == QLatin1String("actExportWord"))
+            open<TfrmExportWord>(c.Action, [&](TfrmExportWord* pDialog) { steps(pDialog); });
+        else if (action == QLatin1String("actExportPowerpoint"))
+            open<TfrmExportPowerpoint>(c.Action, [&](TfrmExportPowerpoint* pDialog) { steps(pDialog); });
+        else
+            open<TfrmExportVisio>(c.Action, [&](TfrmExportVisio* pDialog) { steps(pDialog); });
+        ASSERT_TRUE(kill.Killed) << kill.Problem.toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+        EXPECT_TRUE(lastFile.isEmpty()) << lastFile.toStdString();
+        ASSERT_EQ(Env.Messages.size(), c.OwnBoxes + 1) << Env.Messages.join(u'|').toStdString();
+        const QString refusal = QString::fromUtf8(c.Heading) + QStringLiteral("No se creó ") + QString::fromUtf8(c.What)
+                                + QStringLiteral(": el repositorio no pudo leerse en un solo estado.\r\n\r\n");
+        EXPECT_TRUE(Env.Messages.last().startsWith(refusal)) << Env.Messages.last().toStdString();
+        EXPECT_GT(Env.Messages.last().size(), refusal.size()) << "the database's reason follows";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, ExportDialogsLost, ::testing::Values(Backend::MariaDB),
                          [](const auto& pInfo) { return std::string(modelopentest::backendName(pInfo.param)); });

@@ -285,7 +285,8 @@ TEST(ExportPresentationRun, HostileNamesStayText)
     world.addOccurrence(world.addObject(world.north, QStringLiteral("Hacer"), 11), model, 135, 135);
     PresentationRun run(world);
     run.Presentation.Options.Source = {world.projectId, world.north, model, eExportModelSingle};
-    run.Presentation.Options.DatabaseName = name;
+    // The title slide names the project as the repository holds it.
+    world.exec(QStringLiteral("UPDATE dbDatabase SET Name = ? WHERE DatabaseID = ?"), {name, world.projectId});
     ASSERT_TRUE(run.Presentation.FExportPresentation());
     EXPECT_EQ(officetest::xmllintParts(run.Presentation.Options.TargetFile), QString());
     const QStringList slides = presentationSlides(presentationDump(run.Presentation.Options.TargetFile));

@@ -1,11 +1,13 @@
 // A command's queries pointed at one snapshot: they read the state it began with while another
 // user commits, the shared query of the main connection (on a server) reads on as at any other
 // time, a query of another connection is left alone, and every pointer gets its query back.
+#include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoSnapshotReading.h"
 #include "repository/kfgRecords.h"
 #include "support/DbBackend.h"
 #include "support/LateWriter.h"
+#include "support/MariaDbSessions.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,63 @@ TEST_P(AdoSnapshotReadingTest, TheRedirectedQueriesReadTheStateItBeganWithAndCom
     EXPECT_FALSE(main.InTransaction());
     ASSERT_EQ(other.commitPending().toStdString(), "");
     EXPECT_EQ(snapshotName(&shared), QStringLiteral("after"));
+}
+
+// A statement that fails on a standing snapshot (its reader's own failure) leaves it standing; a
+// run that opens with no snapshot taken stands on nothing.
+TEST_P(AdoSnapshotReadingTest, AFailedStatementLeavesTheSnapshotStanding)
+{
+    vimotest::DbBackendConnection db(GetParam());
+    ASSERT_TRUE(db.problem().isEmpty()) << db.problem().toStdString();
+    AdoQuery shared(&db.connection());
+    ASSERT_EQ(kfgQueryExec(&shared, QStringLiteral("CREATE TABLE tSnap (ID INTEGER, Name VARCHAR(20))")), 0);
+    ASSERT_EQ(kfgQueryExec(&shared, QStringLiteral("INSERT INTO tSnap (ID, Name) VALUES (1, 'before')")), 1);
+    AdoSnapshotReading reading;
+    EXPECT_FALSE(reading.cStands());
+    EXPECT_EQ(reading.cLostReason(), QString());
+    AdoQuery* query = &shared;
+    ASSERT_TRUE(reading.cBegin({&query}));
+    EXPECT_TRUE(reading.cStands());
+    query->SetSQL(QStringLiteral("SELECT Nothing FROM tMissing"));
+    EXPECT_THROW(query->Open(), AdoError);
+    EXPECT_TRUE(reading.cStands());
+    EXPECT_EQ(reading.cLostReason(), QString());
+    EXPECT_EQ(snapshotName(query), QStringLiteral("before"));
+    reading.cEnd();
+    EXPECT_FALSE(reading.cStands());
+}
+
+// The snapshot's session is killed on the server: the read that learns of it fails, and from
+// then on the snapshot does not stand, with the server's reason, even once a transaction stands
+// on its connection again.
+TEST(AdoSnapshotReadingServer, ASnapshotWhoseSessionIsLostNoLongerStands)
+{
+    vimotest::DbBackendConnection db(DbBackend::MariaDB);
+    ASSERT_TRUE(db.problem().isEmpty()) << db.problem().toStdString();
+    AdoQuery shared(&db.connection());
+    ASSERT_EQ(kfgQueryExec(&shared, QStringLiteral("CREATE TABLE tSnap (ID INTEGER, Name VARCHAR(20))")), 0);
+    ASSERT_EQ(kfgQueryExec(&shared, QStringLiteral("INSERT INTO tSnap (ID, Name) VALUES (1, 'before')")), 1);
+    AdoSnapshotReading reading;
+    AdoQuery* query = &shared;
+    ASSERT_TRUE(reading.cBegin({&query}));
+    EXPECT_EQ(snapshotName(query), QStringLiteral("before"));
+    vimotest::killMariaDbSession(vimotest::mariaDbSessionOf(*reading.Connection()));
+    EXPECT_TRUE(reading.cStands()) << "nothing has asked the server yet";
+    EXPECT_THROW(snapshotName(query), AdoError);
+    EXPECT_FALSE(reading.cStands());
+    EXPECT_FALSE(reading.cLostReason().isEmpty());
+
+    // Opened again, with a transaction of its own: the reads before it are lost all the same.
+    AdoConnection& own = *reading.Connection();
+    own.RollbackTrans();
+    QString problem;
+    ASSERT_TRUE(own.cOpen(&problem)) << problem.toStdString();
+    own.BeginReadSnapshot();
+    EXPECT_FALSE(reading.cStands());
+    EXPECT_FALSE(reading.cLostReason().isEmpty());
+    reading.cEnd();
+    EXPECT_EQ(query, &shared);
+    EXPECT_EQ(snapshotName(query), QStringLiteral("before"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AdoSnapshotReadingTest, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),

@@ -5,7 +5,9 @@
 #include "maintenance/ExchangeWorld.h"
 
 #include "support/OneStateCheck.h"
+#include "support/OfficeTools.h"
 #include "support/PlanCensus.h"
+#include "support/SnapshotKill.h"
 #include "util/kfgConvert.h"
 #include "xpdl/FormExportXPDL.h"
 
@@ -195,6 +197,35 @@ TEST_P(ExportXpdlSnapshot, EveryJoinOfTheExportIsPlannedThroughIndexesWhateverTh
     const QString faults = vimotest::joinPlanFaults(*w.services().pConnection, [&] { run = exportWithHook(w, {}); });
     ASSERT_EQ(run.Messages, QStringList{QStringLiteral("Exportación completada con éxito")});
     EXPECT_EQ(faults.toStdString(), "");
+}
+
+// The server session that the export reads its snapshot on is lost once the package's header is
+// written (killed from another session, as a restart or a dropped network ends it): no package,
+// not even its temporary file, nothing told exported, the refusal with the database's reason; the
+// file of the run before stays as it was.
+TEST(ExportXpdlSnapshotLost, AnExportWhoseSnapshotSessionIsLostLeavesNoFileAndSaysSo)
+{
+    ExchangeWorld w(true);
+    ASSERT_EQ(w.Problem, QString());
+    snapshotModel(w, QStringLiteral("M-XS"));
+    w.open("M-XS");
+    w.login(QStringLiteral("mvimo"));
+    const XpdlRun before = exportWithHook(w, {});
+    ASSERT_EQ(before.Messages, QStringList{QStringLiteral("Exportación completada con éxito")});
+    const QStringList files = QDir(QFileInfo(before.File).path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QByteArray earlier = officetest::readFile(before.File);
+
+    vimotest::SnapshotKill kill(*w.services().pConnection);
+    const XpdlRun lost = exportWithHook(w, [&] { kill.now(); });
+    ASSERT_TRUE(lost.Opened);
+    ASSERT_TRUE(kill.Killed) << kill.Problem.toStdString();
+    const QString refusal = QStringLiteral("Error al exportar el modelo a archivo XPDL\r\n\r\nNo se creó el archivo XPDL:"
+                                           " el repositorio no pudo leerse en un solo estado.\r\n\r\n");
+    ASSERT_EQ(lost.Messages.size(), 1) << lost.Messages.join(u'|').toStdString();
+    EXPECT_TRUE(lost.Messages[0].startsWith(refusal)) << lost.Messages[0].toStdString();
+    EXPECT_GT(lost.Messages[0].size(), refusal.size()) << "the database's reason follows";
+    EXPECT_EQ(QDir(QFileInfo(lost.File).path()).entryList(QDir::Files | QDir::Hidden | QDir::System), files);
+    EXPECT_EQ(officetest::readFile(before.File), earlier);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ExportXpdlSnapshot, ::testing::Values(false, true),

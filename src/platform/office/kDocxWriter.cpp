@@ -808,9 +808,20 @@ void kDocxWriter::cBuild(const kDocxDocument& pDocument, kOfficePackage& pPackag
     pPackage.cSetRelationships(QString(), root);
 }
 
-void kDocxWriter::cSave(const kDocxDocument& pDocument, const QString& pFileName)
+void kDocxWriter::cSave(const kDocxDocument& pDocument, const QString& pFileName,
+                        const std::function<void(double pDone)>& pProgress)
 {
+    // Building the parts takes about a tenth of a save, compressing them the rest.
+    constexpr double built = 0.1;
+    if (pProgress)
+        pProgress(0);
     kOfficePackage package;
     cBuild(pDocument, package);
-    package.cSave(pFileName);
+    if (!pProgress) {
+        package.cSave(pFileName);
+        return;
+    }
+    pProgress(built);
+    package.cSave(pFileName, [&](double pDone) { pProgress(built + (1 - built) * pDone); });
+    pProgress(1);
 }

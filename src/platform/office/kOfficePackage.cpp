@@ -50,13 +50,13 @@ void kOfficePackage::cLoad(const QString& pFileName, const kOfficeZipBounds& pBo
     }
 }
 
-void kOfficePackage::cSave(const QString& pFileName) const
+void kOfficePackage::cSave(const QString& pFileName, const std::function<void(double pDone)>& pProgress) const
 {
     kOfficeZipWriter zip;
     zip.cAdd(kOfficeContentTypes::PartName, ContentTypes.cToXml());
     for (const QString& name : FOrder)
         zip.cAdd(name, FParts.value(name));
-    zip.cSave(pFileName);
+    zip.cSave(pFileName, pProgress);
 }
 
 bool kOfficePackage::cHasPart(const QString& pPart) const

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // An Office Open XML package held in memory: its parts by name (without the leading "/"), their
 // content types and relationships. Read within the zip bounds, written through a temporary file.
 class kOfficePackage
@@ -20,8 +22,8 @@ public:
     // the bounds, or when a part holds a DTD.
     void cLoad(const QString& pFileName, const kOfficeZipBounds& pBounds = {});
     // Writes the package ([Content_Types].xml first); throws kOfficeError when the file cannot be
-    // completed, and then no file is created or changed.
-    void cSave(const QString& pFileName) const;
+    // completed, and then no file is created or changed. pProgress as kOfficeZipWriter::cSave's.
+    void cSave(const QString& pFileName, const std::function<void(double pDone)>& pProgress = {}) const;
 
     bool cHasPart(const QString& pPart) const;
     // The part's bytes; throws kOfficeError when it is missing.

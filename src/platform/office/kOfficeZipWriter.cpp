@@ -7,6 +7,19 @@
 
 #include <zip.h>
 
+namespace {
+
+// libzip's progress callback, a C function: nothing may leave it by an exception.
+void zipWriterProgress(zip_t*, double pDone, void* pProgress)
+{
+    try {
+        (*static_cast<const std::function<void(double)>*>(pProgress))(pDone);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
 void kOfficeZipWriter::cAdd(const QString& pName, const QByteArray& pBytes)
 {
     for (auto& entry : FEntries)
@@ -17,7 +30,7 @@ void kOfficeZipWriter::cAdd(const QString& pName, const QByteArray& pBytes)
     FEntries.append({pName, pBytes});
 }
 
-void kOfficeZipWriter::cSave(const QString& pFileName) const
+void kOfficeZipWriter::cSave(const QString& pFileName, const std::function<void(double pDone)>& pProgress) const
 {
     kOfficeSaveFile target(pFileName);
     int error = 0;
@@ -36,6 +49,10 @@ void kOfficeZipWriter::cSave(const QString& pFileName) const
             throw kOfficeError(QStringLiteral("Cannot write ") + pFileName);
         }
     }
+    // The compression runs in zip_close: on a large document most of the save's time.
+    if (pProgress)
+        zip_register_progress_callback_with_state(archive, 0.01, zipWriterProgress, nullptr,
+                                                  const_cast<std::function<void(double)>*>(&pProgress));
     if (zip_close(archive) != 0) {
         zip_discard(archive);
         throw kOfficeError(QStringLiteral("Cannot write ") + pFileName);
