@@ -1087,6 +1087,9 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
         ++mWritersBusyCount;
         mWritersBusyText = lost.message();
         throw lost;
+    } catch (...) {
+        end();
+        throw;
     }
     end();
     // Had just as it was given up: released with the transaction.

@@ -24,6 +24,13 @@ short watchPollEvents(int pStatus)
     return events;
 }
 
+// The server's own numbers are below 2000; the client library's (a network that does not
+// answer, a connection refused) from 2000 on.
+bool watchRefusedByServer(unsigned int pError)
+{
+    return pError > 0 && pError < 2000;
+}
+
 }  // namespace
 
 AdoWriterWatch::AdoWriterWatch(const Settings& pSettings, const QStringList& pNames, int pIntervalMs)
@@ -39,13 +46,19 @@ AdoWriterWatch::~AdoWriterWatch()
 
 qint64 AdoWriterWatch::cSilentMs() const
 {
-    return mSilentSince < 0 ? 0 : mClock.elapsed() - mSilentSince;
+    return std::max(mSilentSince < 0 ? 0 : mClock.elapsed() - mSilentSince, mLastRoundMs);
 }
 
 void AdoWriterWatch::FSilentFrom()
 {
     if (mSilentSince < 0)
         mSilentSince = mClock.elapsed();
+}
+
+void AdoWriterWatch::FAnswered()
+{
+    mLastRoundMs = mSilentSince < 0 ? 0 : mClock.elapsed() - mSilentSince;
+    mSilentSince = -1;
 }
 
 int AdoWriterWatch::FSocket() const
@@ -96,7 +109,7 @@ void AdoWriterWatch::FBeginConnect()
                                        mDatabase.constData(), unsigned(std::max(0, mSettings.Port)), nullptr, 0);
     if (mStatus == 0) {
         if (!connected) {
-            FFail(mysql_errno(mMysql) < 2000);
+            FFail(watchRefusedByServer(mysql_errno(mMysql)));
             return;
         }
         mStep = Step::Idle;
@@ -165,7 +178,7 @@ bool AdoWriterWatch::FTakeAnswer(st_mysql_res* pResult)
         return false;
     }
     ++mAnswers;
-    mSilentSince = -1;
+    FAnswered();
     mStep = Step::Idle;
     mNextAt = mClock.elapsed() + mIntervalMs;
     return true;
@@ -214,13 +227,13 @@ void AdoWriterWatch::cStep()
                 if (mStatus != 0)
                     continue;
                 if (!connected) {
-                    FFail(mysql_errno(mMysql) < 2000);
+                    FFail(watchRefusedByServer(mysql_errno(mMysql)));
                     return;
                 }
                 mStep = Step::Idle;
                 mRefused = false;
                 // A connection is an answer too: the server is there.
-                mSilentSince = -1;
+                FAnswered();
                 mNextAt = now;
                 continue;
             }

@@ -51,8 +51,9 @@ public:
     quint64 Answers() const { return mAnswers; }
     // Per name of the last answer, whether someone holds it.
     const std::vector<bool>& Held() const { return mHeld; }
-    // Milliseconds since the session last had an answer (of a connection or a question) while it
-    // has been waiting for one; 0 while it only waits for the next question's time.
+    // How long the server leaves the session's questions unanswered: the milliseconds the one
+    // under way (or the connecting) has waited, or the last answer took when that was longer; 0
+    // while the server answers at once.
     qint64 cSilentMs() const;
     // The server itself refused the session (a login, too many connections): it will not tell,
     // however long the network answers.
@@ -71,6 +72,7 @@ private:
     // the status to go on with, 0 when it is not.
     int FReady() const;
     void FSilentFrom();
+    void FAnswered();
 
     Settings mSettings;
     QStringList mNames;
@@ -83,6 +85,7 @@ private:
     qint64 mWaitSince = 0;    // when the library's wait under way began
     qint64 mNextAt = 0;       // when the next question (or the next connection) is due
     qint64 mSilentSince = -1; // when the first question left unanswered began; -1: answered
+    qint64 mLastRoundMs = 0;  // how long the last answer took
     QByteArray mHost, mUser, mPassword, mDatabase;
     QByteArray mQuestion;
     quint64 mAnswers = 0;

@@ -11,15 +11,17 @@
 #include "explorer/FormEditGroup.h"
 #include "repository/kfgRecords.h"
 #include "security/kSecurityNames.h"
-#include "support/ChildRun.h"
 #include "support/ModalSupport.h"
 #include "support/TcpStallProxy.h"
 #include "util/kfgSettings.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -575,7 +577,9 @@ TEST_P(WriterWaitStall, TheWaitWindowAnswersThroughAStallAndTheCommandGoesOnAfte
     EXPECT_LT(pause, 200) << "the interface thread stood still for " << pause << " ms";
     EXPECT_FALSE(silentBefore);
     EXPECT_GE(silentAt, 0) << "the window never said that the server does not answer";
-    EXPECT_LE(silentAt, 3500) << "said only " << silentAt << " ms into the silence";
+    // WaitPingTimeout, the second the window counts in, and a slow server's answer under way.
+    EXPECT_LE(silentAt, c.Network == writerWaitNetwork::Slow ? 5500 : 3500)
+        << "said only " << silentAt << " ms into the silence";
     const int counted = writerWaitCounted(textAtEnd);
     EXPECT_GE(counted, c.Seconds) << textAtEnd.toStdString();
     EXPECT_LE(counted, c.Seconds + 4) << textAtEnd.toStdString();
@@ -598,7 +602,7 @@ INSTANTIATE_TEST_SUITE_P(Network, WriterWaitStall,
                          ::testing::Values(WriterWaitStallCase{"stall4", writerWaitNetwork::Stalled, 4},
                                            WriterWaitStallCase{"stall12", writerWaitNetwork::Stalled, 12},
                                            WriterWaitStallCase{"stall25", writerWaitNetwork::Stalled, 25},
-                                           WriterWaitStallCase{"slow6", writerWaitNetwork::Slow, 6},
+                                           WriterWaitStallCase{"slow8", writerWaitNetwork::Slow, 8},
                                            WriterWaitStallCase{"groupSave12", writerWaitNetwork::Stalled, 12,
                                                                writerWaitCommand::NewGroup}),
                          [](const ::testing::TestParamInfo<WriterWaitStallCase>& pInfo) {
@@ -716,16 +720,12 @@ struct WriterWaitCloseCase
     writerWaitClose How;
 };
 
-// In a child process: the program reaches its server through a relay that goes silent for good,
+// In a process of its own: the program reaches its server through a relay that goes silent for good,
 // and is then closed (the user says yes to the question). Its report: how long from the close to
 // the main window's end, whether a refresh of the presence waited for the server at the close, and
 // the projects the server holds.
 QString writerWaitClosedInAStall(writerWaitClose pHow)
 {
-    // Scratch files of its own: every child starts from the parent's numbering of them.
-    const QString scratchFiles = QDir::tempPath() + QStringLiteral("/child-%1").arg(qint64(QCoreApplication::applicationPid()));
-    QDir().mkpath(scratchFiles);
-    qputenv("TMPDIR", scratchFiles.toUtf8());
     auto world = std::make_unique<writerWaitStallWorld>();
     writerWaitQuestions questions;
     questions.Yes = true;
@@ -805,6 +805,25 @@ QString writerWaitClosedInAStall(writerWaitClose pHow)
 
 }  // namespace
 
+// The child's side of the close test: a process of its own (this executable, this one test), so
+// that its window paints with no thread of the parent's missing, and the close case it runs comes
+// from the parent. Its report goes to the file the parent names.
+TEST(WriterWait, DISABLED_ClosedInAStallChild)
+{
+    const QString report = qEnvironmentVariable("VIMO_WAIT_CLOSE_REPORT");
+    ASSERT_FALSE(report.isEmpty()) << "run by the close test only";
+    const int how = qEnvironmentVariableIntValue("VIMO_WAIT_CLOSE_CASE");
+    QString text;
+    try {
+        text = writerWaitClosedInAStall(writerWaitClose(how));
+    } catch (const std::exception& error) {
+        text = QString::fromUtf8(error.what());
+    }
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+}
+
 // A program asked to close while its server is silent for good ends within five seconds and
 // writes nothing, whether the user gave the wait up first, closed it while the command waited, or
 // no command waited; the refresh of his presence that waits for the server meanwhile is not
@@ -816,23 +835,37 @@ TEST(WriterWait, AProgramClosedInAStallWithoutEndEndsWithinFiveSecondsWritingNot
                                          WriterWaitCloseCase{"while the command waits", writerWaitClose::WhileWaiting},
                                          WriterWaitCloseCase{"with no command waiting", writerWaitClose::WithoutAWait}}) {
         SCOPED_TRACE(c.Name);
-        const vimotest::ChildRun run = vimotest::runInChild(
-            [&] {
-                try {
-                    return writerWaitClosedInAStall(c.How);
-                } catch (const std::exception& error) {
-                    return QString::fromUtf8(error.what());
-                }
-            },
-            120);
-        static const QRegularExpression report(QStringLiteral(
+        const QString report = vimotest::newTempDir() + QStringLiteral("/close-report");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // Settings and scratch folders of its own; its one test whatever shard CTest runs here.
+        environment.remove(QStringLiteral("VIMO_HOME"));
+        for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
+            environment.remove(QLatin1String(name));
+        environment.insert(QStringLiteral("VIMO_WAIT_CLOSE_REPORT"), report);
+        environment.insert(QStringLiteral("VIMO_WAIT_CLOSE_CASE"), QString::number(int(c.How)));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.setStandardOutputFile(report + QStringLiteral(".out"));
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=WriterWait.DISABLED_ClosedInAStallChild")});
+        const bool finished = child.waitForFinished(120000);
+        if (!finished) {
+            child.kill();
+            child.waitForFinished(5000);
+        }
+        QFile file(report);
+        const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        static const QRegularExpression pattern(QStringLiteral(
             "^closed (\\d) ended (-?\\d+) pinging (\\d) projects (-?\\d+) of (-?\\d+) scratch (\\S*) boxes (.*)$"),
-                                               QRegularExpression::DotMatchesEverythingOption);
-        const QRegularExpressionMatch match = report.match(run.Text);
+                                                QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch match = pattern.match(text);
         if (match.hasMatch() && !match.captured(6).isEmpty())
             vimotest::dropMariaDbDatabase(match.captured(6));
-        ASSERT_TRUE(run.Finished) << "killed " << run.Killed << ": " << run.Text.toStdString();
-        ASSERT_TRUE(match.hasMatch()) << run.Text.toStdString();
+        ASSERT_TRUE(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
+            << "the child did not end well: " << text.toStdString();
+        ASSERT_TRUE(match.hasMatch()) << text.toStdString();
         EXPECT_EQ(match.captured(1), QStringLiteral("1")) << "the main window did not close";
         const int ended = match.captured(2).toInt();
         EXPECT_GE(ended, 0);
