@@ -866,21 +866,37 @@ AdoConnection::AsideEnd AdoConnection::FRunAside(const std::function<void()>& pW
     QElapsedTimer clock;
     clock.start();
     mAside = true;
-    std::thread worker([&] {
-        std::exception_ptr failure;
-        try {
-            pWork();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        std::lock_guard<std::mutex> lock(shared.Lock);
-        shared.Failure = failure;
-        shared.Done = true;
-        shared.Ended.notify_all();
-    });
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            std::exception_ptr failure;
+            try {
+                pWork();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            std::lock_guard<std::mutex> lock(shared.Lock);
+            shared.Failure = failure;
+            shared.Done = true;
+            shared.Ended.notify_all();
+        });
+    } catch (...) {
+        mAside = false;
+        throw;
+    }
     AsideEnd end = AsideEnd::Done;
+    // The poll's own failure gives up too, and goes on once the statement has ended.
+    std::exception_ptr pollFailure;
     while (!ended(kAdoWaitStepMs)) {
-        if (clock.elapsed() < pQuietMs || (pPoll && pPoll(clock.elapsed())))
+        bool goOn = clock.elapsed() < pQuietMs;
+        if (!goOn && pPoll) {
+            try {
+                goOn = pPoll(clock.elapsed());
+            } catch (...) {
+                pollFailure = std::current_exception();
+            }
+        }
+        if (goOn)
             continue;
         end = pGraceMs > 0 && ended(pGraceMs) ? AsideEnd::GivenUp : AsideEnd::Cut;
         if (end == AsideEnd::Cut) {
@@ -891,6 +907,8 @@ AdoConnection::AsideEnd AdoConnection::FRunAside(const std::function<void()>& pW
     }
     worker.join();
     mAside = false;
+    if (pollFailure)
+        std::rethrow_exception(pollFailure);
     if (end == AsideEnd::Done && shared.Failure)
         std::rethrow_exception(shared.Failure);
     return end;
