@@ -134,9 +134,9 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
 
 TfrmMDI::~TfrmMDI()
 {
-    // A refresh still running posts to this window: it ends first (its time-outs bound it).
-    if (WritersWaitPing)
-        WritersWaitPing->cWait();
+    // A refresh still waiting for a silent server is not waited for: it tells this window
+    // nothing once the window is gone.
+    WritersWaitPing.reset();
     // Before any member is released.
     FormDestroy();
     kfgRemoveWriterWaitWindow(this);

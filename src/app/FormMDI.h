@@ -435,6 +435,11 @@ public:
     // Timers off, model saved and closed, logout; false (window stays) when the model could
     // not be saved.
     bool FormClose();
+    // How long the close waits for the server to answer before it takes it as unreachable.
+    static constexpr int kCloseAnswerMs = 2000;
+    // The user said yes to closing while a command waited: the close once it has ended asks
+    // nothing more.
+    bool CloseConfirmed = false;
 
     // ---- autosave and lost connection (FormMDI_Autosave.cpp) ----
     // Ticks that found the model changed and left it unsaved; at kAutosaveForcedTicks the model
@@ -445,17 +450,18 @@ public:
     static constexpr int kAutosaveForcedTicks = 5;
     // The wait between the silent reconnection attempts.
     int AutosaveRetryWaitMs = 1000;
+    // The connect and answer time-out of the short session that must get through before a
+    // reconnection opens the repository's connection again.
+    int ReconnectProbeSeconds = 2;
     // Watches the input that tells the autosave the user is working in the model window.
     void FAutosaveInstall();
     // A tick while a command waits for another user's writers: the presence row and the open
     // model's lock kept fresh on a connection of their own, on a thread of their own; nothing
     // is saved. When the server does not answer it, the wait window says so.
     void FWritersWaitPing();
-    // The refresh of FWritersWaitPing, made at its first tick.
+    // The refresh of FWritersWaitPing, made at its first tick; the connect and answer time-out of
+    // its connection is kfgWaitPingSeconds().
     std::unique_ptr<kClassWritersWaitPing> WritersWaitPing;
-    // The connect and answer time-out of its connection, in seconds, unless the setting
-    // "WaitPingTimeout" of [Application] gives one.
-    static constexpr int kWritersWaitPingSeconds = 5;
     // Called on the refresh's thread before it connects (tests).
     std::function<void()> OnWritersWaitPingThread;
     // The lost-connection sequence; false when the user chose to leave.

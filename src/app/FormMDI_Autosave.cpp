@@ -132,11 +132,8 @@ void TfrmMDI::FWritersWaitPing()
     kClassWritersWaitPing::Ping ping{Services.CurrentUserID, QString(), QString(), QString()};
     if (auto* window = qobject_cast<TfrmModel*>(Services.pModelWindow); window && window->LockHeld)
         ping = {Services.CurrentUserID, window->ModelID, window->LockUser, window->LockMachine};
-    bool ok = false;
-    const int seconds =
-        kfgIniReadString(QStringLiteral("Application"), QStringLiteral("WaitPingTimeout")).trimmed().toInt(&ok);
     // A refresh still under way from an earlier tick is left to end: the ticks do not pile up.
-    WritersWaitPing->cStart(*connection, ok && seconds > 0 ? seconds : kWritersWaitPingSeconds, ping, this,
+    WritersWaitPing->cStart(*connection, kfgWaitPingSeconds(), ping, this,
                             [](bool pAnswered, const QString& pProblem) {
                                 if (!pAnswered)
                                     kfgLogWarning(QStringLiteral("FWritersWaitPing: ") + pProblem);
@@ -181,6 +178,17 @@ bool TfrmMDI::FReconnect()
         AdoConnection* connection = Services.pConnection;
         if (!connection)
             return false;
+        // A server that takes no connection or does not answer holds an attempt for a few
+        // seconds, not for the connection's own time-outs (a minute each): a short session must
+        // get through first.
+        if (connection->Driver() == AdoDriver::MariaDB) {
+            AdoConnection probe;
+            probe.cCopySettings(*connection);
+            probe.cSetConnectTimeout(ReconnectProbeSeconds);
+            probe.cSetAnswerTimeout(ReconnectProbeSeconds);
+            if (!probe.cOpen())
+                return false;
+        }
         if (connection->cOpen() && connection->cConnected() && FQueriesAttach()) {
             tmrAutosave->start(60000);
             return true;

@@ -2,7 +2,9 @@
 // that saves the open model and logs the user out, and the save-and-close service of the
 // model window.
 #include "app/FormMDI.h"
+#include "core/FormWriterWait.h"
 #include "editor/TfrmModel.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kModelLock.h"
@@ -181,7 +183,10 @@ bool TfrmMDI::FormCloseQuery()
 
 bool TfrmMDI::FormClose()
 {
-    const bool connected = StartupDone && FCheckConnection(false);
+    // A server that does not answer holds the close for a moment, not for the connection's
+    // answer time-out; it counts as unreachable then.
+    const bool connected = StartupDone && Services.pConnection
+                           && Services.pConnection->cAnswersWithin(kCloseAnswerMs) && FCheckConnection(false);
     const bool autosaveWasOn = tmrAutosave->isActive();
     tmrLogin->stop();
     tmrAutosave->stop();
@@ -211,7 +216,22 @@ bool TfrmMDI::FormClose()
 
 void TfrmMDI::closeEvent(QCloseEvent* pEvent)
 {
-    if (!FormCloseQuery() || !FormClose()) {
+    if (!CloseConfirmed && !FormCloseQuery()) {
+        pEvent->ignore();
+        return;
+    }
+    // Asked from inside a command's wait for another user's work: the wait is given up, and the
+    // window closes once the command has ended, without asking again.
+    if (AdoConnection* connection = Services.pConnection; connection && connection->cWaitingForWriters()) {
+        CloseConfirmed = true;
+        kfgWriterWaitGiveUp();
+        if (!connection->cDeferWhileInTransaction(this, [this] { close(); }))
+            QTimer::singleShot(0, this, [this] { close(); });
+        pEvent->ignore();
+        return;
+    }
+    CloseConfirmed = false;
+    if (!FormClose()) {
         pEvent->ignore();
         return;
     }

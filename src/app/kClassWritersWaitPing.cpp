@@ -11,32 +11,75 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+std::atomic<int>& writersWaitPingsLeft()
+{
+    static std::atomic<int> left{0};
+    return left;
+}
+
+}  // namespace
+
+// Shared by the owner and the refresh's thread, so that either may go first.
+struct kClassWritersWaitPing::State
+{
+    std::mutex Lock;
+    std::condition_variable Ended;
+    bool Running = false;
+    // The owner is gone: the refresh tells nobody when it ends.
+    bool Abandoned = false;
+};
+
+kClassWritersWaitPing::kClassWritersWaitPing() : mState(std::make_shared<State>()) {}
+
 kClassWritersWaitPing::~kClassWritersWaitPing()
 {
-    cWait();
+    std::lock_guard<std::mutex> lock(mState->Lock);
+    mState->Abandoned = true;
+    if (mState->Running)
+        ++writersWaitPingsLeft();
+}
+
+bool kClassWritersWaitPing::cRunning() const
+{
+    std::lock_guard<std::mutex> lock(mState->Lock);
+    return mState->Running;
 }
 
 void kClassWritersWaitPing::cWait()
 {
-    if (mThread.joinable())
-        mThread.join();
+    std::unique_lock<std::mutex> lock(mState->Lock);
+    mState->Ended.wait(lock, [this] { return !mState->Running; });
+}
+
+int kClassWritersWaitPing::cLeftRunning()
+{
+    return writersWaitPingsLeft().load();
 }
 
 bool kClassWritersWaitPing::cStart(const AdoConnection& pLike, int pSeconds, const Ping& pPing, QObject* pContext,
                                    Done pDone)
 {
-    if (mRunning.load())
-        return false;
-    cWait();
+    {
+        std::lock_guard<std::mutex> lock(mState->Lock);
+        if (mState->Running)
+            return false;
+        mState->Running = true;
+    }
     // Made here from the settings, opened and closed on the thread: a connection is used only on
     // the thread that opened it.
     auto connection = std::make_unique<AdoConnection>();
     connection->cCopySettings(pLike);
     connection->cSetConnectTimeout(pSeconds);
     connection->cSetAnswerTimeout(pSeconds);
-    mRunning = true;
-    mThread = std::thread([this, connection = std::move(connection), pPing, pContext, pDone = std::move(pDone),
-                           onThread = OnThread]() mutable {
+    std::thread([state = mState, connection = std::move(connection), pPing, context = pContext,
+                 pDone = std::move(pDone), onThread = OnThread]() mutable {
         if (onThread)
             onThread();
         QString problem;
@@ -63,9 +106,19 @@ bool kClassWritersWaitPing::cStart(const AdoConnection& pLike, int pSeconds, con
             connection->cClose();
         }
         connection.reset();
-        mRunning = false;
-        QMetaObject::invokeMethod(
-            pContext, [pDone = std::move(pDone), answered, problem] { pDone(answered, problem); }, Qt::QueuedConnection);
-    });
+        std::lock_guard<std::mutex> lock(state->Lock);
+        state->Running = false;
+        state->Ended.notify_all();
+        if (state->Abandoned) {
+            --writersWaitPingsLeft();
+            return;
+        }
+        // Posted while the owner, and with it the context, still stands (it abandons under the
+        // same lock): an event posted to a context that goes before it is delivered goes with it.
+        if (context)
+            QMetaObject::invokeMethod(
+                context, [pDone = std::move(pDone), answered, problem] { pDone(answered, problem); },
+                Qt::QueuedConnection);
+    }).detach();
     return true;
 }

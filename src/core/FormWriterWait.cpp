@@ -1,6 +1,7 @@
 #include "core/FormWriterWait.h"
 
 #include "platform/AdoConnection.h"
+#include "util/kfgSettings.h"
 #include "util/kfgTitles.h"
 
 #include <QCoreApplication>
@@ -55,32 +56,53 @@ TfrmWriterWait::TfrmWriterWait(QWidget* pParent) : QDialog(pParent, Qt::Dialog |
     connect(btnCancel, &QPushButton::clicked, this, [this] { Cancelled = true; });
 }
 
-bool TfrmWriterWait::cWaiting(const QString& pWork, int pSeconds)
+bool TfrmWriterWait::cWaiting(const QString& pWork, int pSeconds, int pUnanswered)
 {
     if (!isVisible()) {
         Cancelled = false;
+        PingSilent = false;
         lblServer->hide();
         show();
         raise();
     }
+    // An answer to the wait is the server's word that it is there again.
+    if (pUnanswered == 0)
+        PingSilent = false;
+    Unanswered = pUnanswered;
+    FShowServer();
     lblWork->setText(QStringLiteral("Otro usuario del repositorio %1.\n\nEsta operación espera a que termine (%2 s).")
                          .arg(pWork)
                          .arg(pSeconds));
+    return cPump();
+}
+
+bool TfrmWriterWait::cPump()
+{
     // The window is the only one that takes input meanwhile: the events are its painting and
     // the click on Cancelar.
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!Cancelled)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return !Cancelled;
 }
 
 void TfrmWriterWait::cEnded()
 {
     hide();
+    PingSilent = false;
+    Unanswered = 0;
+}
+
+void TfrmWriterWait::FShowServer()
+{
+    lblServer->setVisible(PingSilent || Unanswered >= kfgWaitPingSeconds());
 }
 
 void TfrmWriterWait::cServerSilent(bool pSilent)
 {
-    lblServer->setVisible(pSilent);
+    PingSilent = pSilent;
+    FShowServer();
 }
+
 
 void TfrmWriterWait::reject()
 {
@@ -103,11 +125,26 @@ QWidget*& writerWaitParent()
 
 }  // namespace
 
+int kfgWaitPingSeconds()
+{
+    bool ok = false;
+    const int seconds =
+        kfgIniReadString(QStringLiteral("Application"), QStringLiteral("WaitPingTimeout")).trimmed().toInt(&ok);
+    return ok && seconds > 0 ? seconds : 5;
+}
+
+void kfgWriterWaitGiveUp()
+{
+    if (TfrmWriterWait* window = writerWaitWindow().data(); window && window->isVisible())
+        window->Cancelled = true;
+}
+
 void kfgRemoveWriterWaitWindow(QWidget* pParent)
 {
     if (!pParent || writerWaitParent() != pParent)
         return;
     AdoConnection::cSetWriterWaitHook({});
+    AdoConnection::cSetWriterWaitPump({});
     delete writerWaitWindow().data();
     writerWaitParent() = nullptr;
 }
@@ -128,7 +165,11 @@ void kfgInstallWriterWaitWindow(QWidget* pParent)
         }
         if (!window)
             window = new TfrmWriterWait(parent);
-        return window->cWaiting(pWait.Work, pWait.Seconds);
+        return window->cWaiting(pWait.Work, pWait.Seconds, pWait.Unanswered);
+    });
+    AdoConnection::cSetWriterWaitPump([] {
+        QPointer<TfrmWriterWait>& window = writerWaitWindow();
+        return !window || window->cPump();
     });
 }
 

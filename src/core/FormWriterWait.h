@@ -17,9 +17,14 @@ public:
     explicit TfrmWriterWait(QWidget* pParent = nullptr);
 
     // Shows the window, or brings its text up to date: pWork after "Otro usuario del
-    // repositorio", pSeconds waited. Draws at once and takes the window system's events, so a
-    // click on Cancelar counts. False once the user cancelled.
-    bool cWaiting(const QString& pWork, int pSeconds);
+    // repositorio", pSeconds waited, and the seconds the server has left the wait's own questions
+    // unanswered (from kfgWaitPingSeconds() on, the window says that it does not answer; 0, an
+    // answer, takes that back, the refresh's word included). Draws at once and takes the window
+    // system's events, so a click on Cancelar counts. False once the user cancelled.
+    bool cWaiting(const QString& pWork, int pSeconds, int pUnanswered = 0);
+    // Takes the window system's events between the seconds of the wait (painting, Cancelar).
+    // False once the user cancelled.
+    bool cPump();
     // Hides the window; the next wait shows it anew.
     void cEnded();
     // Says under the work that the server does not answer this program's refresh of the user's
@@ -36,13 +41,25 @@ public:
     QProgressBar* barWait = nullptr;
     QPushButton* btnCancel = nullptr;
     bool Cancelled = false;
+
+private:
+    void FShowServer();
+    bool PingSilent = false;
+    int Unanswered = 0;
 };
 
-// Installs the window as the database layer's writers' wait hook (AdoConnection::
-// cSetWriterWaitHook), under pParent (the main window): from then on a command that waits for
-// another user's work shows it and waits as long as that work runs, unless the user cancels.
+// WaitPingTimeout of [Application], 5 by default: the seconds after which a wait says that the
+// server does not answer, and the time-out of the refresh that runs during a wait.
+int kfgWaitPingSeconds();
+
+// Installs the window as the database layer's writers' wait hook and pump (AdoConnection::
+// cSetWriterWaitHook, cSetWriterWaitPump), under pParent (the main window): from then on a
+// command that waits for another user's work shows it and waits as long as that work runs, unless
+// the user cancels.
 void kfgInstallWriterWaitWindow(QWidget* pParent);
 // Removes the hook and the window, when pParent is the one they were installed under.
 void kfgRemoveWriterWaitWindow(QWidget* pParent);
 // The installed window, null before a wait made it.
 TfrmWriterWait* kfgWriterWaitWindow();
+// Gives up the wait under way, if one is shown, as Cancelar does.
+void kfgWriterWaitGiveUp();

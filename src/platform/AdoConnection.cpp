@@ -5,7 +5,9 @@
 #include "platform/AdoQuery.h"
 #include "platform/AdoSqliteFunctions.h"
 #include "platform/AdoStatementWatch.h"
+#include "platform/AdoWriterWatch.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -16,9 +18,15 @@
 
 #include <algorithm>
 
+#include <mysql.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -136,6 +144,9 @@ void AdoConnection::FStatementHolderRemove(AdoQuery* pQuery)
 
 void AdoConnection::cClose()
 {
+    // Never under a statement that runs on another thread; its owner closes after it.
+    if (mAside.load())
+        return;
     // Taken out first: a holder's drop calls back to remove itself.
     const std::vector<AdoQuery*> holders = std::move(mStatementHolders);
     mStatementHolders.clear();
@@ -165,6 +176,11 @@ AdoCollation& AdoConnection::Collation()
 
 bool AdoConnection::cOpen(QString* pError)
 {
+    if (mAside.load()) {
+        if (pError)
+            *pError = QStringLiteral("The connection waits for the server's answer to another statement");
+        return false;
+    }
     cClose();
     // A fresh QSqlDatabase per open, so a driver change takes effect.
     mDatabase = QSqlDatabase();
@@ -470,8 +486,17 @@ bool AdoConnection::FOpenOdbc(QString* pError)
     return true;
 }
 
+void AdoConnection::FRequireNotAside(const char* pOperation) const
+{
+    // One thread at a time: a window's event handled while a wait's statement runs elsewhere.
+    if (mAside.load())
+        throw AdoError(QStringLiteral("%1: the connection waits for the server's answer to another statement")
+                           .arg(QLatin1String(pOperation)));
+}
+
 void AdoConnection::FRequireOpen(const char* pOperation) const
 {
+    FRequireNotAside(pOperation);
     if (!cConnected())
         throw AdoError(QStringLiteral("%1: the connection is not open").arg(QLatin1String(pOperation)), kAdoNotOpen,
                        mDriver == AdoDriver::SQLite);
@@ -500,6 +525,12 @@ AdoConnection::WriterWaitHook& adoWriterWaitHook()
 {
     static AdoConnection::WriterWaitHook hook;
     return hook;
+}
+
+AdoConnection::WriterWaitPump& adoWriterWaitPump()
+{
+    static AdoConnection::WriterWaitPump pump;
+    return pump;
 }
 
 AdoConnection::StatementHook& adoStatementHook()
@@ -534,6 +565,7 @@ AdoError AdoConnection::cTransactionEnd() const
 
 void AdoConnection::FRequireStanding(const char* pOperation)
 {
+    FRequireNotAside(pOperation);
     if (!mInTransaction || cTransactionStands())
         return;
     AdoError error(QStringLiteral("%1: the database had ended the transaction (%2)").arg(QLatin1String(pOperation), mEndedMessage),
@@ -709,6 +741,11 @@ void AdoConnection::cSetWriterWaitHook(WriterWaitHook pHook)
     adoWriterWaitHook() = std::move(pHook);
 }
 
+void AdoConnection::cSetWriterWaitPump(WriterWaitPump pPump)
+{
+    adoWriterWaitPump() = std::move(pPump);
+}
+
 void AdoConnection::cSetStatementHook(StatementHook pHook)
 {
     adoStatementHook() = std::move(pHook);
@@ -726,6 +763,23 @@ void AdoConnection::FStatementAbout(const AdoQuery& pQuery)
 namespace {
 
 constexpr int kAdoWriterWorks = int(AdoConnection::WriterWork::AssigningViews);
+// A wait's first try that takes longer than this shows the wait.
+constexpr int kAdoWaitQuietMs = 300;
+// How often the wait's own session asks the server about the name, and how long the waiting
+// thread sleeps at most between its steps.
+constexpr int kAdoWaitAskMs = 100;
+constexpr int kAdoWaitStepMs = 20;
+// The wait's session tries to connect for this long before it begins again.
+constexpr int kAdoWaitConnectSeconds = 2;
+// A wait given up while the server has not answered for this long ends the session instead of
+// rolling back over it.
+constexpr qint64 kAdoWaitSilentMs = 200;
+// What a statement run aside may still take after it was given up, before its session is cut.
+constexpr int kAdoAsideGraceMs = 100;
+// A wait given up while its own session heard nothing: how long this connection may take to
+// answer before it counts as silent too (a server may take no new connection and still answer
+// the ones it has).
+constexpr int kAdoWaitProbeMs = 80;
 
 QString adoWriterWorkLock(const QString& pName, int pWork)
 {
@@ -740,6 +794,22 @@ QString adoWritersBusyText(const QString& pWork, int pSeconds)
     else
         text += QStringLiteral("Esta operación no se realizó; ");
     return text + QStringLiteral("puede intentarla de nuevo cuando él termine.");
+}
+
+QString adoWritersLostText(const QString& pWork)
+{
+    return QStringLiteral("Otro usuario del repositorio %1.\r\n\r\nSe perdió la conexión con el repositorio mientras "
+                          "esta operación esperaba a que terminara; no se realizó y puede intentarla de nuevo.")
+        .arg(pWork);
+}
+
+// The work of the holder, from the watch's answer about the name and its works' names.
+QString adoHeldWork(const std::vector<bool>& pHeld)
+{
+    for (size_t work = 1; work < pHeld.size(); ++work)
+        if (pHeld[work])
+            return AdoConnection::cWriterWorkWords(AdoConnection::WriterWork(int(work)));
+    return AdoConnection::cWriterWorkWords(AdoConnection::WriterWork::Unsaid);
 }
 
 }  // namespace
@@ -758,6 +828,109 @@ QString AdoConnection::FWriterHolderWork(const QString& pName)
             if (!query.value(work - 1).isNull())
                 return cWriterWorkWords(WriterWork(work));
     return cWriterWorkWords(WriterWork::Unsaid);
+}
+
+void AdoConnection::FCutSession()
+{
+    if (mDriver != AdoDriver::MariaDB || !mDatabase.isValid() || !mDatabase.driver())
+        return;
+    const QVariant handle = mDatabase.driver()->handle();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0))
+        return;
+    MYSQL* mysql = *static_cast<MYSQL* const*>(handle.constData());
+    if (!mysql)
+        return;
+    const my_socket socket = mysql_get_socket(mysql);
+    if (socket != my_socket(-1))
+        ::shutdown(int(socket), SHUT_RDWR);
+}
+
+AdoConnection::AsideEnd AdoConnection::FRunAside(const std::function<void()>& pWork, int pQuietMs,
+                                                 const std::function<bool(qint64)>& pPoll, int pGraceMs)
+{
+    struct
+    {
+        std::mutex Lock;
+        std::condition_variable Ended;
+        bool Done = false;
+        std::exception_ptr Failure;
+    } shared;
+    const auto ended = [&](int pMilliseconds) {
+        std::unique_lock<std::mutex> lock(shared.Lock);
+        if (pMilliseconds < 0) {
+            shared.Ended.wait(lock, [&] { return shared.Done; });
+            return true;
+        }
+        return shared.Ended.wait_for(lock, std::chrono::milliseconds(pMilliseconds), [&] { return shared.Done; });
+    };
+    QElapsedTimer clock;
+    clock.start();
+    mAside = true;
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            std::exception_ptr failure;
+            try {
+                pWork();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            std::lock_guard<std::mutex> lock(shared.Lock);
+            shared.Failure = failure;
+            shared.Done = true;
+            shared.Ended.notify_all();
+        });
+    } catch (...) {
+        mAside = false;
+        throw;
+    }
+    AsideEnd end = AsideEnd::Done;
+    // The poll's own failure gives up too, and goes on once the statement has ended.
+    std::exception_ptr pollFailure;
+    while (!ended(kAdoWaitStepMs)) {
+        bool goOn = clock.elapsed() < pQuietMs;
+        if (!goOn && pPoll) {
+            try {
+                goOn = pPoll(clock.elapsed());
+            } catch (...) {
+                pollFailure = std::current_exception();
+            }
+        }
+        if (goOn)
+            continue;
+        end = pGraceMs > 0 && ended(pGraceMs) ? AsideEnd::GivenUp : AsideEnd::Cut;
+        if (end == AsideEnd::Cut) {
+            FCutSession();
+            ended(-1);
+        }
+        break;
+    }
+    worker.join();
+    mAside = false;
+    if (pollFailure)
+        std::rethrow_exception(pollFailure);
+    if (end == AsideEnd::Done && shared.Failure)
+        std::rethrow_exception(shared.Failure);
+    return end;
+}
+
+bool AdoConnection::cAnswersWithin(int pMilliseconds)
+{
+    if (!cConnected() || mAside.load())
+        return false;
+    if (mDriver != AdoDriver::MariaDB)
+        return true;
+    bool answered = false;
+    const AsideEnd end = FRunAside(
+        [&] {
+            QSqlQuery probe(mDatabase);
+            answered = AdoStatementWatch::cExec(this, probe, QStringLiteral("SELECT 1")) && probe.next();
+        },
+        pMilliseconds, nullptr, 0);
+    if (end != AsideEnd::Cut)
+        return answered;
+    cClose();
+    return false;
 }
 
 void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTable, WriterWork pWork)
@@ -788,8 +961,9 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     if (std::find(mWriterLocks.begin(), mWriterLocks.end(), pName) != mWriterLocks.end())
         return;
     const WriterWaitHook hook = adoWriterWaitHook();
+    const WriterWaitPump pump = adoWriterWaitPump();
     // Without a hook to show the wait and let the user give it up, well inside the time the
-    // client waits for any answer; with one, a second a try for as long as the other works.
+    // client waits for any answer; with one, for as long as the other works.
     const int bound = mAnswerTimeout > 0 ? std::clamp(mAnswerTimeout / 2, 1, 30) : 30;
     const bool said = pWork != WriterWork::Unsaid;
     // The work's own name is taken with the name, so that who waits can tell what the holder does.
@@ -807,43 +981,153 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
             throw AdoError(QStringLiteral("cSerialiseWriters: the server gave no lock for ") + pName);
         return query.value(0).toInt() >= 1;
     };
-    bool had = tryFor(hook ? 0 : bound);
-    int waited = hook ? 0 : bound;
-    QString work;
-    if (!had && hook) {
-        const auto end = [&] {
-            mWaitingForWriters = false;
-            hook(WriterWait{work, waited, true});
-        };
-        mWaitingForWriters = true;
-        try {
-            for (;;) {
-                work = FWriterHolderWork(pName);
-                if (!hook(WriterWait{work, waited, false}))
-                    break;
-                had = tryFor(1);
-                ++waited;
-                if (had)
-                    break;
-            }
-        } catch (...) {
-            end();
-            throw;
+    const auto hold = [&] {
+        mWriterLocks.push_back(pName);
+        if (said)
+            mWriterLocks.push_back(adoWriterWorkLock(pName, int(pWork)));
+    };
+    if (!hook) {
+        if (!tryFor(bound)) {
+            AdoError busy(adoWritersBusyText(FWriterHolderWork(pName), bound));
+            busy.FSetWritersBusy();
+            ++mWritersBusyCount;
+            mWritersBusyText = busy.message();
+            throw busy;
         }
-        end();
+        hold();
+        return;
     }
-    if (!had) {
-        if (work.isEmpty())
-            work = FWriterHolderWork(pName);
-        AdoError busy(adoWritersBusyText(work, hook ? 0 : waited));
+
+    // Every statement of the wait runs off this thread, which meanwhile tells the hook each
+    // second and takes the window's events, whatever the server does.
+    QElapsedTimer clock;
+    clock.start();
+    QString work = cWriterWorkWords(WriterWork::Unsaid);
+    int told = -1;
+    qint64 silentMs = 0;
+    const auto tell = [&] {
+        const int seconds = int(clock.elapsed() / 1000);
+        if (seconds != told) {
+            told = seconds;
+            if (!hook(WriterWait{work, seconds, false, int(silentMs / 1000)}))
+                return false;
+        }
+        return !pump || pump();
+    };
+    const auto end = [&] {
+        mWaitingForWriters = false;
+        if (told >= 0)
+            hook(WriterWait{work, int(clock.elapsed() / 1000), true, 0});
+    };
+    bool had = false;
+    bool givenUp = false;
+    bool cut = false;
+    bool silent = false;
+    mWaitingForWriters = true;
+    try {
+        // The first try, and who holds the name when it is held, in one step aside: a server that
+        // answers at once shows no wait before it is known to be one.
+        QString heldWork;
+        const AsideEnd first = FRunAside(
+            [&] {
+                had = tryFor(0);
+                if (!had)
+                    heldWork = FWriterHolderWork(pName);
+            },
+            kAdoWaitQuietMs,
+            [&](qint64 pMilliseconds) {
+                silentMs = pMilliseconds;
+                return tell();
+            },
+            kAdoAsideGraceMs);
+        silentMs = 0;
+        givenUp = first != AsideEnd::Done;
+        cut = first == AsideEnd::Cut;
+        if (!givenUp && !had) {
+            work = heldWork;
+            QStringList names{pName};
+            for (int held = 1; held <= kAdoWriterWorks; ++held)
+                names << adoWriterWorkLock(pName, held);
+            AdoWriterWatch watch({mServer.trimmed(), mPort, mUserName, mPassword, mDatabaseName, kAdoWaitConnectSeconds,
+                                  mAnswerTimeout},
+                                 names, kAdoWaitAskMs);
+            quint64 heard = 0;
+            QElapsedTimer sinceTry;
+            sinceTry.start();
+            for (;;) {
+                watch.cStep();
+                silentMs = watch.cSilentMs();
+                if (!tell()) {
+                    givenUp = true;
+                    break;
+                }
+                bool tryNow = false;
+                if (watch.Answers() != heard) {
+                    heard = watch.Answers();
+                    tryNow = !watch.Held().front();
+                    if (!tryNow)
+                        work = adoHeldWork(watch.Held());
+                }
+                // A server that refuses the watching session still answers this one.
+                if (watch.Refused() && sinceTry.elapsed() >= 1000)
+                    tryNow = true;
+                if (tryNow) {
+                    sinceTry.restart();
+                    const AsideEnd run = FRunAside(
+                        [&] { had = tryFor(0); }, 0,
+                        [&](qint64 pMilliseconds) {
+                            silentMs = pMilliseconds;
+                            return tell();
+                        },
+                        kAdoAsideGraceMs);
+                    silentMs = 0;
+                    if (run != AsideEnd::Done) {
+                        givenUp = true;
+                        cut = run == AsideEnd::Cut;
+                        break;
+                    }
+                    if (had)
+                        break;
+                }
+                watch.cWaitReady(kAdoWaitStepMs);
+            }
+            silent = givenUp && watch.cSilentMs() >= kAdoWaitSilentMs;
+        }
+    } catch (const AdoError& error) {
+        end();
+        if (!error.transactionEnded())
+            throw;
+        // The session went (a network that dropped it, a server that ended it): the command does
+        // not fail for a reason of its own.
+        AdoError lost(adoWritersLostText(work), error.code(), false);
+        lost.FSetEnded(true);
+        lost.FSetWritersBusy();
+        ++mWritersBusyCount;
+        mWritersBusyText = lost.message();
+        throw lost;
+    } catch (...) {
+        end();
+        throw;
+    }
+    end();
+    // Had just as it was given up: released with the transaction.
+    if (had)
+        hold();
+    // A rollback over a session whose server does not answer would wait for it: the session is
+    // ended instead, and the server rolls the transaction back when it learns of it.
+    if (cut) {
+        FCutSession();
+        cClose();
+    } else if (silent) {
+        cAnswersWithin(kAdoWaitProbeMs);
+    }
+    if (givenUp || !had) {
+        AdoError busy(adoWritersBusyText(work, 0));
         busy.FSetWritersBusy();
         ++mWritersBusyCount;
         mWritersBusyText = busy.message();
         throw busy;
     }
-    mWriterLocks.push_back(pName);
-    if (said)
-        mWriterLocks.push_back(adoWriterWorkLock(pName, int(pWork)));
 }
 
 void AdoConnection::FTransactionEnded()

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -175,20 +176,29 @@ public:
     // The work in the user's words, after "Otro usuario del repositorio ...".
     static QString cWriterWorkWords(WriterWork pWork);
     // A wait for another client's writers of the same name: what he does (cWriterWorkWords) and
-    // the seconds waited so far; Ended once the wait is over, had or given up.
+    // the seconds waited so far, by the clock; Ended once the wait is over, had or given up.
+    // Unanswered: the seconds the server has left the wait's questions unanswered (0 while it
+    // answers), whether it is slow, silent or out of reach.
     struct WriterWait
     {
         QString Work;
         int Seconds = 0;
         bool Ended = false;
+        int Unanswered = 0;
     };
-    // Called, on the thread that waits, about once a second while a command waits for another's
-    // writers of its name, and once more with Ended when the wait is over; false (while not
-    // Ended) gives the wait up. With a hook the wait lasts as long as the other's work; without
-    // one it is bounded as any answer is. Process-wide: the program's windows install the one
-    // that shows the wait with a cancel (the layer shows nothing).
+    // Called, on the thread that waits, at each whole second of a wait for another's writers of
+    // its name (Seconds 0, 1, 2, ...), and once more with Ended when the wait is over; false
+    // (while not Ended) gives the wait up. With a hook the wait lasts as long as the other's work,
+    // whatever the server does meanwhile: every statement of the wait runs off the waiting
+    // thread; without one it is bounded as any answer is. Process-wide: the program's windows
+    // install the one that shows the wait with a cancel (the layer shows nothing).
     using WriterWaitHook = std::function<bool(const WriterWait&)>;
     static void cSetWriterWaitHook(WriterWaitHook pHook);
+    // Called, on the thread that waits, every few tens of milliseconds between the hook's calls
+    // once the hook has been told of the wait: the window takes its events there, so that it
+    // paints and a cancel counts at once; false gives the wait up. None by default.
+    using WriterWaitPump = std::function<bool()>;
+    static void cSetWriterWaitPump(WriterWaitPump pPump);
     // Called, on the query's thread, before a query of any connection sends its statement, with
     // the query (its connection, text and parameters): a test makes another user write between
     // two reads of a command with it, or looks at what a command sends. None by default.
@@ -212,7 +222,17 @@ public:
     // transaction, and when the wait is given up or (without a wait hook) not over within the
     // answer time: then writersBusy(), and its message tells the user what the other does and
     // that the command can be tried again.
+    // A wait with a hook: the name is tried on this connection only when a short session of its
+    // own has just heard from the server that it is free, so a server that stops answering finds
+    // this connection idle and the command goes on once it answers again, however long the
+    // silence. Given up while the server does not answer, the session is ended and the
+    // connection closed (the server then rolls its transaction back): the rollback would wait for
+    // the answer. A session lost during the wait is told as the wait's end, also writersBusy().
     void cSerialiseWriters(const QString& pName, const QString& pTable, WriterWork pWork = WriterWork::Unsaid);
+    // Whether the database answers a plain statement within pMilliseconds. A server that has not
+    // answered by then has its session ended and the connection closed, so that nothing after it
+    // waits for that answer either. SQLite and ODBC: whether the connection is open.
+    bool cAnswersWithin(int pMilliseconds);
     // Whether units of work (AdoTransaction) opened inside the running transaction join it
     // without a savepoint of their own; set through AdoJoinedUnits, cleared when it ends.
     bool cUnitsJoined() const { return mInTransaction && mUnitsJoined; }
@@ -274,6 +294,21 @@ private:
     QString FWriterHolderWork(const QString& pName);
     // Ends here a transaction the database ended itself.
     void FEndEnded();
+    // How a statement run aside (FRunAside) ended.
+    enum class AsideEnd { Done, GivenUp, Cut };
+    // Runs pWork, statements on this connection, on a thread of its own while this thread waits
+    // for it; past pQuietMs it calls pPoll (with the milliseconds pWork has run) every 20 ms or
+    // so, and false (or no pPoll) gives up: pWork then has pGraceMs to end, after which the
+    // session's socket is shut, which ends any wait for the server at once (the caller then
+    // closes the connection). Meanwhile the connection refuses every other statement. Done:
+    // pWork ended by itself before a give-up (its exception goes on); GivenUp: within the grace.
+    AsideEnd FRunAside(const std::function<void()>& pWork, int pQuietMs, const std::function<bool(qint64)>& pPoll,
+                       int pGraceMs);
+    // MariaDB: shuts the session's socket both ways, so that a statement waiting for the server
+    // fails at once; the connection must then be closed.
+    void FCutSession();
+    // Refuses a statement while another runs aside.
+    void FRequireNotAside(const char* pOperation) const;
 
     QString mConnectionName;
     QSqlDatabase mDatabase;
@@ -309,6 +344,8 @@ private:
     quint64 mServerEnds = 0;
     quint64 mWritersBusyCount = 0;
     bool mWaitingForWriters = false;
+    // A statement of this connection runs on another thread (FRunAside).
+    std::atomic<bool> mAside{false};
     QString mWritersBusyText;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> mDeferred;
     // MariaDB: the named locks cSerialiseWriters holds until the transaction ends.

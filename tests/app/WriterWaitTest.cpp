@@ -8,21 +8,39 @@
 
 #include "app/kClassWritersWaitPing.h"
 #include "core/FormWriterWait.h"
+#include "explorer/FormEditGroup.h"
 #include "repository/kfgRecords.h"
+#include "security/kSecurityNames.h"
+#include "support/ModalSupport.h"
 #include "support/TcpStallProxy.h"
 #include "util/kfgSettings.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -275,4 +293,613 @@ TEST(WriterWait, ATickWhileTheServerTakesNoNewConnectionLeavesTheWaitWindowPaint
               "Otro usuario del repositorio está restaurando un backup.\r\n\r\nEsta operación no se realizó; "
               "puede intentarla de nuevo cuando él termine.");
     w.window.hide();
+}
+
+namespace {
+
+// Beats sent from a thread of the test to the interface thread every 10 ms, as a person's clicks
+// and the window system's repaints reach it: for each beat, how long the interface thread took to
+// run it.
+class writerWaitHeartbeat
+{
+public:
+    writerWaitHeartbeat()
+    {
+        mClock.start();
+        mThread = std::thread([this] {
+            while (!mStop.load()) {
+                std::size_t beat = 0;
+                {
+                    std::lock_guard<std::mutex> lock(mLock);
+                    beat = mBeats.size();
+                    mBeats.emplace_back(mClock.elapsed(), -1);
+                }
+                QMetaObject::invokeMethod(
+                    &mContext,
+                    [this, beat] {
+                        std::lock_guard<std::mutex> lock(mLock);
+                        mBeats[beat].second = mClock.elapsed();
+                    },
+                    Qt::QueuedConnection);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~writerWaitHeartbeat()
+    {
+        mStop = true;
+        mThread.join();
+    }
+    // Milliseconds on the heartbeat's clock.
+    qint64 now() const { return mClock.elapsed(); }
+    // The longest a beat sent from pFrom to pTo waited for the interface thread (one not run yet
+    // counts until now); -1 when none was sent then.
+    qint64 longestBetween(qint64 pFrom, qint64 pTo) const
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        qint64 longest = -1;
+        for (const auto& [sent, ran] : mBeats)
+            if (sent >= pFrom && sent <= pTo)
+                longest = std::max(longest, (ran >= 0 ? ran : now()) - sent);
+        return longest;
+    }
+    // Beats the interface thread ran.
+    std::size_t beats() const
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        return std::size_t(std::count_if(mBeats.begin(), mBeats.end(), [](const auto& pBeat) { return pBeat.second >= 0; }));
+    }
+
+private:
+    QElapsedTimer mClock;
+    QObject mContext;
+    mutable std::mutex mLock;
+    // When each beat was sent and when it ran (-1: not yet).
+    std::vector<std::pair<qint64, qint64>> mBeats;
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+};
+
+// Answers every question of the program (No unless told Yes) and counts them.
+struct writerWaitQuestions : kConfirmationWindow
+{
+    writerWaitQuestions() { kfgRegisterSystemWindows(kfgSystemMessageWindow(), this); }
+    ~writerWaitQuestions() override { kfgRegisterSystemWindows(kfgSystemMessageWindow(), nullptr); }
+    void FSetMessage(const QString& pText) override { Questions << pText; }
+    void FSetButtonsYesNo(bool) override {}
+    void FSetButtonsYesNoCancel(bool) override {}
+    void cShowModal() override {}
+    bool cAnswerYes() const override { return Yes; }
+    bool cAnswerCancel() const override { return false; }
+    QStringList Questions;
+    bool Yes = false;
+};
+
+// The seconds the wait window's text counts, -1 when it shows none.
+int writerWaitCounted(const QString& pText)
+{
+    static const QRegularExpression count(QStringLiteral("\\((\\d+) s\\)"));
+    const QRegularExpressionMatch match = count.match(pText);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// The program's connection answers within this bound: past it a statement fails and its session
+// is lost. Shorter than the long stalls here, as a minute is shorter than a server's pause.
+constexpr int kWriterWaitAnswerSeconds = 10;
+
+// The main window of a user whose command waits for another user's restore, on a repository of
+// the test server that his program reaches through a relay the test makes misbehave; the other
+// user reaches it directly. The autosave ticks twice a second, so that the refresh of the waiting
+// user's presence runs meanwhile, and a silent server is told after two seconds.
+// What the waiting user does: a new project while the other restores a backup, or the save of a
+// new group in the project while the other imports into it.
+enum class writerWaitCommand { NewProject, NewGroup };
+
+struct writerWaitStallWorld
+{
+    explicit writerWaitStallWorld(writerWaitCommand pCommand = writerWaitCommand::NewProject) : Command(pCommand)
+    {
+        QString problem;
+        if (pCommand == writerWaitCommand::NewProject) {
+            problem = writerWaitOtherRestores(other, connection);
+        } else {
+            other.cCopySettings(connection);
+            if (other.cOpen(&problem)) {
+                other.BeginTrans();
+                other.cSerialiseWriters(kfgProjectImportWriters(QStringLiteral("D-P")), QStringLiteral("dbObject"),
+                                        AdoConnection::WriterWork::ImportingIntoProject);
+            }
+        }
+        if (!problem.isEmpty())
+            throw std::runtime_error(problem.toStdString());
+        if (!relay.problem().isEmpty())
+            throw std::runtime_error(relay.problem().toStdString());
+        connection.cSetServer(relay.host());
+        connection.cSetPort(relay.port());
+        connection.cSetAnswerTimeout(kWriterWaitAnswerSeconds);
+        QString error;
+        if (!connection.cOpen(&error) || !w.window.FQueriesAttach())
+            throw std::runtime_error(error.toStdString());
+        kfgIniWriteString(QStringLiteral("Application"), QStringLiteral("WaitPingTimeout"), QStringLiteral("2"));
+        w.window.Services.CurrentUserID = QStringLiteral("tester");
+        kfgSetPlainMessageHandler([this](const QString& pText) {
+            Boxes << pText;
+            BoxAt = beat.now();
+        });
+        projects = otherCount(QStringLiteral("SELECT COUNT(*) FROM dbDatabase"));
+    }
+    ~writerWaitStallWorld()
+    {
+        w.window.tmrAutosave->stop();
+        relay.stall(false);
+        relay.delay(0);
+        if (other.InTransaction())
+            other.RollbackTrans();
+        kfgSetPlainMessageHandler([this](const QString& pText) { w.Messages << pText; });
+        w.window.hide();
+    }
+    // A count read past the relay, on the other user's connection.
+    int otherCount(const QString& pSql)
+    {
+        QSqlQuery query(other.database());
+        return query.exec(pSql) && query.next() ? query.value(0).toInt() : -1;
+    }
+    // The user's click on "new project"; returns when the command has ended.
+    void clickNewProject()
+    {
+        w.window.show();
+        w.window.tmrAutosave->start(500);
+        QToolButton* create = writerWaitRibbonButton(w.window, "actProjectCreate_Empty");
+        if (!create)
+            throw std::runtime_error("no button");
+        QTest::mouseClick(create, Qt::LeftButton);
+        w.window.tmrAutosave->stop();
+    }
+    // The user's command, to its end: a new project, or a new group of the project typed into its
+    // dialog and saved.
+    void runCommand()
+    {
+        if (Command == writerWaitCommand::NewProject) {
+            clickNewProject();
+            return;
+        }
+        // The administrator may make groups in every project.
+        w.window.Services.CurrentUserID = w.window.Services.CertifyUser.UserID = kAdministratorID;
+        w.window.show();
+        QTreeWidget* tree = w.window.treProcessExplorer;
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(w.project).center());
+        for (QDeadlineTimer settle(10000);
+             !(w.window.FlagExplorerReady && !w.window.FlagTreeSelecting && !w.window.SelectingNode) && !settle.hasExpired();)
+            QTest::qWait(5);
+        w.window.FUpdateActions();
+        vimotest::onModal<TfrmEditGroup>(&w.window, [this](TfrmEditGroup* pDialog) {
+            pDialog->edtName->setFocus();
+            QTest::keyClicks(pDialog->edtName, QStringLiteral("Pedidos"));
+            QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+            GroupDialogLeft = !pDialog->isVisible();
+            if (pDialog->isVisible())
+                pDialog->reject();
+        });
+        w.window.tmrAutosave->start(500);
+        QToolButton* create = writerWaitRibbonButton(w.window, "actGroupCreate");
+        if (!create || !create->isEnabled())
+            throw std::runtime_error("no button to create a group");
+        QTest::mouseClick(create, Qt::LeftButton);
+        w.window.tmrAutosave->stop();
+    }
+
+    writerWaitWorld w{vimotest::DbBackend::MariaDB};
+    AdoConnection& connection = *w.window.Services.pConnection;
+    AdoConnection other;
+    vimotest::TcpStallProxy relay{vimotest::mariaDb().host, vimotest::mariaDb().port};
+    writerWaitHeartbeat beat;
+    writerWaitCommand Command;
+    int projects = -1;
+    bool GroupDialogLeft = false;
+    QStringList Boxes;
+    qint64 BoxAt = -1;
+};
+
+// What the network does to the waiting user's connection for a while.
+enum class writerWaitNetwork { Stalled, Slow };
+
+struct WriterWaitStallCase
+{
+    const char* Name;
+    writerWaitNetwork Network;
+    int Seconds;
+    writerWaitCommand Command = writerWaitCommand::NewProject;
+};
+
+class WriterWaitStall : public ::testing::TestWithParam<WriterWaitStallCase>
+{
+};
+
+}  // namespace
+
+// The server stops answering the waiting user for a while (longer than his connection's answer
+// bound, in the long stalls) or answers slowly, and the other user's restore ends meanwhile: the
+// window goes on painting and taking events, tells after WaitPingTimeout that the server does not
+// answer, counts seconds, and once the server answers again the command takes its turn and makes
+// the project. Before, the second's lock try waited on the interface thread for the whole stall,
+// the window counted tries, the silent server was never told, and a stall past the answer bound
+// made the command fail with the text for a project that cannot be made.
+TEST_P(WriterWaitStall, TheWaitWindowAnswersThroughAStallAndTheCommandGoesOnAfterIt)
+{
+    const WriterWaitStallCase c = GetParam();
+    writerWaitStallWorld world(c.Command);
+    qint64 shownAt = -1, stallAt = -1, stallEnd = -1, silentAt = -1;
+    bool silentBefore = false;
+    QString textAtEnd;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        TfrmWriterWait* window = kfgWriterWaitWindow();
+        if (!window || !window->isVisible())
+            return;
+        const qint64 now = world.beat.now();
+        if (shownAt < 0)
+            shownAt = now;
+        if (stallAt < 0) {
+            if (now - shownAt < 1000)
+                return;
+            silentBefore = window->lblServer->isVisible();
+            stallAt = now;
+            if (c.Network == writerWaitNetwork::Stalled)
+                world.relay.stall(true);
+            else
+                world.relay.delay(1500);
+        }
+        if (silentAt < 0 && window->lblServer->isVisible()) {
+            silentAt = now - stallAt;
+            window->grab().save(QDir::current().filePath(QStringLiteral("writer_wait_stall_%1.png").arg(c.Seconds)));
+        }
+        // The other's restore ends while the server is silent to this user.
+        if (world.other.InTransaction() && now - stallAt >= c.Seconds * 1000 - 1000)
+            world.other.CommitTrans();
+        if (now - stallAt < c.Seconds * 1000)
+            return;
+        textAtEnd = window->lblWork->text();
+        world.relay.stall(false);
+        world.relay.delay(0);
+        stallEnd = now;
+        poll.stop();
+    });
+    poll.start();
+    world.runCommand();
+    poll.stop();
+
+    ASSERT_GE(stallEnd, 0) << "the wait ended before the stall did";
+    EXPECT_FALSE(kfgWriterWaitWindow()->isVisible()) << "the window goes with the wait";
+    EXPECT_GT(world.beat.beats(), 0u);
+    const qint64 pause = world.beat.longestBetween(stallAt, stallEnd - 300);
+    EXPECT_GE(pause, 0);
+    EXPECT_LT(pause, 200) << "the interface thread stood still for " << pause << " ms";
+    EXPECT_FALSE(silentBefore);
+    EXPECT_GE(silentAt, 0) << "the window never said that the server does not answer";
+    // WaitPingTimeout, the second the window counts in, and a slow server's answer under way.
+    EXPECT_LE(silentAt, c.Network == writerWaitNetwork::Slow ? 5500 : 3500)
+        << "said only " << silentAt << " ms into the silence";
+    const int counted = writerWaitCounted(textAtEnd);
+    EXPECT_GE(counted, c.Seconds) << textAtEnd.toStdString();
+    EXPECT_LE(counted, c.Seconds + 4) << textAtEnd.toStdString();
+    // The command went on as with no stall: the project is made and said so, the group saved and
+    // its dialog closed.
+    if (c.Command == writerWaitCommand::NewGroup) {
+        EXPECT_EQ(world.otherCount(QStringLiteral("SELECT COUNT(*) FROM dbGroup WHERE DatabaseID = 'D-P' AND Name LIKE 'Pedidos%'")), 1);
+        EXPECT_TRUE(world.GroupDialogLeft) << "the dialog stayed: the group was not saved";
+        EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+        return;
+    }
+    EXPECT_EQ(world.otherCount(QStringLiteral("SELECT COUNT(*) FROM dbDatabase")), world.projects + 1);
+    EXPECT_EQ(world.otherCount(QStringLiteral("SELECT COUNT(*) FROM dbDatabase WHERE Name = '_Template Vacio'")), 1);
+    ASSERT_EQ(world.Boxes.size(), 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(world.Boxes.front().contains(QStringLiteral("System could not create"))) << world.Boxes.front().toStdString();
+    EXPECT_FALSE(world.Boxes.front().contains(QStringLiteral("no se realizó"))) << world.Boxes.front().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Network, WriterWaitStall,
+                         ::testing::Values(WriterWaitStallCase{"stall4", writerWaitNetwork::Stalled, 4},
+                                           WriterWaitStallCase{"stall12", writerWaitNetwork::Stalled, 12},
+                                           WriterWaitStallCase{"stall25", writerWaitNetwork::Stalled, 25},
+                                           WriterWaitStallCase{"slow8", writerWaitNetwork::Slow, 8},
+                                           WriterWaitStallCase{"groupSave12", writerWaitNetwork::Stalled, 12,
+                                                               writerWaitCommand::NewGroup}),
+                         [](const ::testing::TestParamInfo<WriterWaitStallCase>& pInfo) {
+                             return std::string(pInfo.param.Name);
+                         });
+
+namespace {
+
+enum class writerWaitLoss { StallWithoutEnd, NetworkDrops };
+
+struct WriterWaitLossCase
+{
+    const char* Name;
+    writerWaitLoss Loss;
+};
+
+const QString kWriterWaitGivenUp = QStringLiteral(
+    "Otro usuario del repositorio está restaurando un backup.\r\n\r\nEsta operación no se realizó; puede intentarla de "
+    "nuevo cuando él termine.");
+const QString kWriterWaitLost = QStringLiteral(
+    "Otro usuario del repositorio está restaurando un backup.\r\n\r\nSe perdió la conexión con el repositorio mientras "
+    "esta operación esperaba a que terminara; no se realizó y puede intentarla de nuevo.");
+
+}  // namespace
+
+// The server goes silent for good and the user clicks Cancelar once the window says so: the wait
+// ends at once and nothing is written; once the server is back, the next tick opens the
+// connection again without a question. Or the network drops the user's connection while he
+// waits: when the other's restore ends the command says that the connection was lost, not that
+// the project cannot be made, and nothing is written. The window answers throughout. Before, the
+// interface thread waited in the lock try until the answer bound ran out, and a lost session
+// failed with the text that sends the user to his write privileges.
+TEST(WriterWait, AWaitWhoseServerIsGoneEndsAtTheClickOrSaysTheConnectionWasLost)
+{
+    for (const WriterWaitLossCase& c : {WriterWaitLossCase{"a stall without end, given up", writerWaitLoss::StallWithoutEnd},
+                                        WriterWaitLossCase{"the network drops", writerWaitLoss::NetworkDrops}}) {
+        SCOPED_TRACE(c.Name);
+        writerWaitStallWorld world;
+        writerWaitQuestions questions;
+        qint64 shownAt = -1, lossAt = -1, clickAt = -1, silentAt = -1;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            TfrmWriterWait* window = kfgWriterWaitWindow();
+            if (!window || !window->isVisible())
+                return;
+            const qint64 now = world.beat.now();
+            if (shownAt < 0)
+                shownAt = now;
+            if (lossAt < 0) {
+                if (now - shownAt < 1000)
+                    return;
+                lossAt = now;
+                if (c.Loss == writerWaitLoss::StallWithoutEnd)
+                    world.relay.stall(true);
+                else
+                    world.relay.cut();
+            }
+            if (c.Loss == writerWaitLoss::NetworkDrops) {
+                // The other's restore ends a while after the drop.
+                if (now - lossAt >= 1500 && world.other.InTransaction())
+                    world.other.CommitTrans();
+                return;
+            }
+            if (silentAt < 0 && window->lblServer->isVisible())
+                silentAt = now - lossAt;
+            if (silentAt < 0 || now - lossAt < silentAt + 1000)
+                return;
+            poll.stop();
+            clickAt = world.beat.now();
+            QTest::mouseClick(window->btnCancel, Qt::LeftButton);
+        });
+        poll.start();
+        world.clickNewProject();
+        poll.stop();
+        const qint64 endedAt = world.beat.now();
+
+        ASSERT_GE(lossAt, 0);
+        EXPECT_FALSE(kfgWriterWaitWindow()->isVisible());
+        const qint64 pause = world.beat.longestBetween(lossAt, (clickAt >= 0 ? clickAt : endedAt) - 300);
+        EXPECT_GE(pause, 0);
+        EXPECT_LT(pause, 200) << "the interface thread stood still for " << pause << " ms";
+        ASSERT_EQ(world.Boxes.size(), 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+        if (c.Loss == writerWaitLoss::StallWithoutEnd) {
+            EXPECT_GE(silentAt, 0);
+            ASSERT_GE(clickAt, 0);
+            EXPECT_LT(world.BoxAt - clickAt, 200) << "the wait ended " << world.BoxAt - clickAt << " ms after the click";
+            EXPECT_EQ(world.Boxes.front().toStdString(), kWriterWaitGivenUp.toStdString());
+        } else {
+            EXPECT_EQ(world.Boxes.front().toStdString(), kWriterWaitLost.toStdString());
+        }
+        // Nothing was written: read past the relay, before the other's restore ends.
+        EXPECT_EQ(world.otherCount(QStringLiteral("SELECT COUNT(*) FROM dbDatabase")), world.projects);
+        EXPECT_EQ(world.otherCount(QStringLiteral("SELECT COUNT(*) FROM dbDatabase WHERE Name = '_Template Vacio'")), 0);
+
+        // The server answers again: the tick gets the connection back by itself.
+        world.relay.stall(false);
+        if (world.other.InTransaction())
+            world.other.RollbackTrans();
+        world.w.window.tmrAutosaveTimer();
+        EXPECT_TRUE(world.connection.cConnected());
+        EXPECT_TRUE(questions.Questions.isEmpty()) << questions.Questions.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(world.w.window.tmrAutosave->isActive());
+        world.w.window.tmrAutosave->stop();
+    }
+}
+
+namespace {
+
+enum class writerWaitClose { AfterGivingUp, WhileWaiting, WithoutAWait };
+
+struct WriterWaitCloseCase
+{
+    const char* Name;
+    writerWaitClose How;
+};
+
+// In a process of its own: the program reaches its server through a relay that goes silent for good,
+// and is then closed (the user says yes to the question). Its report: how long from the close to
+// the main window's end, whether a refresh of the presence waited for the server at the close, and
+// the projects the server holds.
+QString writerWaitClosedInAStall(writerWaitClose pHow)
+{
+    auto world = std::make_unique<writerWaitStallWorld>();
+    writerWaitQuestions questions;
+    questions.Yes = true;
+    TfrmMDI& window = world->w.window;
+    kfgIniWriteString(QStringLiteral("Application"), QStringLiteral("WaitPingTimeout"), QStringLiteral("3"));
+    window.StartupDone = true;
+    window.ConfirmOnClose = true;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 closeAt = -1, endAt = -1;
+    bool pinging = false;
+    QObject::connect(&window, &QObject::destroyed, [&] { endAt = clock.elapsed(); });
+    const auto closeNow = [&] {
+        pinging = window.WritersWaitPing && window.WritersWaitPing->cRunning();
+        closeAt = clock.elapsed();
+        window.close();
+    };
+    if (pHow == writerWaitClose::WithoutAWait) {
+        window.show();
+        world->relay.stall(true);
+        QTest::qWait(500);
+        closeNow();
+    } else {
+        qint64 shownAt = -1, silentAt = -1;
+        bool wasRefreshing = true;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            TfrmWriterWait* wait = kfgWriterWaitWindow();
+            if (!wait || !wait->isVisible())
+                return;
+            const qint64 now = world->beat.now();
+            if (shownAt < 0) {
+                shownAt = now;
+                world->relay.stall(true);
+            }
+            if (silentAt < 0 && wait->lblServer->isVisible())
+                silentAt = now;
+            // Once the window has said so, as a refresh of the presence has just begun to wait for
+            // the server (it waits for its time-outs, three seconds).
+            const bool refreshing = window.WritersWaitPing && window.WritersWaitPing->cRunning();
+            const bool begun = refreshing && !wasRefreshing;
+            wasRefreshing = refreshing;
+            if (silentAt < 0 || !begun)
+                return;
+            poll.stop();
+            if (pHow == writerWaitClose::AfterGivingUp)
+                QTest::mouseClick(wait->btnCancel, Qt::LeftButton);
+            else
+                closeNow();
+        });
+        poll.start();
+        world->clickNewProject();
+        poll.stop();
+        if (pHow == writerWaitClose::AfterGivingUp)
+            closeNow();
+    }
+    QDeadlineTimer closing(20000);
+    while (window.isVisible() && !closing.hasExpired())
+        QTest::qWait(10);
+    const bool closed = !window.isVisible();
+    const int projects = world->otherCount(QStringLiteral("SELECT COUNT(*) FROM dbDatabase"));
+    const int before = world->projects;
+    const QString boxes = world->Boxes.join(QStringLiteral(" | "));
+    // The scratch database is the parent's to drop: its drop is no part of the program's end.
+    const QString scratch = world->w.Scratch;
+    world->w.Scratch.clear();
+    world.reset();
+    return QStringLiteral("closed %1 ended %2 pinging %3 projects %4 of %5 scratch %6 boxes %7")
+        .arg(closed ? 1 : 0)
+        .arg(endAt >= 0 && closeAt >= 0 ? endAt - closeAt : -1)
+        .arg(pinging ? 1 : 0)
+        .arg(projects)
+        .arg(before)
+        .arg(scratch, boxes);
+}
+
+}  // namespace
+
+// The child's side of the close test: a process of its own (this executable, this one test), so
+// that its window paints with no thread of the parent's missing, and the close case it runs comes
+// from the parent. Its report goes to the file the parent names.
+TEST(WriterWait, DISABLED_ClosedInAStallChild)
+{
+    const QString report = qEnvironmentVariable("VIMO_WAIT_CLOSE_REPORT");
+    ASSERT_FALSE(report.isEmpty()) << "run by the close test only";
+    const int how = qEnvironmentVariableIntValue("VIMO_WAIT_CLOSE_CASE");
+    QString text;
+    try {
+        text = writerWaitClosedInAStall(writerWaitClose(how));
+    } catch (const std::exception& error) {
+        text = QString::fromUtf8(error.what());
+    }
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+}
+
+// A program asked to close while its server is silent for good ends within five seconds and
+// writes nothing, whether the user gave the wait up first, closed it while the command waited, or
+// no command waited; the refresh of his presence that waits for the server meanwhile is not
+// waited for. Before, the close asked the server whether it answered and waited for the answer
+// time-out, then for the refresh's time-outs.
+TEST(WriterWait, AProgramClosedInAStallWithoutEndEndsWithinFiveSecondsWritingNothing)
+{
+    for (const WriterWaitCloseCase& c : {WriterWaitCloseCase{"after giving the wait up", writerWaitClose::AfterGivingUp},
+                                         WriterWaitCloseCase{"while the command waits", writerWaitClose::WhileWaiting},
+                                         WriterWaitCloseCase{"with no command waiting", writerWaitClose::WithoutAWait}}) {
+        SCOPED_TRACE(c.Name);
+        const QString report = vimotest::newTempDir() + QStringLiteral("/close-report");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // Settings and scratch folders of its own; its one test whatever shard CTest runs here.
+        environment.remove(QStringLiteral("VIMO_HOME"));
+        for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
+            environment.remove(QLatin1String(name));
+        environment.insert(QStringLiteral("VIMO_WAIT_CLOSE_REPORT"), report);
+        environment.insert(QStringLiteral("VIMO_WAIT_CLOSE_CASE"), QString::number(int(c.How)));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.setStandardOutputFile(report + QStringLiteral(".out"));
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=WriterWait.DISABLED_ClosedInAStallChild")});
+        const bool finished = child.waitForFinished(120000);
+        if (!finished) {
+            child.kill();
+            child.waitForFinished(5000);
+        }
+        QFile file(report);
+        const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        static const QRegularExpression pattern(QStringLiteral(
+            "^closed (\\d) ended (-?\\d+) pinging (\\d) projects (-?\\d+) of (-?\\d+) scratch (\\S*) boxes (.*)$"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch match = pattern.match(text);
+        if (match.hasMatch() && !match.captured(6).isEmpty())
+            vimotest::dropMariaDbDatabase(match.captured(6));
+        ASSERT_TRUE(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
+            << "the child did not end well: " << text.toStdString();
+        ASSERT_TRUE(match.hasMatch()) << text.toStdString();
+        EXPECT_EQ(match.captured(1), QStringLiteral("1")) << "the main window did not close";
+        const int ended = match.captured(2).toInt();
+        EXPECT_GE(ended, 0);
+        EXPECT_LT(ended, 5000) << "the program ended " << ended << " ms after the close";
+        EXPECT_EQ(match.captured(4), match.captured(5)) << "the command wrote a project";
+        const QString boxes = match.captured(7);
+        if (c.How == writerWaitClose::WithoutAWait) {
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.toStdString();
+        } else {
+            EXPECT_EQ(match.captured(3), QStringLiteral("1")) << "no refresh waited for the server at the close";
+            EXPECT_EQ(boxes.toStdString(), kWriterWaitGivenUp.toStdString());
+        }
+    }
+}
+
+// The connection drops and the server then takes no connection at all: the tick's lost-connection
+// sequence tries three times, each attempt bounded by a short session's few seconds, and then
+// asks the user; No ends the program. Before, each attempt waited for the connection's own
+// connect time-out with the interface frozen.
+TEST(WriterWait, ALostConnectionInAStallWithoutEndIsAskedAboutAfterShortAttempts)
+{
+    writerWaitStallWorld world;
+    writerWaitQuestions questions;
+    TfrmMDI& window = world.w.window;
+    window.show();
+    world.relay.cut();
+    world.relay.stall(true);
+    const qint64 tickAt = world.beat.now();
+    window.tmrAutosaveTimer();
+    const qint64 asked = world.beat.now() - tickAt;
+    ASSERT_EQ(questions.Questions.size(), 1) << questions.Questions.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(questions.Questions.front().startsWith(QStringLiteral("Su conexión con el VIMO base de datos fue interrumpida.")));
+    // Three attempts of a short session's two seconds, and the second's pause between them.
+    EXPECT_LT(asked, 3 * (window.ReconnectProbeSeconds * 1000 + 500) + 2 * window.AutosaveRetryWaitMs)
+        << "asked " << asked << " ms after the tick";
+    EXPECT_TRUE(window.Exiting);
 }

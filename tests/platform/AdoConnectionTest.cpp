@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <functional>
@@ -209,6 +210,31 @@ TEST(AdoConnection, MariaDbStatementOverASilentNetworkFailsOnceTheAnswerBoundPas
     QString error;
     EXPECT_FALSE(connection.cOpen(&error));
     EXPECT_FALSE(connection.cConnected());
+    proxy.stall(false);
+}
+
+// Whether the server answers within a bound, asked over a network that may be silent: a silent
+// server is given up at the bound, not at the connection's answer time-out, and its session is
+// ended (a statement after it would wait too); one that answers keeps its session.
+TEST(AdoConnection, MariaDbAnswersWithinGivesUpASilentServerAtItsBound)
+{
+    const vimotest::MariaDbAddress address = vimotest::mariaDb();
+    ASSERT_TRUE(address.valid) << address.problem.toStdString();
+    vimotest::TcpStallProxy proxy(address.host, address.port);
+    ASSERT_TRUE(proxy.problem().isEmpty()) << proxy.problem().toStdString();
+    AdoConnection connection;
+    aimAtTestDatabase(connection, proxy.host(), proxy.port());
+    QString error;
+    ASSERT_TRUE(connection.cOpen(&error)) << error.toStdString();
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent" : "answering");
+        proxy.stall(silent);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(connection.cAnswersWithin(500), !silent);
+        EXPECT_LT(clock.elapsed(), 1500) << "asked for " << clock.elapsed() << " ms";
+        EXPECT_EQ(connection.cConnected(), !silent);
+    }
     proxy.stall(false);
 }
 
