@@ -37,8 +37,14 @@ struct ScaleCopy
     QString Problem;
     ScaleEngine Engine;
     BenchWorldSize Size;
+    // The copy's database on the server (a benchmark that keeps a copy of its own names another).
+    QString MariaDbName;
 
-    ScaleCopy(ScaleEngine pEngine, BenchWorldSize pSize) : Engine(pEngine), Size(pSize) { fresh(); }
+    ScaleCopy(ScaleEngine pEngine, BenchWorldSize pSize, const QString& pMariaDbName = QStringLiteral("vimo_bench_scale_work"))
+        : Engine(pEngine), Size(pSize), MariaDbName(pMariaDbName)
+    {
+        fresh();
+    }
     ~ScaleCopy() { close(); }
 
     void close()
@@ -89,7 +95,7 @@ struct ScaleCopy
         Services = std::make_unique<kClassMainServices>();
         AdoConnection& connection = *Services->pConnection;
         const QString copy = Engine == ScaleEngine::SQLite ? Folder.filePath(QStringLiteral("work.db"))
-                                                           : QStringLiteral("vimo_bench_scale_work");
+                                                           : MariaDbName;
         if (!benchWorldCopy(Size, scaleDriver(Engine), copy, connection, Problem) || !connection.cOpen(&Problem))
             return false;
         // Opened as the program's start opens a repository, which brings its schema up to date.
