@@ -1,5 +1,6 @@
 #include "repository/kClassColorTheme.h"
 
+#include "platform/AdoCollation.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
@@ -16,6 +17,10 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -465,39 +470,45 @@ bool kClassColorTheme::FApplyRecords()
 {
     LastError.clear();
     FRefused = false;
-    kRunDisplay display(pProgressBar, RecordCount);
+    WrittenRows = 0;
+    // The bar runs over the types, then over the occurrences when there are any to write.
+    bool occurrences = false;
+    for (const kColorThemeRecord& record : Records)
+        occurrences = occurrences || (record.UpdateOccurrences && !kfgIsObjShapeOrTitle(eObjType(record.ObjectType)));
+    const int steps = RecordCount + (occurrences ? OccurrenceSteps : 0);
+    kRunDisplay display(pProgressBar, steps);
     try {
         if (pQuery == nullptr || pQuery->Connection() == nullptr)
             throw std::runtime_error("no query component");
         FStatements = std::make_unique<kStatements>(pQuery->Connection());
         FOccurrenceStyles.clear();
-        // The methodology and every model change together or not at all.
-        AdoTransaction unit(*pQuery->Connection());
-        for (int i = 0; i < RecordCount; ++i) {
-            if (pProgressBar != nullptr)
-                pProgressBar->cSetPosition(i);
-            CurrentRecord = i;
-            Current = Records[size_t(i)];
-            // A code without a row is no failure (nothing to change); a refused statement is.
-            FUpdateDB_ObjectType();
-            if (Current.UpdateOccurrences)
-                FUpdateDB_Models(false);
-            if (FRefused)
-                throw AdoError(LastError);
-            if (pProgressBar != nullptr)
-                pProgressBar->cProcessMessages();
+        {
+            // The type rows in one short window of their own: a row refused is left out and the
+            // others go on; what is committed stays whatever the occurrences meet.
+            AdoTransaction unit(*pQuery->Connection());
+            for (int i = 0; i < RecordCount; ++i) {
+                if (pProgressBar != nullptr)
+                    pProgressBar->cSetPosition(i);
+                CurrentRecord = i;
+                Current = Records[size_t(i)];
+                // A code without a row is no failure (nothing to change); a refused statement is.
+                FUpdateDB_ObjectType();
+                if (Current.UpdateOccurrences)
+                    FUpdateDB_Models(false);
+                if (pProgressBar != nullptr)
+                    pProgressBar->cProcessMessages();
+            }
+            unit.cCommit();
         }
-        if (!FUpdateDB_ModelsWrite())
-            throw AdoError(LastError);
-        unit.cCommit();
+        FUpdateDB_ModelsWrite();
         FStatements.reset();
         FOccurrenceStyles.clear();
         if (pProgressBar != nullptr)
-            pProgressBar->cSetPosition(RecordCount);
-        return true;
+            pProgressBar->cSetPosition(steps);
+        return !FRefused;
     } catch (const AdoError& error) {
-        if (LastError.isEmpty())
-            LastError = error.message();
+        LastError = error.message();
+        kfgLogWarning(LastError);
     } catch (const std::exception& error) {
         LastError = QString::fromUtf8(error.what());
         kfgLogError(QStringLiteral("Unexpected error on kClassColorTheme::FApplyRecords"));
@@ -525,11 +536,10 @@ bool kClassColorTheme::FUpdateDB_ObjectType()
     SqlStatement = kfgIsPoolOrLane(Current.ObjectType) ? FStatements->TypeLaneQuery.SQL()
                                                         : FStatements->TypeQuery.SQL();
     if (!statement.cExec()) {
-        LastError = statement.cGetLastError();
-        kfgLogWarning(LastError);
-        FRefused = true;
+        FRefusal(statement.cGetLastError());
         return false;
     }
+    WrittenRows += qMax(0, statement.cRowsAffected());
     return statement.cRowsAffected() == 1;
 }
 
@@ -547,6 +557,47 @@ bool kClassColorTheme::FUpdateDB_Models(bool pTakeShapes)
     return true;
 }
 
+void kClassColorTheme::FRefusal(const QString& pReason)
+{
+    LastError = pReason;
+    kfgLogWarning(pReason);
+    FRefused = true;
+}
+
+void kClassColorTheme::FOccurrenceProgress(qint64 pDone, qint64 pTotal)
+{
+    if (pProgressBar == nullptr)
+        return;
+    const qint64 done = pTotal > 0 ? std::min(pDone, pTotal) * OccurrenceSteps / pTotal : OccurrenceSteps;
+    pProgressBar->cSetPosition(RecordCount + int(done));
+    pProgressBar->cProcessMessages();
+}
+
+void kClassColorTheme::FNextWindow(int pRows, qint64 pMilliseconds)
+{
+    // About a tenth of a second a window: what a save that comes meanwhile waits at the most.
+    constexpr qint64 windowMs = 100;
+    const qint64 rows = std::max(1, pRows);
+    qint64 next = pMilliseconds <= 0 ? 2 * rows : rows * windowMs / pMilliseconds;
+    next = std::clamp(next, std::max<qint64>(1, FWindowRows / 2), std::max<qint64>(1, 2 * qint64(FWindowRows)));
+    FWindowRows = int(std::clamp<qint64>(next, 1, std::max(1, MaxWindowRows)));
+}
+
+bool kClassColorTheme::FChanges(const QVariant& pType, const QVariant& pColor, const QVariant& pHead,
+                                const QVariant& pBorder, const QVariant& pBorderStyle) const
+{
+    if (pType.isNull())
+        return false;
+    const auto found = FOccurrenceStyles.find(pType.toInt());
+    if (found == FOccurrenceStyles.end())
+        return false;
+    const kOccurrenceStyle& style = found->second;
+    // NULL holds no style: it takes the theme's.
+    const auto differs = [](const QVariant& pValue, qint64 pStyle) { return pValue.isNull() || pValue.toLongLong() != pStyle; };
+    return differs(pColor, style.Color) || differs(pBorder, style.BorderColor) || differs(pBorderStyle, style.BorderStyle)
+           || (style.Lane && differs(pHead, style.ColorLaneHead));
+}
+
 bool kClassColorTheme::FUpdateDB_ModelsWrite()
 {
     if (FOccurrenceStyles.empty())
@@ -558,12 +609,11 @@ bool kClassColorTheme::FUpdateDB_ModelsWrite()
         query.SetSQL(pSql);
         query.ExecSQL();
     };
+    const bool refusedBefore = FRefused;
+    FRefused = false;
     try {
-        // One statement for every type: the occurrence table has no index that leads with the type
-        // (one would be taken for a model's occurrences of a type, a model's lanes, and read every
-        // model's), so a statement per type reads the whole table each time. The styles go into a
-        // session table keyed by the type, and one pass over the occurrences looks each row's up.
-        // A table left by a run that failed goes first.
+        // The styles go into a session table keyed by the type, which every window's statement
+        // joins. A table left by a run that failed goes first.
         run(sqlite ? QStringLiteral("DROP TABLE IF EXISTS temp.kThemeOccStyles")
                    : QStringLiteral("DROP TEMPORARY TABLE IF EXISTS kThemeOccStyles"));
         run((sqlite ? QStringLiteral("CREATE TEMP TABLE kThemeOccStyles (ObjectOccType INTEGER PRIMARY KEY")
@@ -577,26 +627,244 @@ bool kClassColorTheme::FUpdateDB_ModelsWrite()
                        {{QStringLiteral("ObjectOccType")}, {QStringLiteral("Color")}, {QStringLiteral("ColorLaneHead")},
                         {QStringLiteral("BorderColor")}, {QStringLiteral("BorderStyle")}, {QStringLiteral("Lane")}},
                        rows);
-        // The head colour only where a head band is drawn; every other type keeps its own.
-        const QString head = QStringLiteral("CASE s.Lane WHEN 1 THEN s.ColorLaneHead ELSE dbObjectOcc.ColorLaneHead END");
-        if (sqlite)
-            run(QStringLiteral("UPDATE dbObjectOcc SET Color = s.Color, ColorLaneHead = ") + head
-                + QStringLiteral(", BorderColor = s.BorderColor, BorderStyle = s.BorderStyle FROM temp.kThemeOccStyles AS s"
-                                 " WHERE s.ObjectOccType = dbObjectOcc.ObjectOccType"));
-        else
-            // The occurrences first: with a few styles the server would take the styles first and
-            // read the whole occurrence table for each of them.
-            run(QStringLiteral("UPDATE dbObjectOcc STRAIGHT_JOIN kThemeOccStyles AS s ON s.ObjectOccType = dbObjectOcc.ObjectOccType"
-                               " SET dbObjectOcc.Color = s.Color, dbObjectOcc.ColorLaneHead = ")
-                + head + QStringLiteral(", dbObjectOcc.BorderColor = s.BorderColor, dbObjectOcc.BorderStyle = s.BorderStyle"));
-        const QString update = SqlStatement;
-        run(sqlite ? QStringLiteral("DROP TABLE temp.kThemeOccStyles") : QStringLiteral("DROP TEMPORARY TABLE kThemeOccStyles"));
-        SqlStatement = update;
-        return true;
     } catch (const AdoError& error) {
-        LastError = error.message();
-        kfgLogWarning(LastError);
+        FRefusal(error.message());
+        return false;
     }
-    FRefused = true;
-    return false;
+    FWindowRows = std::max(1, std::min(MaxWindowRows, 2000));
+    if (sqlite)
+        FWriteFileWindows();
+    else
+        FWriteServerWindows();
+    const QString update = SqlStatement;
+    try {
+        run(sqlite ? QStringLiteral("DROP TABLE temp.kThemeOccStyles") : QStringLiteral("DROP TEMPORARY TABLE kThemeOccStyles"));
+    } catch (const AdoError& error) {
+        // Left to the next run, which drops it first.
+        kfgLogWarning(error.message());
+    }
+    SqlStatement = update;
+    const bool written = !FRefused;
+    FRefused = FRefused || refusedBefore;
+    return written;
+}
+
+namespace {
+
+// What the statement that restyles an occurrence sets, and whether the row holds the style
+// already (a row that does is not written). The head colour only where a head band is drawn;
+// every other type keeps its own.
+QString themeRestyle(bool pQualified)
+{
+    const QString o = pQualified ? QStringLiteral("dbObjectOcc.") : QString();
+    return QStringLiteral("SET %1Color = s.Color, %1ColorLaneHead = CASE s.Lane WHEN 1 THEN s.ColorLaneHead ELSE "
+                          "dbObjectOcc.ColorLaneHead END, %1BorderColor = s.BorderColor, %1BorderStyle = s.BorderStyle")
+               .arg(o);
+}
+
+QString themeChanges(const QString& pEquals)
+{
+    return QStringLiteral("NOT (dbObjectOcc.Color %1 s.Color AND dbObjectOcc.BorderColor %1 s.BorderColor AND "
+                          "dbObjectOcc.BorderStyle %1 s.BorderStyle AND (s.Lane = 0 OR dbObjectOcc.ColorLaneHead %1 "
+                          "s.ColorLaneHead))")
+        .arg(pEquals);
+}
+
+
+// A server's statement that restyles occurrences reached by their ids, up to its WHERE's own
+// condition. The styles by their key: a session table of a few rows would be read whole for
+// every row.
+QString themeServerUpdate(AdoQuery* pQuery)
+{
+    return QStringLiteral("UPDATE %1 STRAIGHT_JOIN kThemeOccStyles AS s FORCE INDEX (PRIMARY) ON "
+                          "s.ObjectOccType = dbObjectOcc.ObjectOccType ")
+               .arg(kfgIndexedTable(pQuery, QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID")))
+           + themeRestyle(true) + QStringLiteral(" WHERE ");
+}
+
+// The same for a set of ids ("{IN}", kfgBatchExecIn), of the rows that do not hold the style yet.
+QString themeServerByKeys(AdoQuery* pQuery)
+{
+    return themeServerUpdate(pQuery) + QStringLiteral("dbObjectOcc.ObjectOccID IN ({IN}) AND ") + themeChanges(QStringLiteral("<=>"));
+}
+
+}  // namespace
+
+void kClassColorTheme::FWriteFileWindows()
+{
+    // A file has one writer at a time, and its rows lie in the order of their row number: a
+    // window is a range of row numbers, a statement of its own in a commit of its own.
+    AdoQuery& query = FStatements->OccQuery;
+    AdoConnection& connection = *query.Connection();
+    query.SetSQL(QStringLiteral("SELECT (SELECT MIN(rowid) FROM dbObjectOcc), (SELECT MAX(rowid) FROM dbObjectOcc)"));
+    query.Open();
+    const bool empty = query.FValueRef(0).isNull();
+    const qint64 first = empty ? 0 : query.FValueRef(0).toLongLong();
+    const qint64 last = empty ? -1 : query.FValueRef(1).toLongLong();
+    query.Close();
+    SqlStatement = QStringLiteral("UPDATE dbObjectOcc ") + themeRestyle(false)
+                   + QStringLiteral(" FROM temp.kThemeOccStyles AS s WHERE s.ObjectOccType = dbObjectOcc.ObjectOccType"
+                                    " AND dbObjectOcc.rowid BETWEEN :First AND :Last AND ")
+                   + themeChanges(QStringLiteral("IS"));
+    for (qint64 from = first; from <= last;) {
+        const qint64 to = std::min(last, from + FWindowRows - 1);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            AdoTransaction unit(connection);
+            query.SetSQL(SqlStatement);
+            query.ParamByName(QStringLiteral("First"))->SetValue(from);
+            query.ParamByName(QStringLiteral("Last"))->SetValue(to);
+            query.ExecSQL();
+            const int rows = qMax(0, query.RowsAffected());
+            unit.cCommit();
+            WrittenRows += rows;
+        } catch (const AdoError& error) {
+            // A full disk or a lost file ends the run; a refused window (a trigger) is left out.
+            if (error.transactionEnded() || !connection.cConnected())
+                throw;
+            FRefusal(error.message());
+        }
+        FNextWindow(int(to - from + 1), clock.elapsed());
+        FOccurrenceProgress(to - first + 1, last - first + 1);
+        from = to + 1;
+    }
+}
+
+void kClassColorTheme::FWriteServerWindows()
+{
+    // The occurrences a few models at a time, in the order of the models' ids, as the index of
+    // the model's id gives them: each window reads up to its rows and takes the models it read
+    // whole (the last one, which the limit may cut, begins the next window; one model of more
+    // rows than the limit is read whole alone).
+    AdoQuery& query = FStatements->OccQuery;
+    AdoConnection& connection = *query.Connection();
+    AdoCollation& collation = connection.Collation();
+    const QString byModel = kfgIndexedTable(&query, QStringLiteral("dbObjectOcc"), QStringLiteral("ModelID"));
+    const QString columns = QStringLiteral("SELECT ModelID, ObjectOccID, ObjectOccType, Color, ColorLaneHead, BorderColor, "
+                                           "BorderStyle FROM ")
+                            + byModel;
+    SqlStatement = themeServerByKeys(&query);
+    // The bar goes by the repository's models.
+    query.SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbModel"));
+    query.Open();
+    const qint64 total = std::max(1, query.Fields(0)->AsInteger());
+    query.Close();
+    struct Row
+    {
+        QVariant Model;
+        QString Key;  // the model's id as the database compares ids
+        QVariant Id;
+        bool Changes = false;
+    };
+    const auto readRows = [&](const QString& pSql, const QVariant& pBound) {
+        std::vector<Row> rows;
+        query.SetSQL(pSql);
+        if (pBound.isValid())
+            query.Params(0)->SetValue(pBound);
+        query.Open();
+        for (query.First(); !query.Eof(); query.Next()) {
+            const QVariant& model = query.FValueRef(0);
+            rows.push_back({model, model.isNull() ? QString() : collation.cKey(model.toString()), query.FValueRef(1),
+                            FChanges(query.FValueRef(2), query.FValueRef(3), query.FValueRef(4), query.FValueRef(5),
+                                     query.FValueRef(6))});
+        }
+        query.Close();
+        return rows;
+    };
+    QVariant after;  // the last model done; none before the first window
+    qint64 done = 0;
+    for (bool more = true; more;) {
+        QElapsedTimer clock;
+        clock.start();
+        const int limit = std::max(1, FWindowRows);
+        const QString from = after.isValid() ? QStringLiteral(" WHERE ModelID > :After") : QStringLiteral(" WHERE ModelID >= ''");
+        std::vector<Row> rows = readRows(columns + from + QStringLiteral(" ORDER BY ModelID LIMIT %1").arg(limit), after);
+        more = int(rows.size()) >= limit;
+        QVariantList models;
+        if (more) {
+            const QString cut = rows.back().Key;
+            if (rows.front().Key == cut) {
+                // One model of more rows than the window: read whole.
+                rows = readRows(columns + QStringLiteral(" WHERE ModelID = :Model"), rows.front().Model);
+            } else {
+                while (!rows.empty() && rows.back().Key == cut)
+                    rows.pop_back();
+            }
+        }
+        const int read = int(rows.size());
+        QVariantList keys;
+        bool withoutId = false;
+        QString model;
+        for (const Row& row : rows) {
+            if (models.isEmpty() || row.Key != model) {
+                model = row.Key;
+                models.append(row.Model);
+            }
+            if (row.Changes)
+                row.Id.isNull() ? void(withoutId = true) : keys.append(row.Id);
+        }
+        if (!models.isEmpty())
+            after = models.back();
+        FWriteServerWindow(models, keys, withoutId);
+        done += models.size();
+        FNextWindow(read, clock.elapsed());
+        FOccurrenceProgress(std::min(done, total - 1), total);
+    }
+    // Occurrences of no model, which an older repository may hold, go in a window at the end.
+    QVariantList keys;
+    bool withoutId = false;
+    for (const Row& row : readRows(columns + QStringLiteral(" WHERE ModelID IS NULL"), QVariant()))
+        if (row.Changes)
+            row.Id.isNull() ? void(withoutId = true) : keys.append(row.Id);
+    FWriteServerWindow({}, keys, withoutId);
+}
+
+void kClassColorTheme::FWriteServerWindow(const QVariantList& pModels, const QVariantList& pKeys, bool pWithoutId)
+{
+    // A window that changes no row takes no lock at all.
+    if (pKeys.isEmpty() && !pWithoutId)
+        return;
+    AdoQuery& query = FStatements->OccQuery;
+    AdoConnection& connection = *query.Connection();
+    const QString changes = themeChanges(QStringLiteral("<=>"));
+    for (int attempt = 1;; ++attempt) {
+        try {
+            AdoTransaction unit(connection);
+            // The models' rows first, in share mode: a model's save takes its model's row before
+            // its occurrences, so the save waits for this window or this window for the save,
+            // never each for the other.
+            if (!pModels.isEmpty())
+                kfgBatchReadIn(&query,
+                               QStringLiteral("SELECT ModelID FROM %1 WHERE ModelID IN ({IN}) LOCK IN SHARE MODE")
+                                   .arg(kfgIndexedTable(&query, QStringLiteral("dbModel"), QStringLiteral("ModelID"))),
+                               pModels, [](AdoQuery&) {});
+            // Then the rows by their ids, in the order of the id's index, as a save and every
+            // statement that writes an occurrence by its id reach it; the style is asked again,
+            // for a row that changed since the read.
+            int written = kfgBatchExecIn(&query, SqlStatement, pKeys);
+            if (pWithoutId) {
+                const QString rows = themeServerUpdate(&query) + QStringLiteral("dbObjectOcc.ObjectOccID IS NULL AND ");
+                if (pModels.isEmpty()) {
+                    query.SetSQL(rows + QStringLiteral("dbObjectOcc.ModelID IS NULL AND ") + changes);
+                    query.ExecSQL();
+                    written += qMax(0, query.RowsAffected());
+                } else {
+                    written += kfgBatchExecIn(&query, rows + QStringLiteral("dbObjectOcc.ModelID IN ({IN}) AND ") + changes, pModels);
+                }
+            }
+            unit.cCommit();
+            WrittenRows += written;
+            return;
+        } catch (const AdoError& error) {
+            // A deadlock's victim kept nothing of the window: it runs again. A lost connection
+            // ends the run; a window refused otherwise is left out.
+            if (error.deadlockVictim() && attempt < 3)
+                continue;
+            if (!connection.cConnected() || (error.transactionEnded() && !error.deadlockVictim()))
+                throw;
+            FRefusal(error.message());
+            return;
+        }
+    }
 }
