@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -237,7 +238,7 @@ private:
 }  // namespace
 
 // The two statement shapes of a type row, each set once per run so that only the values change,
-// and the query on which the occurrences of every type are written at the end of the run.
+// and the query on which the occurrences are written after the type rows, window after window.
 struct kClassColorTheme::kStatements
 {
     explicit kStatements(AdoConnection* pConnection)
@@ -580,7 +581,7 @@ void kClassColorTheme::FNextWindow(int pRows, qint64 pMilliseconds)
     const qint64 rows = std::max(1, pRows);
     qint64 next = pMilliseconds <= 0 ? 2 * rows : rows * windowMs / pMilliseconds;
     next = std::clamp(next, std::max<qint64>(1, FWindowRows / 2), std::max<qint64>(1, 2 * qint64(FWindowRows)));
-    FWindowRows = int(std::clamp<qint64>(next, 1, std::max(1, MaxWindowRows)));
+    FWindowRows = int(std::clamp<qint64>(next, 1, std::max(1, FWindowMost)));
 }
 
 bool kClassColorTheme::FChanges(const QVariant& pType, const QVariant& pColor, const QVariant& pHead,
@@ -602,23 +603,54 @@ bool kClassColorTheme::FUpdateDB_ModelsWrite()
 {
     if (FOccurrenceStyles.empty())
         return true;
+    const bool refusedBefore = FRefused;
+    FRefused = false;
+    // A server's window stays small whatever the last one took: a read of the disk that a window
+    // meets now and then makes it several times as long, and a user's save waits for it. A
+    // file's commits cost most of its time, and it has one writer at a time anyway.
+    const bool file = FStatements->OccQuery.Connection()->Driver() == AdoDriver::SQLite;
+    FWindowMost = std::max(1, std::min(MaxWindowRows, file ? 20000 : 5000));
+    FWindowRows = std::min(FWindowMost, 2000);
+    if (file)
+        FWriteFileWindows();
+    else
+        FWriteServerWindows();
+    const bool written = !FRefused;
+    FRefused = FRefused || refusedBefore;
+    return written;
+}
+
+namespace {
+
+// Whether the row does not hold its style yet (a row that does is not written), by the engine's
+// comparison that takes NULL for a value of its own.
+QString themeChanges(const QString& pEquals, const QString& pColor, const QString& pHead, const QString& pBorder,
+                     const QString& pBorderStyle)
+{
+    return QStringLiteral("NOT (dbObjectOcc.Color %1 %2 AND dbObjectOcc.BorderColor %1 %4 AND dbObjectOcc.BorderStyle %1 %5 "
+                          "AND dbObjectOcc.ColorLaneHead %1 %3)")
+        .arg(pEquals, pColor, pHead, pBorder, pBorderStyle);
+}
+
+}  // namespace
+
+void kClassColorTheme::FWriteFileWindows()
+{
+    // A file has one writer at a time, and its rows lie in the order of their row number: a
+    // window is a range of row numbers, a statement of its own in a commit of its own. The
+    // statement joins the styles, kept in a session table keyed by the type.
     AdoQuery& query = FStatements->OccQuery;
-    const bool sqlite = query.Connection()->Driver() == AdoDriver::SQLite;
+    AdoConnection& connection = *query.Connection();
     const auto run = [&](const QString& pSql) {
         SqlStatement = pSql;
         query.SetSQL(pSql);
         query.ExecSQL();
     };
-    const bool refusedBefore = FRefused;
-    FRefused = false;
     try {
-        // The styles go into a session table keyed by the type, which every window's statement
-        // joins. A table left by a run that failed goes first.
-        run(sqlite ? QStringLiteral("DROP TABLE IF EXISTS temp.kThemeOccStyles")
-                   : QStringLiteral("DROP TEMPORARY TABLE IF EXISTS kThemeOccStyles"));
-        run((sqlite ? QStringLiteral("CREATE TEMP TABLE kThemeOccStyles (ObjectOccType INTEGER PRIMARY KEY")
-                    : QStringLiteral("CREATE TEMPORARY TABLE kThemeOccStyles (ObjectOccType INT NOT NULL PRIMARY KEY"))
-            + QStringLiteral(", Color INTEGER, ColorLaneHead INTEGER, BorderColor INTEGER, BorderStyle INTEGER, Lane INTEGER)"));
+        // A table left by a run that failed goes first.
+        run(QStringLiteral("DROP TABLE IF EXISTS temp.kThemeOccStyles"));
+        run(QStringLiteral("CREATE TEMP TABLE kThemeOccStyles (ObjectOccType INTEGER PRIMARY KEY, Color INTEGER, "
+                           "ColorLaneHead INTEGER, BorderColor INTEGER, BorderStyle INTEGER, Lane INTEGER)"));
         QList<QVariantList> rows;
         rows.reserve(qsizetype(FOccurrenceStyles.size()));
         for (const auto& [type, style] : FOccurrenceStyles)
@@ -629,90 +661,31 @@ bool kClassColorTheme::FUpdateDB_ModelsWrite()
                        rows);
     } catch (const AdoError& error) {
         FRefusal(error.message());
-        return false;
+        return;
     }
-    FWindowRows = std::max(1, std::min(MaxWindowRows, 2000));
-    if (sqlite)
-        FWriteFileWindows();
-    else
-        FWriteServerWindows();
-    const QString update = SqlStatement;
-    try {
-        run(sqlite ? QStringLiteral("DROP TABLE temp.kThemeOccStyles") : QStringLiteral("DROP TEMPORARY TABLE kThemeOccStyles"));
-    } catch (const AdoError& error) {
-        // Left to the next run, which drops it first.
-        kfgLogWarning(error.message());
-    }
-    SqlStatement = update;
-    const bool written = !FRefused;
-    FRefused = FRefused || refusedBefore;
-    return written;
-}
-
-namespace {
-
-// What the statement that restyles an occurrence sets, and whether the row holds the style
-// already (a row that does is not written). The head colour only where a head band is drawn;
-// every other type keeps its own.
-QString themeRestyle(bool pQualified)
-{
-    const QString o = pQualified ? QStringLiteral("dbObjectOcc.") : QString();
-    return QStringLiteral("SET %1Color = s.Color, %1ColorLaneHead = CASE s.Lane WHEN 1 THEN s.ColorLaneHead ELSE "
-                          "dbObjectOcc.ColorLaneHead END, %1BorderColor = s.BorderColor, %1BorderStyle = s.BorderStyle")
-               .arg(o);
-}
-
-QString themeChanges(const QString& pEquals)
-{
-    return QStringLiteral("NOT (dbObjectOcc.Color %1 s.Color AND dbObjectOcc.BorderColor %1 s.BorderColor AND "
-                          "dbObjectOcc.BorderStyle %1 s.BorderStyle AND (s.Lane = 0 OR dbObjectOcc.ColorLaneHead %1 "
-                          "s.ColorLaneHead))")
-        .arg(pEquals);
-}
-
-
-// A server's statement that restyles occurrences reached by their ids, up to its WHERE's own
-// condition. The styles by their key: a session table of a few rows would be read whole for
-// every row.
-QString themeServerUpdate(AdoQuery* pQuery)
-{
-    return QStringLiteral("UPDATE %1 STRAIGHT_JOIN kThemeOccStyles AS s FORCE INDEX (PRIMARY) ON "
-                          "s.ObjectOccType = dbObjectOcc.ObjectOccType ")
-               .arg(kfgIndexedTable(pQuery, QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID")))
-           + themeRestyle(true) + QStringLiteral(" WHERE ");
-}
-
-// The same for a set of ids ("{IN}", kfgBatchExecIn), of the rows that do not hold the style yet.
-QString themeServerByKeys(AdoQuery* pQuery)
-{
-    return themeServerUpdate(pQuery) + QStringLiteral("dbObjectOcc.ObjectOccID IN ({IN}) AND ") + themeChanges(QStringLiteral("<=>"));
-}
-
-}  // namespace
-
-void kClassColorTheme::FWriteFileWindows()
-{
-    // A file has one writer at a time, and its rows lie in the order of their row number: a
-    // window is a range of row numbers, a statement of its own in a commit of its own.
-    AdoQuery& query = FStatements->OccQuery;
-    AdoConnection& connection = *query.Connection();
     query.SetSQL(QStringLiteral("SELECT (SELECT MIN(rowid) FROM dbObjectOcc), (SELECT MAX(rowid) FROM dbObjectOcc)"));
     query.Open();
     const bool empty = query.FValueRef(0).isNull();
     const qint64 first = empty ? 0 : query.FValueRef(0).toLongLong();
     const qint64 last = empty ? -1 : query.FValueRef(1).toLongLong();
     query.Close();
-    SqlStatement = QStringLiteral("UPDATE dbObjectOcc ") + themeRestyle(false)
-                   + QStringLiteral(" FROM temp.kThemeOccStyles AS s WHERE s.ObjectOccType = dbObjectOcc.ObjectOccType"
-                                    " AND dbObjectOcc.rowid BETWEEN :First AND :Last AND ")
-                   + themeChanges(QStringLiteral("IS"));
+    // The head colour only where a head band is drawn; every other type keeps its own.
+    const QString head = QStringLiteral("CASE s.Lane WHEN 1 THEN s.ColorLaneHead ELSE dbObjectOcc.ColorLaneHead END");
+    const QString update =
+        QStringLiteral("UPDATE dbObjectOcc SET Color = s.Color, ColorLaneHead = %1, BorderColor = s.BorderColor, BorderStyle = "
+                       "s.BorderStyle FROM temp.kThemeOccStyles AS s WHERE s.ObjectOccType = dbObjectOcc.ObjectOccType AND "
+                       "dbObjectOcc.rowid BETWEEN :First AND :Last AND ")
+            .arg(head)
+        + themeChanges(QStringLiteral("IS"), QStringLiteral("s.Color"), head, QStringLiteral("s.BorderColor"),
+                       QStringLiteral("s.BorderStyle"));
     for (qint64 from = first; from <= last;) {
         const qint64 to = std::min(last, from + FWindowRows - 1);
         QElapsedTimer clock;
         clock.start();
         try {
             AdoTransaction unit(connection);
-            query.SetSQL(SqlStatement);
+            SqlStatement = update;
+            query.SetSQL(update);
             query.ParamByName(QStringLiteral("First"))->SetValue(from);
             query.ParamByName(QStringLiteral("Last"))->SetValue(to);
             query.ExecSQL();
@@ -729,22 +702,28 @@ void kClassColorTheme::FWriteFileWindows()
         FOccurrenceProgress(to - first + 1, last - first + 1);
         from = to + 1;
     }
+    try {
+        run(QStringLiteral("DROP TABLE temp.kThemeOccStyles"));
+    } catch (const AdoError& error) {
+        // Left to the next run, which drops it first.
+        kfgLogWarning(error.message());
+    }
+    SqlStatement = update;
 }
 
 void kClassColorTheme::FWriteServerWindows()
 {
     // The occurrences a few models at a time, in the order of the models' ids, as the index of
-    // the model's id gives them: each window reads up to its rows and takes the models it read
-    // whole (the last one, which the limit may cut, begins the next window; one model of more
-    // rows than the limit is read whole alone).
+    // the model's id gives them: each window reads up to its rows without a lock and takes the
+    // models it read whole (the last one, which the limit may cut, begins the next window; one
+    // model of more rows than the limit is read whole alone); it writes those of its models with a
+    // row whose style changes.
     AdoQuery& query = FStatements->OccQuery;
     AdoConnection& connection = *query.Connection();
     AdoCollation& collation = connection.Collation();
     const QString byModel = kfgIndexedTable(&query, QStringLiteral("dbObjectOcc"), QStringLiteral("ModelID"));
-    const QString columns = QStringLiteral("SELECT ModelID, ObjectOccID, ObjectOccType, Color, ColorLaneHead, BorderColor, "
-                                           "BorderStyle FROM ")
-                            + byModel;
-    SqlStatement = themeServerByKeys(&query);
+    const QString columns =
+        QStringLiteral("SELECT ModelID, ObjectOccType, Color, ColorLaneHead, BorderColor, BorderStyle FROM ") + byModel;
     // The bar goes by the repository's models.
     query.SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbModel"));
     query.Open();
@@ -754,7 +733,7 @@ void kClassColorTheme::FWriteServerWindows()
     {
         QVariant Model;
         QString Key;  // the model's id as the database compares ids
-        QVariant Id;
+        int Type = 0;
         bool Changes = false;
     };
     const auto readRows = [&](const QString& pSql, const QVariant& pBound) {
@@ -765,9 +744,10 @@ void kClassColorTheme::FWriteServerWindows()
         query.Open();
         for (query.First(); !query.Eof(); query.Next()) {
             const QVariant& model = query.FValueRef(0);
-            rows.push_back({model, model.isNull() ? QString() : collation.cKey(model.toString()), query.FValueRef(1),
-                            FChanges(query.FValueRef(2), query.FValueRef(3), query.FValueRef(4), query.FValueRef(5),
-                                     query.FValueRef(6))});
+            const bool changes = FChanges(query.FValueRef(1), query.FValueRef(2), query.FValueRef(3), query.FValueRef(4),
+                                          query.FValueRef(5));
+            rows.push_back({model, model.isNull() ? QString() : collation.cKey(model.toString()),
+                            changes ? query.FValueRef(1).toInt() : 0, changes});
         }
         query.Close();
         return rows;
@@ -781,7 +761,6 @@ void kClassColorTheme::FWriteServerWindows()
         const QString from = after.isValid() ? QStringLiteral(" WHERE ModelID > :After") : QStringLiteral(" WHERE ModelID >= ''");
         std::vector<Row> rows = readRows(columns + from + QStringLiteral(" ORDER BY ModelID LIMIT %1").arg(limit), after);
         more = int(rows.size()) >= limit;
-        QVariantList models;
         if (more) {
             const QString cut = rows.back().Key;
             if (rows.front().Key == cut) {
@@ -792,66 +771,96 @@ void kClassColorTheme::FWriteServerWindows()
                     rows.pop_back();
             }
         }
-        const int read = int(rows.size());
-        QVariantList keys;
-        bool withoutId = false;
-        QString model;
+        // The window's models, those of them with a row whose style changes, and the types of
+        // those rows.
+        QVariantList models, changing;
+        std::set<int> types;
+        QString model, changed;
         for (const Row& row : rows) {
-            if (models.isEmpty() || row.Key != model) {
+            if (row.Key != model || models.isEmpty()) {
                 model = row.Key;
                 models.append(row.Model);
             }
-            if (row.Changes)
-                row.Id.isNull() ? void(withoutId = true) : keys.append(row.Id);
+            if (!row.Changes)
+                continue;
+            types.insert(row.Type);
+            if (changing.isEmpty() || changed != row.Key) {
+                changed = row.Key;
+                changing.append(row.Model);
+            }
         }
         if (!models.isEmpty())
             after = models.back();
-        FWriteServerWindow(models, keys, withoutId);
+        FWriteServerWindow(changing, types);
         done += models.size();
-        FNextWindow(read, clock.elapsed());
+        FNextWindow(int(rows.size()), clock.elapsed());
         FOccurrenceProgress(std::min(done, total - 1), total);
     }
     // Occurrences of no model, which an older repository may hold, go in a window at the end.
-    QVariantList keys;
-    bool withoutId = false;
+    std::set<int> types;
     for (const Row& row : readRows(columns + QStringLiteral(" WHERE ModelID IS NULL"), QVariant()))
         if (row.Changes)
-            row.Id.isNull() ? void(withoutId = true) : keys.append(row.Id);
-    FWriteServerWindow({}, keys, withoutId);
+            types.insert(row.Type);
+    FWriteServerWindow({}, types);
 }
 
-void kClassColorTheme::FWriteServerWindow(const QVariantList& pModels, const QVariantList& pKeys, bool pWithoutId)
+void kClassColorTheme::FWriteServerWindow(const QVariantList& pModels, const std::set<int>& pTypes)
 {
     // A window that changes no row takes no lock at all.
-    if (pKeys.isEmpty() && !pWithoutId)
+    if (pTypes.empty())
         return;
     AdoQuery& query = FStatements->OccQuery;
     AdoConnection& connection = *query.Connection();
-    const QString changes = themeChanges(QStringLiteral("<=>"));
+    // Each column's value by the row's type, of the types the window changes: one statement on
+    // the occurrence table alone, through the index of the model's id, where a model's rows lie
+    // together (a statement that joined a table of the styles would first gather the rows it
+    // writes in a table of its own, and rows reached one by one by their ids cost three times as
+    // much). The numbers are the run's own.
+    const auto byType = [&](const std::function<qint64(const kOccurrenceStyle&)>& pValue, bool pLanes) {
+        QString cases;
+        for (const int type : pTypes) {
+            const kOccurrenceStyle& style = FOccurrenceStyles.at(type);
+            if (!pLanes || style.Lane)
+                cases += QStringLiteral(" WHEN %1 THEN %2").arg(type).arg(pValue(style));
+        }
+        // The head colour only where a head band is drawn; every other type keeps its own.
+        if (pLanes)
+            return cases.isEmpty() ? QStringLiteral("dbObjectOcc.ColorLaneHead")
+                                   : QStringLiteral("CASE dbObjectOcc.ObjectOccType%1 ELSE dbObjectOcc.ColorLaneHead END").arg(cases);
+        return QStringLiteral("CASE dbObjectOcc.ObjectOccType%1 END").arg(cases);
+    };
+    const QString color = byType([](const kOccurrenceStyle& pStyle) { return qint64(pStyle.Color); }, false);
+    const QString head = byType([](const kOccurrenceStyle& pStyle) { return qint64(pStyle.ColorLaneHead); }, true);
+    const QString border = byType([](const kOccurrenceStyle& pStyle) { return qint64(pStyle.BorderColor); }, false);
+    const QString borderStyle = byType([](const kOccurrenceStyle& pStyle) { return qint64(pStyle.BorderStyle); }, false);
+    QStringList typeList;
+    for (const int type : pTypes)
+        typeList << QString::number(type);
+    SqlStatement = QStringLiteral("UPDATE %1 SET Color = %2, ColorLaneHead = %3, BorderColor = %4, BorderStyle = %5 WHERE %6 AND "
+                                  "dbObjectOcc.ObjectOccType IN (%7) AND ")
+                       .arg(kfgIndexedTable(&query, QStringLiteral("dbObjectOcc"), QStringLiteral("ModelID")), color, head,
+                            border, borderStyle,
+                            pModels.isEmpty() ? QStringLiteral("dbObjectOcc.ModelID IS NULL")
+                                              : QStringLiteral("dbObjectOcc.ModelID IN ({IN})"),
+                            typeList.join(QStringLiteral(", ")))
+                   + themeChanges(QStringLiteral("<=>"), color, head, border, borderStyle);
     for (int attempt = 1;; ++attempt) {
         try {
             AdoTransaction unit(connection);
-            // The models' rows first, in share mode: a model's save takes its model's row before
-            // its occurrences, so the save waits for this window or this window for the save,
-            // never each for the other.
-            if (!pModels.isEmpty())
+            int written = 0;
+            if (pModels.isEmpty()) {
+                query.SetSQL(SqlStatement);
+                query.ExecSQL();
+                written = qMax(0, query.RowsAffected());
+            } else {
+                // The models' rows first, in share mode: a model's save takes its model's row
+                // before its occurrences, so the save waits for this window or this window for the
+                // save, never each for the other.
                 kfgBatchReadIn(&query,
                                QStringLiteral("SELECT ModelID FROM %1 WHERE ModelID IN ({IN}) LOCK IN SHARE MODE")
                                    .arg(kfgIndexedTable(&query, QStringLiteral("dbModel"), QStringLiteral("ModelID"))),
                                pModels, [](AdoQuery&) {});
-            // Then the rows by their ids, in the order of the id's index, as a save and every
-            // statement that writes an occurrence by its id reach it; the style is asked again,
-            // for a row that changed since the read.
-            int written = kfgBatchExecIn(&query, SqlStatement, pKeys);
-            if (pWithoutId) {
-                const QString rows = themeServerUpdate(&query) + QStringLiteral("dbObjectOcc.ObjectOccID IS NULL AND ");
-                if (pModels.isEmpty()) {
-                    query.SetSQL(rows + QStringLiteral("dbObjectOcc.ModelID IS NULL AND ") + changes);
-                    query.ExecSQL();
-                    written += qMax(0, query.RowsAffected());
-                } else {
-                    written += kfgBatchExecIn(&query, rows + QStringLiteral("dbObjectOcc.ModelID IN ({IN}) AND ") + changes, pModels);
-                }
+                written = kfgBatchExecIn(&query, SqlStatement, pModels);
             }
             unit.cCommit();
             WrittenRows += written;

@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class AdoQuery;
@@ -74,7 +75,7 @@ public:
     // written), refused windows left out.
     int WrittenRows = 0;
     // The most rows a window of occurrences reads (on a file: the most rows of its range); the
-    // run sizes its windows by their time below that.
+    // run sizes its windows by their time below that and below its engine's own most.
     int MaxWindowRows = 20000;
     // The part of the progress bar the occurrences take after the types.
     static constexpr int OccurrenceSteps = 1000;
@@ -120,6 +121,7 @@ private:
     std::map<int, kOccurrenceStyle> FOccurrenceStyles;
     bool FRefused = false;  // a statement of the running run was refused by the database
     int FWindowRows = 0;    // the rows of the next window, by the time of the last
+    int FWindowMost = 1;    // the most rows of a window in this run
 
     // A statement the database refused: its reason kept, the run goes on.
     void FRefusal(const QString& pReason);
@@ -133,8 +135,8 @@ private:
     // The two ways the occurrences are written: a file's ranges of rows, a server's models.
     void FWriteFileWindows();
     void FWriteServerWindows();
-    // On a server, one window's writes: the occurrences of ids pKeys (and, with pWithoutId, those
-    // of no id) of pModels, or of no model where pModels is empty, written in a transaction that
-    // holds the models' rows in share mode first.
-    void FWriteServerWindow(const QVariantList& pModels, const QVariantList& pKeys, bool pWithoutId);
+    // On a server, one window's writes: the occurrences of pModels (or of no model, pModels
+    // empty) whose style changes, of the types pTypes (none: nothing to write), in a transaction
+    // that holds the models' rows in share mode first.
+    void FWriteServerWindow(const QVariantList& pModels, const std::set<int>& pTypes);
 };

@@ -561,6 +561,8 @@ TEST(ColorThemeMariaDb, ARunReadsTheOccurrencesOnce)
     EXPECT_LT(read, 3 * Count) << read << " rows read for " << Count << " occurrences";
     EXPECT_EQ(kept(), Count / 3);  // only the foreign type keeps its colour
 
+    // The processes' occurrences lose their colour, so that the synchronisation has rows to write.
+    ASSERT_TRUE(repo.exec(QStringLiteral("UPDATE dbObjectOcc SET Color = 3 WHERE ObjectOccType = 10")));
     ASSERT_TRUE(database.cColorThemeSyncAllModels(nullptr)) << database.ColorTheme.LastError.toStdString();
     EXPECT_EQ(kept(), Count / 3);
     // The statement's plan over four styles, as the run had them.
@@ -571,8 +573,8 @@ TEST(ColorThemeMariaDb, ARunReadsTheOccurrencesOnce)
                                          "Lane INTEGER)")));
     ASSERT_TRUE(repo.exec(QStringLiteral("INSERT INTO kThemeOccStyles VALUES (10, 1, 0, 0, 4, 0), (20, 4, 0, 0, 4, 0), "
                                          "(180, 2, 0, 0, 4, 0), (190, 3, 0, 0, 4, 0)")));
-    // The window's ids, as its statement is sent.
-    q.SetSQL(QStringLiteral("EXPLAIN ") + QString(update).replace(QStringLiteral("{IN}"), QStringLiteral("'O1', 'O2', 'O4'")));
+    // A window's models, as its statement is sent.
+    q.SetSQL(QStringLiteral("EXPLAIN ") + QString(update).replace(QStringLiteral("{IN}"), QStringLiteral("'M1', 'M2'")));
     q.Open();
     ASSERT_FALSE(q.Eof());
     EXPECT_EQ(q.FieldByName(QStringLiteral("table"))->AsString().toStdString(), "dbObjectOcc");
