@@ -742,12 +742,17 @@ void kClassColorTheme::FWriteServerWindows()
         if (pBound.isValid())
             query.Params(0)->SetValue(pBound);
         query.Open();
+        // A model's rows come one after another: its key is made once.
+        QString id, key;
         for (query.First(); !query.Eof(); query.Next()) {
             const QVariant& model = query.FValueRef(0);
+            if (model.isNull())
+                key.clear();
+            else if (key.isEmpty() || model.toString() != id)
+                key = collation.cKey(id = model.toString());
             const bool changes = FChanges(query.FValueRef(1), query.FValueRef(2), query.FValueRef(3), query.FValueRef(4),
                                           query.FValueRef(5));
-            rows.push_back({model, model.isNull() ? QString() : collation.cKey(model.toString()),
-                            changes ? query.FValueRef(1).toInt() : 0, changes});
+            rows.push_back({model, key, changes ? query.FValueRef(1).toInt() : 0, changes});
         }
         query.Close();
         return rows;

@@ -819,5 +819,41 @@ TEST_P(ColorThemeWindows, ProgressFollowsTheOccurrencesToTheEnd)
     EXPECT_EQ(bar.position, bar.maximum);
 }
 
+// On a server the windows go by the models' ids: an older repository's occurrences of no model
+// or of no id, and a model whose id another model's occurrences hold in another case (the
+// server finds them equal), are restyled all the same, whatever the windows' sizes.
+TEST(ColorThemeMariaDb, OccurrencesOfNoModelNoIdOrAModelIdInAnotherCaseAreRestyled)
+{
+    for (const int windowRows : {1, 4, 20000}) {
+        SCOPED_TRACE(windowRows);
+        MethodRepository repo(DbBackend::MariaDB);
+        ASSERT_TRUE(repo.problem().isEmpty()) << repo.problem().toStdString();
+        themeModels(repo, 3, 3);
+        if (HasFatalFailure())
+            return;
+        // As an older program left the table.
+        ASSERT_TRUE(repo.exec(QStringLiteral("ALTER TABLE dbObjectOcc MODIFY ObjectOccID VARCHAR(40) NULL, MODIFY ModelID VARCHAR(40) NULL")))
+            << repo.lastError().toStdString();
+        ASSERT_TRUE(repo.insert("dbObjectOcc",
+                                {"ObjectOccID", "ObjectID", "ModelID", "ObjectOccType", "PositionX", "PositionY", "SizeX", "SizeY",
+                                 "Color", "FlagOpen"},
+                                {{QStringLiteral("SNOMODEL"), QStringLiteral("O1"), dbNull(), 190, 0, 0, 10, 10, 3, 0},
+                                 {dbNull(), QStringLiteral("O2"), QStringLiteral("M02"), 190, 0, 0, 10, 10, 3, 0},
+                                 {QStringLiteral("SCASE"), QStringLiteral("O3"), QStringLiteral("m02"), 190, 0, 0, 10, 10, 3, 0}}))
+            << repo.lastError().toStdString();
+        repo.database().ColorTheme.MaxWindowRows = windowRows;
+        ASSERT_TRUE(repo.database().cColorThemeApply(nullptr, true, true)) << repo.database().ColorTheme.LastError.toStdString();
+        AdoQuery& q = repo.query();
+        q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectOccType = 190 AND NOT (Color = %1 AND BorderColor = %2 "
+                                "AND BorderStyle = %3)")
+                     .arg(kNeoTask[0])
+                     .arg(kNeoTask[1])
+                     .arg(kNeoTask[2]));
+        q.Open();
+        EXPECT_EQ(q.Fields(0)->AsInteger(), 0);
+        q.Close();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ColorThemeWindows, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
