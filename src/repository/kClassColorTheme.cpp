@@ -487,6 +487,7 @@ bool kClassColorTheme::FApplyRecords()
             // The type rows in one short window of their own: a row refused is left out and the
             // others go on; what is committed stays whatever the occurrences meet.
             AdoTransaction unit(*pQuery->Connection());
+            const int before = WrittenRows;
             for (int i = 0; i < RecordCount; ++i) {
                 if (pProgressBar != nullptr)
                     pProgressBar->cSetPosition(i);
@@ -499,7 +500,13 @@ bool kClassColorTheme::FApplyRecords()
                 if (pProgressBar != nullptr)
                     pProgressBar->cProcessMessages();
             }
-            unit.cCommit();
+            try {
+                unit.cCommit();
+            } catch (const AdoError&) {
+                // Nothing of the window stayed.
+                WrittenRows = before;
+                throw;
+            }
         }
         FUpdateDB_ModelsWrite();
         FStatements.reset();
