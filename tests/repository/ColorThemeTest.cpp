@@ -810,8 +810,9 @@ TEST_P(ColorThemeWindows, ProgressFollowsTheOccurrencesToTheEnd)
         SCOPED_TRACE(position);
         const double shown = double(std::max(0, position - types)) / kClassColorTheme::OccurrenceSteps;
         EXPECT_NEAR(shown, double(written) / Count, 1.0 / Models + 1e-9) << written;
-        if (double(position) >= 0.99 * bar.maximum)
+        if (double(position) >= 0.99 * bar.maximum) {
             EXPECT_EQ(written, Count);
+        }
         if (position > types)
             moves.insert(position);
     }
