@@ -41,8 +41,14 @@ struct ScaleCopy
     // Run by fresh on a connection of its own to the new copy before the services open it (null:
     // nothing), as another program that had the file before this one would.
     std::function<bool(AdoConnection& pTool, QString& pProblem)> BeforeOpen;
+    // The copy's database on the server (a benchmark that keeps a copy of its own names another).
+    QString MariaDbName;
 
-    ScaleCopy(ScaleEngine pEngine, BenchWorldSize pSize) : Engine(pEngine), Size(pSize) { fresh(); }
+    ScaleCopy(ScaleEngine pEngine, BenchWorldSize pSize, const QString& pMariaDbName = QStringLiteral("vimo_bench_scale_work"))
+        : Engine(pEngine), Size(pSize), MariaDbName(pMariaDbName)
+    {
+        fresh();
+    }
     ~ScaleCopy() { close(); }
 
     void close()
@@ -93,7 +99,7 @@ struct ScaleCopy
         Services = std::make_unique<kClassMainServices>();
         AdoConnection& connection = *Services->pConnection;
         const QString copy = Engine == ScaleEngine::SQLite ? Folder.filePath(QStringLiteral("work.db"))
-                                                           : QStringLiteral("vimo_bench_scale_work");
+                                                           : MariaDbName;
         if (!benchWorldCopy(Size, scaleDriver(Engine), copy, connection, Problem))
             return false;
         if (BeforeOpen) {

@@ -12,6 +12,7 @@
 #include "BenchMain.h"
 #include "BenchRepositoryWorld.h"
 #include "BenchScaleCopy.h"
+#include "BenchModelWorld.h"
 #include "BenchScaleHome.h"
 
 #include "account/FormCertifyUser.h"
@@ -21,7 +22,9 @@
 #include "editor/kfgNameUniqueness.h"
 #include "app/FormMDI.h"
 #include "core/kClassMainServices.h"
+#include "editor/TfrmModel.h"
 #include "explorer/FormFind.h"
+#include "explorer/FormProjectTree.h"
 #include "maintenance/FormDelete.h"
 #include "maintenance/kClassDefrag.h"
 #include "platform/AdoQuery.h"
@@ -30,6 +33,7 @@
 #include "repository/kfgRecords.h"
 #include "util/kClassNameKeys.h"
 #include "repository/kClassAdoNative.h"
+#include "security/kSecurityNames.h"
 #include "util/kfgFolders.h"
 #include "util/kfgSettings.h"
 
@@ -45,6 +49,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSqlError>
@@ -52,11 +57,15 @@
 #include <QStyleOptionViewItem>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -671,15 +680,76 @@ void BM_FindByName(benchmark::State& pState, ScaleEngine pEngine)
     pState.counters["OpenMs"] = benchmark::Counter(openMs / double(std::max<benchmark::IterationCount>(1, pState.iterations())));
 }
 
-// A colour theme applied to the repository as the methodology editor's theme commands run it:
-// "VIMO Legacy" and "VIMO Neo" in turn, so that every round rewrites the types' occurrences in
-// every model (the tasks'; the world's shared definitions are shown by occurrences of no type).
-// The world's occurrences were written without a border style, which the model's save writes
-// into every occurrence: the first theme gives them one (each row grows), untimed, its time in
-// FirstMs; the rounds then rewrite rows as a repository the program saved holds them.
+// The milliseconds of the machine's monotonic clock, which every process reads alike.
+qint64 scaleSteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The occurrences of a copy as the program writes them: each of its definition's type, with the
+// colours its type has in the methodology, as a placed object takes them, and the border style
+// the model's save writes from the type's effects. The kept world gives its shared definitions'
+// occurrences no type and every occurrence no colour (-1) and no border style, so that a theme
+// there skips a third of the rows and rewrites every other whatever it changes.
+bool scaleTypeOccurrences(ScaleCopy& pCopy, QString& pProblem)
+{
+    const QString style = QStringLiteral("CASE WHEN t.DrawShadow <> 0 AND t.Draw3D <> 0 THEN 1 WHEN t.DrawShadow <> 0 THEN 2 "
+                                         "WHEN t.Draw3D <> 0 THEN 3 ELSE 4 END");
+    const QString sql =
+        pCopy.Engine == ScaleEngine::SQLite
+            ? QStringLiteral("UPDATE dbObjectOcc SET ObjectOccType = d.ObjectType, Color = t.Color, ColorLaneHead = t.ColorLaneHead, "
+                             "BorderColor = t.BorderColor, BorderStyle = %1 FROM dbObject d, dbObjectType t "
+                             "WHERE d.ObjectID = dbObjectOcc.ObjectID AND t.ObjectType = d.ObjectType")
+                  .arg(style)
+            : QStringLiteral("UPDATE dbObjectOcc o STRAIGHT_JOIN dbObject d ON d.ObjectID = o.ObjectID STRAIGHT_JOIN dbObjectType t "
+                             "ON t.ObjectType = d.ObjectType SET o.ObjectOccType = d.ObjectType, o.Color = t.Color, "
+                             "o.ColorLaneHead = t.ColorLaneHead, o.BorderColor = t.BorderColor, o.BorderStyle = %1")
+                  .arg(style);
+    QSqlQuery query(pCopy.Services->pConnection->database());
+    if (!query.exec(sql)) {
+        pProblem = QStringLiteral("the occurrences could not be typed: ") + query.lastError().text();
+        return false;
+    }
+    query.exec(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectOccType IS NULL OR ObjectOccType = 0"));
+    if (!query.next() || query.value(0).toLongLong() != 0) {
+        pProblem = QStringLiteral("occurrences of no type are left");
+        return false;
+    }
+    return true;
+}
+
+// The theme's own copy of the kept world, its occurrences typed (scaleTypeOccurrences): the
+// other commands' copy keeps the world's rows as they are.
+ScaleCopy* scaleThemeCopy(benchmark::State& pState, ScaleEngine pEngine)
+{
+    static std::unique_ptr<ScaleCopy> copy;
+    static const bool released = [] {
+        vimoBenchReleases().push_back([] { copy.reset(); });
+        return true;
+    }();
+    (void)released;
+    const BenchWorldSize size = scaleSize(pState);
+    if (!copy || copy->Engine != pEngine || copy->Size != size) {
+        copy.reset();
+        copy = std::make_unique<ScaleCopy>(pEngine, size, QStringLiteral("vimo_bench_scale_theme"));
+        if (copy->Problem.isEmpty())
+            scaleTypeOccurrences(*copy, copy->Problem);
+    }
+    if (!copy->Problem.isEmpty()) {
+        vimoBenchFail(pState, copy->Problem.toStdString());
+        return nullptr;
+    }
+    kfgSetMainServices(copy->Services.get());
+    return copy.get();
+}
+
+// A colour theme applied to the repository as the methodology editor's theme commands run it,
+// on a world whose every occurrence has its type (scaleThemeCopy): "VIMO Legacy" and "VIMO Neo"
+// in turn, so that every round restyles the occurrences of every model. FirstMs is the first
+// theme, "VIMO Neo", over occurrences that already hold its colours (the methodology's), untimed.
 void BM_ColorTheme(benchmark::State& pState, ScaleEngine pEngine)
 {
-    ScaleCopy* copy = scaleCopy(pState, pEngine);
+    ScaleCopy* copy = scaleThemeCopy(pState, pEngine);
     if (!copy)
         return;
     kClassVimoDatabase& database = copy->Services->VimoDatabase;
@@ -700,6 +770,130 @@ void BM_ColorTheme(benchmark::State& pState, ScaleEngine pEngine)
         }
     }
     scaleCounters(pState);
+}
+
+// A first-level model of the first project without a sub-level, of 130 to 170 objects: its
+// number in the project.
+int scaleSavedModel()
+{
+    for (int m = 0; m < 600; ++m) {
+        const BenchWorldModel shape = BenchWorldShape::model(0, m);
+        const int inGroup = m % BenchWorldShape::kModelsPerGroup;
+        if (inGroup >= 20 && inGroup < 80 && shape.Objects >= 130 && shape.Objects <= 170)
+            return m;
+    }
+    return 0;
+}
+
+// One save another user's program made: when it began and ended, and whether it was written.
+struct ScaleOtherSave
+{
+    qint64 Start = 0, End = 0;
+    bool Saved = false;
+};
+
+// The lines the other program wrote so far: its saves taken, "ready" and a failure noted.
+void scaleReadSaver(QProcess& pSaver, QByteArray& pPending, std::vector<ScaleOtherSave>& pSaves, bool& pReady,
+                    QString& pFailure)
+{
+    pPending += pSaver.readAllStandardOutput();
+    for (qsizetype end = pPending.indexOf('\n'); end >= 0; end = pPending.indexOf('\n')) {
+        const QString line = QString::fromUtf8(pPending.left(end)).trimmed();
+        pPending.remove(0, end + 1);
+        const QStringList words = line.split(u' ');
+        if (line == QLatin1String("ready"))
+            pReady = true;
+        else if (words.value(0) == QLatin1String("save") && words.size() >= 4)
+            pSaves.push_back({words[1].toLongLong(), words[2].toLongLong(), words[3] == QLatin1String("1")});
+        else if (words.value(0) == QLatin1String("failed"))
+            pFailure = line;
+    }
+}
+
+// A colour theme while another user's program saves a model again and again: the other program is
+// a process of its own (this benchmark run as "--theme-saver", scaleThemeSaver) on the same copy,
+// with a model of 130 to 170 objects of the first project open for editing, moving an object
+// and saving it, a save a few tens of milliseconds after the last. The themes alternate as in
+// BM_ColorTheme. SlowestSaveMs is the slowest save that ran while a theme ran, SavesBeside how many
+// did, SlowestAloneMs the slowest save between the themes, FailedSaves the saves not written.
+void BM_ColorThemeBesideSave(benchmark::State& pState, ScaleEngine pEngine)
+{
+    ScaleCopy* copy = scaleThemeCopy(pState, pEngine);
+    if (!copy)
+        return;
+    kClassVimoDatabase& database = copy->Services->VimoDatabase;
+    const int number = scaleSavedModel();
+    const QString stop = copy->Folder.filePath(QStringLiteral("saver-stop"));
+    QFile::remove(stop);
+    QProcess saver;
+    saver.setProcessChannelMode(QProcess::SeparateChannels);
+    saver.setStandardErrorFile(copy->Folder.filePath(QStringLiteral("saver-err.txt")));
+    saver.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--theme-saver"), pEngine == ScaleEngine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("MariaDB"),
+                 pEngine == ScaleEngine::SQLite ? copy->Folder.filePath(QStringLiteral("work.db")) : copy->MariaDbName,
+                 BenchWorldIds::project(0), BenchWorldIds::group(0, number / BenchWorldShape::kModelsPerGroup),
+                 BenchWorldIds::model(0, number), stop});
+    std::vector<ScaleOtherSave> saves;
+    QByteArray pending;
+    bool ready = false;
+    QString failure;
+    QDeadlineTimer opening(300000);
+    while (!ready && failure.isEmpty() && saver.state() != QProcess::NotRunning && !opening.hasExpired()) {
+        saver.waitForReadyRead(100);
+        scaleReadSaver(saver, pending, saves, ready, failure);
+    }
+    if (!ready) {
+        saver.kill();
+        saver.waitForFinished(10000);
+        vimoBenchFail(pState, "the other program did not open its model: " + failure.toStdString());
+        return;
+    }
+    // Its first saves alone.
+    QThread::msleep(1000);
+    std::vector<std::pair<qint64, qint64>> themes;
+    int round = 0;
+    bool applied = true;
+    for (auto _ : pState) {
+        const qint64 start = scaleSteadyMs();
+        applied = round++ % 2 == 0 ? database.cColorThemeApplyLegacy(nullptr, true, true)
+                                   : database.cColorThemeApply(nullptr, true, true);
+        themes.emplace_back(start, scaleSteadyMs());
+        pState.PauseTiming();
+        scaleReadSaver(saver, pending, saves, ready, failure);
+        if (!applied)
+            break;
+        // Saves alone between the themes.
+        QThread::msleep(1000);
+        scaleReadSaver(saver, pending, saves, ready, failure);
+        pState.ResumeTiming();
+    }
+    QFile(stop).open(QIODevice::WriteOnly);
+    saver.waitForFinished(120000);
+    scaleReadSaver(saver, pending, saves, ready, failure);
+    if (!applied) {
+        vimoBenchFail(pState, "the theme was not applied: " + database.ColorTheme.LastError.toStdString());
+        return;
+    }
+    qint64 slowestBeside = 0, slowestAlone = 0;
+    int beside = 0, failed = 0;
+    for (const ScaleOtherSave& save : saves) {
+        failed += save.Saved ? 0 : 1;
+        const bool during = std::any_of(themes.begin(), themes.end(), [&](const auto& pTheme) {
+            return save.Start < pTheme.second && save.End > pTheme.first;
+        });
+        if (during) {
+            ++beside;
+            slowestBeside = std::max(slowestBeside, save.End - save.Start);
+        } else {
+            slowestAlone = std::max(slowestAlone, save.End - save.Start);
+        }
+    }
+    pState.counters["SlowestSaveMs"] = benchmark::Counter(double(slowestBeside));
+    pState.counters["SavesBeside"] = benchmark::Counter(beside);
+    pState.counters["SlowestAloneMs"] = benchmark::Counter(double(slowestAlone));
+    pState.counters["FailedSaves"] = benchmark::Counter(failed);
+    if (beside == 0)
+        vimoBenchFail(pState, "no save of the other program ran beside a theme");
 }
 
 // Where pAnalysed, SQLite's statistics are made on the copy first (ANALYZE), as a program that
@@ -840,6 +1034,7 @@ BENCHMARK_CAPTURE(BM_ProcessReportWizard, SQLiteAhead, ScaleEngine::SQLite, true
 BENCHMARK_CAPTURE(BM_ProcessReportWizard, SQLiteMidway, ScaleEngine::SQLite, false, 150)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_FindByName, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_ColorTheme, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
+BENCHMARK_CAPTURE(BM_ColorThemeBesideSave, SQLite, ScaleEngine::SQLite)->Apply(scaleSizes);
 BENCHMARK_CAPTURE(BM_RestoreAuditRepair, SQLite, ScaleEngine::SQLite)->Apply(scaleStatementSizes);
 BENCHMARK(BM_ConsolidationCandidates)->Apply(scaleStatementSizes);
 BENCHMARK(BM_NameUniqueRows)->Apply(scaleStatementSizes);
@@ -858,12 +1053,100 @@ BENCHMARK_CAPTURE(BM_ProcessReportWizard, MariaDBAhead, ScaleEngine::MariaDB, tr
 BENCHMARK_CAPTURE(BM_ProcessReportWizard, MariaDBMidway, ScaleEngine::MariaDB, false, 300)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_FindByName, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_ColorTheme, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
+BENCHMARK_CAPTURE(BM_ColorThemeBesideSave, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_RestoreAuditRepair, MariaDB, ScaleEngine::MariaDB)->Apply(scaleStatementMariaDb);
 BENCHMARK_CAPTURE(BM_RestoreAuditRepairAnalysed, MariaDB, ScaleEngine::MariaDB)->Apply(scaleStatementMariaDb);
+
+
+// The other user's program of BM_ColorThemeBesideSave, run as "--theme-saver <engine> <database or
+// file> <project> <group> <model> <stop file>": its main window on the copy, logged in as a user
+// of its own, with the model open for editing from its explorer node; then an object moved and
+// the model saved, again and again, until the stop file is there. Each save is written to stdout
+// as "save <start> <end> <1 when written>", in milliseconds of the monotonic clock; "ready" once
+// the model is open, "failed <why>" when it could not be.
+int scaleThemeSaver(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const auto say = [](const QString& pLine) {
+        std::fprintf(stdout, "%s\n", qPrintable(pLine));
+        std::fflush(stdout);
+    };
+    if (args.size() < 8) {
+        say(QStringLiteral("failed arguments"));
+        return 2;
+    }
+    QTemporaryDir home;
+    qputenv("VIMO_HOME", home.path().toUtf8());
+    const QString project = args[4], group = args[5], modelID = args[6], stop = args[7];
+    auto window = std::make_unique<TfrmMDI>();
+    kClassMainServices& services = window->Services;
+    AdoConnection& connection = *services.pConnection;
+    if (args[2] == QLatin1String("MariaDB")) {
+        benchOnMariaDb(connection, args[3]);
+    } else {
+        connection.cSetDriver(AdoDriver::SQLite);
+        connection.cSetServer(args[3]);
+    }
+    QString problem;
+    if (!connection.cOpen(&problem)) {
+        say(QStringLiteral("failed open ") + problem);
+        return 1;
+    }
+    services.VimoDatabase.cSetConnection(services.pConnection, &services.qryMethod);
+    if (!benchLoadServices(services) || !window->FQueriesAttach()) {
+        say(QStringLiteral("failed services"));
+        return 1;
+    }
+    services.UserName = QStringLiteral("otro");
+    services.MachineName = QStringLiteral("otro-pc");
+    window->FMethodologyLoad(&services.qryMethod);
+    services.CertifyUser.pQuery = &services.qryAux2;
+    services.CurrentUserID = kAdministratorID;
+    window->resize(1400, 900);
+    window->show();
+    for (int wait = 0; wait < 100 && !(window->windowHandle() && window->windowHandle()->isExposed()); ++wait)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTreeWidget* tree = window->treProcessExplorer;
+    QTreeWidgetItem* projectNode = kfgExplorerNodeAdd(tree, nullptr, 0, project, QStringLiteral("Proyecto"));
+    QTreeWidgetItem* groupNode = kfgExplorerNodeAdd(tree, projectNode, 0, group, QStringLiteral("Area"));
+    QTreeWidgetItem* modelNode = kfgExplorerNodeAdd(tree, groupNode, 150, modelID, QStringLiteral("Proceso"));
+    window->LoadedProjects << project;
+    if (!window->ExplorerServices.ProcessExplorer.cNodeSelect(modelNode) || !window->FModelOpen(modelID, true)) {
+        say(QStringLiteral("failed model open"));
+        return 1;
+    }
+    TfrmModel* model = window->FModelWindow();
+    if (!model || !model->LockHeld || model->cObjects().empty()) {
+        say(QStringLiteral("failed model not held"));
+        return 1;
+    }
+    say(QStringLiteral("ready"));
+    for (int step = 0; !QFile::exists(stop); ++step) {
+        comTObj* object = model->cObjects().front();
+        object->Left += step % 2 == 0 ? 16 : -16;
+        object->cPositionChanged = true;
+        model->Changed = true;
+        const qint64 start = scaleSteadyMs();
+        const bool saved = model->cDBModelSave();
+        say(QStringLiteral("save %1 %2 %3").arg(start).arg(scaleSteadyMs()).arg(saved ? 1 : 0));
+        QThread::msleep(30);
+        QApplication::processEvents();
+    }
+    window->ConfirmOnClose = false;
+    window->FModelSaveClose(model, true);
+    window.reset();
+    kfgSetMainServices(nullptr);
+    return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--theme-saver") == 0)
+        return scaleThemeSaver(argc, argv);
     return vimoBenchMain(argc, argv);
 }

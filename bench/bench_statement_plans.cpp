@@ -159,12 +159,6 @@ const CensusListed kCensusListed[] = {
      "the default sizes and colours read the default of every type in use"},
     {"SELECT ConnectorOccID, DockOrigin, DockDestiny FROM dbConnectorOcc$",
      "the dock points are suggested for every relationship occurrence of the repository"},
-    // A colour theme restyles the occurrences of every type it names, in every model: one pass
-    // over the table joined to the theme's styles, where each type's own statement read it whole.
-    {"UPDATE dbObjectOcc SET Color = s\\.Color, ",
-     "a theme restyles every occurrence of its types: one pass over the table"},
-    {"UPDATE dbObjectOcc STRAIGHT_JOIN kThemeOccStyles AS s ON ",
-     "a theme restyles every occurrence of its types: one pass over the table"},
     // The report wizard's relationship hints are over the whole repository; the first slice's end
     // is read from the head of the id index in its order, at most a slice of ids (the LIMIT).
     {"SELECT MAX\\(IDS\\.ConnectorID\\) FROM \\(SELECT CXN\\.ConnectorID FROM dbConnector CXN WHERE CXN\\.ConnectorID IS NOT NULL"

@@ -42,7 +42,9 @@ void TfrmMethodObject::FApplyThemeRun(const QString& pProgressText, const QStrin
     kSeedProgressBar bar(proExecution);
     Progress.cStart(pProgressText, 100);
     const bool applied = pRun(&bar);
-    if (applied) {
+    // A run refused part of the way keeps what it wrote: the editor then shows the types as the
+    // repository holds them, or its next save would write the old colours back over the theme's.
+    if (applied || VimoDatabase.ColorTheme.WrittenRows > 0) {
         ThemeApplied = true;
         FMethodologyReload();
     }

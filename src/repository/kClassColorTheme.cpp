@@ -1,5 +1,6 @@
 #include "repository/kClassColorTheme.h"
 
+#include "platform/AdoCollation.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
@@ -16,6 +17,11 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <functional>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -232,7 +238,7 @@ private:
 }  // namespace
 
 // The two statement shapes of a type row, each set once per run so that only the values change,
-// and the query on which the occurrences of every type are written at the end of the run.
+// and the query on which the occurrences are written after the type rows, window after window.
 struct kClassColorTheme::kStatements
 {
     explicit kStatements(AdoConnection* pConnection)
@@ -465,39 +471,52 @@ bool kClassColorTheme::FApplyRecords()
 {
     LastError.clear();
     FRefused = false;
-    kRunDisplay display(pProgressBar, RecordCount);
+    WrittenRows = 0;
+    // The bar runs over the types, then over the occurrences when there are any to write.
+    bool occurrences = false;
+    for (const kColorThemeRecord& record : Records)
+        occurrences = occurrences || (record.UpdateOccurrences && !kfgIsObjShapeOrTitle(eObjType(record.ObjectType)));
+    const int steps = RecordCount + (occurrences ? OccurrenceSteps : 0);
+    kRunDisplay display(pProgressBar, steps);
     try {
         if (pQuery == nullptr || pQuery->Connection() == nullptr)
             throw std::runtime_error("no query component");
         FStatements = std::make_unique<kStatements>(pQuery->Connection());
         FOccurrenceStyles.clear();
-        // The methodology and every model change together or not at all.
-        AdoTransaction unit(*pQuery->Connection());
-        for (int i = 0; i < RecordCount; ++i) {
-            if (pProgressBar != nullptr)
-                pProgressBar->cSetPosition(i);
-            CurrentRecord = i;
-            Current = Records[size_t(i)];
-            // A code without a row is no failure (nothing to change); a refused statement is.
-            FUpdateDB_ObjectType();
-            if (Current.UpdateOccurrences)
-                FUpdateDB_Models(false);
-            if (FRefused)
-                throw AdoError(LastError);
-            if (pProgressBar != nullptr)
-                pProgressBar->cProcessMessages();
+        {
+            // The type rows in one short window of their own: a row refused is left out and the
+            // others go on; what is committed stays whatever the occurrences meet.
+            AdoTransaction unit(*pQuery->Connection());
+            const int before = WrittenRows;
+            for (int i = 0; i < RecordCount; ++i) {
+                if (pProgressBar != nullptr)
+                    pProgressBar->cSetPosition(i);
+                CurrentRecord = i;
+                Current = Records[size_t(i)];
+                // A code without a row is no failure (nothing to change); a refused statement is.
+                FUpdateDB_ObjectType();
+                if (Current.UpdateOccurrences)
+                    FUpdateDB_Models(false);
+                if (pProgressBar != nullptr)
+                    pProgressBar->cProcessMessages();
+            }
+            try {
+                unit.cCommit();
+            } catch (const AdoError&) {
+                // Nothing of the window stayed.
+                WrittenRows = before;
+                throw;
+            }
         }
-        if (!FUpdateDB_ModelsWrite())
-            throw AdoError(LastError);
-        unit.cCommit();
+        FUpdateDB_ModelsWrite();
         FStatements.reset();
         FOccurrenceStyles.clear();
         if (pProgressBar != nullptr)
-            pProgressBar->cSetPosition(RecordCount);
-        return true;
+            pProgressBar->cSetPosition(steps);
+        return !FRefused;
     } catch (const AdoError& error) {
-        if (LastError.isEmpty())
-            LastError = error.message();
+        LastError = error.message();
+        kfgLogWarning(LastError);
     } catch (const std::exception& error) {
         LastError = QString::fromUtf8(error.what());
         kfgLogError(QStringLiteral("Unexpected error on kClassColorTheme::FApplyRecords"));
@@ -525,11 +544,10 @@ bool kClassColorTheme::FUpdateDB_ObjectType()
     SqlStatement = kfgIsPoolOrLane(Current.ObjectType) ? FStatements->TypeLaneQuery.SQL()
                                                         : FStatements->TypeQuery.SQL();
     if (!statement.cExec()) {
-        LastError = statement.cGetLastError();
-        kfgLogWarning(LastError);
-        FRefused = true;
+        FRefusal(statement.cGetLastError());
         return false;
     }
+    WrittenRows += qMax(0, statement.cRowsAffected());
     return statement.cRowsAffected() == 1;
 }
 
@@ -547,28 +565,99 @@ bool kClassColorTheme::FUpdateDB_Models(bool pTakeShapes)
     return true;
 }
 
+void kClassColorTheme::FRefusal(const QString& pReason)
+{
+    LastError = pReason;
+    kfgLogWarning(pReason);
+    FRefused = true;
+}
+
+void kClassColorTheme::FOccurrenceProgress(qint64 pDone, qint64 pTotal)
+{
+    if (pProgressBar == nullptr)
+        return;
+    const qint64 done = pTotal > 0 ? std::min(pDone, pTotal) * OccurrenceSteps / pTotal : OccurrenceSteps;
+    pProgressBar->cSetPosition(RecordCount + int(done));
+    pProgressBar->cProcessMessages();
+}
+
+void kClassColorTheme::FNextWindow(int pRows, qint64 pMilliseconds)
+{
+    // About a tenth of a second a window: what a save that comes meanwhile waits at the most.
+    constexpr qint64 windowMs = 100;
+    const qint64 rows = std::max(1, pRows);
+    qint64 next = pMilliseconds <= 0 ? 2 * rows : rows * windowMs / pMilliseconds;
+    next = std::clamp(next, std::max<qint64>(1, FWindowRows / 2), std::max<qint64>(1, 2 * qint64(FWindowRows)));
+    FWindowRows = int(std::clamp<qint64>(next, 1, std::max(1, FWindowMost)));
+}
+
+bool kClassColorTheme::FChanges(const QVariant& pType, const QVariant& pColor, const QVariant& pHead,
+                                const QVariant& pBorder, const QVariant& pBorderStyle) const
+{
+    if (pType.isNull())
+        return false;
+    const auto found = FOccurrenceStyles.find(pType.toInt());
+    if (found == FOccurrenceStyles.end())
+        return false;
+    const kOccurrenceStyle& style = found->second;
+    // NULL holds no style: it takes the theme's.
+    const auto differs = [](const QVariant& pValue, qint64 pStyle) { return pValue.isNull() || pValue.toLongLong() != pStyle; };
+    return differs(pColor, style.Color) || differs(pBorder, style.BorderColor) || differs(pBorderStyle, style.BorderStyle)
+           || (style.Lane && differs(pHead, style.ColorLaneHead));
+}
+
 bool kClassColorTheme::FUpdateDB_ModelsWrite()
 {
     if (FOccurrenceStyles.empty())
         return true;
+    const bool refusedBefore = FRefused;
+    FRefused = false;
+    // A server's window stays small whatever the last one took: a read of the disk that a window
+    // meets now and then makes it several times as long, and a user's save waits for it. A
+    // file's commits cost most of its time, and it has one writer at a time anyway.
+    const bool file = FStatements->OccQuery.Connection()->Driver() == AdoDriver::SQLite;
+    FWindowMost = std::max(1, std::min(MaxWindowRows, file ? 20000 : 5000));
+    FWindowRows = std::min(FWindowMost, 2000);
+    if (file)
+        FWriteFileWindows();
+    else
+        FWriteServerWindows();
+    const bool written = !FRefused;
+    FRefused = FRefused || refusedBefore;
+    return written;
+}
+
+namespace {
+
+// Whether the row does not hold its style yet (a row that does is not written), by the engine's
+// comparison that takes NULL for a value of its own.
+QString themeChanges(const QString& pEquals, const QString& pColor, const QString& pHead, const QString& pBorder,
+                     const QString& pBorderStyle)
+{
+    return QStringLiteral("NOT (dbObjectOcc.Color %1 %2 AND dbObjectOcc.BorderColor %1 %4 AND dbObjectOcc.BorderStyle %1 %5 "
+                          "AND dbObjectOcc.ColorLaneHead %1 %3)")
+        .arg(pEquals, pColor, pHead, pBorder, pBorderStyle);
+}
+
+}  // namespace
+
+void kClassColorTheme::FWriteFileWindows()
+{
+    // A file has one writer at a time, and its rows lie in the order of their row number: a
+    // window is a range of row numbers, a statement of its own in a commit of its own. The
+    // statement joins the styles, kept in a session table keyed by the type.
     AdoQuery& query = FStatements->OccQuery;
-    const bool sqlite = query.Connection()->Driver() == AdoDriver::SQLite;
+    AdoConnection& connection = *query.Connection();
     const auto run = [&](const QString& pSql) {
         SqlStatement = pSql;
         query.SetSQL(pSql);
         query.ExecSQL();
     };
     try {
-        // One statement for every type: the occurrence table has no index that leads with the type
-        // (one would be taken for a model's occurrences of a type, a model's lanes, and read every
-        // model's), so a statement per type reads the whole table each time. The styles go into a
-        // session table keyed by the type, and one pass over the occurrences looks each row's up.
         // A table left by a run that failed goes first.
-        run(sqlite ? QStringLiteral("DROP TABLE IF EXISTS temp.kThemeOccStyles")
-                   : QStringLiteral("DROP TEMPORARY TABLE IF EXISTS kThemeOccStyles"));
-        run((sqlite ? QStringLiteral("CREATE TEMP TABLE kThemeOccStyles (ObjectOccType INTEGER PRIMARY KEY")
-                    : QStringLiteral("CREATE TEMPORARY TABLE kThemeOccStyles (ObjectOccType INT NOT NULL PRIMARY KEY"))
-            + QStringLiteral(", Color INTEGER, ColorLaneHead INTEGER, BorderColor INTEGER, BorderStyle INTEGER, Lane INTEGER)"));
+        run(QStringLiteral("DROP TABLE IF EXISTS temp.kThemeOccStyles"));
+        run(QStringLiteral("CREATE TEMP TABLE kThemeOccStyles (ObjectOccType INTEGER PRIMARY KEY, Color INTEGER, "
+                           "ColorLaneHead INTEGER, BorderColor INTEGER, BorderStyle INTEGER, Lane INTEGER)"));
         QList<QVariantList> rows;
         rows.reserve(qsizetype(FOccurrenceStyles.size()));
         for (const auto& [type, style] : FOccurrenceStyles)
@@ -577,26 +666,226 @@ bool kClassColorTheme::FUpdateDB_ModelsWrite()
                        {{QStringLiteral("ObjectOccType")}, {QStringLiteral("Color")}, {QStringLiteral("ColorLaneHead")},
                         {QStringLiteral("BorderColor")}, {QStringLiteral("BorderStyle")}, {QStringLiteral("Lane")}},
                        rows);
-        // The head colour only where a head band is drawn; every other type keeps its own.
-        const QString head = QStringLiteral("CASE s.Lane WHEN 1 THEN s.ColorLaneHead ELSE dbObjectOcc.ColorLaneHead END");
-        if (sqlite)
-            run(QStringLiteral("UPDATE dbObjectOcc SET Color = s.Color, ColorLaneHead = ") + head
-                + QStringLiteral(", BorderColor = s.BorderColor, BorderStyle = s.BorderStyle FROM temp.kThemeOccStyles AS s"
-                                 " WHERE s.ObjectOccType = dbObjectOcc.ObjectOccType"));
-        else
-            // The occurrences first: with a few styles the server would take the styles first and
-            // read the whole occurrence table for each of them.
-            run(QStringLiteral("UPDATE dbObjectOcc STRAIGHT_JOIN kThemeOccStyles AS s ON s.ObjectOccType = dbObjectOcc.ObjectOccType"
-                               " SET dbObjectOcc.Color = s.Color, dbObjectOcc.ColorLaneHead = ")
-                + head + QStringLiteral(", dbObjectOcc.BorderColor = s.BorderColor, dbObjectOcc.BorderStyle = s.BorderStyle"));
-        const QString update = SqlStatement;
-        run(sqlite ? QStringLiteral("DROP TABLE temp.kThemeOccStyles") : QStringLiteral("DROP TEMPORARY TABLE kThemeOccStyles"));
-        SqlStatement = update;
-        return true;
     } catch (const AdoError& error) {
-        LastError = error.message();
-        kfgLogWarning(LastError);
+        FRefusal(error.message());
+        return;
     }
-    FRefused = true;
-    return false;
+    query.SetSQL(QStringLiteral("SELECT (SELECT MIN(rowid) FROM dbObjectOcc), (SELECT MAX(rowid) FROM dbObjectOcc)"));
+    query.Open();
+    const bool empty = query.FValueRef(0).isNull();
+    const qint64 first = empty ? 0 : query.FValueRef(0).toLongLong();
+    const qint64 last = empty ? -1 : query.FValueRef(1).toLongLong();
+    query.Close();
+    // The head colour only where a head band is drawn; every other type keeps its own.
+    const QString head = QStringLiteral("CASE s.Lane WHEN 1 THEN s.ColorLaneHead ELSE dbObjectOcc.ColorLaneHead END");
+    const QString update =
+        QStringLiteral("UPDATE dbObjectOcc SET Color = s.Color, ColorLaneHead = %1, BorderColor = s.BorderColor, BorderStyle = "
+                       "s.BorderStyle FROM temp.kThemeOccStyles AS s WHERE s.ObjectOccType = dbObjectOcc.ObjectOccType AND "
+                       "dbObjectOcc.rowid BETWEEN :First AND :Last AND ")
+            .arg(head)
+        + themeChanges(QStringLiteral("IS"), QStringLiteral("s.Color"), head, QStringLiteral("s.BorderColor"),
+                       QStringLiteral("s.BorderStyle"));
+    for (qint64 from = first; from <= last;) {
+        const qint64 to = std::min(last, from + FWindowRows - 1);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            AdoTransaction unit(connection);
+            SqlStatement = update;
+            query.SetSQL(update);
+            query.ParamByName(QStringLiteral("First"))->SetValue(from);
+            query.ParamByName(QStringLiteral("Last"))->SetValue(to);
+            query.ExecSQL();
+            const int rows = qMax(0, query.RowsAffected());
+            unit.cCommit();
+            WrittenRows += rows;
+        } catch (const AdoError& error) {
+            // A full disk or a lost file ends the run; a refused window (a trigger) is left out.
+            if (error.transactionEnded() || !connection.cConnected())
+                throw;
+            FRefusal(error.message());
+        }
+        FNextWindow(int(to - from + 1), clock.elapsed());
+        FOccurrenceProgress(to - first + 1, last - first + 1);
+        from = to + 1;
+    }
+    try {
+        run(QStringLiteral("DROP TABLE temp.kThemeOccStyles"));
+    } catch (const AdoError& error) {
+        // Left to the next run, which drops it first.
+        kfgLogWarning(error.message());
+    }
+    SqlStatement = update;
+}
+
+void kClassColorTheme::FWriteServerWindows()
+{
+    // The occurrences a few models at a time, in the order of the models' ids, as the index of
+    // the model's id gives them: each window reads up to its rows without a lock and takes the
+    // models it read whole (the last one, which the limit may cut, begins the next window; one
+    // model of more rows than the limit is read whole alone); it writes those of its models with a
+    // row whose style changes.
+    AdoQuery& query = FStatements->OccQuery;
+    AdoConnection& connection = *query.Connection();
+    AdoCollation& collation = connection.Collation();
+    const QString byModel = kfgIndexedTable(&query, QStringLiteral("dbObjectOcc"), QStringLiteral("ModelID"));
+    const QString columns =
+        QStringLiteral("SELECT ModelID, ObjectOccType, Color, ColorLaneHead, BorderColor, BorderStyle FROM ") + byModel;
+    // The bar goes by the repository's models.
+    query.SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbModel"));
+    query.Open();
+    const qint64 total = std::max(1, query.Fields(0)->AsInteger());
+    query.Close();
+    struct Row
+    {
+        QVariant Model;
+        QString Key;  // the model's id as the database compares ids
+        int Type = 0;
+        bool Changes = false;
+    };
+    const auto readRows = [&](const QString& pSql, const QVariant& pBound) {
+        std::vector<Row> rows;
+        query.SetSQL(pSql);
+        if (pBound.isValid())
+            query.Params(0)->SetValue(pBound);
+        query.Open();
+        // A model's rows come one after another: its key is made once.
+        QString id, key;
+        for (query.First(); !query.Eof(); query.Next()) {
+            const QVariant& model = query.FValueRef(0);
+            if (model.isNull())
+                key.clear();
+            else if (key.isEmpty() || model.toString() != id)
+                key = collation.cKey(id = model.toString());
+            const bool changes = FChanges(query.FValueRef(1), query.FValueRef(2), query.FValueRef(3), query.FValueRef(4),
+                                          query.FValueRef(5));
+            rows.push_back({model, key, changes ? query.FValueRef(1).toInt() : 0, changes});
+        }
+        query.Close();
+        return rows;
+    };
+    QVariant after;  // the last model done; none before the first window
+    qint64 done = 0;
+    for (bool more = true; more;) {
+        QElapsedTimer clock;
+        clock.start();
+        const int limit = std::max(1, FWindowRows);
+        const QString from = after.isValid() ? QStringLiteral(" WHERE ModelID > :After") : QStringLiteral(" WHERE ModelID >= ''");
+        std::vector<Row> rows = readRows(columns + from + QStringLiteral(" ORDER BY ModelID LIMIT %1").arg(limit), after);
+        more = int(rows.size()) >= limit;
+        if (more) {
+            const QString cut = rows.back().Key;
+            if (rows.front().Key == cut) {
+                // One model of more rows than the window: read whole.
+                rows = readRows(columns + QStringLiteral(" WHERE ModelID = :Model"), rows.front().Model);
+            } else {
+                while (!rows.empty() && rows.back().Key == cut)
+                    rows.pop_back();
+            }
+        }
+        // The window's models, those of them with a row whose style changes, and the types of
+        // those rows.
+        QVariantList models, changing;
+        std::set<int> types;
+        QString model, changed;
+        for (const Row& row : rows) {
+            if (row.Key != model || models.isEmpty()) {
+                model = row.Key;
+                models.append(row.Model);
+            }
+            if (!row.Changes)
+                continue;
+            types.insert(row.Type);
+            if (changing.isEmpty() || changed != row.Key) {
+                changed = row.Key;
+                changing.append(row.Model);
+            }
+        }
+        if (!models.isEmpty())
+            after = models.back();
+        FWriteServerWindow(changing, types);
+        done += models.size();
+        FNextWindow(int(rows.size()), clock.elapsed());
+        FOccurrenceProgress(std::min(done, total - 1), total);
+    }
+    // Occurrences of no model, which an older repository may hold, go in a window at the end.
+    std::set<int> types;
+    for (const Row& row : readRows(columns + QStringLiteral(" WHERE ModelID IS NULL"), QVariant()))
+        if (row.Changes)
+            types.insert(row.Type);
+    FWriteServerWindow({}, types);
+}
+
+void kClassColorTheme::FWriteServerWindow(const QVariantList& pModels, const std::set<int>& pTypes)
+{
+    // A window that changes no row takes no lock at all.
+    if (pTypes.empty())
+        return;
+    AdoQuery& query = FStatements->OccQuery;
+    AdoConnection& connection = *query.Connection();
+    // Each column's value by the row's type, of the types the window changes: one statement on
+    // the occurrence table alone, through the index of the model's id, where a model's rows lie
+    // together (a statement that joined a table of the styles would first gather the rows it
+    // writes in a table of its own, and rows reached one by one by their ids cost three times as
+    // much). The numbers are the run's own.
+    const auto byType = [&](const std::function<qint64(const kOccurrenceStyle&)>& pValue, bool pLanes) {
+        QString cases;
+        for (const int type : pTypes) {
+            const kOccurrenceStyle& style = FOccurrenceStyles.at(type);
+            if (!pLanes || style.Lane)
+                cases += QStringLiteral(" WHEN %1 THEN %2").arg(type).arg(pValue(style));
+        }
+        // The head colour only where a head band is drawn; every other type keeps its own.
+        if (pLanes)
+            return cases.isEmpty() ? QStringLiteral("dbObjectOcc.ColorLaneHead")
+                                   : QStringLiteral("CASE dbObjectOcc.ObjectOccType%1 ELSE dbObjectOcc.ColorLaneHead END").arg(cases);
+        return QStringLiteral("CASE dbObjectOcc.ObjectOccType%1 END").arg(cases);
+    };
+    const QString color = byType([](const kOccurrenceStyle& pStyle) { return qint64(pStyle.Color); }, false);
+    const QString head = byType([](const kOccurrenceStyle& pStyle) { return qint64(pStyle.ColorLaneHead); }, true);
+    const QString border = byType([](const kOccurrenceStyle& pStyle) { return qint64(pStyle.BorderColor); }, false);
+    const QString borderStyle = byType([](const kOccurrenceStyle& pStyle) { return qint64(pStyle.BorderStyle); }, false);
+    QStringList typeList;
+    for (const int type : pTypes)
+        typeList << QString::number(type);
+    SqlStatement = QStringLiteral("UPDATE %1 SET Color = %2, ColorLaneHead = %3, BorderColor = %4, BorderStyle = %5 WHERE %6 AND "
+                                  "dbObjectOcc.ObjectOccType IN (%7) AND ")
+                       .arg(kfgIndexedTable(&query, QStringLiteral("dbObjectOcc"), QStringLiteral("ModelID")), color, head,
+                            border, borderStyle,
+                            pModels.isEmpty() ? QStringLiteral("dbObjectOcc.ModelID IS NULL")
+                                              : QStringLiteral("dbObjectOcc.ModelID IN ({IN})"),
+                            typeList.join(QStringLiteral(", ")))
+                   + themeChanges(QStringLiteral("<=>"), color, head, border, borderStyle);
+    for (int attempt = 1;; ++attempt) {
+        try {
+            AdoTransaction unit(connection);
+            int written = 0;
+            if (pModels.isEmpty()) {
+                query.SetSQL(SqlStatement);
+                query.ExecSQL();
+                written = qMax(0, query.RowsAffected());
+            } else {
+                // The models' rows first, in share mode: a model's save takes its model's row
+                // before its occurrences, so the save waits for this window or this window for the
+                // save, never each for the other.
+                kfgBatchReadIn(&query,
+                               QStringLiteral("SELECT ModelID FROM %1 WHERE ModelID IN ({IN}) LOCK IN SHARE MODE")
+                                   .arg(kfgIndexedTable(&query, QStringLiteral("dbModel"), QStringLiteral("ModelID"))),
+                               pModels, [](AdoQuery&) {});
+                written = kfgBatchExecIn(&query, SqlStatement, pModels);
+            }
+            unit.cCommit();
+            WrittenRows += written;
+            return;
+        } catch (const AdoError& error) {
+            // A deadlock's victim kept nothing of the window: it runs again. A lost connection
+            // ends the run; a window refused otherwise is left out.
+            if (error.deadlockVictim() && attempt < 3)
+                continue;
+            if (!connection.cConnected() || (error.transactionEnded() && !error.deadlockVictim()))
+                throw;
+            FRefusal(error.message());
+            return;
+        }
+    }
 }

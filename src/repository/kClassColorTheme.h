@@ -3,10 +3,12 @@
 #include "repository/kColorStyle.h"
 
 #include <QString>
+#include <QVariantList>
 
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class AdoQuery;
@@ -17,8 +19,12 @@ class kSeedProgress;
 // border and head-band colour and the 3D and shadow flags; a run writes them into the types' rows
 // of dbObjectType and into every occurrence of those types in all models (titles and free shapes
 // excepted). Synchronisation pushes the colours that dbObjectType holds now in the same way.
-// The repository database object owns one and lends it its query. A run is one unit of work: when
-// the database refuses a statement, nothing of the run stays. No operation shows a message.
+// The repository database object owns one and lends it its query. A run writes in short
+// committed windows, so that no user's save waits long behind it: the type rows in one, then the
+// occurrences whose style changes a window at a time (on a server a few models' rows, each
+// window holding their models' rows in share mode first, which a model's save takes first; on a
+// file a range of the table's rows). What a run wrote before a failure stays written; a window
+// the database refuses is left out and the run goes on. No operation shows a message.
 class kClassColorTheme
 {
 public:
@@ -30,8 +36,10 @@ public:
     // Keeps the borrowed query component for the statements of this object; true.
     bool cSetQuery(AdoQuery* pQuery);
 
-    // Apply one of the built-in themes; true when the run completed, false (repository unchanged)
-    // when it could not. pProgressBar may be null. pShapeFlag matters to the two-colour theme only.
+    // Apply one of the built-in themes; true when the run completed, false when a statement was
+    // refused (LastError; the rows written stay, WrittenRows counts them). pProgressBar may be
+    // null: it runs over the types and then over the occurrences. pShapeFlag matters to the
+    // two-colour theme only.
     bool cApplyTheme_Legacy(kSeedProgress* pProgressBar, bool pShapeFlag, bool pUpdateOccurrences);
     bool cApplyTheme_Neo(kSeedProgress* pProgressBar, bool pShapeFlag, bool pUpdateOccurrences);
     bool cApplyTheme_Bizagi(kSeedProgress* pProgressBar, bool pShapeFlag, bool pUpdateOccurrences);
@@ -63,6 +71,14 @@ public:
     QString SqlStatement;                // the last statement built
     // The database's reason when the last run was refused, else empty.
     QString LastError;
+    // The rows the last run wrote, type rows and occurrences (rows it need not change are not
+    // written), refused windows left out.
+    int WrittenRows = 0;
+    // The most rows a window of occurrences reads (on a file: the most rows of its range); the
+    // run sizes its windows by their time below that and below its engine's own most.
+    int MaxWindowRows = 20000;
+    // The part of the progress bar the occurrences take after the types.
+    static constexpr int OccurrenceSteps = 1000;
 
     // Steps, named for the tests.
     void FGetSharedStyles();
@@ -77,10 +93,12 @@ public:
     // One dbObjectType row for the current record; true when exactly one row was written.
     bool FUpdateDB_ObjectType();
     // The occurrences of the current record's type: their colours are kept for the run, and
-    // FUpdateDB_ModelsWrite writes those of every type in one statement before the run ends.
+    // FUpdateDB_ModelsWrite writes those of every type, window after window, after the type rows.
     // True (titles and free shapes are skipped unless pTakeShapes).
     bool FUpdateDB_Models(bool pTakeShapes);
-    // True when the statement ran (or nothing was kept); false, with LastError, when refused.
+    // True when every window was written (or nothing was kept); false, with LastError, when the
+    // database refused a window (the others are written). Throws AdoError when the connection is
+    // lost, which ends the run.
     bool FUpdateDB_ModelsWrite();
 
 private:
@@ -102,4 +120,23 @@ private:
     };
     std::map<int, kOccurrenceStyle> FOccurrenceStyles;
     bool FRefused = false;  // a statement of the running run was refused by the database
+    int FWindowRows = 0;    // the rows of the next window, by the time of the last
+    int FWindowMost = 1;    // the most rows of a window in this run
+
+    // A statement the database refused: its reason kept, the run goes on.
+    void FRefusal(const QString& pReason);
+    // The occurrences' share of the progress bar: pDone of pTotal done.
+    void FOccurrenceProgress(qint64 pDone, qint64 pTotal);
+    // The next window's size from the last one's rows and milliseconds.
+    void FNextWindow(int pRows, qint64 pMilliseconds);
+    // Whether an occurrence of these values takes another style in this run.
+    bool FChanges(const QVariant& pType, const QVariant& pColor, const QVariant& pHead, const QVariant& pBorder,
+                  const QVariant& pBorderStyle) const;
+    // The two ways the occurrences are written: a file's ranges of rows, a server's models.
+    void FWriteFileWindows();
+    void FWriteServerWindows();
+    // On a server, one window's writes: the occurrences of pModels (or of no model, pModels
+    // empty) whose style changes, of the types pTypes (none: nothing to write), in a transaction
+    // that holds the models' rows in share mode first.
+    void FWriteServerWindow(const QVariantList& pModels, const std::set<int>& pTypes);
 };

@@ -148,38 +148,69 @@ TEST_P(EditorThemesOn, SynchronisationSavesPendingEditsFirst)
     EXPECT_EQ(world.count(QStringLiteral("SELECT Color FROM dbObjectOcc WHERE ObjectOccID = 'S2'")), int(kfgRGB(1, 2, 3)));
 }
 
-// A theme the database refuses says which theme was not applied, sets nothing and reloads
-// nothing: a fixed theme by its name, the two-colour theme as the custom one.
+// A theme the database refuses part of the way says which theme was not applied: a fixed theme
+// by its name, the two-colour theme as the custom one. What it wrote stays: with the models'
+// occurrences refused, the types take the theme's colours, and the editor shows them (its next
+// save would otherwise write the old ones back) and has the icons recoloured. With nothing
+// written, nothing is set and the editor is not read again.
 TEST(EditorThemes, RefusedThemeSaysItWasNotApplied)
 {
-    EditorWorld world(Backend::SQLite);
-    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
-    world.exec(QStringLiteral("CREATE TRIGGER noColour BEFORE UPDATE ON dbObjectOcc BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    const QString colours = QStringLiteral("SELECT ObjectType, Color, BorderColor FROM dbObjectType ORDER BY ObjectType");
-    const QList<QStringList> before = world.rows(colours);
-    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
-        const struct
-        {
-            QWidget* Page;
-            QToolButton* Button;
-            const char* Message;
-        } cases[] = {
-            {pEditor.pnlMenu_03, pEditor.btnTheme_VimoNeo, "El tema de color VIMO Neo \r\n\r\n no pudo ser aplicado"},
-            {pEditor.pnlMenu_03, pEditor.btnTheme_ArisExpress, "El tema de color Aris Express \r\n\r\n no pudo ser aplicado"},
-            {pEditor.pnlMenu_04, pEditor.SpeedButton2, "El tema de color personalizado \r\n\r\n no pudo ser aplicado"},
-        };
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.Message);
-            EditorWorld::click(c.Page);
-            world.messages.texts.clear();
-            world.messages.kinds.clear();
-            EditorWorld::click(c.Button);
-            EXPECT_EQ(world.messages.texts, QStringList{QString::fromUtf8(c.Message)});
-            EXPECT_EQ(world.messages.kinds, QList<int>{2});
-            EXPECT_FALSE(pEditor.ThemeApplied);
-        }
-    }));
-    EXPECT_EQ(world.rows(colours), before);
+    const struct
+    {
+        const char* Name;
+        const char* Triggers[2];
+        bool TypesWritten;
+    } refusals[] = {
+        {"the occurrences refused",
+         {"CREATE TRIGGER noColour BEFORE UPDATE ON dbObjectOcc BEGIN SELECT RAISE(ABORT, 'refused'); END", nullptr},
+         true},
+        {"everything refused",
+         {"CREATE TRIGGER noColour BEFORE UPDATE ON dbObjectOcc BEGIN SELECT RAISE(ABORT, 'refused'); END",
+          "CREATE TRIGGER noType BEFORE UPDATE ON dbObjectType BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+         false},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.Name);
+        EditorWorld world(Backend::SQLite);
+        ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+        for (const char* trigger : r.Triggers)
+            if (trigger)
+                world.exec(QString::fromLatin1(trigger));
+        const QString occurrences = QStringLiteral("SELECT ObjectOccID, Color, BorderColor FROM dbObjectOcc ORDER BY ObjectOccID");
+        const QList<QStringList> before = world.rows(occurrences);
+        const QString taskColour = QStringLiteral("SELECT Color FROM dbObjectType WHERE ObjectType = 191");
+        const QString types = QStringLiteral("SELECT ObjectType, Color, BorderColor FROM dbObjectType ORDER BY ObjectType");
+        const QList<QStringList> typesBefore = world.rows(types);
+        ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+            const struct
+            {
+                QWidget* Page;
+                QToolButton* Button;
+                const char* Message;
+            } cases[] = {
+                {pEditor.pnlMenu_03, pEditor.btnTheme_VimoNeo, "El tema de color VIMO Neo \r\n\r\n no pudo ser aplicado"},
+                {pEditor.pnlMenu_03, pEditor.btnTheme_ArisExpress, "El tema de color Aris Express \r\n\r\n no pudo ser aplicado"},
+                {pEditor.pnlMenu_04, pEditor.SpeedButton2, "El tema de color personalizado \r\n\r\n no pudo ser aplicado"},
+            };
+            const int rec = EditorWorld::record(pEditor, 191);
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.Message);
+                // An edit of the editor's own copy, which a reading of the repository replaces.
+                pEditor.ObjType[size_t(rec)].Color = kfgRGB(1, 2, 3);
+                EditorWorld::click(c.Page);
+                world.messages.texts.clear();
+                world.messages.kinds.clear();
+                EditorWorld::click(c.Button);
+                EXPECT_EQ(world.messages.texts, QStringList{QString::fromUtf8(c.Message)});
+                EXPECT_EQ(world.messages.kinds, QList<int>{2});
+                EXPECT_EQ(pEditor.ThemeApplied, r.TypesWritten);
+                EXPECT_EQ(pEditor.ObjType[size_t(rec)].Color,
+                          r.TypesWritten ? TColor(world.count(taskColour)) : kfgRGB(1, 2, 3));
+            }
+        }));
+        EXPECT_EQ(world.rows(occurrences), before);
+        EXPECT_EQ(world.rows(types) != typesBefore, r.TypesWritten);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EditorThemesOn, ::testing::Values(Backend::SQLite, Backend::MariaDB),

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <tuple>
 
 using vimotest::DbBackend;
@@ -371,14 +372,15 @@ TEST_P(ColorTheme, TwoColoursWithoutFlagsChangesOnlyTheTypes)
     }
 }
 
-TEST_P(ColorTheme, ProgressRunsOverTheTypesAndIsHiddenAfterwards)
+TEST_P(ColorTheme, ProgressRunsOverTheTypesThenTheOccurrencesAndIsHiddenAfterwards)
 {
     ThemeProgressRecorder bar;
     ASSERT_TRUE(mRepo->database().cColorThemeApply(&bar, true, true));
     EXPECT_EQ(bar.minimum, 0);
-    EXPECT_EQ(bar.maximum, kClassColorTheme::ThemeCodeCount);
-    EXPECT_EQ(bar.position, kClassColorTheme::ThemeCodeCount);
-    EXPECT_EQ(bar.messages, kClassColorTheme::ThemeCodeCount);
+    EXPECT_EQ(bar.maximum, kClassColorTheme::ThemeCodeCount + kClassColorTheme::OccurrenceSteps);
+    EXPECT_EQ(bar.position, bar.maximum);
+    // Once a type and once a window of occurrences at least.
+    EXPECT_GT(bar.messages, kClassColorTheme::ThemeCodeCount);
     EXPECT_EQ(bar.shown, 1);
     EXPECT_FALSE(bar.visible);
 }
@@ -395,7 +397,8 @@ TEST_P(ColorTheme, SynchronisationPushesEveryTypesColoursToItsOccurrences)
                                 .arg(rgb(1, 2, 3))));
     ThemeProgressRecorder bar;
     ASSERT_TRUE(mRepo->database().cColorThemeSyncAllModels(&bar));
-    EXPECT_EQ(bar.maximum, kClassColorTheme::ThemeCodeCount - 1 + int(std::size(kForeignCodes)));
+    EXPECT_EQ(bar.maximum,
+              kClassColorTheme::ThemeCodeCount - 1 + int(std::size(kForeignCodes)) + kClassColorTheme::OccurrenceSteps);
     EXPECT_FALSE(bar.visible);
 
     const auto typeRows = types();
@@ -523,10 +526,11 @@ qint64 themeRowsRead(AdoQuery& pQuery)
     return rows;
 }
 
-// A theme reads the occurrence table once on a server, however many types it writes: a statement
-// per type would read the whole table for each of them. A synchronisation of a methodology of
-// few types reads it once too: the server's plan of its statement begins with the occurrences
-// (with a few styles it would take them first, and read the table again for each).
+// A theme reads the occurrence table once on a server, however many types it writes (each row
+// once by its window, and those it writes once more by their ids): a statement per type would
+// read the whole table for each of them. A synchronisation of a methodology of few types reads it
+// once too: the server's plan of its statement begins with the occurrences (with a few styles it
+// would take them first, and read the table again for each).
 TEST(ColorThemeMariaDb, ARunReadsTheOccurrencesOnce)
 {
     MethodRepository repo(DbBackend::MariaDB);
@@ -557,6 +561,8 @@ TEST(ColorThemeMariaDb, ARunReadsTheOccurrencesOnce)
     EXPECT_LT(read, 3 * Count) << read << " rows read for " << Count << " occurrences";
     EXPECT_EQ(kept(), Count / 3);  // only the foreign type keeps its colour
 
+    // The processes' occurrences lose their colour, so that the synchronisation has rows to write.
+    ASSERT_TRUE(repo.exec(QStringLiteral("UPDATE dbObjectOcc SET Color = 3 WHERE ObjectOccType = 10")));
     ASSERT_TRUE(database.cColorThemeSyncAllModels(nullptr)) << database.ColorTheme.LastError.toStdString();
     EXPECT_EQ(kept(), Count / 3);
     // The statement's plan over four styles, as the run had them.
@@ -567,43 +573,288 @@ TEST(ColorThemeMariaDb, ARunReadsTheOccurrencesOnce)
                                          "Lane INTEGER)")));
     ASSERT_TRUE(repo.exec(QStringLiteral("INSERT INTO kThemeOccStyles VALUES (10, 1, 0, 0, 4, 0), (20, 4, 0, 0, 4, 0), "
                                          "(180, 2, 0, 0, 4, 0), (190, 3, 0, 0, 4, 0)")));
-    q.SetSQL(QStringLiteral("EXPLAIN ") + update);
+    // A window's models, as its statement is sent.
+    q.SetSQL(QStringLiteral("EXPLAIN ") + QString(update).replace(QStringLiteral("{IN}"), QStringLiteral("'M1', 'M2'")));
     q.Open();
     ASSERT_FALSE(q.Eof());
     EXPECT_EQ(q.FieldByName(QStringLiteral("table"))->AsString().toStdString(), "dbObjectOcc");
     q.Close();
 }
 
-// A statement refused half-way leaves the methodology and every model as they were.
-TEST(ColorThemeSqlite, RefusedStatementUndoesTheWholeRun)
+namespace {
+
+// The models "M01", "M02", ... of pPerModel tasks each with their model rows, and the tasks' and
+// the lanes' type rows, written model after model (so in the order of their ids), the
+// occurrences in colours of no theme and a user's last change of their own.
+void themeModels(MethodRepository& pRepo, int pModels, int pPerModel)
 {
-    MethodRepository repo(DbBackend::SQLite);
-    ASSERT_TRUE(repo.problem().isEmpty());
-    ASSERT_TRUE(repo.insert("dbObjectType", {"ObjectType", "Description", "Color"}, {{10, "Ten", 1}, {180, "End", 2}}));
-    ASSERT_TRUE(repo.insert("dbObjectOcc",
-                            {"ObjectOccID", "ObjectID", "ModelID", "ObjectOccType", "PositionX", "PositionY", "SizeX",
-                             "SizeY", "Color", "FlagOpen"},
-                            {{"O1", "B1", "M1", 10, 0, 0, 9, 9, 3, 0}, {"O2", "B2", "M1", 180, 0, 0, 9, 9, 4, 0}}));
-    // The end events come after the processes: the processes are written before the refusal.
-    ASSERT_TRUE(repo.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON dbObjectOcc WHEN NEW.ObjectOccType = 180 "
-                                         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")));
-    kLogRecorder log;
-    ThemeProgressRecorder bar;
-    EXPECT_FALSE(repo.database().cColorThemeApply(&bar, true, true));
-    EXPECT_TRUE(repo.database().ColorTheme.LastError.contains(QStringLiteral("refused by the test")))
-        << repo.database().ColorTheme.LastError.toStdString();
-    EXPECT_FALSE(bar.visible);
-    AdoQuery& q = repo.query();
-    q.SetSQL(QStringLiteral("SELECT Color FROM dbObjectType ORDER BY ObjectType"));
-    q.Open();
-    EXPECT_EQ(q.Fields(0)->AsInteger(), 1);
-    q.Next();
-    EXPECT_EQ(q.Fields(0)->AsInteger(), 2);
-    q.SetSQL(QStringLiteral("SELECT Color FROM dbObjectOcc ORDER BY ObjectOccID"));
-    q.Open();
-    EXPECT_EQ(q.Fields(0)->AsInteger(), 3);
-    q.Close();
-    // Nothing is left open: the next run goes through once the cause is gone.
-    ASSERT_TRUE(repo.exec(QStringLiteral("DROP TRIGGER refuse")));
-    EXPECT_TRUE(repo.database().cColorThemeApply(nullptr, true, true));
+    ASSERT_TRUE(pRepo.insert("dbObjectType", {"ObjectType", "Description", "Color"}, {{190, "Tarea", 1}, {146, "Carril", 2}}));
+    std::vector<QVariantList> models, occurrences;
+    for (int m = 1; m <= pModels; ++m) {
+        const QString model = QStringLiteral("M%1").arg(m, 2, 10, QLatin1Char('0'));
+        models.push_back({model, QStringLiteral("G1"), QStringLiteral("Modelo %1").arg(m), 150, 1, 2000, 2000, 0});
+        for (int k = 0; k < pPerModel; ++k)
+            occurrences.push_back({QStringLiteral("S%1-%2").arg(model).arg(k), QStringLiteral("O%1-%2").arg(model).arg(k), model,
+                                   k == 0 ? 146 : 190, 0, 0, 10, 10, 3, 4, 5, 2, 0, QStringLiteral("ana"),
+                                   QStringLiteral("pc-ana"), QStringLiteral("2020-01-02 03:04:05")});
+    }
+    ASSERT_TRUE(pRepo.insert("dbModel", {"ModelID", "GroupID", "Name", "ModelType", "ModelLevel", "Width", "Height", "FlagOpen"},
+                             models))
+        << pRepo.lastError().toStdString();
+    ASSERT_TRUE(pRepo.insert("dbObjectOcc",
+                             {"ObjectOccID", "ObjectID", "ModelID", "ObjectOccType", "PositionX", "PositionY", "SizeX", "SizeY",
+                              "Color", "ColorLaneHead", "BorderColor", "BorderStyle", "FlagOpen", "LastChangeUser",
+                              "LastChangeMachine", "LastChangeDate"},
+                             occurrences))
+        << pRepo.lastError().toStdString();
 }
+
+// "VIMO Neo"'s tasks and lanes as their occurrences take them: fill, border, border style, head.
+const TColor kNeoTask[] = {rgb(200, 225, 255), rgb(110, 125, 140), 1, -1};
+const TColor kNeoLane[] = {rgb(245, 245, 245), rgb(64, 64, 64), 3, rgb(210, 210, 210)};
+
+// Each occurrence's id and whole row as it is stored, in the order of the ids.
+std::map<QString, QString> themeOccurrenceRows(MethodRepository& pRepo)
+{
+    std::map<QString, QString> rows;
+    const QStringList dump =
+        vimotest::dumpRepository(pRepo.query().Connection()->database(), {QStringLiteral("dbObjectOcc")}).split(u'\n');
+    for (const QString& line : dump)
+        if (const qsizetype at = line.indexOf(QStringLiteral("ObjectOccID=")); at >= 0)
+            rows[line.mid(at + 12).section(u'|', 0, 0)] = line;
+    return rows;
+}
+
+// Whether the occurrence holds "VIMO Neo"'s style.
+bool themeHoldsNeo(MethodRepository& pRepo, const QString& pOccurrence)
+{
+    AdoQuery& q = pRepo.query();
+    q.SetSQL(QStringLiteral("SELECT ObjectOccType, Color, BorderColor, BorderStyle, ColorLaneHead FROM dbObjectOcc "
+                            "WHERE ObjectOccID = '%1'")
+                 .arg(pOccurrence));
+    q.Open();
+    const TColor* neo = q.Fields(0)->AsInteger() == 146 ? kNeoLane : kNeoTask;
+    const bool holds = q.Fields(1)->AsInteger() == neo[0] && q.Fields(2)->AsInteger() == neo[1]
+                       && !q.Fields(3)->IsNull() && q.Fields(3)->AsInteger() == neo[2]
+                       && (neo[3] < 0 || q.Fields(4)->AsInteger() == neo[3]);
+    q.Close();
+    return holds;
+}
+
+// A trigger that refuses to update the rows of pTable where pCondition holds for the old row.
+QString themeRefusal(DbBackend pBackend, const char* pTable, const char* pCondition)
+{
+    if (pBackend == DbBackend::SQLite)
+        return QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 WHEN %2 BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")
+            .arg(QLatin1String(pTable), QLatin1String(pCondition));
+    return QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 FOR EACH ROW BEGIN IF %2 THEN SIGNAL SQLSTATE '45000' "
+                          "SET MESSAGE_TEXT = 'refused by the test'; END IF; END")
+        .arg(QLatin1String(pTable), QLatin1String(pCondition));
+}
+
+class ColorThemeWindows : public ::testing::TestWithParam<DbBackend>
+{
+};
+
+}  // namespace
+
+// A run writes in windows that each stay committed: a window the database refuses is left out
+// and the run goes on, so what came before and after it is written; the run then says it did
+// not complete, with the database's reason. A refused type row leaves its occurrences to be
+// written all the same. Once the cause is gone the next run writes the rest.
+TEST_P(ColorThemeWindows, RowsWrittenBeforeARefusalStayAndTheRunGoesOn)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Table;
+        const char* Condition;
+        const char* RefusedModel;  // whose occurrences keep their colours, or none
+        bool TaskTypeWritten;
+    } cases[] = {
+        {"a model's occurrences", "dbObjectOcc", "OLD.ModelID = 'M02'", "M02", true},
+        {"the tasks' type row", "dbObjectType", "OLD.ObjectType = 190", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MethodRepository repo(GetParam());
+        ASSERT_TRUE(repo.problem().isEmpty()) << repo.problem().toStdString();
+        themeModels(repo, 3, 3);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(repo.exec(themeRefusal(GetParam(), c.Table, c.Condition))) << repo.lastError().toStdString();
+        kClassColorTheme& theme = repo.database().ColorTheme;
+        // A window a model (on a file a window a row).
+        theme.MaxWindowRows = 1;
+        kLogRecorder log;
+        ThemeProgressRecorder bar;
+        EXPECT_FALSE(repo.database().cColorThemeApply(&bar, true, true));
+        EXPECT_TRUE(theme.LastError.contains(QStringLiteral("refused by the test"))) << theme.LastError.toStdString();
+        EXPECT_GT(theme.WrittenRows, 0);
+        EXPECT_FALSE(bar.visible);
+        EXPECT_EQ(bar.position, bar.maximum);
+        for (const char* model : {"M01", "M02", "M03"})
+            for (int k = 0; k < 3; ++k) {
+                const QString occurrence = QStringLiteral("S%1-%2").arg(QLatin1String(model)).arg(k);
+                const bool refused = c.RefusedModel != nullptr && qstrcmp(model, c.RefusedModel) == 0;
+                EXPECT_EQ(themeHoldsNeo(repo, occurrence), !refused) << occurrence.toStdString();
+            }
+        AdoQuery& q = repo.query();
+        q.SetSQL(QStringLiteral("SELECT Color FROM dbObjectType WHERE ObjectType = 190"));
+        q.Open();
+        EXPECT_EQ(q.Fields(0)->AsInteger() == int(kNeoTask[0]), c.TaskTypeWritten);
+        q.SetSQL(QStringLiteral("SELECT Color FROM dbObjectType WHERE ObjectType = 146"));
+        q.Open();
+        EXPECT_EQ(q.Fields(0)->AsInteger(), int(kNeoLane[0]));
+        q.Close();
+        // Nothing is left open: the next run goes through once the cause is gone.
+        ASSERT_TRUE(repo.exec(QStringLiteral("DROP TRIGGER refuse")));
+        EXPECT_TRUE(repo.database().cColorThemeApply(nullptr, true, true)) << theme.LastError.toStdString();
+        EXPECT_TRUE(themeHoldsNeo(repo, QStringLiteral("S%1-1").arg(QLatin1String(c.RefusedModel ? c.RefusedModel : "M01"))));
+    }
+}
+
+// A row that holds its type's style already is not written: a trigger stamps every row an
+// UPDATE reaches, and only the rows the theme changes carry the stamp; every other row stays
+// byte for byte, the user's last change included. A lane's head counts, a task's does not.
+TEST_P(ColorThemeWindows, OnlyRowsWhoseStyleChangesAreWritten)
+{
+    MethodRepository repo(GetParam());
+    ASSERT_TRUE(repo.problem().isEmpty()) << repo.problem().toStdString();
+    themeModels(repo, 3, 4);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(repo.database().cColorThemeApply(nullptr, true, true));
+    ASSERT_TRUE(repo.exec(QStringLiteral("UPDATE dbObjectOcc SET LastChangeUser = 'ana', LastChangeDate = '2020-01-02 03:04:05'")));
+    const struct
+    {
+        const char* Occurrence;
+        const char* Change;
+        bool Written;
+    } cases[] = {
+        {"SM01-1", "Color = 7", true},
+        {"SM01-2", "BorderColor = 7", true},
+        {"SM02-1", "BorderStyle = NULL", true},
+        {"SM02-2", "BorderStyle = 4", true},
+        {"SM02-0", "ColorLaneHead = 7", true},   // a lane's head band
+        {"SM03-1", "ColorLaneHead = 7", false},  // a task has none
+        {"SM03-2", "Color = Color", false},
+    };
+    for (const auto& c : cases)
+        ASSERT_TRUE(repo.exec(QStringLiteral("UPDATE dbObjectOcc SET %1 WHERE ObjectOccID = '%2'")
+                                  .arg(QLatin1String(c.Change), QLatin1String(c.Occurrence))));
+    const std::map<QString, QString> before = themeOccurrenceRows(repo);
+    ASSERT_TRUE(repo.exec(GetParam() == DbBackend::SQLite
+                              ? QStringLiteral("CREATE TRIGGER stamp AFTER UPDATE ON dbObjectOcc BEGIN UPDATE dbObjectOcc SET "
+                                               "LastChangeUser = 'written' WHERE rowid = NEW.rowid; END")
+                              : QStringLiteral("CREATE TRIGGER stamp BEFORE UPDATE ON dbObjectOcc FOR EACH ROW SET "
+                                               "NEW.LastChangeUser = 'written'")))
+        << repo.lastError().toStdString();
+    ASSERT_TRUE(repo.database().cColorThemeApply(nullptr, true, true)) << repo.database().ColorTheme.LastError.toStdString();
+    const std::map<QString, QString> after = themeOccurrenceRows(repo);
+    ASSERT_EQ(after.size(), before.size());
+    std::set<QString> written;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Change);
+        EXPECT_TRUE(themeHoldsNeo(repo, QLatin1String(c.Occurrence))) << c.Occurrence;
+        if (c.Written)
+            written.insert(QLatin1String(c.Occurrence));
+    }
+    for (const auto& [id, row] : after) {
+        if (written.count(id) != 0) {
+            EXPECT_TRUE(row.contains(QStringLiteral("LastChangeUser=written"))) << row.toStdString();
+            continue;
+        }
+        EXPECT_EQ(row.toStdString(), before.at(id).toStdString());
+    }
+}
+
+// The bar runs over the types and then over the occurrences, window by window, and stands where
+// the writing stands: at any moment it shows the share of the occurrences written, give or take
+// a window (here a model of ten), and it is full only once they all are.
+TEST_P(ColorThemeWindows, ProgressFollowsTheOccurrencesToTheEnd)
+{
+    MethodRepository repo(GetParam());
+    ASSERT_TRUE(repo.problem().isEmpty()) << repo.problem().toStdString();
+    constexpr int Models = 10, PerModel = 6, Count = Models * PerModel;
+    themeModels(repo, Models, PerModel);
+    if (HasFatalFailure())
+        return;
+    // What the bar shows and how many occurrences hold the theme's style, at each of its moves.
+    class Watch : public ThemeProgressRecorder
+    {
+    public:
+        explicit Watch(MethodRepository& pRepo) : mRepo(pRepo) {}
+        void cSetPosition(int pPosition) override
+        {
+            ThemeProgressRecorder::cSetPosition(pPosition);
+            AdoQuery& q = mRepo.query();
+            q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE BorderStyle IS NOT NULL AND BorderStyle <> 2"));
+            q.Open();
+            Seen.emplace_back(pPosition, q.Fields(0)->AsInteger());
+            q.Close();
+        }
+        std::vector<std::pair<int, int>> Seen;
+
+    private:
+        MethodRepository& mRepo;
+    } bar(repo);
+    kClassColorTheme& theme = repo.database().ColorTheme;
+    theme.MaxWindowRows = PerModel;
+    ASSERT_TRUE(repo.database().cColorThemeApply(&bar, true, true)) << theme.LastError.toStdString();
+    const int types = theme.RecordCount;
+    ASSERT_GT(bar.maximum, types) << "the occurrences have no part of the bar";
+    ASSERT_EQ(bar.maximum, types + kClassColorTheme::OccurrenceSteps);
+    std::set<int> moves;
+    for (const auto& [position, written] : bar.Seen) {
+        SCOPED_TRACE(position);
+        const double shown = double(std::max(0, position - types)) / kClassColorTheme::OccurrenceSteps;
+        EXPECT_NEAR(shown, double(written) / Count, 1.0 / Models + 1e-9) << written;
+        if (double(position) >= 0.99 * bar.maximum) {
+            EXPECT_EQ(written, Count);
+        }
+        if (position > types)
+            moves.insert(position);
+    }
+    EXPECT_GE(moves.size(), size_t(Models - 1));
+    EXPECT_EQ(bar.position, bar.maximum);
+}
+
+// On a server the windows go by the models' ids: an older repository's occurrences of no model
+// or of no id, and a model whose id another model's occurrences hold in another case (the
+// server finds them equal), are restyled all the same, whatever the windows' sizes.
+TEST(ColorThemeMariaDb, OccurrencesOfNoModelNoIdOrAModelIdInAnotherCaseAreRestyled)
+{
+    for (const int windowRows : {1, 4, 20000}) {
+        SCOPED_TRACE(windowRows);
+        MethodRepository repo(DbBackend::MariaDB);
+        ASSERT_TRUE(repo.problem().isEmpty()) << repo.problem().toStdString();
+        themeModels(repo, 3, 3);
+        if (HasFatalFailure())
+            return;
+        // As an older program left the table.
+        ASSERT_TRUE(repo.exec(QStringLiteral("ALTER TABLE dbObjectOcc MODIFY ObjectOccID VARCHAR(40) NULL, MODIFY ModelID VARCHAR(40) NULL")))
+            << repo.lastError().toStdString();
+        ASSERT_TRUE(repo.insert("dbObjectOcc",
+                                {"ObjectOccID", "ObjectID", "ModelID", "ObjectOccType", "PositionX", "PositionY", "SizeX", "SizeY",
+                                 "Color", "FlagOpen"},
+                                {{QStringLiteral("SNOMODEL"), QStringLiteral("O1"), dbNull(), 190, 0, 0, 10, 10, 3, 0},
+                                 {dbNull(), QStringLiteral("O2"), QStringLiteral("M02"), 190, 0, 0, 10, 10, 3, 0},
+                                 {QStringLiteral("SCASE"), QStringLiteral("O3"), QStringLiteral("m02"), 190, 0, 0, 10, 10, 3, 0}}))
+            << repo.lastError().toStdString();
+        repo.database().ColorTheme.MaxWindowRows = windowRows;
+        ASSERT_TRUE(repo.database().cColorThemeApply(nullptr, true, true)) << repo.database().ColorTheme.LastError.toStdString();
+        AdoQuery& q = repo.query();
+        q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectOccType = 190 AND NOT (Color = %1 AND BorderColor = %2 "
+                                "AND BorderStyle = %3)")
+                     .arg(kNeoTask[0])
+                     .arg(kNeoTask[1])
+                     .arg(kNeoTask[2]));
+        q.Open();
+        EXPECT_EQ(q.Fields(0)->AsInteger(), 0);
+        q.Close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ColorThemeWindows, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
+                         [](const auto& pInfo) { return std::string(vimotest::dbBackendName(pInfo.param)); });
