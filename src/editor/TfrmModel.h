@@ -91,6 +91,7 @@ public:
     // Counted once after a change of any control's selection or of the controls held, not at
     // every relationship the paint draws.
     bool cOnlyOneConnectorSelected() const override;
+    bool cViewPlace(int& pScrollX, int& pScrollY, double& pZoom) const override;
 
     comTObj* cObject(int pIndex);
     comTCxn* cConnector(int pIndex);
