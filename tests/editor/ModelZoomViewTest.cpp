@@ -128,9 +128,12 @@ struct ZoomViewWorld
 
     QStringList connectorRows()
     {
-        return w.Env.table(QStringLiteral("SELECT ConnectorOccID, ObjectOccIDOrigin, ObjectOccIDDestiny, DockOrigin, "
-                                          "DockDestiny, BreakX, BreakY, QuantPoints FROM dbConnectorOcc WHERE ModelID='%1' "
-                                          "ORDER BY ConnectorOccID")
+        // Every column a save could write of a relationship: its docks, hot spot, label place and
+        // the route's points.
+        return w.Env.table(QStringLiteral("SELECT ConnectorOccID, BreakX, ObjectOccIDOrigin, ObjectOccIDDestiny, DockOrigin, "
+                                          "DockDestiny, BreakY, QuantPoints, Point1X, Point1Y, Point2X, Point2Y, Point3X, "
+                                          "Point3Y, Point4X, Point4Y, Point5X, Point5Y, Point6X, Point6Y, FlagOpen "
+                                          "FROM dbConnectorOcc WHERE ModelID='%1' ORDER BY ConnectorOccID")
                                .arg(ModelID));
     }
     QStringList objectRows()
@@ -144,7 +147,7 @@ struct ZoomViewWorld
     {
         QHash<QString, int> stored;
         for (const QString& row : connectorRows())
-            stored.insert(row.section(u'|', 0, 0), row.section(u'|', 5, 5).toInt());
+            stored.insert(row.section(u'|', 0, 0), row.section(u'|', 1, 1).toInt());
         QStringList off;
         for (const comTCxn* c : model()->cConnectors())
             if (stored.value(c->cConnectorOccID, -1) != c->cHotSpotPercent())
