@@ -180,6 +180,17 @@ comTCxn::RouteInputs comTCxn::FRouteInputsNow(const QPoint& pOffset) const
     inputs.DestinyArrow = FDestinyArrow;
     inputs.Offset = pOffset;
     inputs.Parent = FParent;
+    // A view is no command: the rows the tables take are those of the ends at natural size, in
+    // the model units the save writes, so that a zoom's rounding of the pixels never gives the
+    // route another kind and the relationship's own hot spot stays in force at every zoom. At
+    // natural size the pixels are the model's units themselves.
+    int scrollX = 0, scrollY = 0;
+    double zoom = 100;
+    if (FOrigin && FDestiny && FParent && FParent->cViewPlace(scrollX, scrollY, zoom) && zoom != 100)
+        inputs.ModelRects =
+            FOrigin->cModelBounds(inputs.OriginModelRect) && FDestiny->cModelBounds(inputs.DestinyModelRect);
+    if (!inputs.ModelRects)
+        inputs.OriginModelRect = inputs.DestinyModelRect = TRect{};
     return inputs;
 }
 
@@ -225,6 +236,14 @@ bool comTCxn::FSameShape(const RouteInputs& pOne, const RouteInputs& pOther)
                              pOne.OriginRect.Bottom + dy};
     moved.DestinyRect = TRect{pOne.DestinyRect.Left + dx, pOne.DestinyRect.Top + dy, pOne.DestinyRect.Right + dx,
                               pOne.DestinyRect.Bottom + dy};
+    // The case follows from where the ends stand to each other, not from where they stand.
+    const int mx = pOther.OriginModelRect.Left - pOne.OriginModelRect.Left;
+    const int my = pOther.OriginModelRect.Top - pOne.OriginModelRect.Top;
+    const auto shifted = [mx, my](const TRect& pRect) {
+        return TRect{pRect.Left + mx, pRect.Top + my, pRect.Right + mx, pRect.Bottom + my};
+    };
+    moved.OriginModelRect = shifted(pOne.OriginModelRect);
+    moved.DestinyModelRect = shifted(pOne.DestinyModelRect);
     moved.HotSpotPercent = pOther.HotSpotPercent;
     moved.NamePosition = pOther.NamePosition;
     return moved == pOther;
@@ -264,7 +283,8 @@ void comTCxn::FRouteComputeWith(const QPoint& pOffset, bool pGhost)
     // last one had keeps it, also where the route record would set it anew (a simple route sets
     // 0, though it has no movable segment to place). Only a route of another path type lets the
     // record reset it, as a movable segment that appears or changes its kind starts anew. So a
-    // scroll or a paint never changes it, and a move or a zoom only where the route changes kind.
+    // scroll, a zoom or a paint never changes it (the kind is chosen in model units), and a move
+    // only where the route changes kind.
     const bool keepHotSpot = !pGhost && FRouteMade;
     const ePathType pathTypeBefore = FRouteRecord.PathType;
     const int keptHotSpot = FHotSpotPercent;
@@ -289,7 +309,11 @@ void comTCxn::FRouteComputeWith(const QPoint& pOffset, bool pGhost)
         else if (destinyMoves)
             FRouteRecord.cSetOffset(back, eCxnDestiny);
     }
+    if (!pGhost && inputs.ModelRects)
+        FRouteRecord.cGiveCase(FRouteRecord.cCaseFor(inputs.OriginModelRect, cOriginDock, inputs.DestinyModelRect,
+                                                     cDestinyDock));
     FRouteRecord.cSetEnds(FOrigin, cOriginDock, FDestiny, cDestinyDock, FHotSpotPercent, 0);
+    FRouteRecord.cTakeOwnCase();
     QPoint hotSpot;
     FRouteRecord.cGetRoute(FPathQuant, FPathPoints, cHotSpotExists, cHotSpotVertical, cHotSpotBreak_0,
                            cHotSpotBreak_100, hotSpot);
@@ -308,9 +332,8 @@ void comTCxn::FRouteComputeWith(const QPoint& pOffset, bool pGhost)
     }
     SetcHotSpotPercent(keepHotSpot && FRouteRecord.PathType == pathTypeBefore ? keptHotSpot
                                                                               : FRouteRecord.HotSpotPercent);
-    // The route is made in the pixels of the zoom shown, whose rounding may give ends that did
-    // not move another kind at another zoom: the percent the new kind set is the relationship's
-    // now, which the save writes as it writes one a move set.
+    // A route of another kind, after ends that moved, starts the percent anew: that is the
+    // relationship's now, which the save writes as it writes the move.
     if (keepHotSpot && FHotSpotPercent != keptHotSpot)
         cPositionChanged = true;
     cPathType = FRouteRecord.PathType;

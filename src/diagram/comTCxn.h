@@ -181,12 +181,15 @@ private:
     // Everything a route is made from: both ends (their bounds, the types that shape their
     // outline and their zoom), the docks, the middle segment's percent, the route's path type
     // and name position as the last route left them, the arrows, the connector's zoom, the
-    // window told of it and the displacement asked for.
+    // window told of it and the displacement asked for; away from natural size also both ends'
+    // bounds in model units, whose route at natural size chooses the route's case.
     struct RouteInputs
     {
         const comTObj* Origin = nullptr;
         const comTObj* Destiny = nullptr;
         TRect OriginRect, DestinyRect;
+        TRect OriginModelRect, DestinyModelRect;
+        bool ModelRects = false;
         quint32 OriginType = 0, OriginOccType = 0, DestinyType = 0, DestinyOccType = 0;
         double OriginScale = 0, DestinyScale = 0, Scale = 0;
         int OriginDock = 0, DestinyDock = 0, HotSpotPercent = 0, NamePosition = 0;

@@ -332,6 +332,10 @@ public:
     // The same without keeping it: what a save would write now.
     QPoint cLogicalPositionAt(int pScrollX, int pScrollY, double pZoom) const;
     void cApplyZoomGeometry(int pScrollX, int pScrollY, double pOldZoom, double pNewZoom);
+    // The bounds at 100 % in model units, as the save would write the place and the size, where
+    // the window tells its view; false without one, or while the size shown is not the stored
+    // size at this zoom.
+    bool cModelBounds(TRect& pBounds) const;
     // New logical size snapped to the 16-pixel grid; a side snapped below 1 takes the default size.
     void cResize(int pWidth, int pHeight, int pLane);
     QPoint cConnectorBoundaryPoint(int pDock) const;

@@ -1,6 +1,8 @@
 // Logical and screen geometry of an occurrence, zoom, grid resizing and the dock points.
 #include "diagram/comTObj.h"
 
+#include "diagram/kDiagramParent.h"
+#include "methodology/kClassMethodology.h"
 #include "util/kfgGeometry.h"
 
 #include <algorithm>
@@ -64,6 +66,30 @@ void comTObj::cApplyZoomGeometry(int pScrollX, int pScrollY, double pOldZoom, do
     Left = FScreenPos.x() - pScrollX;
     Top = FScreenPos.y() - pScrollY;
     FApplyMetaSize(cMetaWidth, cMetaHeight, cMetaLane);
+}
+
+bool comTObj::cModelBounds(TRect& pBounds) const
+{
+    int scrollX = 0, scrollY = 0;
+    double zoom = 0;
+    if (!FParent || !FParent->cViewPlace(scrollX, scrollY, zoom) || !(zoom > 0))
+        return false;
+    // The sides the bounds take from the stored sizes, as FApplyMetaSize gives them.
+    const qint32 occType = qint32(cObjOccType);
+    int width = cMetaWidth, height = cMetaHeight;
+    if (kClassMethodology::cIsHorzPoolLane(occType))
+        width = cMetaLane;
+    else if (kClassMethodology::cIsVertPoolLane(occType))
+        height = cMetaLane;
+    if (width == 0)
+        width = 1;
+    if (height == 0)
+        height = 1;
+    if (FScaled(width) != Width || FScaled(height) != Height)
+        return false;
+    const QPoint place = cLogicalPositionAt(scrollX, scrollY, zoom);
+    pBounds = TRect{place.x(), place.y(), place.x() + width, place.y() + height};
+    return true;
 }
 
 void comTObj::cResize(int pWidth, int pHeight, int pLane)

@@ -128,7 +128,9 @@ bool kClassPath::FRoute()
             Routed = false;
             return false;
         }
-        Region = kfgRectRelativeRegion(OriginRect, DestinyRect);
+        Region = FCaseGiven && FGivenCase.OriginSide == OriginSide && FGivenCase.DestinySide == DestinySide
+                     ? FGivenCase.Region
+                     : kfgRectRelativeRegion(OriginRect, DestinyRect);
         Margin = pOriginObj->cScale() * 80.0 * 0.25 / 100.0;
         FBuild();
         Routed = true;
@@ -141,6 +143,7 @@ bool kClassPath::FRoute()
 
 void kClassPath::FBuild()
 {
+    FCaseTaken = kRouteCase{Region, OriginSide, DestinySide, 0, 0};
     Points[0] = OriginPoint;
     QuantPoints = 2;
     switch (OriginSide) {
@@ -149,6 +152,39 @@ void kClassPath::FBuild()
     case 5: FRouteFromLeft(); break;
     default: FRouteFromRight(); break;
     }
+}
+
+kRouteCase kClassPath::cCaseFor(const TRect& pOriginRect, int pOriginDock, const TRect& pDestinyRect,
+                                 int pDestinyDock) const
+{
+    kClassPath probe = *this;
+    probe.FCaseGiven = false;
+    probe.OriginRect = pOriginRect;
+    probe.OriginDock = pOriginDock;
+    probe.OriginSide = kfgDockSide(pOriginDock);
+    probe.OriginPoint = kfgDockPoint(pOriginRect, pOriginDock);
+    probe.DestinyRect = pDestinyRect;
+    probe.DestinyDock = pDestinyDock;
+    probe.DestinySide = kfgDockSide(pDestinyDock);
+    probe.DestinyPoint = kfgDockPoint(pDestinyRect, pDestinyDock);
+    probe.Region = kfgRectRelativeRegion(pOriginRect, pDestinyRect);
+    probe.Margin = 20.0;
+    // Only the choice of rows is wanted; the percent plays no part in it.
+    probe.KeepHotSpotPercent = true;
+    probe.FBuild();
+    return probe.FCaseTaken;
+}
+
+bool kClassPath::FCase(bool pHolds)
+{
+    const quint8 bit = quint8(1u << std::min<int>(FCaseTaken.Count, 7));
+    if (FCaseGiven && FGivenCase.Region == Region && FGivenCase.OriginSide == OriginSide
+        && FGivenCase.DestinySide == DestinySide && FCaseTaken.Count < FGivenCase.Count)
+        pHolds = (FGivenCase.Outcomes & bit) != 0;
+    if (pHolds)
+        FCaseTaken.Outcomes |= bit;
+    ++FCaseTaken.Count;
+    return pHolds;
 }
 
 bool kClassPath::cRouteAndPlaceLabel(const TRect& pOriginRect, int pOriginSide, RouteData pData)

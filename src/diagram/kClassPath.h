@@ -21,6 +21,18 @@ struct RouteData
     QPoint OriginPoint;
 };
 
+// The case of the route tables a routing took: where the destination lies, the faces of both
+// docks, and the outcomes of the conditions that chose among a cell's rows, in the order asked.
+struct kRouteCase
+{
+    qint32 Region = 0;
+    qint32 OriginSide = 0;
+    qint32 DestinySide = 0;
+    quint8 Outcomes = 0;
+    quint8 Count = 0;
+    bool operator==(const kRouteCase&) const = default;
+};
+
 // The route record of one connector: its two ends, the orthogonal route of 2 to 6 points
 // between the dock points that keeps a margin around both objects, and the anchor of the
 // connector's name. Plain data held by value in the connector, the connection tool and the
@@ -49,6 +61,18 @@ public:
     // The route, all six slots, and the movable segment's data.
     void cGetRoute(int& pQuant, std::array<QPoint, cMaxPoints>& pPoints, bool& pHotSpotExists,
                    bool& pHotSpotVertical, int& pBreak_0, int& pBreak_100, QPoint& pHotSpotPoint) const;
+    // The case the tables give ends placed at those rectangles at natural size (margin 20).
+    kRouteCase cCaseFor(const TRect& pOriginRect, int pOriginDock, const TRect& pDestinyRect, int pDestinyDock) const;
+    // The routings that follow take this case instead of the one their own rectangles give (for
+    // the same faces; any other goes by its rectangles), until cTakeOwnCase.
+    void cGiveCase(const kRouteCase& pCase)
+    {
+        FGivenCase = pCase;
+        FCaseGiven = true;
+    }
+    void cTakeOwnCase() { FCaseGiven = false; }
+    // The case the last routing took.
+    const kRouteCase& cCaseTaken() const { return FCaseTaken; }
     int cSegmentQuant() const;
     bool cSegmentIsVertical(int pIndex) const;
     // Whether the segment holding that percent of the route's length is vertical.
@@ -110,4 +134,10 @@ private:
     int FSpecial(int pBreak0, bool pPlus, bool pVertical);
     void FSetPoints(std::initializer_list<QPoint> pMiddle, int pFirstH, bool pExists = true);
     int FM(double pValue) const;  // a coordinate with the margin, cut toward zero
+    // A condition that chooses among the rows of a cell: its outcome here, or the given case's.
+    bool FCase(bool pHolds);
+
+    kRouteCase FGivenCase;
+    bool FCaseGiven = false;
+    kRouteCase FCaseTaken;
 };

@@ -99,27 +99,27 @@ void kClassPath::FRouteFromTop()
         FSetPoints({{o.x(), H}, {FM(D.Left - M), H}, {FM(D.Left - M), d.y()}}, 1); break;
     case 26: FSimple({o.x(), d.y()}); break;
     case 33: {
-        const bool inside = D.Left - M <= o.x() && o.x() <= D.Right + M;
+        const bool inside = FCase(D.Left - M <= o.x() && o.x() <= D.Right + M);
         if (!inside) {
             H = FSpecial(FM(D.Top - M), false, true);
             FSetPoints({{o.x(), H}, {d.x(), H}}, 1);
         } else {
             H = FNormal(FM(O.Top - M), FM(D.Bottom + M), true);
-            const int x = o.x() < d.x() ? FM(D.Left - M) : FM(D.Right + M);
+            const int x = FCase(o.x() < d.x()) ? FM(D.Left - M) : FM(D.Right + M);
             FSetPoints({{o.x(), H}, {x, H}, {x, FM(D.Top - M)}, {d.x(), FM(D.Top - M)}}, 1);
         }
         break;
     }
     case 34: H = FNormal(FM(O.Top - M), FM(D.Bottom + M), true); FSetPoints({{o.x(), H}, {d.x(), H}}, 1, o.x() != d.x()); break;
     case 35:
-        if (o.x() > d.x() - M) {
+        if (FCase(o.x() > d.x() - M)) {
             H = FNormal(FM(O.Top - M), FM(D.Bottom + M), true);
             FSetPoints({{o.x(), H}, {FM(D.Left - M), H}, {FM(D.Left - M), d.y()}}, 1);
         } else
             FSimple({o.x(), d.y()});
         break;
     case 36:
-        if (o.x() < d.x() + M) {
+        if (FCase(o.x() < d.x() + M)) {
             H = FNormal(FM(O.Top - M), FM(D.Bottom + M), true);
             FSetPoints({{o.x(), H}, {FM(D.Right + M), H}, {FM(D.Right + M), d.y()}}, 1);
         } else
@@ -160,19 +160,19 @@ void kClassPath::FRouteFromTop()
     case 86: H = FNormal(FM(O.Left - M), FM(D.Right + M), false);
         FSetPoints({{o.x(), FM(O.Top - M)}, {H, FM(O.Top - M)}, {H, d.y()}}, 2); break;
     case 93: {
-        const bool inside = O.Left - M <= d.x() && d.x() <= O.Right + M;
+        const bool inside = FCase(O.Left - M <= d.x() && d.x() <= O.Right + M);
         if (!inside) {
             H = FSpecial(FM(O.Top - M), false, true);
             FSetPoints({{o.x(), H}, {d.x(), H}}, 1);
         } else {
             H = FNormal(FM(O.Bottom + M), FM(D.Top - M), true);
-            const int x = d.x() <= midO ? FM(O.Left - M) : FM(O.Right + M);
+            const int x = FCase(d.x() <= midO) ? FM(O.Left - M) : FM(O.Right + M);
             FSetPoints({{o.x(), FM(O.Top - M)}, {x, FM(O.Top - M)}, {x, H}, {d.x(), H}}, 3);
         }
         break;
     }
     case 94:
-        if (d.x() > midO)
+        if (FCase(d.x() > midO))
             H = FSpecial(FM(std::max(O.Right, D.Right) + M), true, false);
         else {
             H = FSpecial(FM(std::min(O.Left, D.Left) - M), false, false);
@@ -217,7 +217,7 @@ void kClassPath::FRouteFromBottom()
     case 25: H = FSpecial(FM(D.Left - M), false, false); FSetPoints({{o.x(), below}, {H, below}, {H, d.y()}}, 2); break;
     case 26: H = FSpecial(FM(O.Right + M), true, false); FSetPoints({{o.x(), below}, {H, below}, {H, d.y()}}, 2); break;
     case 33:
-        if (d.x() < o.x())
+        if (FCase(d.x() < o.x()))
             H = FSpecial(FM(std::max(O.Right, D.Right) + M), true, false);
         else {
             H = FSpecial(FM(std::min(O.Left, D.Left) - M), false, false);
@@ -227,13 +227,13 @@ void kClassPath::FRouteFromBottom()
         FSetPoints({{o.x(), FM(O.Bottom + M)}, {H, FM(O.Bottom + M)}, {H, FM(D.Top - M)}, {d.x(), FM(D.Top - M)}}, 2);
         break;
     case 34: {
-        const bool inside = O.Left - M <= d.x() && d.x() <= O.Right + M;
+        const bool inside = FCase(O.Left - M <= d.x() && d.x() <= O.Right + M);
         if (!inside) {
             H = FSpecial(FM(O.Bottom + M), true, true);
             FSetPoints({{o.x(), H}, {d.x(), H}}, 1);
         } else {
             H = FNormal(FM(O.Top - M), FM(D.Bottom + M), true);
-            const int x = d.x() > midO ? FM(O.Right + M) : FM(O.Left - M);
+            const int x = FCase(d.x() > midO) ? FM(O.Right + M) : FM(O.Left - M);
             FSetPoints({{o.x(), FM(O.Bottom + M)}, {x, FM(O.Bottom + M)}, {x, H}, {d.x(), H}}, 3);
         }
         break;
@@ -289,19 +289,19 @@ void kClassPath::FRouteFromBottom()
     case 86: FSimple({o.x(), d.y()}); break;
     case 93: H = FNormal(FM(O.Bottom + M), FM(D.Top - M), true); FSetPoints({{o.x(), H}, {d.x(), H}}, 1, o.x() != d.x()); break;
     case 94: {
-        const bool inside = D.Left - M <= o.x() && o.x() <= D.Right + M;
+        const bool inside = FCase(D.Left - M <= o.x() && o.x() <= D.Right + M);
         if (!inside) {
             H = FSpecial(FM(D.Bottom + M), true, true);
             FSetPoints({{o.x(), H}, {d.x(), H}}, 1);
         } else {
             H = FNormal(FM(O.Bottom + M), FM(D.Top - M), true);
-            const int x = o.x() >= d.x() ? FM(D.Right + M) : FM(D.Left - M);
+            const int x = FCase(o.x() >= d.x()) ? FM(D.Right + M) : FM(D.Left - M);
             FSetPoints({{o.x(), H}, {x, H}, {x, FM(D.Bottom + M)}, {d.x(), FM(D.Bottom + M)}}, 1);
         }
         break;
     }
     case 95:
-        if (o.x() <= d.x() - M)
+        if (FCase(o.x() <= d.x() - M))
             FSimple({o.x(), d.y()});
         else {
             H = FNormal(FM(O.Bottom + M), FM(D.Top - M), true);
@@ -309,7 +309,7 @@ void kClassPath::FRouteFromBottom()
         }
         break;
     case 96:
-        if (o.x() < d.x() + M) {
+        if (FCase(o.x() < d.x() + M)) {
             H = FNormal(FM(O.Bottom + M), FM(D.Top - M), true);
             FSetPoints({{o.x(), H}, {FM(D.Right + M), H}, {FM(D.Right + M), d.y()}}, 1);
         } else
@@ -338,7 +338,7 @@ void kClassPath::FRouteFromLeft()
     case 33: H = FSpecial(FM(std::min(O.Left, D.Left) - M), false, false);
         FSetPoints({{H, o.y()}, {H, FM(d.y() - M)}, {d.x(), FM(d.y() - M)}}, 1); break;
     case 34:
-        if (d.x() >= o.x()) {
+        if (FCase(d.x() >= o.x())) {
             H = FNormal(FM(O.Top - M), FM(D.Bottom + M), true);
             FSetPoints({{left, o.y()}, {left, H}, {d.x(), H}}, 2);
         } else
@@ -354,21 +354,21 @@ void kClassPath::FRouteFromLeft()
     case 46: H = FNormal(FM(O.Top - M), FM(D.Bottom + M), true);
         FSetPoints({{left, o.y()}, {left, H}, {FM(D.Right + M), H}, {FM(D.Right + M), d.y()}}, 2); break;
     case 53:
-        if (o.y() > D.Top - M) {
+        if (FCase(o.y() > D.Top - M)) {
             H = FNormal(FM(O.Left - M), FM(D.Right + M), false);
             FSetPoints({{H, o.y()}, {H, FM(D.Top - M)}, {d.x(), FM(D.Top - M)}}, 1, o.y() != FM(D.Top - M));
         } else
             FSimple({d.x(), o.y()});
         break;
     case 54:
-        if (o.y() <= D.Bottom + M) {
+        if (FCase(o.y() <= D.Bottom + M)) {
             H = FNormal(FM(O.Left - M), FM(D.Right + M), false);
             FSetPoints({{H, o.y()}, {H, FM(D.Bottom + M)}, {d.x(), FM(D.Bottom + M)}}, 1, o.y() != FM(D.Bottom + M));
         } else
             FSimple({d.x(), o.y()});
         break;
     case 55:
-        if (D.Top <= o.y() && o.y() <= D.Bottom) {
+        if (FCase(D.Top <= o.y() && o.y() <= D.Bottom)) {
             H = FNormal(FM(O.Left - M), FM(D.Right + M), false);
             FSetPoints({{H, o.y()}, {H, FM(D.Bottom + M)}, {FM(D.Left - M), FM(D.Bottom + M)}, {FM(D.Left - M), d.y()}}, 1,
                        o.y() != FM(D.Bottom + M));
@@ -381,19 +381,19 @@ void kClassPath::FRouteFromLeft()
     case 73: H = FSpecial(FM(std::min(O.Top, D.Top) - M), false, true); FSetPoints({{left, o.y()}, {left, H}, {d.x(), H}}, 2); break;
     case 74: H = FSpecial(FM(std::max(O.Bottom, D.Bottom) + M), true, true); FSetPoints({{left, o.y()}, {left, H}, {d.x(), H}}, 2); break;
     case 75: {
-        const bool inside = O.Top - M <= d.y() && d.y() <= O.Bottom + M;
+        const bool inside = FCase(O.Top - M <= d.y() && d.y() <= O.Bottom + M);
         if (!inside) {
             H = FSpecial(FM(O.Left - M), false, false);
             FSetPoints({{H, o.y()}, {H, d.y()}}, 1);
         } else {
             H = FNormal(FM(O.Right + M), FM(D.Left - M), false);
-            const int k = D.Top < O.Top ? std::min(FM(O.Top - M), d.y()) : std::max(FM(O.Bottom + M), d.y());
+            const int k = FCase(D.Top < O.Top) ? std::min(FM(O.Top - M), d.y()) : std::max(FM(O.Bottom + M), d.y());
             FSetPoints({{left, o.y()}, {left, k}, {H, k}, {H, d.y()}}, 3);
         }
         break;
     }
     case 76:
-        if (O.Top > D.Top)
+        if (FCase(O.Top > D.Top))
             H = FSpecial(FM(std::min(O.Top, D.Top) - M), false, true);
         else
             H = FSpecial(FM(std::max(O.Bottom, D.Bottom) + M), true, true);
@@ -405,7 +405,7 @@ void kClassPath::FRouteFromLeft()
     case 85: H = FSpecial(FM(D.Left - M), false, false); FSetPoints({{H, o.y()}, {H, d.y()}}, 1); break;
     case 86: H = FNormal(FM(O.Left - M), FM(D.Right + M), false); FSetPoints({{H, o.y()}, {H, d.y()}}, 1); break;
     case 93:
-        if (d.x() >= o.x()) {
+        if (FCase(d.x() >= o.x())) {
             H = FNormal(FM(O.Bottom + M), FM(D.Top - M), true);
             FSetPoints({{left, o.y()}, {left, H}, {d.x(), H}}, 2);
         } else
@@ -441,7 +441,7 @@ void kClassPath::FRouteFromRight()
     case 33: H = FSpecial(FM(std::max(O.Right, D.Right) + M), true, false);
         FSetPoints({{H, o.y()}, {H, FM(D.Top - M)}, {d.x(), FM(D.Top - M)}}, 1); break;
     case 34:
-        if (d.x() > o.x())
+        if (FCase(d.x() > o.x()))
             FSimple({d.x(), o.y()});
         else {
             H = FNormal(FM(O.Top - M), FM(D.Bottom + M), true);
@@ -459,26 +459,26 @@ void kClassPath::FRouteFromRight()
     case 53: H = FSpecial(FM(std::min(O.Top, D.Top) - M), false, true); FSetPoints({{right, o.y()}, {right, H}, {d.x(), H}}, 2); break;
     case 54: H = FSpecial(FM(std::max(O.Bottom, D.Bottom) + M), true, true); FSetPoints({{right, o.y()}, {right, H}, {d.x(), H}}, 2); break;
     case 55:
-        if (O.Top <= D.Top)
+        if (FCase(O.Top <= D.Top))
             H = FSpecial(FM(std::max(O.Bottom, D.Bottom) + M), true, true);
         else
             H = FSpecial(FM(std::min(O.Top, D.Top) - M), false, true);
         FSetPoints({{right, o.y()}, {right, H}, {FM(D.Left - M), H}, {FM(D.Left - M), d.y()}}, 2);
         break;
     case 56: {
-        const bool inside = O.Top - M <= d.y() && d.y() <= O.Bottom + M;
+        const bool inside = FCase(O.Top - M <= d.y() && d.y() <= O.Bottom + M);
         if (!inside) {
             H = FSpecial(FM(O.Right + M), true, false);
             FSetPoints({{H, o.y()}, {H, d.y()}}, 1);
         } else {
             H = FNormal(FM(O.Left - M), FM(D.Right + M), false);
-            const int k = D.Top >= O.Top ? std::max(FM(O.Bottom + M), d.y()) : std::min(FM(O.Top - M), d.y());
+            const int k = FCase(D.Top >= O.Top) ? std::max(FM(O.Bottom + M), d.y()) : std::min(FM(O.Top - M), d.y());
             FSetPoints({{right, o.y()}, {right, k}, {H, k}, {H, d.y()}}, 3, k != d.y());
         }
         break;
     }
     case 73:
-        if (o.y() > D.Top - M) {
+        if (FCase(o.y() > D.Top - M)) {
             H = FNormal(FM(O.Right + M), FM(D.Left - M), false);
             const int k = std::min(o.y(), FM(D.Top - M));
             FSetPoints({{H, o.y()}, {H, k}, {d.x(), k}}, 1);
@@ -486,7 +486,7 @@ void kClassPath::FRouteFromRight()
             FSimple({d.x(), o.y()});
         break;
     case 74:
-        if (o.y() <= D.Bottom + M) {
+        if (FCase(o.y() <= D.Bottom + M)) {
             H = FNormal(FM(O.Right + M), FM(D.Left - M), false);
             const int k = std::max(o.y(), FM(D.Bottom + M));
             FSetPoints({{H, o.y()}, {H, k}, {d.x(), k}}, 1);
@@ -495,7 +495,7 @@ void kClassPath::FRouteFromRight()
         break;
     case 75: H = FNormal(FM(O.Right + M), FM(D.Left - M), false); FSetPoints({{H, o.y()}, {H, d.y()}}, 1, o.y() != d.y()); break;
     case 76:
-        if (D.Top <= o.y() && o.y() <= D.Bottom) {
+        if (FCase(D.Top <= o.y() && o.y() <= D.Bottom)) {
             H = FNormal(FM(O.Right + M), FM(D.Left - M), false);
             FSetPoints({{H, o.y()}, {H, FM(D.Bottom + M)}, {FM(D.Right + M), FM(D.Bottom + M)}, {FM(D.Right + M), d.y()}}, 1);
         } else {
@@ -510,7 +510,7 @@ void kClassPath::FRouteFromRight()
         FSetPoints({{right, o.y()}, {right, H}, {FM(D.Left - M), H}, {FM(D.Left - M), d.y()}}, 2); break;
     case 86: H = FSpecial(FM(O.Right + M), true, false); FSetPoints({{H, o.y()}, {H, d.y()}}, 1); break;
     case 93:
-        if (d.x() > o.x())
+        if (FCase(d.x() > o.x()))
             FSimple({d.x(), o.y()});
         else {
             H = FNormal(FM(O.Bottom + M), FM(D.Top - M), true);

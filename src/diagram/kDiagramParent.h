@@ -33,6 +33,17 @@ public:
     // answer while SelectionStamp and its controls stay as they were.
     virtual bool cOnlyOneConnectorSelected() const;
 
+    // Where the view stands over the work area (the scroll bars' positions) and its exact zoom,
+    // from which an occurrence's place in model units follows; false when the window keeps no
+    // work area (its controls then know no place but their pixels).
+    virtual bool cViewPlace(int& pScrollX, int& pScrollY, double& pZoom) const
+    {
+        (void)pScrollX;
+        (void)pScrollY;
+        (void)pZoom;
+        return false;
+    }
+
     // Counts every change of any control's selection.
     static inline std::uint64_t SelectionStamp = 0;
     // Told by a control whose place changed: an occurrence moved, was resized or given another

@@ -681,6 +681,14 @@ void TfrmModel::cInvalidate()
     FCanvasWidget->update();
 }
 
+bool TfrmModel::cViewPlace(int& pScrollX, int& pScrollY, double& pZoom) const
+{
+    pScrollX = HorzScrollBar->value();
+    pScrollY = VertScrollBar->value();
+    pZoom = Zoom;
+    return true;
+}
+
 bool TfrmModel::cOnlyOneConnectorSelected() const
 {
     // From the summary, kept as selections change, when it is at hand.

@@ -21,12 +21,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+class AdoError;
 class AdoQuery;
 class QAction;
 class QMenu;
@@ -42,6 +44,7 @@ class kClassObjData;
 class kClassMethodology;
 class kClassPlaceIndex;
 class kClassUndoRestore;
+class kfgRecordRows;
 
 // The model window: one open model, its occurrence and connector controls in control order
 // (the order is the z-order and the hit-test order) painted on one canvas, its zoom, scroll
@@ -91,6 +94,7 @@ public:
     // Counted once after a change of any control's selection or of the controls held, not at
     // every relationship the paint draws.
     bool cOnlyOneConnectorSelected() const override;
+    bool cViewPlace(int& pScrollX, int& pScrollY, double& pZoom) const override;
 
     comTObj* cObject(int pIndex);
     comTCxn* cConnector(int pIndex);
@@ -1313,8 +1317,10 @@ private:
     enum class PasteSet { Refresh, Definition, Image, Format, Connector, ConnectorOcc, Count };
     // Reads pIDs with pSql ("{IN}" their markers, the id the first column), a record turned into
     // values by pRecord. A set that cannot be read stays unread: its rows are read one by one.
+    // A locking read (pLocking) that the repository refuses refuses the paste instead: the rows it
+    // would have held are another user's, who may be deleting them.
     void FPasteRead(PasteSet pSet, const QStringList& pIDs, const QString& pSql,
-                    const std::function<QVariantList(AdoQuery&)>& pRecord);
+                    const std::function<QVariantList(AdoQuery&)>& pRecord, bool pLocking = false);
     // The values of the id's first row read for the set: null when it has none; pRead false when
     // the open paste did not read the id (the caller reads it itself).
     const QVariantList* FPasteValues(PasteSet pSet, const QString& pID, bool& pRead, int* pRows = nullptr) const;
@@ -1329,9 +1335,22 @@ private:
     // Writes what the open paste's relationships copy, a set a statement (row by row when a set is
     // refused).
     void FPasteCxnCopiesWrite();
-    // The repository ended the open paste's transaction itself (a deadlock, a full disk): what
-    // follows is not written, and the paste ends refused.
+    // The repository ended the open paste's transaction itself (a deadlock, a full disk), or
+    // refused one of its writes (FPasteRefuse): what follows is not written, and the paste ends
+    // refused.
     bool FPasteEnded() const;
+    // Whether the open paste writes in a transaction of its own: its rows then go through
+    // FPasteRowsWrite.
+    bool FPasteWrites() const;
+    // The rows of one pasted control (each set in the order given), as one unit of the open
+    // paste's transaction; false when the repository refused one: the control is left out, and
+    // where every later write would be refused as well (another user's lock held too long) the
+    // paste ends refused.
+    bool FPasteRowsWrite(std::initializer_list<const kfgRecordRows*> pRows);
+    // The repository refused a write or a locking read of the open paste (another user held the
+    // rows longer than the server lets a statement wait, a statement's time bound): nothing more
+    // of it is written, nothing of it is kept, and its end tells the user why.
+    void FPasteRefuse(const AdoError& pError);
     // What must wait for the open paste's rows to be kept (run at once without an open paste),
     // and a message for its end (shown at once without one): none while its transaction holds
     // the repository's locks, none for a paste that is refused.

@@ -14,6 +14,7 @@
 #include "platform/AdoQuery.h"
 #include "platform/kCanvas.h"
 #include "repository/kfgObjectTypes.h"
+#include "repository/kfgRecordRows.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgConvert.h"
 #include "util/kfgFonts.h"
@@ -195,8 +196,19 @@ comTObj* TfrmModel::FObjCreateNew(eObjType pObjectType, eObjType pOccType, const
         }
 
         // Definition and first occurrence belong together: both rows or neither.
+        const auto pasteWrite = [&] {
+            kfgRecordRows definition, occurrence;
+            definition.cAddObject(object->cObjectID, object->cGroupID, object->cName, int(object->cObjectType()),
+                                  pIdentifier, pDescription, factoryUser(), factoryMachine(), int(object->cNamePosition()));
+            occurrence.cAddObjOcc(object->cObjectOccID, int(object->cObjOccType), object->cObjectID, ModelID, corner.x(),
+                                  corner.y(), object->cMetaWidth, object->cMetaHeight, object->cMetaLane,
+                                  int(object->cColor), int(object->cHeadColor), int(object->cBorderColor()),
+                                  factoryUser(), factoryMachine(), 0, 0);
+            return FPasteRowsWrite({&definition, &occurrence});
+        };
         const bool written = FBatch > 0 ? (FQueueObject(object.get(), pIdentifier, pDescription, factoryUser(), factoryMachine(), corner),
                                            FBatchNamesCreated(object.get()), true)
+                           : FPasteWrites() ? pasteWrite()
                                         : kfgRunInTransaction(query, [&] {
             return kfgInsertObject(query, object->cObjectID, object->cGroupID, object->cName, int(object->cObjectType()),
                                    pIdentifier, pDescription, factoryUser(), factoryMachine(),
@@ -276,13 +288,22 @@ comTObj* TfrmModel::FOccurrenceCreate(const QString& pObjectID, eObjType pOccTyp
         object->Visible = true;
         object->cPositionChanged = true;
 
-        if (FBatch > 0)
+        if (FBatch > 0) {
             FQueueOccurrence(object.get(), pObjectID, factoryUser(), factoryMachine(), corner);
-        else if (!kfgInsertObjOcc(query, object->cObjectOccID, int(object->cObjOccType), pObjectID, ModelID, corner.x(),
-                             corner.y(), object->cMetaWidth, object->cMetaHeight, object->cMetaLane,
-                             int(object->cColor), int(object->cHeadColor), int(object->cBorderColor()), factoryUser(),
-                             factoryMachine(), object->cZOrder, 0))
+        } else if (FPasteWrites()) {
+            kfgRecordRows occurrence;
+            occurrence.cAddObjOcc(object->cObjectOccID, int(object->cObjOccType), pObjectID, ModelID, corner.x(),
+                                  corner.y(), object->cMetaWidth, object->cMetaHeight, object->cMetaLane,
+                                  int(object->cColor), int(object->cHeadColor), int(object->cBorderColor()),
+                                  factoryUser(), factoryMachine(), object->cZOrder, 0);
+            if (!FPasteRowsWrite({&occurrence}))
+                return nullptr;
+        } else if (!kfgInsertObjOcc(query, object->cObjectOccID, int(object->cObjOccType), pObjectID, ModelID, corner.x(),
+                                    corner.y(), object->cMetaWidth, object->cMetaHeight, object->cMetaLane,
+                                    int(object->cColor), int(object->cHeadColor), int(object->cBorderColor()),
+                                    factoryUser(), factoryMachine(), object->cZOrder, 0)) {
             return nullptr;
+        }
         comTObj* placed = cAddObject(std::move(object));
         StatusText = QStringLiteral(" Ocurrencia de objeto creada: ") + kfgTextOneLine(placed->cName);
         if (OnStatusText)
@@ -379,7 +400,16 @@ comTCxn* TfrmModel::FCxnCreateNew(comTObj* pOrigin, int pOriginDock, comTObj* pD
         if (FBatch > 0)
             FQueueConnector(connector.get(), int(pType), pOrigin, pOriginDock, pDestiny, pDestinyDock, quant, points.data(),
                             factoryUser(), factoryMachine());
-        const bool written = FBatch > 0 || kfgRunInTransaction(query, [&] {
+        const auto pasteWrite = [&] {
+            kfgRecordRows definition, occurrence;
+            definition.cAddConnector(connector->cConnectorID, connector->cGroupID, connector->cName, int(pType),
+                                     pOrigin->cObjectID, pDestiny->cObjectID, factoryUser(), factoryMachine());
+            occurrence.cAddCxnOccPoints(connector->cConnectorOccID, connector->cConnectorID, ModelID, pOrigin->cObjectOccID,
+                                        pDestiny->cObjectOccID, quant, pOriginDock, pDestinyDock,
+                                        QPoint(connector->cHotSpotPercent(), 50), points.data());
+            return FPasteRowsWrite({&definition, &occurrence});
+        };
+        const bool written = FBatch > 0 || (FPasteWrites() ? pasteWrite() : kfgRunInTransaction(query, [&] {
             return kfgInsertConnector(query, connector->cConnectorID, connector->cGroupID, connector->cName,
                                       int(pType), pOrigin->cObjectID, pDestiny->cObjectID, factoryUser(),
                                       factoryMachine())
@@ -387,7 +417,7 @@ comTCxn* TfrmModel::FCxnCreateNew(comTObj* pOrigin, int pOriginDock, comTObj* pD
                                             pOrigin->cObjectOccID, pDestiny->cObjectOccID, quant, pOriginDock,
                                             pDestinyDock, QPoint(connector->cHotSpotPercent(), 50), points[0],
                                             points[1], points[2], points[3], points[4], points[5]);
-        });
+        }));
         if (!written)
             return nullptr;
         comTCxn* placed = cAddConnector(std::move(connector));

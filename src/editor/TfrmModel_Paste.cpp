@@ -19,6 +19,7 @@
 #include "repository/kfgBatch.h"
 #include "repository/kRepositorySchema.h"
 #include "repository/kfgObjectTypes.h"
+#include "repository/kfgRecordRows.h"
 #include "repository/kfgRecords.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
@@ -29,6 +30,8 @@
 #include <QHash>
 #include <QSet>
 #include <QTreeWidget>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -41,6 +44,21 @@
 namespace {
 
 // Rounds halves away from zero.
+// A refusal that every later write of a paste would meet as well, each after as long a wait:
+// another user's lock held past the server's wait, a statement's time bound, the repository file
+// held by another program, a transaction the database ended. Any other (a rule of the database
+// on one row) leaves only that object out.
+bool pasteRefusalStopsAll(const AdoError& pError)
+{
+    if (pError.transactionEnded())
+        return true;
+    if (pError.sqlite()) {
+        const int code = pError.code() & 0xff;
+        return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    }
+    return pError.code() == 1205 || pError.code() == 1969 || pError.code() == 3024;
+}
+
 int pasteRound(double pValue)
 {
     return int(std::lround(pValue));
@@ -119,12 +137,16 @@ struct TfrmModel::PasteRun
     // the repository's locks.
     std::vector<std::function<void()>> Kept;
     QStringList Messages;
+    // The repository refused a write or a locking read of the paste: it ends refused, and why
+    // (empty when the database gave no reason).
+    bool Refused = false;
+    QString RefusedReason;
 
     QString Key(const QString& pID) const { return Collation ? Collation->cKey(pID) : pID; }
 };
 
 void TfrmModel::FPasteRead(PasteSet pSet, const QStringList& pIDs, const QString& pSql,
-                           const std::function<QVariantList(AdoQuery&)>& pRecord)
+                           const std::function<QVariantList(AdoQuery&)>& pRecord, bool pLocking)
 {
     if (!FPasteRun)
         return;
@@ -147,6 +169,16 @@ void TfrmModel::FPasteRead(PasteSet pSet, const QStringList& pIDs, const QString
             if (entry.Count++ == 0)
                 entry.Values = pRecord(pQuery);
         });
+    } catch (const AdoError& error) {
+        for (const QString& key : keys)
+            rows.ByID.remove(key);
+        if (pLocking) {
+            FPasteRefuse(error);
+            return;
+        }
+        // Read one by one as before: nothing of this set is kept.
+        kfgLogWarning(QStringLiteral("A paste could not read its source rows at once"));
+        return;
     } catch (...) {
         // Read one by one as before: nothing of this set is kept.
         for (const QString& key : keys)
@@ -305,14 +337,21 @@ bool TfrmModel::cPasteEnd()
     FPasteRun.reset();
     bool written = true;
     if (run->Transaction) {
-        // A transaction the repository ended itself (a deadlock, a full disk) took the paste's
-        // rows with it: the commit is refused, never a success over rows that are gone.
-        try {
-            run->Transaction->cCommit();
-        } catch (const AdoError& error) {
-            kfgLogError(QStringLiteral("The rows of a paste were refused: ") + error.message());
+        if (run->Refused) {
+            // A refused write leaves the transaction standing on MariaDB (the server took back that
+            // statement only): nothing of a paste that lacks rows is kept.
             written = false;
+        } else {
+            // A transaction the repository ended itself (a deadlock, a full disk) took the paste's
+            // rows with it: the commit is refused, never a success over rows that are gone.
+            try {
+                run->Transaction->cCommit();
+            } catch (const AdoError& error) {
+                kfgLogError(QStringLiteral("The rows of a paste were refused: ") + error.message());
+                written = false;
+            }
         }
+        // Rolls back what was not committed.
         run->Transaction.reset();
     }
     if (!written) {
@@ -345,7 +384,11 @@ bool TfrmModel::cPasteEnd()
         FNames.reset();
     cManyEnd();
     // The transaction has ended: a box now holds no lock of the repository.
-    if (!written)
+    if (!written && !run->RefusedReason.isEmpty())
+        kfgMessageError(QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó \r\n \r\n los objetos pegados: ")
+                        + run->RefusedReason
+                        + QStringLiteral(". \r\n \r\n Nada fue pegado; puede pegarlos de nuevo. "));
+    else if (!written)
         kfgMessageError(QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó \r\n \r\n los objetos pegados. "));
     else
         for (const QString& message : run->Messages)
@@ -357,8 +400,51 @@ bool TfrmModel::FPasteEnded() const
 {
     if (!FPasteRun || !FPasteRun->Transaction)
         return false;
+    if (FPasteRun->Refused)
+        return true;
     AdoQuery* query = const_cast<TfrmModel*>(this)->cQuery();
     return query && query->Connection() && !query->Connection()->cTransactionStands();
+}
+
+bool TfrmModel::FPasteWrites() const
+{
+    return FPasteRun && FPasteRun->Transaction;
+}
+
+bool TfrmModel::FPasteRowsWrite(std::initializer_list<const kfgRecordRows*> pRows)
+{
+    AdoQuery* query = cQuery();
+    if (!FPasteRun || FPasteRun->Refused || !query || !query->Connection())
+        return false;
+    try {
+        // One unit of the paste's transaction, as each pasted control's rows always were.
+        AdoTransaction unit(*query->Connection());
+        for (const kfgRecordRows* rows : pRows) {
+            AdoError refusal{QString()};
+            if (rows->cWrite(query, &refusal) >= 0) {
+                // The unit takes back this control's rows; the paste goes on without it unless
+                // the others would meet the same refusal.
+                if (pasteRefusalStopsAll(refusal))
+                    FPasteRefuse(refusal);
+                return false;
+            }
+        }
+        unit.cCommit();
+        return true;
+    } catch (const AdoError& error) {
+        FPasteRefuse(error);
+    }
+    return false;
+}
+
+void TfrmModel::FPasteRefuse(const AdoError& pError)
+{
+    if (!FPasteRun || FPasteRun->Refused)
+        return;
+    kfgLogError(QStringLiteral("A write of a paste was refused: ") + pError.message());
+    FPasteRun->Refused = true;
+    if (pError.code() != 0 || !pError.message().isEmpty())
+        FPasteRun->RefusedReason = kfgAdoUserReason(pError);
 }
 
 void TfrmModel::FPasteAfterKept(std::function<void()> pKept)

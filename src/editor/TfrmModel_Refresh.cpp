@@ -163,7 +163,7 @@ void TfrmModel::FPasteReadRefresh(const QStringList& pObjectIDs)
     FPasteRead(PasteSet::Refresh, pObjectIDs,
                QStringLiteral("SELECT ObjectID, ") + kRefreshColumns + QStringLiteral(" FROM dbObject WHERE ObjectID IN ({IN})")
                    + (locking ? QStringLiteral(" LOCK IN SHARE MODE") : QString()),
-               refreshValues);
+               refreshValues, locking);
 }
 
 bool TfrmModel::FObjectRefreshApply(const QVariantList& pValues, const QString& pObjectID, comTObj* pObject)

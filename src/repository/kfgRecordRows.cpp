@@ -127,7 +127,7 @@ void kfgRecordRows::cAddCxnOccPoints(const QString& pConnectorOccId, const QStri
                                                            pBreak, pPoints));
 }
 
-int kfgRecordRows::cWrite(AdoQuery* pQuery) const
+int kfgRecordRows::cWrite(AdoQuery* pQuery, AdoError* pRefusal) const
 {
     for (int begin = 0; begin < mRows.size(); begin += kfgBatchRows) {
         const int end = int(qMin<qsizetype>(mRows.size(), begin + kfgBatchRows));
@@ -139,12 +139,25 @@ int kfgRecordRows::cWrite(AdoQuery* pQuery) const
             // gone too, and no row after could be written in it.
             if (error.transactionEnded())
                 throw;
+            // A batch of one row is that row: the same statement again would only be refused
+            // again (after as long a wait, where it waited for another's lock).
+            if (end - begin == 1) {
+                if (pRefusal)
+                    *pRefusal = error;
+                return begin;
+            }
         } catch (...) {
+            if (end - begin == 1)
+                return begin;
         }
         // A refused statement leaves nothing of its batch: each row again tells which one it was.
         for (int row = begin; row < end; ++row) {
             try {
                 kfgBatchInsert(pQuery, mTable, mColumns, {mRows.at(row)});
+            } catch (const AdoError& error) {
+                if (pRefusal)
+                    *pRefusal = error;
+                return row;
             } catch (...) {
                 return row;
             }

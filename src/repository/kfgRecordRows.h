@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+class AdoError;
 class AdoQuery;
 namespace krecords {
 struct Column;
@@ -55,8 +56,9 @@ public:
     // Writes the rows in their order, a batch at a time. -1 when every row was written; else the
     // index of the first row the database refused, found by writing the refused batch again a row
     // at a time (the rows before it are then written, the rest not: the caller's transaction
-    // decides). Raises only the AdoError of a batch whose failure ended the transaction.
-    int cWrite(AdoQuery* pQuery) const;
+    // decides), with the database's refusal of it in pRefusal when given. Raises only the AdoError
+    // of a batch whose failure ended the transaction.
+    int cWrite(AdoQuery* pQuery, AdoError* pRefusal = nullptr) const;
     void cClear() { mRows.clear(); }
 
 private:

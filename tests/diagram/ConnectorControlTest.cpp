@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -319,49 +320,97 @@ TEST(ConnectorLabel, BoxSitsOnTheAnchorByRegionForEveryPositionCode)
     }
 }
 
-// Two ends whose places give a route with a movable segment at 100 % and a detour at 87.5 %: the
-// route is made in the pixels of the zoom shown. A zoom that gives the route another kind gives
-// it that kind's own percent, as a move that does so, and marks the relationship so that the
-// save writes it; a zoom that leaves the kind leaves the percent and the mark.
-TEST(ConnectorControl, AZoomThatChangesTheRouteKindMarksTheHotSpotItSets)
+namespace {
+
+// A window that tells its view, as the model window does: its controls know their places in
+// model units.
+class ZoomViewWindow : public objtest::Window
 {
-    struct View
+public:
+    bool cViewPlace(int& pScrollX, int& pScrollY, double& pZoom) const override
     {
-        int Tag;
-        TRect Origin, Destiny;
-    };
-    const View normal{1000, {461, 303, 525, 367}, {249, 243, 409, 323}};
-    const View normalFar{1250, {518, 340, 590, 412}, {280, 273, 460, 363}};
-    const View detour{875, {465, 307, 521, 363}, {279, 254, 419, 324}};
-    const auto show = [](Scene& pScene, const View& pView) {
-        pScene.window.Tag = pView.Tag;
-        pScene.origin.SetBounds(pView.Origin.Left, pView.Origin.Top, pView.Origin.Width(), pView.Origin.Height());
-        pScene.destiny.SetBounds(pView.Destiny.Left, pView.Destiny.Top, pView.Destiny.Width(), pView.Destiny.Height());
-        pScene.cxn.cRouteSettle();
-    };
-    const struct
-    {
-        const char* Zoom;
-        const View* To;
-        ePathType Kind;
-        int Percent;
-        bool Marked;
-    } cases[] = {
-        {"125 %, the same kind", &normalFar, ePathTypeNormal, 30, false},
-        {"87.5 %, a detour", &detour, ePathTypeSpecial, 0, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Zoom);
-        Scene scene;
-        show(scene, normal);
-        scene.cxn.cSetConnector(&scene.origin, eDockRightMiddle, &scene.destiny, eDockRightMiddle);
-        scene.cxn.SetcHotSpotPercent(30);
-        scene.cxn.cRouteSettle();
-        ASSERT_EQ(scene.cxn.cPathType, ePathTypeNormal);
-        scene.cxn.cPositionChanged = false;
-        show(scene, *c.To);
-        EXPECT_EQ(scene.cxn.cPathType, c.Kind);
-        EXPECT_EQ(scene.cxn.cHotSpotPercent(), c.Percent);
-        EXPECT_EQ(scene.cxn.cPositionChanged, c.Marked);
+        pScrollX = ScrollX;
+        pScrollY = ScrollY;
+        pZoom = Tag / 10.0;
+        return true;
     }
+    int ScrollX = 0, ScrollY = 0;
+};
+
+} // namespace
+
+// Two tasks two units apart, side by side, joined from the right side of the first to the left
+// side of the second with hot spot 30, zoomed as the model window zooms them. At 37.5 % and at
+// 12.5 % their pixels touch, and a route made from the pixels would run straight as between
+// overlapping ends (and start its percent anew); a zoom is a view, so the route keeps the kind
+// its ends give in model units, its hot spot, and no mark for the save, at every zoom and back.
+TEST(ConnectorControl, AZoomKeepsTheRouteKindAndTheHotSpotOfTheModelUnits)
+{
+    ZoomViewWindow window;
+    window.Tag = 1000;
+    comTObj origin, destiny;
+    comTCxn cxn;
+    objtest::makeObject(origin, window, 190);
+    objtest::makeObject(destiny, window, 190);
+    origin.cResize(64, 48, 0);
+    destiny.cResize(64, 48, 0);
+    origin.Left = 100;
+    origin.Top = 100;
+    destiny.Left = 166;
+    destiny.Top = 140;
+    cxn.cSetMethodology(&objtest::standardMethodology());
+    cxn.SetParent(&window);
+    cxn.cSetConnector(&origin, eDockRightMiddle, &destiny, eDockLeftMiddle);
+    cxn.SetcHotSpotPercent(30);
+    cxn.cRouteSettle();
+    ASSERT_EQ(cxn.cPathType, ePathTypeNormal);
+    ASSERT_EQ(cxn.cHotSpotPercent(), 30);
+    cxn.cPositionChanged = false;
+    const std::vector<QPoint> natural(cxn.cDrawPoints().begin(), cxn.cDrawPoints().begin() + cxn.cDrawQuant());
+
+    double zoom = 100;
+    int pixelsOtherwise = 0;
+    for (const double next : {125.0, 87.5, 37.5, 12.5, 62.5, 100.0}) {
+        SCOPED_TRACE(next);
+        // The window's zoom first, then each occurrence placed at it.
+        window.Tag = int(next * 10);
+        for (comTObj* end : {&origin, &destiny})
+            end->cApplyZoomGeometry(window.ScrollX, window.ScrollY, zoom, next);
+        zoom = next;
+        cxn.cRouteSettle();
+        EXPECT_EQ(cxn.cPathType, ePathTypeNormal);
+        EXPECT_EQ(cxn.cHotSpotPercent(), 30);
+        EXPECT_FALSE(cxn.cPositionChanged);
+        // What the pixels alone would give.
+        kClassPath pixels;
+        pixels.cReset();
+        pixels.cSetEnds(&origin, eDockRightMiddle, &destiny, eDockLeftMiddle, 30, 0);
+        pixelsOtherwise += pixels.PathType != ePathTypeNormal ? 1 : 0;
+    }
+    EXPECT_EQ(pixelsOtherwise, 2) << "at 37.5 % and 12.5 % the pixels alone give another kind";
+    const std::vector<QPoint> back(cxn.cDrawPoints().begin(), cxn.cDrawPoints().begin() + cxn.cDrawQuant());
+    EXPECT_EQ(back, natural) << "back at natural size the route runs where it did";
+
+    // A scroll moves the pixels and no model unit: the route keeps its kind and percent too.
+    window.ScrollX = 40;
+    origin.Left = origin.Left - 40;
+    destiny.Left = destiny.Left - 40;
+    cxn.cRouteSettle();
+    EXPECT_EQ(cxn.cHotSpotPercent(), 30);
+    EXPECT_FALSE(cxn.cPositionChanged);
+
+    // A move is a command: ends placed so that the route becomes a detour start its percent anew
+    // and mark it, at any zoom.
+    window.Tag = 375;
+    for (comTObj* end : {&origin, &destiny})
+        end->cApplyZoomGeometry(window.ScrollX, window.ScrollY, zoom, 37.5);
+    zoom = 37.5;
+    cxn.cRouteSettle();
+    ASSERT_EQ(cxn.cHotSpotPercent(), 30);
+    destiny.Left = origin.Left - destiny.Width - 30;
+    destiny.Top = origin.Top;
+    cxn.cRouteSettle();
+    EXPECT_EQ(cxn.cPathType, ePathTypeSpecial);
+    EXPECT_EQ(cxn.cHotSpotPercent(), 0);
+    EXPECT_TRUE(cxn.cPositionChanged);
 }

@@ -409,14 +409,10 @@ struct Scenario
     int percent;
 };
 
-void checkRow(const Row& pRow, double pMargin, int pZoomTag)
+// The route the row's own text gives on the layout, checked against the record's (routed with
+// the case given, when one is).
+void checkRoute(const Row& pRow, const Fixture* fixture, int pZoomTag, const kRouteCase* pGiven = nullptr)
 {
-    SCOPED_TRACE(pRow.text.toStdString() + " margin " + std::to_string(pMargin));
-    std::unique_ptr<Expr> condition;
-    if (pRow.condition != "—")
-        condition = Parser(pRow.condition).parseCondition();
-    const auto fixture = findFixture(pRow, condition.get(), pMargin);
-    ASSERT_TRUE(fixture.has_value()) << "no layout fits the row";
     const ePathType type = pRow.region == 6 ? ePathTypeSimple : typeOf(pRow.type);
 
     objtest::Window window;
@@ -435,6 +431,8 @@ void checkRow(const Row& pRow, double pMargin, int pZoomTag)
         path.cReset();
         path.PathType = scenario.before;
         path.HotSpotExists = true;
+        if (pGiven)
+            path.cGiveCase(*pGiven);
         ASSERT_TRUE(path.cSetEnds(&origin, fixture->originDock, &destiny, fixture->destDock, scenario.percent, 0));
         ASSERT_TRUE(path.Routed);
         EXPECT_EQ(path.Region, pRow.region);
@@ -488,6 +486,93 @@ void checkRow(const Row& pRow, double pMargin, int pZoomTag)
     }
 }
 
+void checkRow(const Row& pRow, double pMargin, int pZoomTag)
+{
+    SCOPED_TRACE(pRow.text.toStdString() + " margin " + std::to_string(pMargin));
+    std::unique_ptr<Expr> condition;
+    if (pRow.condition != "—")
+        condition = Parser(pRow.condition).parseCondition();
+    const auto fixture = findFixture(pRow, condition.get(), pMargin);
+    ASSERT_TRUE(fixture.has_value()) << "no layout fits the row";
+    checkRoute(pRow, &*fixture, pZoomTag);
+}
+
+std::optional<Fixture> fixtureOf(const Row& pRow, double pMargin)
+{
+    std::unique_ptr<Expr> condition;
+    if (pRow.condition != "—")
+        condition = Parser(pRow.condition).parseCondition();
+    return findFixture(pRow, condition.get(), pMargin);
+}
+
+// Each row's case, taken at natural size from a layout of that row, given to the routing of
+// layouts that by themselves take another row of the same faces: one of the same region (another
+// condition's row) and one of the next region that has such a row. The route follows the given
+// row's own text on those layouts, at natural size and at 37.5 %.
+void checkGivenCases(double pMargin, int pZoomTag)
+{
+    const std::vector<Row> rows = readRows();
+    int routed = 0, otherwise = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text.toStdString() + " margin " + std::to_string(pMargin));
+        const auto own = fixtureOf(row, 20.0);
+        ASSERT_TRUE(own.has_value()) << "no layout fits the row";
+        kClassPath natural;
+        natural.cReset();
+        const kRouteCase given = natural.cCaseFor(TRect{own->g.OL, own->g.OT, own->g.OR, own->g.OB}, own->originDock,
+                                                  TRect{own->g.DL, own->g.DT, own->g.DR, own->g.DB}, own->destDock);
+        ASSERT_EQ(given.Region, row.region);
+        const int destSide = row.destSide == 0 ? 6 : row.destSide;
+        const Row* sameRegion = nullptr;
+        const Row* nextRegion = nullptr;
+        for (size_t step = 1; step < rows.size(); ++step) {
+            const Row& other = rows[(size_t(&row - rows.data()) + step) % rows.size()];
+            if (other.originSide != row.originSide || (other.destSide != 0 && other.destSide != destSide))
+                continue;
+            if (other.region == row.region && !sameRegion && other.text != row.text)
+                sameRegion = &other;
+            if (other.region != row.region && !nextRegion)
+                nextRegion = &other;
+        }
+        for (const Row* other : {sameRegion, nextRegion}) {
+            if (!other)
+                continue;
+            SCOPED_TRACE("on a layout of " + other->text.toStdString());
+            Row layoutRow = *other;
+            layoutRow.destSide = destSide;
+            auto layout = fixtureOf(layoutRow, pMargin);
+            ASSERT_TRUE(layout.has_value());
+            // The given case's docks, on the other layout's rectangles.
+            layout->originDock = own->originDock;
+            layout->destDock = own->destDock;
+            const QPoint lo = dockPoint(layout->g.OL, layout->g.OT, layout->g.OR, layout->g.OB, layout->originDock);
+            const QPoint ld = dockPoint(layout->g.DL, layout->g.DT, layout->g.DR, layout->g.DB, layout->destDock);
+            layout->g.ox = lo.x();
+            layout->g.oy = lo.y();
+            layout->g.dx = ld.x();
+            layout->g.dy = ld.y();
+            checkRoute(row, &*layout, pZoomTag, &given);
+            ++routed;
+            // How many of these layouts take another case by themselves: the ones that prove it.
+            objtest::Window window;
+            window.Tag = pZoomTag;
+            comTObj origin, destiny;
+            origin.SetParent(&window);
+            destiny.SetParent(&window);
+            origin.SetBounds(300, 300, 128, 80);
+            destiny.SetBounds(layout->g.DL, layout->g.DT, layout->g.DR - layout->g.DL, layout->g.DB - layout->g.DT);
+            kClassPath own;
+            own.cReset();
+            own.cSetEnds(&origin, layout->originDock, &destiny, layout->destDock, 50, 0);
+            otherwise += own.cCaseTaken() == given ? 0 : 1;
+        }
+    }
+    // Every row was given to a layout of another region, and most of the layouts take another
+    // case by themselves.
+    EXPECT_GE(routed, int(rows.size()));
+    EXPECT_GT(otherwise, int(rows.size())) << otherwise << " of " << routed;
+}
+
 } // namespace
 
 TEST(RouteTables, EveryRowAtFullZoom)
@@ -502,4 +587,14 @@ TEST(RouteTables, EveryRowAtThreeEighthsZoomCutsMarginTerms)
 {
     for (const Row& row : readRows())
         checkRow(row, 7.5, 375);
+}
+
+TEST(RouteTables, AGivenCaseIsTakenWhateverTheRectanglesGive)
+{
+    checkGivenCases(20.0, 1000);
+}
+
+TEST(RouteTables, AGivenCaseIsTakenWhateverTheRectanglesGiveAtThreeEighthsZoom)
+{
+    checkGivenCases(7.5, 375);
 }

@@ -5,6 +5,7 @@
 // is hit where it is drawn.
 #include "app/ModelInputWorld.h"
 
+#include "diagram/kClassPath.h"
 #include "editor/FormInsertConnection.h"
 #include "editor/kClassEditorServices.h"
 #include "editor/kClassUndoStack.h"
@@ -13,6 +14,9 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <array>
+#include <vector>
 
 namespace modelinputtest {
 namespace {
@@ -77,8 +81,7 @@ struct HotSpotWorld
 
     // Model M5: a relationship from the right side of a small task to the right side of a task
     // left of it and a little higher, stored with hot spot 30, whose route has a movable segment
-    // at 100 % and runs as a detour at 87.5 % (its ends' pixels round otherwise); a task to
-    // move; and a relationship from a task's right side to the left side of a task right of it
+    // (its ends' pixels at 87.5 % alone would give a detour); a task to move; and a relationship from a task's right side to the left side of a task right of it
     // and lower, whose route has a movable segment (stored with hot spot 50).
     void addZoomModel()
     {
@@ -269,15 +272,16 @@ TEST(ModelHotSpotUndo, AKeyMoveLeavesTheHotSpotsOfRelationshipsItDoesNotTouch)
     EXPECT_EQ(saved.value(QStringLiteral("KP2-occ")), 50);
 }
 
-// A zoom out gives a relationship's route another kind (a detour instead of a movable segment),
-// whose own hot spot the window then shows: a save after a move of another task writes the hot
-// spot the window shows, and the model opened again shows it. (The first save after the open
-// writes every occurrence; the one after the zoom only what changed.)
-TEST(ModelHotSpotUndo, AZoomThatGivesARouteAnotherKindIsSavedAsShown)
+// A zoom out to 87.5 %, whose pixels alone would give a relationship's route another kind (a
+// detour instead of a movable segment): the zoom is a view, so the relationship keeps its kind and
+// the hot spot its row holds; a save after a move of another task writes that hot spot, the model
+// opened again at that zoom shows it, and back at natural size the route runs where it did.
+// (The first save after the open writes every occurrence; the one after the zoom only what changed.)
+TEST(ModelHotSpotUndo, AZoomWhosePixelsGiveARouteAnotherKindKeepsTheHotSpotTheRowHolds)
 {
     HotSpotWorld h(QStringLiteral("M5"));
     TfrmModel* m = h.model();
-    const auto link = [&] { return connectorOf(m, QStringLiteral("KZ-occ")); };
+    const auto link = [&]() -> comTCxn* { return connectorOf(m, QStringLiteral("KZ-occ")); };
     const auto moveAndSave = [&] {
         h.w.click(InputWorld::centre(h.w.occurrence(QStringLiteral("SZM"))));
         h.typed(Qt::Key_Right);
@@ -289,21 +293,42 @@ TEST(ModelHotSpotUndo, AZoomThatGivesARouteAnotherKindIsSavedAsShown)
     h.w.grab(QStringLiteral("hot_spot_zoom_100.png"));
     EXPECT_EQ(link()->cHotSpotPercent(), 30);
     ASSERT_EQ(link()->cPathType, ePathTypeNormal);
+    int count = 0;
+    std::array<QPoint, 6> points{};
+    link()->cReadPoints(count, points);
+    const std::vector<QPoint> natural(points.begin(), points.begin() + count);
     moveAndSave();
     ASSERT_EQ(storedHotSpots(h.w, QStringLiteral("M5")).value(QStringLiteral("KZ-occ")), 30);
     ASSERT_TRUE(h.command("actViewZoomOut"));
     ASSERT_EQ(m->Zoom, 87.5);
     h.w.grab(QStringLiteral("hot_spot_zoom_87.png"));
-    ASSERT_EQ(link()->cPathType, ePathTypeSpecial) << "the fixture's route changes kind with the zoom";
-    const int shown = link()->cHotSpotPercent();
-    EXPECT_EQ(shown, 0) << "the detour starts at its own percent";
+    {
+        kClassPath pixels;
+        pixels.cReset();
+        pixels.PathType = ePathTypeNormal;
+        pixels.cSetEnds(link()->cOrigin(), link()->cOriginDock, link()->cDestiny(), link()->cDestinyDock, 30, 0);
+        ASSERT_EQ(pixels.PathType, ePathTypeSpecial) << "the fixture's pixels give a detour at 87.5 %";
+    }
+    EXPECT_EQ(link()->cPathType, ePathTypeNormal);
+    EXPECT_EQ(link()->cHotSpotPercent(), 30);
+    EXPECT_FALSE(link()->cPositionChanged);
     moveAndSave();
-    EXPECT_EQ(storedHotSpots(h.w, QStringLiteral("M5")).value(QStringLiteral("KZ-occ")), shown);
+    EXPECT_EQ(storedHotSpots(h.w, QStringLiteral("M5")).value(QStringLiteral("KZ-occ")), 30);
     ASSERT_TRUE(h.command("actFileRefresh"));
     m = h.model();
     ASSERT_TRUE(m && link());
     EXPECT_EQ(m->Zoom, 87.5);
-    EXPECT_EQ(link()->cHotSpotPercent(), shown);
+    EXPECT_EQ(link()->cHotSpotPercent(), 30);
+    ASSERT_TRUE(h.command("actViewZoomIn"));
+    ASSERT_EQ(m->Zoom, 100.0);
+    EXPECT_EQ(link()->cHotSpotPercent(), 30);
+    // Both tasks at its ends stand where they stood: the route is the one of the opening, moved
+    // with the view.
+    link()->cReadPoints(count, points);
+    ASSERT_EQ(count, int(natural.size()));
+    const QPoint shift = points[0] - natural[0];
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(points[size_t(i)] - shift, natural[size_t(i)]) << "point " << i;
 }
 
 // The hot spot of a selected relationship dragged by the mouse. A press and release where it is,

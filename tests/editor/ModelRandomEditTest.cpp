@@ -228,6 +228,10 @@ TEST(ModelRandomEdit, LongModeSequencesThatOnceFailed)
         {"a zoom gave a relationship whose ends did not move a route of another kind, with that kind's hot spot, "
          "which a later save did not write: the row kept the hot spot the window no longer showed",
          "hot-spot-routed-after-save-unwritten.txt", 600},
+        {"a zoom to 12.5 % after a drag and a reload gave a relationship whose ends did not move the route kind of "
+         "the zoom's pixels, and that kind's hot spot, without marking it: the model opened again showed the hot "
+         "spot its row held, not the window's",
+         "hot-spot-zoomed-between-reloads.txt", 600},
     };
     const bool verifying = kClassUndoStack::VerifySteps;
     for (const auto& c : cases) {

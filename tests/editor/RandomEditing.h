@@ -11,7 +11,8 @@
 // history was taken (object names, relationship descriptions and the selection aside, which no
 // undo puts back); a save writes what the window shows, and a reload (and the end of every run)
 // opens the model again showing what the window did; a move by keys or a drag moves every
-// selected object by one step in model units at any zoom and no other; no object stands before
+// selected object by one step in model units at any zoom and no other; a zoom or a scroll changes
+// nothing a save writes of a relationship and marks nothing; no object stands before
 // the margin's first pixel; the history never grows past its limit. A sequence is a list of steps whose numbers are mapped onto whatever the window holds
 // when the step runs, so that a failing sequence still runs with steps taken out of it.
 
@@ -554,6 +555,35 @@ inline QString difference(const Shown& pThen, const Shown& pNow)
             .arg(changed.width())
             .arg(changed.height());
     }
+    return QString();
+}
+
+// What a save would write of the relationships (docks, hot spot, label place, whether each is
+// marked) and whether the window has changes to save, relationship by relationship.
+inline QStringList savedOfRelationships(TfrmModel* pWindow)
+{
+    // The routes of relationships out of view, as the window would paint them now.
+    pWindow->cRoutesSettle();
+    QStringList parts{QStringLiteral("changed=%1").arg(pWindow->Changed)};
+    for (const comTCxn* c : pWindow->cConnectors())
+        parts << QStringLiteral("%1 docks %2>%3 hot spot %4 label %5%6")
+                     .arg(c->cConnectorOccID)
+                     .arg(c->cOriginDock)
+                     .arg(c->cDestinyDock)
+                     .arg(c->cHotSpotPercent())
+                     .arg(c->cNamePosition())
+                     .arg(c->cPositionChanged ? QStringLiteral(" marked") : QString());
+    return parts;
+}
+
+// A view (a zoom, a scroll) changes nothing a save writes: the first relationship it changed.
+inline QString viewChanged(const QStringList& pBefore, const QStringList& pAfter)
+{
+    if (pBefore.size() != pAfter.size())
+        return QStringLiteral("a view changed the relationships: %1 before, %2 after").arg(pBefore.size()).arg(pAfter.size());
+    for (qsizetype i = 0; i < pBefore.size(); ++i)
+        if (pBefore[i] != pAfter[i])
+            return QStringLiteral("a view changed what a save writes: %1 before, %2 after").arg(pBefore[i], pAfter[i]);
     return QString();
 }
 
@@ -1175,18 +1205,24 @@ private:
             // Mostly back towards natural size, so that most of the history is met at its zoom.
             const bool in = m->Zoom < 100 ? a[0] % 4 != 0 : m->Zoom > 100 ? a[0] % 4 == 0 : a[0] % 2 == 0;
             FWorld.pointTo(pointOf(a[1], a[2]));
+            const QStringList saved = savedOfRelationships(m);
             command(in ? "actViewZoomIn" : "actViewZoomOut");
+            if (model() == m)
+                return viewChanged(saved, savedOfRelationships(m));
         } else if (kind == QLatin1String("zoomto")) {
             // The main window's zoom box, stepped with the arrow keys from its first level, to
             // one of the zooms whose pixels turn back to model units unevenly.
             static const int levels[] = {0, 5, 6};
             if (QComboBox* box = FWorld.main().cboZoom; box && box->isEnabled()) {
                 FWorld.pointTo(pointOf(a[1], a[2]));
+                const QStringList saved = savedOfRelationships(m);
                 box->setFocus();
                 QTest::keyClick(box, Qt::Key_Home);
                 for (int i = 0; i < levels[a[0] % 3]; ++i)
                     QTest::keyClick(box, Qt::Key_Down);
                 QApplication::processEvents();
+                if (model() == m)
+                    return viewChanged(saved, savedOfRelationships(m));
             }
         } else if (kind == QLatin1String("pattern")) {
             if (const auto at = emptyPoint(a[0], a[1])) {
@@ -1213,7 +1249,10 @@ private:
             const int sign = a[0] % 2 ? 1 : -1;
             const QPoint at = pointOf(a[2], a[3]);
             FWorld.pointTo(at);
+            const QStringList saved = savedOfRelationships(m);
             wheel(at, a[0] % 4 < 2 ? QPoint(0, sign * 120 * notches) : QPoint(sign * 120 * notches, 0));
+            if (model() == m)
+                return viewChanged(saved, savedOfRelationships(m));
         } else if (kind == QLatin1String("save")) {
             if (m->Changed) {
                 if (!command("actModelSave"))

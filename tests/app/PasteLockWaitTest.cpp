@@ -1,0 +1,170 @@
+// A paste whose rows wait for another user's longer than the server lets a statement wait (its
+// lock-wait time-out; the server's fifty seconds, one here): nothing of it is made, and the user is
+// told why in the program's box, not left with a paste that made nothing and said nothing.
+#include "PasteWorld.h"
+
+#include "support/TestEnv.h"
+
+#include <QSqlError>
+#include <QTest>
+#include <QToolButton>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using pasteWaitWorld = pastetest::World;
+
+// Another user's transaction on a connection of his own, on a thread: it runs the statements,
+// holds their locks for the time given, and commits.
+class PasteLockHolder
+{
+public:
+    PasteLockHolder(const QString& pDatabase, QStringList pHold, int pHoldMs)
+        : mDatabase(pDatabase), mHold(std::move(pHold)), mHoldMs(pHoldMs)
+    {
+        mThread = std::thread([this] { FRun(); });
+        for (int poll = 0; poll < 500 && !mHeld && !mDone; ++poll)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~PasteLockHolder() { join(); }
+    void join()
+    {
+        if (mThread.joinable())
+            mThread.join();
+    }
+    bool held() const { return mHeld; }
+    QStringList Problems;
+
+private:
+    void FRun()
+    {
+        const QString name = QStringLiteral("paste-lock-holder");
+        {
+            const vimotest::MariaDbAddress address = vimotest::mariaDb();
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+            db.setHostName(address.host);
+            db.setPort(address.port);
+            db.setUserName(address.user);
+            db.setPassword(address.password);
+            db.setDatabaseName(mDatabase);
+            if (db.open()) {
+                QSqlQuery query(db);
+                const auto run = [&](const QString& pSql) {
+                    if (!query.exec(pSql))
+                        Problems << pSql + QStringLiteral(": ") + query.lastError().text();
+                };
+                run(QStringLiteral("START TRANSACTION"));
+                for (const QString& sql : mHold)
+                    run(sql);
+                mHeld = Problems.isEmpty();
+                std::this_thread::sleep_for(std::chrono::milliseconds(mHoldMs));
+                run(QStringLiteral("COMMIT"));
+                query = QSqlQuery();
+            } else {
+                Problems << db.lastError().text();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        mDone = true;
+    }
+
+    QString mDatabase;
+    QStringList mHold;
+    int mHoldMs;
+    std::atomic<bool> mHeld = false, mDone = false;
+    std::thread mThread;
+};
+
+QStringList pasteWaitCounts(pasteWaitWorld& w)
+{
+    QStringList counts;
+    for (const char* table : {"dbObject", "dbObjectOcc", "dbConnector", "dbConnectorOcc"})
+        counts << QStringLiteral("%1 %2").arg(QLatin1String(table)).arg(
+            w.count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))));
+    return counts;
+}
+
+}  // namespace
+
+// Needs the MariaDB test server (scripts/test starts it); fails without it.
+TEST(PasteLockWait, APasteWhoseRowsWaitTooLongMakesNothingAndSaysWhy)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Button;  // the paste panel's button of the mode
+        const char* Hold;    // what the other user holds
+    } cases[] = {
+        // New definitions go into the group whose definitions the other user reads for an update.
+        {"new definitions", "btnPaste02", "SELECT ObjectID FROM dbObject WHERE GroupID='G-P' FOR UPDATE"},
+        // New occurrences of the copied definitions, which the other user is changing.
+        {"occurrences of the same definitions", "btnPaste03", "UPDATE dbObject SET Name=Name WHERE GroupID='G-P'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        pasteWaitWorld w(vimotest::DbBackend::MariaDB);
+        TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
+        comTObj* first = w.place(a, 190, QStringLiteral("Uno"), 300, 200);
+        comTObj* second = w.place(a, 190, QStringLiteral("Dos"), 600, 200);
+        ASSERT_TRUE(first && second);
+        w.join(a, first, second);
+        w.selectAll(a);
+        w.copy();
+        a->Changed = false;
+        const QStringList rows = w.rows(QStringLiteral("M-A"));
+        const QStringList counts = pasteWaitCounts(w);
+        const size_t controls = size_t(a->cControlCount());
+        kClassUndoStack& undo = w.window.EditorServices.UndoStack;
+        const int undoCount = undo.cGetCount();
+
+        // This session gives up on a row after a second.
+        QSqlQuery session(w.window.Services.Connection->database());
+        ASSERT_TRUE(session.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout=1")))
+            << session.lastError().text().toStdString();
+        PasteLockHolder other(w.Scratch, {QString::fromLatin1(c.Hold)}, 4000);
+        ASSERT_TRUE(other.held()) << other.Problems.join(u'\n').toStdString();
+
+        QStringList boxes;
+        int boxesInTransaction = 0;
+        kfgSetPlainMessageHandler([&](const QString& pText) {
+            boxes << pText;
+            boxesInTransaction += w.window.Services.pConnection->InTransaction() ? 1 : 0;
+        });
+        // As the user pastes: the paste panel, then the mode's button.
+        w.window.show();
+        w.window.actPaste_SubmenuExecute(w.window.cAction(QStringLiteral("actPaste_Submenu")));
+        ASSERT_NE(w.window.pnlSidebar_Paste, nullptr);
+        auto* button = w.window.pnlSidebar_Paste->findChild<QToolButton*>(QLatin1String(c.Button));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        kfgSetPlainMessageHandler([&](const QString& pText) { w.Messages << pText; });
+        other.join();
+        ASSERT_TRUE(other.Problems.isEmpty()) << other.Problems.join(u'\n').toStdString();
+
+        EXPECT_EQ(size_t(a->cControlCount()), controls) << "nothing of the paste is shown";
+        EXPECT_EQ(w.rows(QStringLiteral("M-A")), rows);
+        EXPECT_EQ(pasteWaitCounts(w), counts) << "nothing of the paste is stored";
+        EXPECT_EQ(undo.cGetCount(), undoCount) << "no empty step";
+        EXPECT_FALSE(a->Changed);
+        EXPECT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral(" | ")).toStdString();
+        const QString box = boxes.value(0);
+        EXPECT_TRUE(box.contains(QStringLiteral("los objetos pegados"))) << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("otro usuario tuvo bloqueados los mismos datos demasiado tiempo")))
+            << box.toStdString();
+        EXPECT_EQ(boxesInTransaction, 0) << "a box was shown while the paste's transaction held the locks";
+        EXPECT_FALSE(w.window.Services.pConnection->InTransaction());
+
+        // Once the other user has committed, the same paste makes its objects.
+        w.Messages.clear();
+        w.window.actPaste_SubmenuExecute(w.window.cAction(QStringLiteral("actPaste_Submenu")));
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(size_t(a->cControlCount()), controls + 3) << w.Messages.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(a->Changed);
+        w.window.hide();
+    }
+}
