@@ -105,7 +105,8 @@ int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, const std::vec
         keys.push_back(collation.cKey(repairKey(row.Key)));
     std::vector<int> order(pRows.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int pA, int pB) { return collation.cCompare(keys[size_t(pA)], keys[size_t(pB)]) < 0; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int pA, int pB) { return collation.cCompare(keys[size_t(pA)], keys[size_t(pB)]) < 0; });
     QElapsedTimer shown;
     const auto status = [&](int pRow) {
         if (!pWrite.Status.isEmpty())
