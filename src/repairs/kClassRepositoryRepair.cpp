@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -73,10 +74,20 @@ namespace {
 
 // Rows of a whole-repository repair written a window at a time, each window in a transaction of
 // its own that commits at once: a user's save that needs one of its rows waits for that commit
-// only, a few hundredths of a second. The status line is told how far it is at most every tenth
-// of a second.
-constexpr int kRepairWindow = 2000;
+// only, a tenth of a second or so. A server locks each row a window writes; SQLite locks the
+// whole file for a window and syncs the disk at each commit, and writes faster. The status line
+// is told how far it is at most every tenth of a second.
+constexpr int kRepairWindowServer = 5000;
+constexpr int kRepairWindowFile = 20000;
 constexpr qint64 kRepairStatusMs = 100;
+
+// Another program waiting for the file asks for it again every few milliseconds at first, then
+// every tenth of a second, and the next window would take it back at once: after each commit the
+// repair leaves the file free for a moment, in which the other's save begins.
+void repairFileYield()
+{
+    QThread::msleep(25);
+}
 
 QString repairNumber(int pValue)
 {
@@ -115,11 +126,12 @@ int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, const std::vec
     };
     int written = 0, position = 0;
     std::vector<int> window, positions;
+    const int windowRows = connection.Driver() == AdoDriver::SQLite ? kRepairWindowFile : kRepairWindowServer;
     for (size_t next = 0; next < order.size();) {
         // A window holds the rows to write; the rows left as they are between them only count.
         window.clear();
         positions.clear();
-        while (next < order.size() && int(window.size()) < kRepairWindow) {
+        while (next < order.size() && int(window.size()) < windowRows) {
             const int row = order[next++];
             ++position;
             if (pRows[size_t(row)].Values.isEmpty())
@@ -129,7 +141,10 @@ int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, const std::vec
         }
         if (!window.empty()) {
             try {
-                written += FWriteWindow(pWrite, pRows, keys, window);
+                written += FWriteWindow(pWrite, pRows, keys, window, [&](int pDone) {
+                    if (!shown.isValid() || shown.elapsed() >= kRepairStatusMs)
+                        status(positions[size_t(std::max(0, pDone - 1))]);
+                });
             } catch (const AdoError&) {
                 // The window's transaction is rolled back; row by row, in the same order, the
                 // rows before the one that fails stay written and those after it are not
@@ -147,7 +162,8 @@ int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, const std::vec
 }
 
 int kClassRepositoryRepair::FWriteWindow(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows,
-                                         const std::vector<QString>& pKeys, const std::vector<int>& pWindow)
+                                         const std::vector<QString>& pKeys, const std::vector<int>& pWindow,
+                                         const std::function<void(int)>& pProgress)
 {
     // A row's statement writes every row whose key the database finds equal to its key, so of
     // rows with equal keys the last one listed decides what they all hold: only that one goes.
@@ -164,14 +180,54 @@ int kClassRepositoryRepair::FWriteWindow(const RepairWrite& pWrite, const std::v
         values.append(repairKey(row.Key));
         rows.append(values);
     }
+    AdoConnection& connection = *pWorkQuery->Connection();
+    int written = 0;
+    if (connection.Driver() == AdoDriver::SQLite) {
+        // The file has no row locks, so the order costs nothing: a statement per value and batch
+        // of keys, as few as the values allow.
+        QHash<QString, qsizetype> groupOf;
+        std::vector<std::pair<QVariantList, QVariantList>> groups;
+        for (QVariantList& row : rows) {
+            const QVariant key = row.takeLast();
+            QString values;
+            for (const QVariant& value : std::as_const(row))
+                values += value.toString() + QLatin1Char('|');
+            auto found = groupOf.constFind(values);
+            if (found == groupOf.constEnd()) {
+                found = groupOf.insert(values, qsizetype(groups.size()));
+                groups.push_back({row, {}});
+            }
+            groups[size_t(*found)].second.append(key);
+        }
+        QString assignments;
+        for (const QString& column : pWrite.Columns)
+            assignments += (assignments.isEmpty() ? QString() : QStringLiteral(", ")) + column + QStringLiteral("=:") + column;
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN ({IN})").arg(pWrite.Table, assignments, pWrite.KeyColumn);
+        AdoTransaction unit(connection);
+        int done = 0;
+        pProgress(0);
+        for (const auto& [values, keys] : groups) {
+            kSqlParams params;
+            for (int c = 0; c < pWrite.Columns.size(); ++c)
+                params.append({pWrite.Columns[c], values[c]});
+            for (qsizetype from = 0; from < keys.size(); from += kfgBatchRows) {
+                const qsizetype count = std::min<qsizetype>(kfgBatchRows, keys.size() - from);
+                written += kfgBatchExecIn(pWorkQuery, sql, keys.mid(from, count), params);
+                // The rows go by their values, not in their order: the line counts those written.
+                done += int(count);
+                pProgress(done);
+            }
+        }
+        unit.cCommit();
+        repairFileYield();
+        return written;
+    }
     QList<kfgBatchColumn> columns;
     for (const QString& column : pWrite.Columns)
         columns.append({column, ftUnknown});
     // The rows go through a session table in their order and one joined UPDATE takes them in it,
     // as the save's does; a window the server chose as a deadlock's victim (another command
     // that takes its rows in another order) is written again whole.
-    AdoConnection& connection = *pWorkQuery->Connection();
-    int written = 0;
     AdoWholeRun whole(&connection);
     whole.cRun([&] {
         AdoTransaction unit(connection);
@@ -337,6 +393,8 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
             AdoTransaction unit(connection);
             changed = ktools::exec(pWorkQuery, update, range);
             unit.cCommit();
+            if (more)
+                repairFileYield();
         } catch (const AdoError&) {
             // The range is rolled back; row by row, in the order of their numbers, the rows
             // before the one that fails stay written and those after it are not touched.

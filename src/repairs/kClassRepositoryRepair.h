@@ -75,9 +75,10 @@ private:
     int FWriteRows(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows);
     // The rows pWindow names (indexes of pRows, in the order of their keys pKeys) in one
     // transaction, tried again when the server made it a deadlock's victim; of rows whose keys
-    // the database finds equal the last one decides. The rows written.
+    // the database finds equal the last one decides. pProgress is told how many are written
+    // where a window takes several statements. The rows written.
     int FWriteWindow(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows, const std::vector<QString>& pKeys,
-                     const std::vector<int>& pWindow);
+                     const std::vector<int>& pWindow, const std::function<void(int)>& pProgress);
     // The same rows a statement each, in their order: the rows before a failing one stay written.
     // pRow is told the index in pWindow of each row before it is written.
     int FWriteWindowByRows(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows, const std::vector<int>& pWindow,
