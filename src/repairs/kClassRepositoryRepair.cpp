@@ -106,18 +106,21 @@ int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, const std::vec
 {
     AdoConnection& connection = *pWorkQuery->Connection();
     AdoCollation collation(connection);
+    const bool file = connection.Driver() == AdoDriver::SQLite;
     const int listed = int(pRows.size());
-    // The rows in the order of their keys, as the database orders them and as a save takes its
-    // rows: each then only waits for the other, never holding a row the other waits for. Rows of
-    // equal keys keep the list's order, so the last one listed still decides.
     std::vector<QString> keys;
     keys.reserve(pRows.size());
     for (const RepairRow& row : pRows)
         keys.push_back(collation.cKey(repairKey(row.Key)));
+    // On a server the rows go in the order of their keys, as the database orders them and as a
+    // save takes its rows: each then only waits for the other, never holding a row the other
+    // waits for. Rows of equal keys keep the list's order, so the last one listed still decides.
+    // The file locks no row: there they go in the list's order.
     std::vector<int> order(pRows.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int pA, int pB) { return collation.cCompare(keys[size_t(pA)], keys[size_t(pB)]) < 0; });
+    if (!file)
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int pA, int pB) { return collation.cCompare(keys[size_t(pA)], keys[size_t(pB)]) < 0; });
     QElapsedTimer shown;
     const auto status = [&](int pRow) {
         if (!pWrite.Status.isEmpty())
@@ -126,7 +129,7 @@ int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, const std::vec
     };
     int written = 0, position = 0;
     std::vector<int> window, positions;
-    const int windowRows = connection.Driver() == AdoDriver::SQLite ? kRepairWindowFile : kRepairWindowServer;
+    const int windowRows = file ? kRepairWindowFile : kRepairWindowServer;
     for (size_t next = 0; next < order.size();) {
         // A window holds the rows to write; the rows left as they are between them only count.
         window.clear();

@@ -12,12 +12,13 @@
 class AdoCollation;
 class AdoQuery;
 
-// Repairs across the whole repository, all projects at once: the rows listed are written in the
-// order of their key (as a save takes its rows), a short window of them at a time, each window in
-// one transaction of its own that commits at once, so that a user's save waits at most for a
-// window and is never made a deadlock's victim by the repair; what is written stays written, and a
-// failed statement raises AdoError, leaving the rows before it repaired and those after it as they
-// were, as a statement per row left them.
+// Repairs across the whole repository, all projects at once: the rows listed are written a short
+// window of them at a time, each window in one transaction of its own that commits at once, so
+// that a user's save waits at most for a window; on a server the windows go in the order of the
+// rows' keys and take their rows in it (as a save takes its rows), so that the repair never makes
+// a save a deadlock's victim. What is written stays written, and a failed statement raises
+// AdoError, leaving the rows before it repaired and those after it as they were, as a statement
+// per row left them.
 class kClassRepositoryRepair
 {
 public:

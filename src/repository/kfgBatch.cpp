@@ -407,10 +407,9 @@ int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& 
     // orders can each hold a row the other waits for (a deadlock, whose victim the server undoes).
     std::vector<qsizetype> order(size_t(pRows.size()));
     std::iota(order.begin(), order.end(), qsizetype(0));
-    if (collation)
-        std::stable_sort(order.begin(), order.end(), [&](qsizetype pA, qsizetype pB) {
-            return collation->cCompare(compared[size_t(pA)], compared[size_t(pB)]) < 0;
-        });
+    const auto before = [&](qsizetype pA, qsizetype pB) { return collation->cCompare(compared[size_t(pA)], compared[size_t(pB)]) < 0; };
+    if (collation && !std::is_sorted(order.begin(), order.end(), before))
+        std::stable_sort(order.begin(), order.end(), before);
     QList<QVariantList> ordered;
     ordered.reserve(pRows.size());
     for (const qsizetype r : order)
