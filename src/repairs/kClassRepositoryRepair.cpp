@@ -315,7 +315,11 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
         // An occurrence without an id is listed, but its statement binds the id as an empty
         // text: it writes nothing of its own, and the occurrences whose id is empty if there are
         // any, which only the row-by-row form gives its values then.
-        nullIds = anyRow(pListQuery, QStringLiteral("SELECT 1 FROM dbObjectOcc WHERE ObjectOccID IS NULL LIMIT 1"));
+        // A repository made since the id is declared NOT NULL holds none (and SQLite would read
+        // the whole index to find none there).
+        nullIds = !anyRow(pListQuery, QStringLiteral("SELECT 1 FROM pragma_table_info('dbObjectOcc')"
+                                                     " WHERE lower(name) = 'objectoccid' AND \"notnull\" <> 0"))
+                  && anyRow(pListQuery, QStringLiteral("SELECT 1 FROM dbObjectOcc WHERE ObjectOccID IS NULL LIMIT 1"));
         if (nullIds && anyRow(pListQuery, QStringLiteral("SELECT 1 FROM dbObjectOcc WHERE ObjectOccID = '' LIMIT 1")))
             return std::nullopt;
         ktools::open(pListQuery, QStringLiteral("SELECT DISTINCT o.ObjectType FROM dbObject o WHERE o.ObjectType <> 145"
