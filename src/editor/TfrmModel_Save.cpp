@@ -9,6 +9,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoWholeRun.h"
 #include "repository/kModelLock.h"
 #include "repository/kfgBatch.h"
 #include "repository/kfgObjectTypes.h"
@@ -19,7 +20,9 @@
 #include <QHash>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <exception>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -97,7 +100,21 @@ bool saveWriteRows(AdoQuery* pQuery, const SaveRows& pRows, std::vector<int>& pM
         for (const kfgBatchColumn& column : pRows.Columns)
             params.append({column.Name, QVariant()});
         params.append({pRows.Key, QVariant()});
-        for (int r = 0; r < pRows.Rows.size(); ++r) {
+        // On a server the rows go in the order of their keys, as the database orders them: a
+        // command that writes many rows of the table (a repair of every model) takes them in
+        // that order too, so the two only wait for each other, never each for a row the other
+        // holds.
+        std::vector<int> order(size_t(pRows.Rows.size()));
+        std::iota(order.begin(), order.end(), 0);
+        if (onServer) {
+            AdoCollation& collation = pQuery->Connection()->Collation();
+            std::vector<QString> keys;
+            for (const QVariantList& row : pRows.Rows)
+                keys.push_back(collation.cKey(row.last().toString()));
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int pA, int pB) { return collation.cCompare(keys[size_t(pA)], keys[size_t(pB)]) < 0; });
+        }
+        for (const int r : order) {
             const QVariantList& row = pRows.Rows.at(r);
             for (int c = 0; c < row.size(); ++c)
                 params[c].Value = row.at(c);
@@ -107,6 +124,7 @@ bool saveWriteRows(AdoQuery* pQuery, const SaveRows& pRows, std::vector<int>& pM
             else if (rows != 1)
                 return false;
         }
+        std::sort(pMissing.begin(), pMissing.end());
         return true;
     }
     // Which keys the table holds, compared as the database compares them.
@@ -218,69 +236,80 @@ bool TfrmModel::cDBModelSave()
             std::vector<comTObj*> missingObjects;
             std::vector<comTCxn*> missingCxns;
             AdoConnection* connection = query->Connection();
-            const quint64 ends = connection ? connection->FServerEnds() : 0;
-            const bool saved = kfgRunInTransaction(query, [&] {
-                // First the model's stamp, by the lock's holder only: it proves the lock inside
-                // the transaction, and on MariaDB holds the row until the commit, so nobody
-                // takes the lock over in the middle of the save. Its time is the database's
-                // clock, as every lock time is.
-                lock = kfgModelLockKeep(query, ModelID, LockUser, LockMachine, &holderUser, &holderMachine);
-                if (lock != eModelLockKeep::Kept)
-                    return false;
-                SaveRows objectRows{QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID"), {}, {}};
-                for (const char* column :
-                     {"PositionX", "PositionY", "SizeX", "SizeY", "SizeLane", "Color", "ColorLaneHead", "BorderLine",
-                      "BorderSize", "BorderColor", "BorderStyle", "FontName", "FontSize", "FontColor", "FontStyle",
-                      "FlagHideName", "NamePosition", "ZOrder", "FlagOpen", "LastChangeUser", "LastChangeMachine",
-                      "LastChangeDate"})
-                    objectRows.Columns.append({QLatin1String(column), ftUnknown});
-                // Texts written as NULL when empty keep the column's type.
-                for (kfgBatchColumn& column : objectRows.Columns)
-                    if (column.Name == QLatin1String("FontName") || column.Name.startsWith(QLatin1String("LastChange")))
-                        column.Type = ftWideString;
-                std::vector<comTObj*> objectsWritten;
-                for (comTObj* object : objects) {
-                    if (!object->cPositionChanged)
-                        continue;
-                    const QPoint logical = object->cGetLogicalPosition(scrollX, scrollY, Zoom);
-                    objectRows.Rows.append(QVariantList{
-                        logical.x(), logical.y(), object->cMetaWidth, object->cMetaHeight, object->cMetaLane,
-                        int(object->cColor), int(object->cHeadColor), int(object->cBorderLine), object->cBorderSize,
-                        int(object->cBorderColor()), kfgBorderStyleCode(object->cBorderShadow, object->cBorderFuzzy),
-                        saveText(object->cFontName()), object->cFontSize, int(object->cFontColor),
-                        kfgFontStyleCode(object->cFontBold, object->cFontItalic), object->cDisplayName ? 0 : 1,
-                        int(object->cNamePosition()), object->cZOrder, 0, saveText(user), saveText(machine), stamp,
-                        object->cObjectOccID});
-                    objectsWritten.push_back(object);
-                }
-                SaveRows cxnRows{QStringLiteral("dbConnectorOcc"),
-                                 QStringLiteral("ConnectorOccID"),
-                                 {{QStringLiteral("DockOrigin"), ftUnknown},
-                                  {QStringLiteral("DockDestiny"), ftUnknown},
-                                  {QStringLiteral("BreakX"), ftUnknown},
-                                  {QStringLiteral("BreakY"), ftUnknown},
-                                  {QStringLiteral("FlagOpen"), ftUnknown}},
-                                 {}};
-                std::vector<comTCxn*> cxnsWritten;
-                for (comTCxn* connector : connectors) {
-                    if (!connector->cPositionChanged)
-                        continue;
-                    cxnRows.Rows.append(QVariantList{connector->cOriginDock, connector->cDestinyDock,
-                                                     connector->cHotSpotPercent(), connector->cNamePosition(), 0,
-                                                     connector->cConnectorOccID});
-                    cxnsWritten.push_back(connector);
-                }
-                std::vector<int> missing;
-                if (!saveWriteRows(query, objectRows, missing))
-                    return false;
-                for (const int r : missing)
-                    missingObjects.push_back(objectsWritten.at(r));
-                missing.clear();
-                if (!saveWriteRows(query, cxnRows, missing))
-                    return false;
-                for (const int r : missing)
-                    missingCxns.push_back(cxnsWritten.at(r));
-                return missingObjects.empty() && missingCxns.empty();
+            quint64 ends = 0;
+            // A save the server made a deadlock's victim wrote nothing: it is written again, its
+            // rows still in the window, a few times with a short pause before the user is told.
+            AdoWholeRun whole(connection);
+            const bool saved = whole.cRun([&] {
+                lock = eModelLockKeep::Kept;
+                holderUser.clear();
+                holderMachine.clear();
+                missingObjects.clear();
+                missingCxns.clear();
+                ends = connection ? connection->FServerEnds() : 0;
+                return kfgRunInTransaction(query, [&] {
+                    // First the model's stamp, by the lock's holder only: it proves the lock inside
+                    // the transaction, and on MariaDB holds the row until the commit, so nobody
+                    // takes the lock over in the middle of the save. Its time is the database's
+                    // clock, as every lock time is.
+                    lock = kfgModelLockKeep(query, ModelID, LockUser, LockMachine, &holderUser, &holderMachine);
+                    if (lock != eModelLockKeep::Kept)
+                        return false;
+                    SaveRows objectRows{QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID"), {}, {}};
+                    for (const char* column :
+                         {"PositionX", "PositionY", "SizeX", "SizeY", "SizeLane", "Color", "ColorLaneHead", "BorderLine",
+                          "BorderSize", "BorderColor", "BorderStyle", "FontName", "FontSize", "FontColor", "FontStyle",
+                          "FlagHideName", "NamePosition", "ZOrder", "FlagOpen", "LastChangeUser", "LastChangeMachine",
+                          "LastChangeDate"})
+                        objectRows.Columns.append({QLatin1String(column), ftUnknown});
+                    // Texts written as NULL when empty keep the column's type.
+                    for (kfgBatchColumn& column : objectRows.Columns)
+                        if (column.Name == QLatin1String("FontName") || column.Name.startsWith(QLatin1String("LastChange")))
+                            column.Type = ftWideString;
+                    std::vector<comTObj*> objectsWritten;
+                    for (comTObj* object : objects) {
+                        if (!object->cPositionChanged)
+                            continue;
+                        const QPoint logical = object->cGetLogicalPosition(scrollX, scrollY, Zoom);
+                        objectRows.Rows.append(QVariantList{
+                            logical.x(), logical.y(), object->cMetaWidth, object->cMetaHeight, object->cMetaLane,
+                            int(object->cColor), int(object->cHeadColor), int(object->cBorderLine), object->cBorderSize,
+                            int(object->cBorderColor()), kfgBorderStyleCode(object->cBorderShadow, object->cBorderFuzzy),
+                            saveText(object->cFontName()), object->cFontSize, int(object->cFontColor),
+                            kfgFontStyleCode(object->cFontBold, object->cFontItalic), object->cDisplayName ? 0 : 1,
+                            int(object->cNamePosition()), object->cZOrder, 0, saveText(user), saveText(machine), stamp,
+                            object->cObjectOccID});
+                        objectsWritten.push_back(object);
+                    }
+                    SaveRows cxnRows{QStringLiteral("dbConnectorOcc"),
+                                     QStringLiteral("ConnectorOccID"),
+                                     {{QStringLiteral("DockOrigin"), ftUnknown},
+                                      {QStringLiteral("DockDestiny"), ftUnknown},
+                                      {QStringLiteral("BreakX"), ftUnknown},
+                                      {QStringLiteral("BreakY"), ftUnknown},
+                                      {QStringLiteral("FlagOpen"), ftUnknown}},
+                                     {}};
+                    std::vector<comTCxn*> cxnsWritten;
+                    for (comTCxn* connector : connectors) {
+                        if (!connector->cPositionChanged)
+                            continue;
+                        cxnRows.Rows.append(QVariantList{connector->cOriginDock, connector->cDestinyDock,
+                                                         connector->cHotSpotPercent(), connector->cNamePosition(), 0,
+                                                         connector->cConnectorOccID});
+                        cxnsWritten.push_back(connector);
+                    }
+                    std::vector<int> missing;
+                    if (!saveWriteRows(query, objectRows, missing))
+                        return false;
+                    for (const int r : missing)
+                        missingObjects.push_back(objectsWritten.at(r));
+                    missing.clear();
+                    if (!saveWriteRows(query, cxnRows, missing))
+                        return false;
+                    for (const int r : missing)
+                        missingCxns.push_back(cxnsWritten.at(r));
+                    return missingObjects.empty() && missingCxns.empty();
+                });
             });
             if (saved) {
                 for (comTObj* object : objects)

@@ -6,16 +6,19 @@
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
+#include "platform/AdoWholeRun.h"
 #include "repairs/kToolsStatements.h"
 #include "repository/kClassAdoParam.h"
 #include "repository/kfgBatch.h"
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <numeric>
 #include <optional>
 
 kClassRepositoryRepair::kClassRepositoryRepair(AdoQuery* pListQuery, AdoQuery* pWorkQuery)
@@ -69,109 +72,197 @@ int kClassRepositoryRepair::cNamePositionFor(bool pTop, bool pBottom, bool pLeft
 
 namespace {
 
-// Rows of a whole-repository repair written a window at a time: the rows of a window in one
-// transaction (on SQLite each commit waits for the disk), as few statements as their values
-// allow, the status line told how far it is at most every tenth of a second.
-constexpr int kRepairWindow = 25000;
+// Rows of a whole-repository repair written a window at a time, each window in a transaction of
+// its own that commits at once: a user's save that needs one of its rows waits for that commit
+// only, a tenth of a second or so. A server locks each row a window writes; SQLite locks the
+// whole file for a window and syncs the disk at each commit, and writes faster. The status line
+// is told how far it is at most every tenth of a second.
+constexpr int kRepairWindowServer = 5000;
+constexpr int kRepairWindowFile = 20000;
 constexpr qint64 kRepairStatusMs = 100;
+
+// Another program waiting for the file asks for it again every few milliseconds at first, then
+// every tenth of a second, and the next window would take it back at once: after each commit the
+// repair leaves the file free for a moment, in which the other's save begins.
+void repairFileYield()
+{
+    QThread::msleep(25);
+}
 
 QString repairNumber(int pValue)
 {
     return QString::number(pValue);
 }
 
+// The key as a statement of one row binds it: a NULL id as an empty text.
+QString repairKey(const QString& pKey)
+{
+    return pKey.isNull() ? QStringLiteral("") : pKey;
+}
+
 }  // namespace
 
-int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows, int pListed)
+int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows)
 {
     AdoConnection& connection = *pWorkQuery->Connection();
     AdoCollation collation(connection);
-    const int total = int(pRows.size());
+    const bool file = connection.Driver() == AdoDriver::SQLite;
+    const int listed = int(pRows.size());
+    std::vector<QString> keys;
+    keys.reserve(pRows.size());
+    for (const RepairRow& row : pRows)
+        keys.push_back(collation.cKey(repairKey(row.Key)));
+    // On a server the rows go in the order of their keys, as the database orders them and as a
+    // save takes its rows: each then only waits for the other, never holding a row the other
+    // waits for. Rows of equal keys keep the list's order, so the last one listed still decides.
+    // The file locks no row: there they go in the list's order.
+    std::vector<int> order(pRows.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (!file)
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int pA, int pB) { return collation.cCompare(keys[size_t(pA)], keys[size_t(pB)]) < 0; });
     QElapsedTimer shown;
     const auto status = [&](int pRow) {
         if (!pWrite.Status.isEmpty())
-            FStatus(pWrite.Status + repairNumber(pRow) + QStringLiteral(" de ") + repairNumber(pListed));
+            FStatus(pWrite.Status + repairNumber(pRow) + QStringLiteral(" de ") + repairNumber(listed));
         shown.start();
     };
-    int written = 0;
-    for (int start = 0; start < total; start += kRepairWindow) {
-        const int end = std::min(total, start + kRepairWindow);
-        // The rows of a window are written by their values, not in the list's order: the line
-        // counts the rows written.
-        const auto progress = [&](int pDone) {
-            if (!shown.isValid() || shown.elapsed() >= kRepairStatusMs)
-                status(pRows[size_t(start + std::max(0, pDone - 1))].Listed);
-        };
-        try {
-            written += FWriteWindow(pWrite, pRows, start, end, collation, progress);
-        } catch (const AdoError&) {
-            // The window's transaction is rolled back; row by row, in the list's order, the rows
-            // before the one that fails stay written and those after it are not touched, as a
-            // statement per row left them.
-            for (int i = start; i < end; ++i) {
-                status(pRows[size_t(i)].Listed);
-                kSqlParams params;
-                for (int c = 0; c < pWrite.Columns.size(); ++c)
-                    params.append({pWrite.Columns[c], pRows[size_t(i)].Values[c]});
-                params.append({pWrite.KeyColumn, pRows[size_t(i)].Key});
-                written += ktools::exec(pWorkQuery, pWrite.RowSql, params);
+    int written = 0, position = 0;
+    std::vector<int> window, positions;
+    const int windowRows = file ? kRepairWindowFile : kRepairWindowServer;
+    for (size_t next = 0; next < order.size();) {
+        // A window holds the rows to write; the rows left as they are between them only count.
+        window.clear();
+        positions.clear();
+        while (next < order.size() && int(window.size()) < windowRows) {
+            const int row = order[next++];
+            ++position;
+            if (pRows[size_t(row)].Values.isEmpty())
+                continue;
+            window.push_back(row);
+            positions.push_back(position);
+        }
+        if (!window.empty()) {
+            try {
+                written += FWriteWindow(pWrite, pRows, keys, window, [&](int pDone) {
+                    if (!shown.isValid() || shown.elapsed() >= kRepairStatusMs)
+                        status(positions[size_t(std::max(0, pDone - 1))]);
+                });
+            } catch (const AdoError&) {
+                // The window's transaction is rolled back; row by row, in the same order, the
+                // rows before the one that fails stay written and those after it are not
+                // touched, as a statement per row left them.
+                written += FWriteWindowByRows(pWrite, pRows, window, [&](int pIndex) { status(positions[size_t(pIndex)]); });
             }
         }
+        if (!shown.isValid() || shown.elapsed() >= kRepairStatusMs)
+            status(position);
     }
     // The last row listed is shown last, also where it was left as it is.
-    if (pListed > 0)
-        status(pListed);
+    if (listed > 0)
+        status(listed);
     return written;
 }
 
-int kClassRepositoryRepair::FWriteWindow(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows, int pStart, int pEnd,
-                                         AdoCollation& pCollation, const std::function<void(int)>& pProgress)
+int kClassRepositoryRepair::FWriteWindow(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows,
+                                         const std::vector<QString>& pKeys, const std::vector<int>& pWindow,
+                                         const std::function<void(int)>& pProgress)
 {
     // A row's statement writes every row whose key the database finds equal to its key, so of
-    // rows with equal keys the last one listed decides what they all hold: only that one is
-    // written, and the sets below never share a row.
-    QHash<QString, int> last;
-    for (int i = pStart; i < pEnd; ++i)
-        last.insert(pCollation.cKey(pRows[size_t(i)].Key), i);
-    QHash<QString, int> groupOf;
-    std::vector<std::pair<const RepairRow*, QVariantList>> groups;
-    for (int i = pStart; i < pEnd; ++i) {
-        const RepairRow& row = pRows[size_t(i)];
-        if (last.value(pCollation.cKey(row.Key)) != i)
+    // rows with equal keys the last one listed decides what they all hold: only that one goes.
+    QHash<QString, size_t> last;
+    for (size_t w = 0; w < pWindow.size(); ++w)
+        last.insert(pKeys[size_t(pWindow[w])], w);
+    QList<QVariantList> rows;
+    rows.reserve(qsizetype(pWindow.size()));
+    for (size_t w = 0; w < pWindow.size(); ++w) {
+        if (last.value(pKeys[size_t(pWindow[w])]) != w)
             continue;
-        QString values;
-        for (const QVariant& value : row.Values)
-            values += value.toString() + QLatin1Char('|');
-        auto found = groupOf.constFind(values);
-        if (found == groupOf.constEnd()) {
-            found = groupOf.insert(values, int(groups.size()));
-            groups.push_back({&row, {}});
-        }
-        groups[size_t(*found)].second.append(row.Key);
+        const RepairRow& row = pRows[size_t(pWindow[w])];
+        QVariantList values = row.Values;
+        values.append(repairKey(row.Key));
+        rows.append(values);
     }
-    AdoTransaction unit(*pWorkQuery->Connection());
-    int written = 0, done = 0;
-    pProgress(0);
-    for (const auto& [first, keys] : groups) {
+    AdoConnection& connection = *pWorkQuery->Connection();
+    int written = 0;
+    if (connection.Driver() == AdoDriver::SQLite) {
+        // The file has no row locks, so the order costs nothing: a statement per value and batch
+        // of keys, as few as the values allow.
+        QHash<QString, qsizetype> groupOf;
+        std::vector<std::pair<QVariantList, QVariantList>> groups;
+        for (QVariantList& row : rows) {
+            const QVariant key = row.takeLast();
+            QString values;
+            for (const QVariant& value : std::as_const(row))
+                values += value.toString() + QLatin1Char('|');
+            auto found = groupOf.constFind(values);
+            if (found == groupOf.constEnd()) {
+                found = groupOf.insert(values, qsizetype(groups.size()));
+                groups.push_back({row, {}});
+            }
+            groups[size_t(*found)].second.append(key);
+        }
+        QString assignments;
+        for (const QString& column : pWrite.Columns)
+            assignments += (assignments.isEmpty() ? QString() : QStringLiteral(", ")) + column + QStringLiteral("=:") + column;
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN ({IN})").arg(pWrite.Table, assignments, pWrite.KeyColumn);
+        AdoTransaction unit(connection);
+        int done = 0;
+        pProgress(0);
+        for (const auto& [values, keys] : groups) {
+            kSqlParams params;
+            for (int c = 0; c < pWrite.Columns.size(); ++c)
+                params.append({pWrite.Columns[c], values[c]});
+            for (qsizetype from = 0; from < keys.size(); from += kfgBatchRows) {
+                const qsizetype count = std::min<qsizetype>(kfgBatchRows, keys.size() - from);
+                written += kfgBatchExecIn(pWorkQuery, sql, keys.mid(from, count), params);
+                // The rows go by their values, not in their order: the line counts those written.
+                done += int(count);
+                pProgress(done);
+            }
+        }
+        unit.cCommit();
+        repairFileYield();
+        return written;
+    }
+    QList<kfgBatchColumn> columns;
+    for (const QString& column : pWrite.Columns)
+        columns.append({column, ftUnknown});
+    // The rows go through a session table in their order and one joined UPDATE takes them in it,
+    // as the save's does; a window the server chose as a deadlock's victim (another command
+    // that takes its rows in another order) is written again whole.
+    AdoWholeRun whole(&connection);
+    whole.cRun([&] {
+        AdoTransaction unit(connection);
+        written = kfgBatchUpdateByKey(pWorkQuery, pWrite.Table, pWrite.KeyColumn, columns, rows);
+        unit.cCommit();
+        return true;
+    });
+    return written;
+}
+
+int kClassRepositoryRepair::FWriteWindowByRows(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows,
+                                               const std::vector<int>& pWindow, const std::function<void(int)>& pRow)
+{
+    int written = 0;
+    for (size_t w = 0; w < pWindow.size(); ++w) {
+        pRow(int(w));
+        const RepairRow& row = pRows[size_t(pWindow[w])];
         kSqlParams params;
         for (int c = 0; c < pWrite.Columns.size(); ++c)
-            params.append({pWrite.Columns[c], first->Values[c]});
-        for (qsizetype from = 0; from < keys.size(); from += kfgBatchRows) {
-            const qsizetype count = std::min<qsizetype>(kfgBatchRows, keys.size() - from);
-            written += kfgBatchExecIn(pWorkQuery, pWrite.SetSql, keys.mid(from, count), params);
-            done += int(count);
-            pProgress(done);
-        }
+            params.append({pWrite.Columns[c], row.Values[c]});
+        params.append({pWrite.KeyColumn, row.Key});
+        written += ktools::exec(pWorkQuery, pWrite.RowSql, params);
     }
-    unit.cCommit();
     return written;
 }
 
 namespace {
 
 // Rows of the occurrence table that one range of the default size and colour writes on SQLite,
-// in one transaction: the pages it changes stay within the connection's cache until the commit.
-constexpr int kRepairRangeRows = 100000;
+// in one transaction that commits at once: the file is written by one program at a time, and
+// another's save waits for the range's commit, a tenth of a second or so.
+constexpr int kRepairRangeRows = 20000;
 
 // The occurrences the default size and colour lists: those of every type but pools and lanes.
 const QString kListedOccurrences = QStringLiteral(" FROM dbObjectOcc s, dbObject o WHERE s.ObjectID = o.ObjectID"
@@ -210,6 +301,7 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
     };
     std::vector<TypeDefault> types;
     int listed = 0;
+    bool nullIds = false;
     try {
         // A statement per row writes every row of its id, the last one listed deciding for all
         // of them, and a trigger may refuse one row in the middle: such a repository takes the
@@ -219,6 +311,16 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
                                               " AND lower(tbl_name) = 'dbobjectocc'"))
             || anyRow(pListQuery, QStringLiteral("SELECT 1 FROM dbObjectOcc GROUP BY ObjectOccID HAVING COUNT(*) > 1 LIMIT 1"))
             || anyRow(pListQuery, QStringLiteral("SELECT 1 FROM dbObject GROUP BY ObjectID HAVING COUNT(*) > 1 LIMIT 1")))
+            return std::nullopt;
+        // An occurrence without an id is listed, but its statement binds the id as an empty
+        // text: it writes nothing of its own, and the occurrences whose id is empty if there are
+        // any, which only the row-by-row form gives its values then.
+        // A repository made since the id is declared NOT NULL holds none (and SQLite would read
+        // the whole index to find none there).
+        nullIds = !anyRow(pListQuery, QStringLiteral("SELECT 1 FROM pragma_table_info('dbObjectOcc')"
+                                                     " WHERE lower(name) = 'objectoccid' AND \"notnull\" <> 0"))
+                  && anyRow(pListQuery, QStringLiteral("SELECT 1 FROM dbObjectOcc WHERE ObjectOccID IS NULL LIMIT 1"));
+        if (nullIds && anyRow(pListQuery, QStringLiteral("SELECT 1 FROM dbObjectOcc WHERE ObjectOccID = '' LIMIT 1")))
             return std::nullopt;
         ktools::open(pListQuery, QStringLiteral("SELECT DISTINCT o.ObjectType FROM dbObject o WHERE o.ObjectType <> 145"
                                                 " AND o.ObjectType <> 146 AND o.ObjectType <> 147 AND o.ObjectType <> 148"));
@@ -274,7 +376,7 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
                            + QStringLiteral(") UPDATE dbObjectOcc SET SizeX = d.SizeX, SizeY = d.SizeY, Color = d.Color"
                                             " FROM dbObject o CROSS JOIN d WHERE o.ObjectID = +dbObjectOcc.ObjectID"
                                             " AND d.ObjectType = +o.ObjectType AND dbObjectOcc.rowid > :After"
-                                            " AND dbObjectOcc.rowid <= :Last");
+                                            " AND dbObjectOcc.rowid <= :Last AND dbObjectOcc.ObjectOccID IS NOT NULL");
     const auto status = [&](int pRow) {
         FStatus(QStringLiteral("Processando objeto ") + repairNumber(pRow) + QStringLiteral(" de ") + repairNumber(listed));
     };
@@ -298,6 +400,8 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
             AdoTransaction unit(connection);
             changed = ktools::exec(pWorkQuery, update, range);
             unit.cCommit();
+            if (more)
+                repairFileYield();
         } catch (const AdoError&) {
             // The range is rolled back; row by row, in the order of their numbers, the rows
             // before the one that fails stay written and those after it are not touched.
@@ -326,13 +430,14 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
             }
         }
         written += changed;
-        // The rows listed in the range: those written, and those of types without a row.
-        done += typesWithout ? int(firstNumber(pListQuery, QStringLiteral("SELECT COUNT(*)") + kListedOccurrences
+        // The rows listed in the range: those written, and those of types without a row or
+        // without an id.
+        done += typesWithout || nullIds ? int(firstNumber(pListQuery, QStringLiteral("SELECT COUNT(*)") + kListedOccurrences
                                                                + QStringLiteral(" AND s.rowid > :After AND s.rowid <= :Last"),
                                                {{QStringLiteral("After"), after}, {QStringLiteral("Last"), last}}))
                              : changed;
         after = last;
-        // A range takes a good part of a second: its line is drawn each time.
+        // A range takes a tenth of a second or so: its line is drawn each time.
         if (more)
             status(std::min(listed, done));
     }
@@ -355,9 +460,7 @@ int kClassRepositoryRepair::cApplyDefaultSizeColor()
     QHash<int, std::optional<QVariantList>> defaults;
     std::vector<RepairRow> rows;
     rows.reserve(size_t(pListQuery->RecordCount()));
-    int listed = 0;
     for (pListQuery->First(); !pListQuery->Eof(); pListQuery->Next()) {
-        ++listed;
         const QString occurrenceId = ktools::text(pListQuery, 0);
         const int objectType = pListQuery->Fields(1)->AsInteger();
         auto found = defaults.find(objectType);
@@ -372,17 +475,16 @@ int kClassRepositoryRepair::cApplyDefaultSizeColor()
             pWorkQuery->Close();
             found = defaults.insert(objectType, values);
         }
-        // An object type without a row leaves its occurrences as they are.
-        if (*found)
-            rows.push_back({occurrenceId, **found, listed});
+        // An object type without a row leaves its occurrences as they are; the status counts
+        // them all the same.
+        rows.push_back({occurrenceId, found->value_or(QVariantList())});
     }
     pListQuery->Close();
-    const RepairWrite write{QStringLiteral("UPDATE dbObjectOcc SET SizeX=:SizeX, SizeY=:SizeY, Color=:Color WHERE ObjectOccID=:ObjectOccID"),
-                            QStringLiteral("UPDATE dbObjectOcc SET SizeX=:SizeX, SizeY=:SizeY, Color=:Color WHERE ObjectOccID IN ({IN})"),
-                            {QStringLiteral("SizeX"), QStringLiteral("SizeY"), QStringLiteral("Color")},
-                            QStringLiteral("ObjectOccID"), QStringLiteral("Processando objeto ")};
-    // The status counts every occurrence listed, those left as they are too.
-    return FWriteRows(write, rows, listed);
+    return FWriteRows({QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID"),
+                       {QStringLiteral("SizeX"), QStringLiteral("SizeY"), QStringLiteral("Color")},
+                       QStringLiteral("UPDATE dbObjectOcc SET SizeX=:SizeX, SizeY=:SizeY, Color=:Color WHERE ObjectOccID=:ObjectOccID"),
+                       QStringLiteral("Processando objeto ")},
+                      rows);
 }
 
 int kClassRepositoryRepair::cSuggestNamePositions()
@@ -424,12 +526,11 @@ int kClassRepositoryRepair::cSuggestNamePositions()
     rows.reserve(listed.size());
     for (const auto& [objectId, occurrenceId] : listed) {
         const std::array<bool, 4>& used = faces[collation.cKey(occurrenceId)];
-        rows.push_back({objectId, {cNamePositionFor(used[0], used[1], used[2], used[3])}, int(rows.size()) + 1});
+        rows.push_back({objectId, {cNamePositionFor(used[0], used[1], used[2], used[3])}});
     }
-    return FWriteRows({QStringLiteral("UPDATE dbObject SET NamePosition=:NamePosition WHERE ObjectID=:ObjectID"),
-                       QStringLiteral("UPDATE dbObject SET NamePosition=:NamePosition WHERE ObjectID IN ({IN})"),
-                       {QStringLiteral("NamePosition")}, QStringLiteral("ObjectID"), QString()},
-                      rows, int(rows.size()));
+    return FWriteRows({QStringLiteral("dbObject"), QStringLiteral("ObjectID"), {QStringLiteral("NamePosition")},
+                       QStringLiteral("UPDATE dbObject SET NamePosition=:NamePosition WHERE ObjectID=:ObjectID"), QString()},
+                      rows);
 }
 
 int kClassRepositoryRepair::cSuggestDockPoints()
@@ -439,15 +540,14 @@ int kClassRepositoryRepair::cSuggestDockPoints()
     rows.reserve(size_t(pListQuery->RecordCount()));
     for (pListQuery->First(); !pListQuery->Eof(); pListQuery->Next())
         rows.push_back({ktools::text(pListQuery, 0),
-                        {cSuggestedDock(pListQuery->Fields(1)->AsInteger()), cSuggestedDock(pListQuery->Fields(2)->AsInteger())},
-                        int(rows.size()) + 1});
+                        {cSuggestedDock(pListQuery->Fields(1)->AsInteger()), cSuggestedDock(pListQuery->Fields(2)->AsInteger())}});
     pListQuery->Close();
     // Every row is written, also one whose docks are middle docks already.
-    return FWriteRows({QStringLiteral("UPDATE dbConnectorOcc SET DockOrigin=:DockOrigin, DockDestiny=:DockDestiny WHERE ConnectorOccID=:ConnectorOccID"),
-                       QStringLiteral("UPDATE dbConnectorOcc SET DockOrigin=:DockOrigin, DockDestiny=:DockDestiny WHERE ConnectorOccID IN ({IN})"),
-                       {QStringLiteral("DockOrigin"), QStringLiteral("DockDestiny")}, QStringLiteral("ConnectorOccID"),
+    return FWriteRows({QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorOccID"),
+                       {QStringLiteral("DockOrigin"), QStringLiteral("DockDestiny")},
+                       QStringLiteral("UPDATE dbConnectorOcc SET DockOrigin=:DockOrigin, DockDestiny=:DockDestiny WHERE ConnectorOccID=:ConnectorOccID"),
                        QStringLiteral("Processando conector ")},
-                      rows, int(rows.size()));
+                      rows);
 }
 
 bool kClassRepositoryRepair::FFindFirst(const QString& pSql, const QString& pName, const QString& pID, QString& pModelID,

@@ -12,10 +12,13 @@
 class AdoCollation;
 class AdoQuery;
 
-// Repairs across the whole repository, all projects at once: the rows listed are written a window
-// of thousands at a time, each window in one transaction and as few statements as its values
-// allow; what is written stays written, and a failed statement raises AdoError, leaving the rows
-// listed before it repaired and those after it as they were, as a statement per row left them.
+// Repairs across the whole repository, all projects at once: the rows listed are written a short
+// window of them at a time, each window in one transaction of its own that commits at once, so
+// that a user's save waits at most for a window; on a server the windows go in the order of the
+// rows' keys and take their rows in it (as a save takes its rows), so that the repair never makes
+// a save a deadlock's victim. What is written stays written, and a failed statement raises
+// AdoError, leaving the rows before it repaired and those after it as they were, as a statement
+// per row left them.
 class kClassRepositoryRepair
 {
 public:
@@ -51,30 +54,36 @@ public:
     static int cNamePositionFor(bool pTop, bool pBottom, bool pLeft, bool pRight);
 
 private:
-    // A row to write: the key of the rows it writes, the values of the columns, and its number in
-    // the list the repair read (the status counts every row listed).
+    // A row listed: the key of the rows it writes, the values of the columns (none for a row left
+    // as it is, which the status counts all the same).
     struct RepairRow
     {
         QString Key;
         QVariantList Values;
-        int Listed = 0;
     };
-    // How the rows are written: the statement of one row (its columns and key as markers), the
-    // same for a set of keys ("{IN}"), the columns and key by name, the status line's head.
+    // How the rows are written: the table, its key and the columns, the statement of one row
+    // (its columns and key as markers), the status line's head.
     struct RepairWrite
     {
-        QString RowSql;
-        QString SetSql;
-        QStringList Columns;
+        QString Table;
         QString KeyColumn;
+        QStringList Columns;
+        QString RowSql;
         QString Status;
     };
-    // The rows in the list's order, with the status of the last row of each window (of pListed).
-    // The rows written.
-    int FWriteRows(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows, int pListed);
-    // The rows [pStart, pEnd) in one transaction; pProgress is told how many are written.
-    int FWriteWindow(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows, int pStart, int pEnd,
-                     AdoCollation& pCollation, const std::function<void(int)>& pProgress);
+    // The rows listed, by windows in the order of their keys, with the status of each window's
+    // last row. The rows written.
+    int FWriteRows(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows);
+    // The rows pWindow names (indexes of pRows, in the order of their keys pKeys) in one
+    // transaction, tried again when the server made it a deadlock's victim; of rows whose keys
+    // the database finds equal the last one decides. pProgress is told how many are written
+    // where a window takes several statements. The rows written.
+    int FWriteWindow(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows, const std::vector<QString>& pKeys,
+                     const std::vector<int>& pWindow, const std::function<void(int)>& pProgress);
+    // The same rows a statement each, in their order: the rows before a failing one stay written.
+    // pRow is told the index in pWindow of each row before it is written.
+    int FWriteWindowByRows(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows, const std::vector<int>& pWindow,
+                           const std::function<void(int)>& pRow);
     void FStatus(const QString& pText) const;
     // The default size and colour on SQLite by ranges of the table's row numbers, a statement a
     // range; nothing when the repository has what only the row-by-row form handles exactly

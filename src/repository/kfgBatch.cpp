@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace {
 
@@ -386,19 +387,33 @@ int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& 
     // anything is written.
     AdoCollation* collation = query.Connection() ? &query.Connection()->Collation() : nullptr;
     QHash<QString, QString> keys;
-    for (const QVariantList& row : pRows) {
-        const QVariant& value = row.last();
+    std::vector<QString> compared(size_t(pRows.size()));
+    for (qsizetype r = 0; r < pRows.size(); ++r) {
+        const QVariant& value = pRows.at(r).last();
         if (!value.isValid() || value.isNull())
             continue;  // NULL matches no row
         const QString key = value.toString();
-        const QString compared = collation ? collation->cKey(key) : key;
-        const auto known = keys.constFind(compared);
+        compared[size_t(r)] = collation ? collation->cKey(key) : key;
+        const auto known = keys.constFind(compared[size_t(r)]);
         if (known != keys.constEnd())
             throw AdoError(QStringLiteral("A batch update of %1 with two rows for one key: '%2' and '%3' are the same %4 to the "
                                           "database")
                                .arg(pTable, *known, key, pKeyColumn));
-        keys.insert(compared, key);
+        keys.insert(compared[size_t(r)], key);
     }
+    // The rows go in the order of their keys, as the database orders them, and the UPDATE takes
+    // them in that order: on a server it locks the target's rows one after another as it reaches
+    // them, and two commands that both lock in that order only wait for each other, where two
+    // orders can each hold a row the other waits for (a deadlock, whose victim the server undoes).
+    std::vector<qsizetype> order(size_t(pRows.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    const auto before = [&](qsizetype pA, qsizetype pB) { return collation->cCompare(compared[size_t(pA)], compared[size_t(pB)]) < 0; };
+    if (collation && !std::is_sorted(order.begin(), order.end(), before))
+        std::stable_sort(order.begin(), order.end(), before);
+    QList<QVariantList> ordered;
+    ordered.reserve(pRows.size());
+    for (const qsizetype r : order)
+        ordered.append(pRows.at(r));
     const auto run = [&](const QString& pSql) {
         query.SetSQL(pSql);
         query.ExecSQL();
@@ -418,11 +433,13 @@ int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& 
     }
     QList<kfgBatchColumn> columns = pColumns;
     columns.append({pKeyColumn, ftUnknown});
-    kfgBatchInsert(&query, QStringLiteral("kfgStaging"), columns, pRows);
+    kfgBatchInsert(&query, QStringLiteral("kfgStaging"), columns, ordered);
+    // SQLite writes the whole file at once: the order of the rows costs nothing there. MariaDB
+    // reads the session table first, in the order its rows went in, whatever its statistics say.
     if (sqlite)
         run(QStringLiteral("UPDATE %1 SET %3 FROM kfgStaging WHERE %1.%2 = kfgStaging.%2").arg(pTable, pKeyColumn, assignments));
     else
-        run(QStringLiteral("UPDATE %1 INNER JOIN kfgStaging ON %1.%2 = kfgStaging.%2 SET %3").arg(pTable, pKeyColumn, assignments));
+        run(QStringLiteral("UPDATE kfgStaging STRAIGHT_JOIN %1 ON %1.%2 = kfgStaging.%2 SET %3").arg(pTable, pKeyColumn, assignments));
     const int matched = qMax(0, query.RowsAffected());
     run(sqlite ? QStringLiteral("DROP TABLE temp.kfgStaging") : QStringLiteral("DROP TEMPORARY TABLE kfgStaging"));
     return matched;

@@ -87,7 +87,9 @@ int kfgBatchInsertCells(AdoQuery* pQuery, const QString& pTable, const QStringLi
 
 // Updates the rows of pTable whose pKeyColumn equals a row's last value, setting pColumns to the
 // row's other values (in their order): the rows go into a session table of the target's column
-// types a batch of inserts at a time, and one joined UPDATE writes them all. Two rows whose keys
+// types a batch of inserts at a time, and one joined UPDATE writes them all, taking the target's
+// rows in the order of their keys as the database orders them (on MariaDB it locks them in that
+// order, as every command that writes many rows of one table should). Two rows whose keys
 // the database finds equal (as AdoCollation compares them: on MariaDB in another case or with a
 // trailing blank, on SQLite byte for byte) are refused with AdoError before anything is written,
 // since the join would take either. Names must be plain identifiers (AdoError otherwise). The

@@ -1,8 +1,8 @@
 // The whole-repository repairs written by sets leave the rows a statement per row left: on
 // seeded fixtures with every case of their rules (pools and lanes, types without a row, docks of
 // every face, gateways and events in and out of BPMN models, ids the server finds equal in
-// another case, definitions shared by several occurrences), on both engines, every column of the
-// tables they write compared with what the row-by-row form left.
+// another case, definitions shared by several occurrences, occurrences without an id), on both
+// engines, every column of the tables they write compared with what the row-by-row form left.
 
 #include "repairs/kClassRepositoryRepair.h"
 
@@ -22,6 +22,7 @@
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <random>
@@ -151,6 +152,30 @@ private:
     QString mDatabaseName;
 };
 
+// The table's id column takes NULL, as in repositories made before it was declared NOT NULL; the
+// table keeps its rows and indexes.
+void allowNullIds(RepairRepository& pRepository, const QString& pTable, const QString& pColumn)
+{
+    QSqlQuery query(pRepository.Connection.database());
+    const auto run = [&](const QString& pSql) {
+        ASSERT_TRUE(query.exec(pSql)) << pSql.toStdString() << ": " << query.lastError().text().toStdString();
+    };
+    if (pRepository.Backend == DbBackend::MariaDB) {
+        run(QStringLiteral("ALTER TABLE %1 MODIFY %2 VARCHAR(40) NULL").arg(pTable, pColumn));
+        return;
+    }
+    // SQLite changes no column's constraint: the table is made again without them.
+    QStringList indexes;
+    run(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = '%1' AND sql IS NOT NULL").arg(pTable));
+    while (query.next())
+        indexes << query.value(0).toString();
+    run(QStringLiteral("CREATE TABLE %1_open AS SELECT * FROM %1").arg(pTable));
+    run(QStringLiteral("DROP TABLE %1").arg(pTable));
+    run(QStringLiteral("ALTER TABLE %1_open RENAME TO %1").arg(pTable));
+    for (const QString& index : indexes)
+        run(index);
+}
+
 // Seeded rows of every case the repairs tell apart, written through the record functions. With
 // pSharedIds, on SQLite too some occurrences share an id and some definitions share theirs.
 void seedRepairRows(RepairRepository& pRepository, unsigned pSeed, int pSize, bool pSharedIds = false)
@@ -210,6 +235,32 @@ void seedRepairRows(RepairRepository& pRepository, unsigned pSeed, int pSize, bo
                                                  " WHERE ObjectID IN ('OB1', 'OB2')")),
                   2);
     }
+    // Occurrences without an id, as older repositories hold them, and with pSharedIds one whose id
+    // is empty, which a statement for an occurrence without an id names.
+    const bool sqlite = pRepository.Backend == DbBackend::SQLite;
+    // A copy of the row whose id pChosen gives, under the id pNewId (on a server with the rows of
+    // that id in another case).
+    const auto copyRows = [&](const char* pTable, const char* pChosen, const QString& pNewId) {
+        const QString table = QLatin1String(pTable);
+        const QString key = table == QLatin1String("dbObjectOcc") ? QStringLiteral("ObjectOccID") : QStringLiteral("ConnectorOccID");
+        if (pNewId == QLatin1String("NULL"))
+            allowNullIds(pRepository, table, key);
+        const QString chosen = key + QStringLiteral(" = (") + QLatin1String(pChosen) + u')';
+        ASSERT_GE(kfgQueryExec(q, (sqlite ? QStringLiteral("CREATE TEMP TABLE copied AS SELECT * FROM %1 WHERE %2")
+                                          : QStringLiteral("CREATE TEMPORARY TABLE copied SELECT * FROM %1 WHERE %2"))
+                                      .arg(table, chosen)),
+                  0);
+        ASSERT_GE(kfgQueryExec(q, QStringLiteral("UPDATE copied SET %1 = %2").arg(key, pNewId)), 1);
+        ASSERT_GE(kfgQueryExec(q, QStringLiteral("INSERT INTO %1 SELECT * FROM copied").arg(table)), 1);
+        ASSERT_GE(kfgQueryExec(q, sqlite ? QStringLiteral("DROP TABLE copied") : QStringLiteral("DROP TEMPORARY TABLE copied")), 0);
+    };
+    // One of them, of a task: two would share their id, which SQLite's ranges leave to the
+    // listed form.
+    const char* lastTask = "SELECT MAX(s.ObjectOccID) FROM dbObjectOcc s, dbObject o WHERE s.ObjectID = o.ObjectID AND o.ObjectType = 190";
+    const char* firstTask = "SELECT MIN(s.ObjectOccID) FROM dbObjectOcc s, dbObject o WHERE s.ObjectID = o.ObjectID AND o.ObjectType = 190";
+    copyRows("dbObjectOcc", lastTask, QStringLiteral("NULL"));
+    if (pSharedIds)
+        copyRows("dbObjectOcc", firstTask, QStringLiteral("''"));
     ASSERT_GE(kfgQueryExec(q, QStringLiteral("UPDATE dbObjectOcc SET Color=12345, SizeLane=77, BorderColor=5")), 0);
     ASSERT_GE(kfgQueryExec(q, QStringLiteral("UPDATE dbObject SET NamePosition=9")), 0);
     QStringList connectorOccurrences;
@@ -228,6 +279,9 @@ void seedRepairRows(RepairRepository& pRepository, unsigned pSeed, int pSize, bo
         connectorOccurrences << id;
         ASSERT_TRUE(kfgInsertCxnOcc(q, id, connector, models[pick(int(models.size()))], twin(from), twin(to), 50, pick(16), pick(16)));
     }
+    copyRows("dbConnectorOcc", "SELECT MAX(ConnectorOccID) FROM dbConnectorOcc", QStringLiteral("NULL"));
+    if (pSharedIds)
+        copyRows("dbConnectorOcc", "SELECT MIN(ConnectorOccID) FROM dbConnectorOcc", QStringLiteral("''"));
 }
 
 int runRepair(Repair pRepair, bool pBySets, RepairRepository& pRepository)

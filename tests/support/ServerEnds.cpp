@@ -66,10 +66,11 @@ QString MariaDbDeadlock::victimSteps()
                           "SELECT v INTO @vimo_deadlock FROM vimo_deadlock WHERE id = 1 FOR UPDATE");
 }
 
-void MariaDbDeadlock::arm(int pSeconds)
+void MariaDbDeadlock::arm(int pSeconds, int pTimes)
 {
     mState = 0;
-    mThread = std::make_unique<std::thread>([this, pSeconds] {
+    mSprings = 0;
+    mThread = std::make_unique<std::thread>([this, pSeconds, pTimes] {
         const QString name = QStringLiteral("deadlock-") + QUuid::createUuid().toString(QUuid::Id128);
         {
             QSqlDatabase db = deadlockConnection(name, mDatabase);
@@ -80,34 +81,45 @@ void MariaDbDeadlock::arm(int pSeconds)
                 mThreadProblem = pSql + QStringLiteral(": ") + query.lastError().text();
                 return false;
             };
-            bool ok = db.isOpen() && run(QStringLiteral("START TRANSACTION"))
-                      && run(QStringLiteral("INSERT INTO vimo_deadlock_weight (v) SELECT seq FROM seq_1_to_20000"))
-                      && run(QStringLiteral("SELECT v FROM vimo_deadlock WHERE id = 1 FOR UPDATE"));
-            mState = ok ? 1 : -1;
-            bool waited = false;
-            const QDeadlineTimer deadline(std::chrono::seconds{pSeconds});
-            // The lock tables of information_schema may show such a wait as running: the
-            // engine's own status tells it, and names the table, of this database only (the
-            // server is shared by the tests).
-            const QString waiting = QStringLiteral("`%1`.`vimo_deadlock` trx id").arg(mDatabase);
-            while (ok && !waited && !deadline.hasExpired()) {
-                ok = run(QStringLiteral("SHOW ENGINE INNODB STATUS"));
-                // Of the sessions now: the latest deadlock's account, before them, names its waits too.
-                const QString status = ok && query.next() ? query.value(2).toString().section(
-                                                                QStringLiteral("LIST OF TRANSACTIONS FOR EACH SESSION"), 1)
-                                                          : QString();
-                for (const QStringView line : QStringView(status).split(u'\n'))
-                    waited = waited || (line.contains(waiting) && line.trimmed().endsWith(u"waiting"));
-                if (!waited)
-                    QThread::msleep(5);
+            bool got = false;
+            for (int round = 0; round < pTimes; ++round) {
+                // The first time the weight goes first; a later time row 1 is held at once, before
+                // the victim, who pauses before he runs again, comes back to it.
+                const QString weight = QStringLiteral("INSERT INTO vimo_deadlock_weight (v) SELECT seq FROM seq_1_to_20000");
+                const QString hold = QStringLiteral("SELECT v FROM vimo_deadlock WHERE id = 1 FOR UPDATE");
+                bool ok = db.isOpen() && run(QStringLiteral("START TRANSACTION"))
+                          && (round == 0 ? run(weight) && run(hold) : run(hold) && run(weight));
+                if (round == 0)
+                    mState = ok ? 1 : -1;
+                bool waited = false;
+                const QDeadlineTimer deadline(std::chrono::seconds{pSeconds});
+                // The lock tables of information_schema may show such a wait as running: the
+                // engine's own status tells it, and names the table, of this database only (the
+                // server is shared by the tests).
+                const QString waiting = QStringLiteral("`%1`.`vimo_deadlock` trx id").arg(mDatabase);
+                while (ok && !waited && !deadline.hasExpired()) {
+                    ok = run(QStringLiteral("SHOW ENGINE INNODB STATUS"));
+                    // Of the sessions now: the latest deadlock's account, before them, names its waits too.
+                    const QString status = ok && query.next() ? query.value(2).toString().section(
+                                                                    QStringLiteral("LIST OF TRANSACTIONS FOR EACH SESSION"), 1)
+                                                              : QString();
+                    for (const QStringView line : QStringView(status).split(u'\n'))
+                        waited = waited || (line.contains(waiting) && line.trimmed().endsWith(u"waiting"));
+                    if (!waited)
+                        QThread::msleep(5);
+                }
+                // The victim holds row 2; asking for it closes the circle.
+                got = waited && run(QStringLiteral("SELECT v FROM vimo_deadlock WHERE id = 2 FOR UPDATE"));
+                query.exec(QStringLiteral("ROLLBACK"));
+                if (waited && !got && mThreadProblem.isEmpty())
+                    mThreadProblem = QStringLiteral("the thread's own transaction was taken as the victim");
+                if (!waited && mThreadProblem.isEmpty())
+                    mThreadProblem = round == 0 ? QStringLiteral("no session waited for row 1")
+                                                : QStringLiteral("no session waited for row 1 again after deadlock %1").arg(round);
+                if (!got)
+                    break;
+                ++mSprings;
             }
-            // The victim holds row 2; asking for it closes the circle.
-            const bool got = waited && run(QStringLiteral("SELECT v FROM vimo_deadlock WHERE id = 2 FOR UPDATE"));
-            query.exec(QStringLiteral("ROLLBACK"));
-            if (waited && !got && mThreadProblem.isEmpty())
-                mThreadProblem = QStringLiteral("the thread's own transaction was taken as the victim");
-            if (!waited && mThreadProblem.isEmpty())
-                mThreadProblem = QStringLiteral("no session waited for row 1");
             mState = got ? 2 : -1;
             db.close();
         }

@@ -30,16 +30,22 @@ public:
     // procedure), joined by "; ": row 2 first, then a wait for row 1.
     static QString victimSteps();
     // Starts the thread and returns once it holds row 1; it waits up to pSeconds for the victim.
-    void arm(int pSeconds = 30);
+    // With pTimes above 1 it holds row 1 again at once after each deadlock, for a victim that
+    // runs its transaction again, pTimes deadlocks in all.
+    void arm(int pSeconds = 30, int pTimes = 1);
     // Waits for the thread's end: true when a session waited for row 1 and the thread then got
-    // row 2, so that the server had to end one of the two (the thread's is the heavier).
+    // row 2, so that the server had to end one of the two (the thread's is the heavier), as many
+    // times as armed.
     bool sprung();
+    // The deadlocks sprung so far.
+    int springs() const { return mSprings; }
 
 private:
     QString mDatabase;
     QString mProblem;
     std::unique_ptr<std::thread> mThread;
     std::atomic<int> mState{0};  // 1 holding, 2 sprung, -1 failed
+    std::atomic<int> mSprings{0};
     QString mThreadProblem;
 };
 
