@@ -70,63 +70,97 @@ void MariaDbDeadlock::arm(int pSeconds, int pTimes)
 {
     mState = 0;
     mSprings = 0;
-    mThread = std::make_unique<std::thread>([this, pSeconds, pTimes] {
-        const QString name = QStringLiteral("deadlock-") + QUuid::createUuid().toString(QUuid::Id128);
-        {
-            QSqlDatabase db = deadlockConnection(name, mDatabase);
-            QSqlQuery query(db);
-            const auto run = [&](const QString& pSql) {
-                if (query.exec(pSql))
-                    return true;
-                mThreadProblem = pSql + QStringLiteral(": ") + query.lastError().text();
-                return false;
-            };
-            bool got = false;
-            for (int round = 0; round < pTimes; ++round) {
-                // The first time the weight goes first; a later time row 1 is held at once, before
-                // the victim, who pauses before he runs again, comes back to it.
-                const QString weight = QStringLiteral("INSERT INTO vimo_deadlock_weight (v) SELECT seq FROM seq_1_to_20000");
-                const QString hold = QStringLiteral("SELECT v FROM vimo_deadlock WHERE id = 1 FOR UPDATE");
-                bool ok = db.isOpen() && run(QStringLiteral("START TRANSACTION"))
-                          && (round == 0 ? run(weight) && run(hold) : run(hold) && run(weight));
-                if (round == 0)
-                    mState = ok ? 1 : -1;
-                bool waited = false;
-                const QDeadlineTimer deadline(std::chrono::seconds{pSeconds});
-                // The lock tables of information_schema may show such a wait as running: the
-                // engine's own status tells it, and names the table, of this database only (the
-                // server is shared by the tests).
-                const QString waiting = QStringLiteral("`%1`.`vimo_deadlock` trx id").arg(mDatabase);
-                while (ok && !waited && !deadline.hasExpired()) {
-                    ok = run(QStringLiteral("SHOW ENGINE INNODB STATUS"));
-                    // Of the sessions now: the latest deadlock's account, before them, names its waits too.
-                    const QString status = ok && query.next() ? query.value(2).toString().section(
-                                                                    QStringLiteral("LIST OF TRANSACTIONS FOR EACH SESSION"), 1)
-                                                              : QString();
-                    for (const QStringView line : QStringView(status).split(u'\n'))
-                        waited = waited || (line.contains(waiting) && line.trimmed().endsWith(u"waiting"));
-                    if (!waited)
-                        QThread::msleep(5);
-                }
-                // The victim holds row 2; asking for it closes the circle.
-                got = waited && run(QStringLiteral("SELECT v FROM vimo_deadlock WHERE id = 2 FOR UPDATE"));
-                query.exec(QStringLiteral("ROLLBACK"));
-                if (waited && !got && mThreadProblem.isEmpty())
-                    mThreadProblem = QStringLiteral("the thread's own transaction was taken as the victim");
-                if (!waited && mThreadProblem.isEmpty())
-                    mThreadProblem = round == 0 ? QStringLiteral("no session waited for row 1")
-                                                : QStringLiteral("no session waited for row 1 again after deadlock %1").arg(round);
-                if (!got)
-                    break;
-                ++mSprings;
-            }
-            mState = got ? 2 : -1;
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    });
+    mFailed = false;
+    mThread = std::make_unique<std::thread>([this, pSeconds, pTimes] { runRound(0, pSeconds, pTimes); });
     while (mState == 0)
         QThread::msleep(1);
+}
+
+void MariaDbDeadlock::fail(const QString& pProblem)
+{
+    const std::lock_guard<std::mutex> lock(mProblemLock);
+    mFailed = true;
+    if (mThreadProblem.isEmpty())
+        mThreadProblem = pProblem;
+}
+
+// One deadlock, on a session of its own. A later round's session asks for row 1 while this one
+// still holds it, before this one closes the circle: once this one rolls back, the row goes to
+// the session queued first, the next round's, and not to the victim, who comes back to it only
+// after a pause of his own. Without that queue a busy machine let the victim's try take row 1
+// before the next round held it, and the try then went through.
+void MariaDbDeadlock::runRound(int pRound, int pSeconds, int pTimes)
+{
+    const QString name = QStringLiteral("deadlock-%1-").arg(pRound) + QUuid::createUuid().toString(QUuid::Id128);
+    std::unique_ptr<std::thread> next;
+    {
+        QSqlDatabase db = deadlockConnection(name, mDatabase);
+        QSqlQuery query(db);
+        const auto run = [&](const QString& pSql) {
+            if (query.exec(pSql))
+                return true;
+            fail(pSql + QStringLiteral(": ") + query.lastError().text());
+            return false;
+        };
+        // The lock tables of information_schema may show such a wait as running: the engine's
+        // own status tells it, and names the table, of this database only (the server is shared
+        // by the tests).
+        const QString waiting = QStringLiteral("`%1`.`vimo_deadlock` trx id").arg(mDatabase);
+        const auto waitFor = [&](int pWaiters) {
+            const QDeadlineTimer deadline(std::chrono::seconds{pSeconds});
+            while (!mFailed && !deadline.hasExpired()) {
+                if (!run(QStringLiteral("SHOW ENGINE INNODB STATUS")))
+                    return false;
+                // Of the sessions now: the latest deadlock's account, before them, names its waits too.
+                const QString status = query.next() ? query.value(2).toString().section(
+                                                          QStringLiteral("LIST OF TRANSACTIONS FOR EACH SESSION"), 1)
+                                                    : QString();
+                int waiters = 0;
+                for (const QStringView line : QStringView(status).split(u'\n'))
+                    waiters += line.contains(waiting) && line.trimmed().endsWith(u"waiting") ? 1 : 0;
+                if (waiters >= pWaiters)
+                    return true;
+                QThread::msleep(5);
+            }
+            return false;
+        };
+        // The first time the weight goes first; a later time row 1 is held as soon as the round
+        // before lets it go (this session queued for it), then the weight (so that the server
+        // takes the program's, smaller transaction as the victim).
+        const QString weight = QStringLiteral("INSERT INTO vimo_deadlock_weight (v) SELECT seq FROM seq_1_to_20000");
+        const QString hold = QStringLiteral("SELECT v FROM vimo_deadlock WHERE id = 1 FOR UPDATE");
+        const bool holding = db.isOpen() && run(QStringLiteral("START TRANSACTION"))
+                             && (pRound == 0 ? run(weight) && run(hold) : run(hold) && run(weight));
+        if (!db.isOpen())
+            fail(db.lastError().text());
+        if (pRound == 0)
+            mState = holding ? 1 : -1;
+        bool got = false;
+        if (holding) {
+            if (!waitFor(1))
+                fail(pRound == 0 ? QStringLiteral("no session waited for row 1")
+                                 : QStringLiteral("no session waited for row 1 again after deadlock %1").arg(pRound));
+            else if (pRound + 1 < pTimes) {
+                next = std::make_unique<std::thread>([this, pRound, pSeconds, pTimes] { runRound(pRound + 1, pSeconds, pTimes); });
+                if (!waitFor(2))
+                    fail(QStringLiteral("the session of deadlock %1 did not queue for row 1").arg(pRound + 2));
+            }
+            // The victim holds row 2; asking for it closes the circle.
+            got = !mFailed && run(QStringLiteral("SELECT v FROM vimo_deadlock WHERE id = 2 FOR UPDATE"));
+            if (!got)
+                fail(QStringLiteral("the thread's own transaction was taken as the victim"));
+        }
+        query.exec(QStringLiteral("ROLLBACK"));
+        if (got)
+            ++mSprings;
+        // The last round, or the one that failed, says how the run went.
+        if (pRound + 1 >= pTimes || !got)
+            mState = got && !mFailed ? 2 : -1;
+        if (next)
+            next->join();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 bool MariaDbDeadlock::sprung()

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 // Faults that make the database end a transaction of the program itself, as a team's server
@@ -41,11 +42,16 @@ public:
     int springs() const { return mSprings; }
 
 private:
+    void runRound(int pRound, int pSeconds, int pTimes);
+    void fail(const QString& pProblem);
+
     QString mDatabase;
     QString mProblem;
     std::unique_ptr<std::thread> mThread;
     std::atomic<int> mState{0};  // 1 holding, 2 sprung, -1 failed
     std::atomic<int> mSprings{0};
+    std::atomic<bool> mFailed{false};
+    std::mutex mProblemLock;
     QString mThreadProblem;
 };
 
