@@ -13,11 +13,16 @@
 #include "support/WaitWindowSupport.h"
 #include "util/kfgSettings.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <memory>
@@ -39,6 +44,8 @@ const QString kLockWaitReadOnly = QStringLiteral(
 const QString kLockWaitNotRenewed = QStringLiteral("El bloqueo del modelo no pudo renovarse; inténtelo de nuevo");
 const QString kLockWaitNotWritten =
     QStringLiteral("El repositorio no aceptó la grabación; nada fue grabado. Inténtelo de nuevo");
+// The explorer's box of a project it could not read (the session given up on a silent server).
+const QString kLockWaitUnread = QStringLiteral("PROCESS EXPLORER\r\n\r\nNo se pudo leer el proyecto Project.");
 
 // The repository of two models (ModelOpenWorld), the user ana in her main window, whose program
 // reaches the server directly or through a relay the test makes misbehave, and the other user's
@@ -384,6 +391,10 @@ TEST_P(LockWaitStall, TheWaitWindowAnswersThroughAStallAndTheCommandGoesOnOrIsGi
         EXPECT_TRUE(model->Changed) << "the change stays in the window";
     } else {
         EXPECT_EQ(model, nullptr) << "a model opened from a server that does not answer";
+        // The explorer's refresh after the failed opening cannot read the project either.
+        ASSERT_FALSE(world.Boxes.isEmpty());
+        for (const QString& box : world.Boxes)
+            EXPECT_TRUE(box.startsWith(kLockWaitUnread)) << box.toStdString();
     }
     // Nothing was written: read past the relay, before the other's command ends.
     EXPECT_EQ(world.lockRow(), lockBefore);
@@ -398,3 +409,162 @@ INSTANTIATE_TEST_SUITE_P(Network, LockWaitStall,
                          [](const ::testing::TestParamInfo<LockWaitStallCase>& pInfo) {
                              return std::string(pInfo.param.Name);
                          });
+
+namespace {
+
+enum class lockWaitClose { SaveInAStall, OpenInAStall, OpenAnswering };
+
+// In a process of its own: the user closes the program (and says yes to the question) while his
+// save or his opening of the model waits for the other's row, the server silent for good or
+// answering; a box of the program takes events as a modal box does. Its report: whether the main
+// window closed and how long after the close it ended, the model's lock and task as the server
+// holds them before and after, and the boxes.
+QString lockWaitClosed(lockWaitClose pHow)
+{
+    auto world = std::make_unique<lockWaitWorld>(true);
+    modelopentest::QueuedAnswers answers;
+    answers.Default = true;
+    TfrmMDI& window = *world->ana().Window;
+    window.StartupDone = true;
+    window.ConfirmOnClose = true;
+    const lockWaitCommand command = pHow == lockWaitClose::SaveInAStall ? lockWaitCommand::Save : lockWaitCommand::Open;
+    if (command == lockWaitCommand::Save)
+        lockWaitChangeModel(*world);
+    const QString before = world->lockRow() + u' ' + world->taskX();
+    world->hold(lockWaitHoldSql(lockWaitHeld::ModelRow));
+    kfgSetPlainMessageHandler([&](const QString& pText) {
+        world->Boxes << pText;
+        QTest::qWait(300);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    qint64 closeAt = -1, endAt = -1, shownAt = -1;
+    QObject::connect(&window, &QObject::destroyed, [&] { endAt = clock.elapsed(); });
+    bool stalled = false;
+    lockWaitRun(
+        *world, command,
+        [&](TfrmWriterWait& pWait, qint64 pShown) {
+            if (pHow == lockWaitClose::OpenAnswering) {
+                if (pShown < 1000)
+                    return false;
+            } else {
+                if (!stalled && pShown >= 500) {
+                    world->relay->stall(true);
+                    stalled = true;
+                }
+                if (!pWait.lblServer->isVisible())
+                    return false;
+            }
+            closeAt = clock.elapsed();
+            window.close();
+            return true;
+        },
+        &shownAt);
+    QDeadlineTimer closing(20000);
+    while (window.isVisible() && !closing.hasExpired())
+        QTest::qWait(10);
+    const bool closed = !window.isVisible();
+    const QString after = world->lockRow() + u' ' + world->taskX();
+    const QString boxes = world->Boxes.join(QStringLiteral(" | "));
+    // The scratch database is the parent's to drop: its drop is no part of the program's end.
+    const QString scratch = world->Env.DatabaseName;
+    world->Env.DatabaseName.clear();
+    world.reset();
+    return QStringLiteral("closed %1 ended %2 before %3 after %4 scratch %5 boxes %6")
+        .arg(closed ? 1 : 0)
+        .arg(endAt >= 0 && closeAt >= 0 ? endAt - closeAt : -1)
+        .arg(QString(before).replace(u' ', u'/'), QString(after).replace(u' ', u'/'), scratch, boxes);
+}
+
+struct LockWaitCloseCase
+{
+    const char* Name;
+    lockWaitClose How;
+};
+
+}  // namespace
+
+// The child's side of the close test: a process of its own (this executable, this one test), the
+// case from the parent, its report to the file the parent names.
+TEST(LockWaitWindow, DISABLED_ClosedDuringAWaitChild)
+{
+    const QString report = qEnvironmentVariable("VIMO_LOCK_WAIT_CLOSE_REPORT");
+    ASSERT_FALSE(report.isEmpty()) << "run by the close test only";
+    QString text;
+    try {
+        text = lockWaitClosed(lockWaitClose(qEnvironmentVariableIntValue("VIMO_LOCK_WAIT_CLOSE_CASE")));
+    } catch (const std::exception& error) {
+        text = QString::fromUtf8(error.what());
+    }
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+}
+
+// A program asked to close while the user's save or opening waits for the other's row ends within
+// five seconds, whether the server is silent for good or answers, and writes nothing it did not
+// tell: the save that did not write says so, the opening given up leaves the lock as it was. An
+// opening given up on a server that answers opens the model read-only, and its box takes events:
+// the close waits for the opening to end. Before, the statement waited for the server's lock-wait
+// time-out on the interface thread, and nothing took the close meanwhile.
+TEST(LockWaitWindow, AProgramClosedDuringAWaitEndsWithinFiveSecondsWritingNothingUntold)
+{
+    for (const LockWaitCloseCase& c : {LockWaitCloseCase{"save, server silent", lockWaitClose::SaveInAStall},
+                                       LockWaitCloseCase{"opening, server silent", lockWaitClose::OpenInAStall},
+                                       LockWaitCloseCase{"opening, server answers", lockWaitClose::OpenAnswering}}) {
+        SCOPED_TRACE(c.Name);
+        const QString report = vimotest::newTempDir() + QStringLiteral("/close-report");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // Settings and scratch folders of its own; its one test whatever shard CTest runs here.
+        environment.remove(QStringLiteral("VIMO_HOME"));
+        for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
+            environment.remove(QLatin1String(name));
+        environment.insert(QStringLiteral("VIMO_LOCK_WAIT_CLOSE_REPORT"), report);
+        environment.insert(QStringLiteral("VIMO_LOCK_WAIT_CLOSE_CASE"), QString::number(int(c.How)));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.setStandardOutputFile(report + QStringLiteral(".out"));
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=LockWaitWindow.DISABLED_ClosedDuringAWaitChild")});
+        const bool finished = child.waitForFinished(120000);
+        if (!finished) {
+            child.kill();
+            child.waitForFinished(5000);
+        }
+        QFile file(report);
+        const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        static const QRegularExpression pattern(
+            QStringLiteral("^closed (\\d) ended (-?\\d+) before (\\S+) after (\\S+) scratch (\\S*) boxes (.*)$"),
+            QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch match = pattern.match(text);
+        if (match.hasMatch() && !match.captured(5).isEmpty())
+            vimotest::dropMariaDbDatabase(match.captured(5));
+        QFile output(report + QStringLiteral(".out"));
+        const QString childOutput = output.open(QIODevice::ReadOnly) ? QString::fromUtf8(output.readAll().right(3000)) : QString();
+        ASSERT_TRUE(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
+            << "the child did not end well: " << text.toStdString() << "\n" << childOutput.toStdString();
+        ASSERT_TRUE(match.hasMatch()) << text.toStdString();
+        EXPECT_EQ(match.captured(1), QStringLiteral("1")) << "the main window did not close";
+        const int ended = match.captured(2).toInt();
+        EXPECT_GE(ended, 0);
+        EXPECT_LT(ended, 5000) << "the program ended " << ended << " ms after the close";
+        EXPECT_EQ(match.captured(4), match.captured(3)) << "the command wrote";
+        const QString boxes = match.captured(6);
+        switch (c.How) {
+        case lockWaitClose::SaveInAStall:
+            EXPECT_TRUE(boxes.startsWith(QStringLiteral(" MODELO NO GRABADO "))) << boxes.toStdString();
+            EXPECT_FALSE(boxes.contains(QStringLiteral(" | "))) << boxes.toStdString();
+            break;
+        case lockWaitClose::OpenInAStall:
+            // No model opens from a server that does not answer, and the explorer cannot read it.
+            for (const QString& box : boxes.split(QStringLiteral(" | ")))
+                EXPECT_TRUE(box.startsWith(kLockWaitUnread)) << box.toStdString();
+            break;
+        case lockWaitClose::OpenAnswering:
+            EXPECT_EQ(boxes.toStdString(), kLockWaitReadOnly.toStdString());
+            break;
+        }
+    }
+}
