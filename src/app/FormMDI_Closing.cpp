@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -47,6 +48,20 @@ struct closingHourglass
 QString TfrmMDI::FUserOptionsSection() const
 {
     return QStringLiteral("Options for user") + QStringLiteral(" ") + Services.CurrentUserID;
+}
+
+// The close asked during a command's wait, once the command has ended. A model's opening has not
+// ended while its box (a model that opens read-only) takes events: its window is not in place yet,
+// and the close would take it away under the opening.
+static void closingAfterCommand(QPointer<TfrmMDI> pWindow)
+{
+    if (!pWindow)
+        return;
+    if (pWindow->FlagModelOpening) {
+        QTimer::singleShot(50, pWindow, [pWindow] { closingAfterCommand(pWindow); });
+        return;
+    }
+    pWindow->close();
 }
 
 static bool closingUserSet(const QString& pUserID)
@@ -225,8 +240,9 @@ void TfrmMDI::closeEvent(QCloseEvent* pEvent)
     if (AdoConnection* connection = Services.pConnection; connection && connection->cWaitingForWriters()) {
         CloseConfirmed = true;
         kfgWriterWaitGiveUp();
-        if (!connection->cDeferWhileInTransaction(this, [this] { close(); }))
-            QTimer::singleShot(0, this, [this] { close(); });
+        const QPointer<TfrmMDI> window(this);
+        if (!connection->cDeferWhileInTransaction(this, [window] { closingAfterCommand(window); }))
+            QTimer::singleShot(0, this, [window] { closingAfterCommand(window); });
         pEvent->ignore();
         return;
     }

@@ -58,7 +58,8 @@ TfrmWriterWait::TfrmWriterWait(QWidget* pParent) : QDialog(pParent, Qt::Dialog |
 
 bool TfrmWriterWait::cWaiting(const QString& pWork, int pSeconds, int pUnanswered)
 {
-    if (!isVisible()) {
+    const bool shown = !isVisible();
+    if (shown) {
         Cancelled = false;
         PingSilent = false;
         lblServer->hide();
@@ -73,6 +74,7 @@ bool TfrmWriterWait::cWaiting(const QString& pWork, int pSeconds, int pUnanswere
     lblWork->setText(QStringLiteral("Otro usuario del repositorio %1.\n\nEsta operación espera a que termine (%2 s).")
                          .arg(pWork)
                          .arg(pSeconds));
+    FFitText(shown);
     return cPump();
 }
 
@@ -95,6 +97,21 @@ void TfrmWriterWait::cEnded()
 void TfrmWriterWait::FShowServer()
 {
     lblServer->setVisible(PingSilent || Unanswered >= kfgWaitPingSeconds());
+    FFitText();
+}
+
+void TfrmWriterWait::FFitText(bool pExactly)
+{
+    // A text that wraps onto more lines than the window was laid out for (a work the holder does
+    // not say, the server's silence) makes it taller rather than cut; a new wait begins at the
+    // height of its own text.
+    QLayout* outer = layout();
+    if (!outer || !outer->hasHeightForWidth())
+        return;
+    outer->activate();
+    const int needed = outer->totalHeightForWidth(width());
+    if (needed > height() || (pExactly && needed != height()))
+        resize(width(), needed);
 }
 
 void TfrmWriterWait::cServerSilent(bool pSilent)

@@ -44,6 +44,8 @@ public:
 
 private:
     void FShowServer();
+    // Grows the window to the height its texts need at its width (pExactly: to that height).
+    void FFitText(bool pExactly = false);
     bool PingSilent = false;
     int Unanswered = 0;
 };

@@ -247,6 +247,10 @@ bool TfrmModel::cDBModelSave()
                 missingObjects.clear();
                 missingCxns.clear();
                 ends = connection ? connection->FServerEnds() : 0;
+                // Rows another user's command holds (the model's, the occurrences') are waited for
+                // in the wait window; given up there, the save writes nothing, as after the server's
+                // lock-wait time-out.
+                const AdoConnection::RowLockWaits waits(connection);
                 return kfgRunInTransaction(query, [&] {
                     // First the model's stamp, by the lock's holder only: it proves the lock inside
                     // the transaction, and on MariaDB holds the row until the commit, so nobody
@@ -434,7 +438,9 @@ bool TfrmModel::cDBModelClose()
         // A statement the server refused (a deadlock's victim, a wait for a row another user's
         // command held) released nothing: it is tried again rather than leave the lock behind.
         int rows = -1;
-        for (int attempt = 0; attempt < kSaveCloseAttempts && rows < 0; ++attempt)
+        // A wait for the row given up in the wait window is not tried again.
+        const AdoConnection::RowLockWaits waits(query->Connection());
+        for (int attempt = 0; attempt < kSaveCloseAttempts && rows < 0 && !waits.cGivenUp(); ++attempt)
             rows = kfgQueryExec(query, sql, params);
         if (rows != 1)
             return false;

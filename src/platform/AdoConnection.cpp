@@ -7,6 +7,7 @@
 #include "platform/AdoStatementWatch.h"
 #include "platform/AdoWriterWatch.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -14,11 +15,14 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 
 #include <algorithm>
 
 #include <mysql.h>
+// After mysql.h, whose types it uses.
+#include <ma_pvio.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
 
@@ -26,6 +30,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -803,6 +808,64 @@ QString adoWritersLostText(const QString& pWork)
         .arg(pWork);
 }
 
+// A statement that waits for rows given up on a server that answers is stopped from the wait's own
+// session; it has this long to end so before its session is ended instead, and then this long
+// again for that.
+constexpr int kAdoWaitStopMs = 120;
+constexpr int kAdoWaitStopGraceMs = 30;
+
+// What a wait tells the hook: the work, each whole second by the clock with the seconds the server
+// has left the wait's questions unanswered, the pump's events in between, and its end once it was
+// told of.
+class adoWaitTeller
+{
+public:
+    explicit adoWaitTeller(QString pWork)
+        : mHook(adoWriterWaitHook()), mPump(adoWriterWaitPump()), mWork(std::move(pWork))
+    {
+        mClock.start();
+    }
+    adoWaitTeller(const adoWaitTeller&) = delete;
+    adoWaitTeller& operator=(const adoWaitTeller&) = delete;
+
+    void cSetWork(const QString& pWork) { mWork = pWork; }
+    const QString& Work() const { return mWork; }
+    // False once the wait is given up.
+    bool cTell(qint64 pSilentMs)
+    {
+        const int seconds = int(mClock.elapsed() / 1000);
+        if (seconds != mTold) {
+            mTold = seconds;
+            if (!mHook(AdoConnection::WriterWait{mWork, seconds, false, int(pSilentMs / 1000)}))
+                return false;
+        }
+        return !mPump || mPump();
+    }
+    void cEnd()
+    {
+        if (mTold >= 0 && !mEnded)
+            mHook(AdoConnection::WriterWait{mWork, int(mClock.elapsed() / 1000), true, 0});
+        mEnded = true;
+    }
+
+private:
+    const AdoConnection::WriterWaitHook mHook;
+    const AdoConnection::WriterWaitPump mPump;
+    QString mWork;
+    QElapsedTimer mClock;
+    int mTold = -1;
+    bool mEnded = false;
+};
+
+// MariaDB: the live session's bound of the wait for an answer, in seconds (0: none). The client
+// library takes the option only when it connects; its session's own setting is changed here.
+void adoSetReadTimeout(MYSQL* pMysql, int pSeconds)
+{
+    MARIADB_PVIO* pvio = pMysql ? pMysql->net.pvio : nullptr;
+    if (pvio && pvio->methods && pvio->methods->set_timeout)
+        pvio->methods->set_timeout(pvio, PVIO_READ_TIMEOUT, std::max(0, pSeconds));
+}
+
 // The work of the holder, from the watch's answer about the name and its works' names.
 QString adoHeldWork(const std::vector<bool>& pHeld)
 {
@@ -830,14 +893,19 @@ QString AdoConnection::FWriterHolderWork(const QString& pName)
     return cWriterWorkWords(WriterWork::Unsaid);
 }
 
-void AdoConnection::FCutSession()
+MYSQL* AdoConnection::FMySqlHandle() const
 {
     if (mDriver != AdoDriver::MariaDB || !mDatabase.isValid() || !mDatabase.driver())
-        return;
+        return nullptr;
     const QVariant handle = mDatabase.driver()->handle();
     if (!handle.isValid() || (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0))
-        return;
-    MYSQL* mysql = *static_cast<MYSQL* const*>(handle.constData());
+        return nullptr;
+    return *static_cast<MYSQL* const*>(handle.constData());
+}
+
+void AdoConnection::FCutSession()
+{
+    MYSQL* mysql = FMySqlHandle();
     if (!mysql)
         return;
     const my_socket socket = mysql_get_socket(mysql);
@@ -933,6 +1001,132 @@ bool AdoConnection::cAnswersWithin(int pMilliseconds)
     return false;
 }
 
+AdoConnection::RowLockWaits::RowLockWaits(AdoConnection* pConnection)
+{
+    // The wait is shown by the interface thread's windows; a statement of another thread (a
+    // refresh of its own) runs as it always did.
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!pConnection || pConnection->Driver() != AdoDriver::MariaDB || !application
+        || QThread::currentThread() != application->thread())
+        return;
+    if (pConnection->mRowWaitDepth > 0 && pConnection->mRowWaitThread != std::this_thread::get_id())
+        return;
+    mConnection = pConnection;
+    if (mConnection->mRowWaitDepth++ == 0) {
+        mConnection->mRowWaitThread = std::this_thread::get_id();
+        mConnection->mRowWaitGivenUp = false;
+    }
+}
+
+AdoConnection::RowLockWaits::~RowLockWaits()
+{
+    if (mConnection && --mConnection->mRowWaitDepth == 0)
+        mConnection->mRowWaitGivenUp = false;
+}
+
+bool AdoConnection::RowLockWaits::cGivenUp() const
+{
+    return mConnection && mConnection->mRowWaitGivenUp;
+}
+
+bool AdoConnection::FRowWaitsOn() const
+{
+    return mRowWaitDepth > 0 && mRowWaitThread == std::this_thread::get_id();
+}
+
+AdoError AdoConnection::FRowWaitGivenUp(bool pCut) const
+{
+    // The server's number for a statement that waited for a row longer than it lets one wait: the
+    // command fails as it does then.
+    AdoError error(pCut ? QStringLiteral("The wait for rows another client holds was given up, and the session that "
+                                         "did not answer was ended")
+                        : QStringLiteral("The wait for rows another client holds was given up"),
+                   1205, false);
+    error.FSetRowWaitGivenUp();
+    return error;
+}
+
+bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun)
+{
+    if (mRowWaitGivenUp)
+        throw FRowWaitGivenUp(false);
+    MYSQL* mysql = FMySqlHandle();
+    if (!mysql || !adoWriterWaitHook() || mAside.load())
+        return pRun();
+    const unsigned long session = mysql_thread_id(mysql);
+    // The statement waits for its rows as long as the server lets it, however long the network is
+    // silent meanwhile: the window says so, and the user may give it up.
+    adoSetReadTimeout(mysql, 0);
+    adoWaitTeller teller(cWriterWorkWords(WriterWork::Unsaid));
+    std::optional<AdoWriterWatch> watch;
+    bool ran = false, succeeded = false, cancelled = false;
+    QElapsedTimer sinceCancel;
+    AsideEnd end = AsideEnd::Done;
+    std::exception_ptr failure;
+    mWaitingForWriters = true;
+    try {
+        end = FRunAside(
+            [&] {
+                succeeded = pRun();
+                ran = true;
+            },
+            kAdoWaitQuietMs,
+            [&](qint64) {
+                // Its own failure gives the wait up too, once the statement has ended or been cut.
+                try {
+                    if (!watch)
+                        watch.emplace(AdoWriterWatch::Settings{mServer.trimmed(), mPort, mUserName, mPassword,
+                                                               mDatabaseName, kAdoWaitConnectSeconds, mAnswerTimeout},
+                                      QStringList(), kAdoWaitAskMs);
+                    watch->cStep();
+                    if (!cancelled) {
+                        if (teller.cTell(watch->cSilentMs()))
+                            return true;
+                        cancelled = true;
+                        sinceCancel.start();
+                        // A server that does not answer would not stop the statement either.
+                        if (watch->Refused() || watch->cSilentMs() >= kAdoWaitSilentMs)
+                            return false;
+                        watch->cSendOnce(QByteArrayLiteral("KILL QUERY ") + QByteArray::number(qulonglong(session)));
+                        watch->cStep();
+                    }
+                    return sinceCancel.elapsed() < kAdoWaitStopMs;
+                } catch (...) {
+                    failure = std::current_exception();
+                    cancelled = true;
+                    return false;
+                }
+            },
+            kAdoWaitStopGraceMs);
+    } catch (...) {
+        // No thread to run it on, or the statement's own exception.
+        mWaitingForWriters = false;
+        adoSetReadTimeout(mysql, mAnswerTimeout);
+        throw;
+    }
+    mWaitingForWriters = false;
+    teller.cEnd();
+    watch.reset();
+    if (end == AsideEnd::Cut) {
+        // The rollback would wait for the silent server: the session is ended, and the server
+        // rolls its transaction back when it learns of it.
+        mRowWaitGivenUp = true;
+        cClose();
+        if (failure)
+            std::rethrow_exception(failure);
+        throw FRowWaitGivenUp(true);
+    }
+    adoSetReadTimeout(mysql, mAnswerTimeout);
+    if (failure && !(ran && succeeded))
+        std::rethrow_exception(failure);
+    // Had just as it was given up: the statement did its work, and the command goes on with it.
+    if (cancelled && !(ran && succeeded)) {
+        mRowWaitGivenUp = true;
+        throw FRowWaitGivenUp(false);
+    }
+    return succeeded;
+}
+
 void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTable, WriterWork pWork)
 {
     FRequireOpen("cSerialiseWriters");
@@ -961,7 +1155,6 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     if (std::find(mWriterLocks.begin(), mWriterLocks.end(), pName) != mWriterLocks.end())
         return;
     const WriterWaitHook hook = adoWriterWaitHook();
-    const WriterWaitPump pump = adoWriterWaitPump();
     // Without a hook to show the wait and let the user give it up, well inside the time the
     // client waits for any answer; with one, for as long as the other works.
     const int bound = mAnswerTimeout > 0 ? std::clamp(mAnswerTimeout / 2, 1, 30) : 30;
@@ -1000,24 +1193,12 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
 
     // Every statement of the wait runs off this thread, which meanwhile tells the hook each
     // second and takes the window's events, whatever the server does.
-    QElapsedTimer clock;
-    clock.start();
-    QString work = cWriterWorkWords(WriterWork::Unsaid);
-    int told = -1;
+    adoWaitTeller teller(cWriterWorkWords(WriterWork::Unsaid));
     qint64 silentMs = 0;
-    const auto tell = [&] {
-        const int seconds = int(clock.elapsed() / 1000);
-        if (seconds != told) {
-            told = seconds;
-            if (!hook(WriterWait{work, seconds, false, int(silentMs / 1000)}))
-                return false;
-        }
-        return !pump || pump();
-    };
+    const auto tell = [&] { return teller.cTell(silentMs); };
     const auto end = [&] {
         mWaitingForWriters = false;
-        if (told >= 0)
-            hook(WriterWait{work, int(clock.elapsed() / 1000), true, 0});
+        teller.cEnd();
     };
     bool had = false;
     bool givenUp = false;
@@ -1044,7 +1225,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
         givenUp = first != AsideEnd::Done;
         cut = first == AsideEnd::Cut;
         if (!givenUp && !had) {
-            work = heldWork;
+            teller.cSetWork(heldWork);
             QStringList names{pName};
             for (int held = 1; held <= kAdoWriterWorks; ++held)
                 names << adoWriterWorkLock(pName, held);
@@ -1066,7 +1247,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
                     heard = watch.Answers();
                     tryNow = !watch.Held().front();
                     if (!tryNow)
-                        work = adoHeldWork(watch.Held());
+                        teller.cSetWork(adoHeldWork(watch.Held()));
                 }
                 // A server that refuses the watching session still answers this one.
                 if (watch.Refused() && sinceTry.elapsed() >= 1000)
@@ -1099,7 +1280,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
             throw;
         // The session went (a network that dropped it, a server that ended it): the command does
         // not fail for a reason of its own.
-        AdoError lost(adoWritersLostText(work), error.code(), false);
+        AdoError lost(adoWritersLostText(teller.Work()), error.code(), false);
         lost.FSetEnded(true);
         lost.FSetWritersBusy();
         ++mWritersBusyCount;
@@ -1122,7 +1303,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
         cAnswersWithin(kAdoWaitProbeMs);
     }
     if (givenUp || !had) {
-        AdoError busy(adoWritersBusyText(work, 0));
+        AdoError busy(adoWritersBusyText(teller.Work(), 0));
         busy.FSetWritersBusy();
         ++mWritersBusyCount;
         mWritersBusyText = busy.message();

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@ class AdoCollation;
 class AdoJoinedUnits;
 class AdoQuery;
 struct sqlite3;
+struct st_mysql;
 
 // Which database engine a connection reaches. The MS-Access kinds of the system open an SQLite
 // file; the MySQL kind opens MariaDB/MySQL; SQL Server and Oracle go through ODBC.
@@ -206,9 +208,42 @@ public:
     static void cSetStatementHook(StatementHook pHook);
     // Runs the hook, when there is one, for a statement of a query of this connection.
     static void FStatementAbout(const AdoQuery& pQuery);
-    // True while a command of this connection waits (through the hook) for another's writers:
-    // its transaction is open and may last as long as the other's work.
+    // True while a command of this connection waits (through the hook) for another's writers, or
+    // for rows another client holds (RowLockWaits): its transaction, when one is open, may last as
+    // long as the other's work.
     bool cWaitingForWriters() const { return mWaitingForWriters; }
+    // While one stands, the statements of this connection are those of a command that may wait
+    // for rows another client holds (a locking read, a write of rows another's transaction may
+    // hold): on MariaDB, made on the interface thread while a writers' wait hook is installed,
+    // each of them runs off that thread, and one that has not answered within the quiet time of a
+    // writers' wait is shown as that wait is (the holder's work unsaid: a row's lock does not tell
+    // it), with its seconds, the pump's events, and the server's silence as a short session of its
+    // own hears it; it waits as long as the server lets a statement wait for a row (its lock-wait
+    // time-out), however long the network is silent meanwhile. Given up, the statement ends: on a
+    // server that answers it is stopped from that session, so its transaction stands for the
+    // command to roll back as after a lock-wait time-out; on a silent one the session is ended and
+    // the connection closed. It fails then as after a lock-wait time-out (AdoError 1205 with
+    // rowWaitGivenUp()), and so does every later statement of the connection until the outermost
+    // one ends, at once. Elsewhere (SQLite, another thread, no hook) nothing changes. They nest.
+    class RowLockWaits
+    {
+    public:
+        explicit RowLockWaits(AdoConnection* pConnection);
+        ~RowLockWaits();
+        RowLockWaits(const RowLockWaits&) = delete;
+        RowLockWaits& operator=(const RowLockWaits&) = delete;
+        // Whether the user gave a wait of the outermost one up so far.
+        bool cGivenUp() const;
+
+    private:
+        AdoConnection* mConnection = nullptr;
+    };
+    // Whether a statement of this connection, on this thread, goes through FRunWaitingForRows.
+    bool FRowWaitsOn() const;
+    // Runs pRun, the driver's run of one statement of this connection that answers true when the
+    // statement succeeded, as RowLockWaits says: aside while a wait may be shown, refused at once
+    // after a wait was given up. Its answer; throws AdoError for a wait given up.
+    bool FRunWaitingForRows(const std::function<bool()>& pRun);
     // Serialises, until the running transaction ends, every client of the database that asks
     // for the same pName: a number taken as "the last plus one", or a name checked against the
     // others, is read and written by one writer at a time. MariaDB: a named lock of the server
@@ -309,6 +344,10 @@ private:
     void FCutSession();
     // Refuses a statement while another runs aside.
     void FRequireNotAside(const char* pOperation) const;
+    // MariaDB: the client library's handle of the open session, else null.
+    st_mysql* FMySqlHandle() const;
+    // The failure of a statement whose wait for rows was given up (pCut: the session was ended).
+    AdoError FRowWaitGivenUp(bool pCut) const;
 
     QString mConnectionName;
     QSqlDatabase mDatabase;
@@ -347,6 +386,11 @@ private:
     // A statement of this connection runs on another thread (FRunAside).
     std::atomic<bool> mAside{false};
     QString mWritersBusyText;
+    // RowLockWaits standing on this connection, the thread they were made on, and whether a wait
+    // of theirs was given up.
+    int mRowWaitDepth = 0;
+    std::thread::id mRowWaitThread;
+    bool mRowWaitGivenUp = false;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> mDeferred;
     // MariaDB: the named locks cSerialiseWriters holds until the transaction ends.
     std::vector<QString> mWriterLocks;

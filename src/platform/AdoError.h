@@ -35,10 +35,14 @@ public:
     // The wait for another client's writers of one name (AdoConnection::cSerialiseWriters) was
     // given up; message() then says in the user's words what the other is doing.
     bool writersBusy() const noexcept { return mWritersBusy; }
+    // The user gave up a wait for rows another client holds (AdoConnection::RowLockWaits): the
+    // statement failed as after the server's lock-wait time-out, whose number code() gives.
+    bool rowWaitGivenUp() const noexcept { return mRowWaitGivenUp; }
 
     // For the layer.
     void FSetEnded(bool pEnded) noexcept { mEnded = pEnded; }
     void FSetWritersBusy() noexcept { mWritersBusy = true; }
+    void FSetRowWaitGivenUp() noexcept { mRowWaitGivenUp = true; }
 
 private:
     QString mMessage;
@@ -47,6 +51,7 @@ private:
     bool mSqlite = false;
     bool mEnded = false;
     bool mWritersBusy = false;
+    bool mRowWaitGivenUp = false;
 };
 
 // The database's own wording of an error when it gives one, else the driver's.

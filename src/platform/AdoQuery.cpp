@@ -26,6 +26,22 @@
 #include <span>
 
 
+namespace {
+
+// The driver's run of a statement (true when it succeeded), where a command may wait for rows
+// another client holds through the connection's RowLockWaits; else as it is. Only the driver's
+// call goes aside: the query's own state stays on this thread.
+template <class Run>
+bool adoDriverRun(AdoConnection* pConnection, Run&& pRun)
+{
+    if (pConnection && pConnection->FRowWaitsOn())
+        return pConnection->FRunWaitingForRows(pRun);
+    return pRun();
+}
+
+}  // namespace
+
+
 AdoQuery::AdoQuery(AdoConnection* pConnection) : mConnection(pConnection) {}
 
 AdoQuery::~AdoQuery()
@@ -287,7 +303,12 @@ bool AdoQuery::FExecMySql(QSqlQuery& pQuery, const FParsedStatement& pParsed)
         return false;
     qint64 affected = 0;
     AdoMySqlFailure failure;
-    switch (adoMySqlExecBound(*static_cast<void* const*>(handle.constData()), values, affected, failure)) {
+    AdoMySqlRun run = AdoMySqlRun::Left;
+    adoDriverRun(mConnection, [&] {
+        run = adoMySqlExecBound(*static_cast<void* const*>(handle.constData()), values, affected, failure);
+        return run != AdoMySqlRun::Failed;
+    });
+    switch (run) {
     case AdoMySqlRun::Left:
         return false;
     case AdoMySqlRun::Failed: {
@@ -409,12 +430,12 @@ void AdoQuery::FRun(QSqlQuery& pQuery, const char* pOperation)
     pQuery.setForwardOnly(true);
     bool ok = false;
     if (parsed.Occurrences.isEmpty()) {
-        ok = pQuery.exec(parsed.Text);
+        ok = adoDriverRun(mConnection, [&] { return pQuery.exec(parsed.Text); });
     } else {
         if (!pQuery.prepare(parsed.Text))
             throw AdoError(FErrorText(pQuery.lastError()));
         FBindAll(pQuery, parsed);
-        ok = pQuery.exec();
+        ok = adoDriverRun(mConnection, [&] { return pQuery.exec(); });
     }
     if (!ok)
         throw AdoError(FErrorText(pQuery.lastError()));
@@ -662,7 +683,14 @@ void AdoQuery::FExecPrepared(QSqlQuery& pQuery, FParsedStatement& pParsed, qint6
         throw;
     }
     FBindAll(pQuery, pParsed);
-    if (!pQuery.exec()) {
+    bool ran = false;
+    try {
+        ran = adoDriverRun(mConnection, [&] { return pQuery.exec(); });
+    } catch (const AdoError&) {
+        pParsed.Prepared.reset();
+        throw;
+    }
+    if (!ran) {
         const QSqlError error = pQuery.lastError();
         // A statement that failed is prepared afresh next time.
         pParsed.Prepared.reset();
@@ -923,7 +951,14 @@ void AdoQuery::FOpen(bool pForward)
     QSqlQuery& query = keep ? FPrepared(parsed, database) : *once;
     if (keep) {
         FBindAll(query, parsed);
-        if (!query.exec()) {
+        bool ran = false;
+        try {
+            ran = adoDriverRun(mConnection, [&] { return query.exec(); });
+        } catch (const AdoError&) {
+            parsed.Prepared.reset();
+            throw;
+        }
+        if (!ran) {
             const QSqlError error = query.lastError();
             parsed.Prepared.reset();
             throw AdoError(FErrorText(error));

@@ -80,6 +80,9 @@ void AdoWriterWatch::FFail(bool pRefusedByServer)
         mMysql = nullptr;
     }
     mRefused = pRefusedByServer;
+    // A statement of the caller's that got no answer goes again on the next session.
+    if (mOnce == Once::Sent)
+        mOnce = Once::Pending;
     mStep = Step::Closed;
     mStatus = 0;
     mNextAt = mClock.elapsed() + kWatchRetryMs;
@@ -119,6 +122,11 @@ void AdoWriterWatch::FBeginConnect()
 
 void AdoWriterWatch::FAsk()
 {
+    // Asked about no names, the question only wants an answer.
+    if (mNames.isEmpty()) {
+        FSend(QByteArrayLiteral("SELECT 1"));
+        return;
+    }
     // The names are the program's own (fixed words and ids); quoted by the library all the same.
     QByteArray sql("SELECT ");
     for (int i = 0; i < mNames.size(); ++i) {
@@ -130,14 +138,46 @@ void AdoWriterWatch::FAsk()
             sql += ", ";
         sql += "IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', '" + quoted + "')))";
     }
-    mQuestion = sql;
+    FSend(sql);
+}
+
+void AdoWriterWatch::cSendOnce(const QByteArray& pStatement)
+{
+    mOnceStatement = pStatement;
+    mOnce = Once::Pending;
+}
+
+void AdoWriterWatch::FSendOnce()
+{
+    mOnce = Once::Sent;
+    FSend(mOnceStatement);
+}
+
+void AdoWriterWatch::FSend(const QByteArray& pStatement)
+{
+    mQuestion = pStatement;
     FSilentFrom();
     mStep = Step::Asking;
     mStepSince = mWaitSince = mClock.elapsed();
     int failed = 0;
     mStatus = mysql_real_query_start(&failed, mMysql, mQuestion.constData(), (unsigned long)mQuestion.size());
     if (mStatus == 0 && failed != 0)
-        FFail(false);
+        FRefused();
+}
+
+void AdoWriterWatch::FRefused()
+{
+    // The server's own refusal of the caller's statement is its answer to it; anything else ends
+    // the session.
+    if (mOnce == Once::Sent && watchRefusedByServer(mysql_errno(mMysql))) {
+        mOnce = Once::Answered;
+        FAnswered();
+        mStep = Step::Idle;
+        mStatus = 0;
+        mNextAt = mClock.elapsed() + mIntervalMs;
+        return;
+    }
+    FFail(false);
 }
 
 int AdoWriterWatch::FReady() const
@@ -166,8 +206,23 @@ int AdoWriterWatch::FReady() const
 
 bool AdoWriterWatch::FTakeAnswer(st_mysql_res* pResult)
 {
+    if (mOnce == Once::Sent) {
+        // Whatever it holds (a statement that gives no rows gives no result).
+        const bool lost = !pResult && mysql_errno(mMysql) != 0;
+        if (pResult)
+            mysql_free_result(pResult);
+        if (lost) {
+            FRefused();
+            return mStep != Step::Closed;
+        }
+        mOnce = Once::Answered;
+        FAnswered();
+        mStep = Step::Idle;
+        mNextAt = mClock.elapsed() + mIntervalMs;
+        return true;
+    }
     MYSQL_ROW row = pResult ? mysql_fetch_row(pResult) : nullptr;
-    const bool whole = row && mysql_num_fields(pResult) == unsigned(mNames.size());
+    const bool whole = row && (mNames.isEmpty() || mysql_num_fields(pResult) == unsigned(mNames.size()));
     if (whole)
         for (int i = 0; i < mNames.size(); ++i)
             mHeld[size_t(i)] = row[i] != nullptr;
@@ -197,9 +252,13 @@ void AdoWriterWatch::cStep()
                 return;
             continue;
         case Step::Idle:
-            if (now < mNextAt)
-                return;
-            FAsk();
+            if (mOnce == Once::Pending) {
+                FSendOnce();
+            } else {
+                if (now < mNextAt)
+                    return;
+                FAsk();
+            }
             if (mStep == Step::Closed)
                 return;
             continue;
@@ -243,8 +302,10 @@ void AdoWriterWatch::cStep()
                 if (mStatus != 0)
                     continue;
                 if (failed != 0) {
-                    FFail(false);
-                    return;
+                    FRefused();
+                    if (mStep == Step::Closed)
+                        return;
+                    continue;
                 }
                 break;
             }

@@ -18,6 +18,9 @@ struct st_mysql_res;
 // it the session is lost), and tries the name on its own connection only when the server has
 // just said that it is free. Nothing here ever blocks: a server that takes no connection or
 // gives no answer leaves the questions pending, and the session is begun again when it fails.
+// Asked about no names, it only tells whether the server answers (a wait for rows another client
+// holds, whose statement is under way on the waiting connection), and it may send one statement
+// of the caller's (the end of that statement) as the server's next question.
 class AdoWriterWatch
 {
 public:
@@ -34,8 +37,8 @@ public:
         int AnswerSeconds = 60;
     };
 
-    // pNames: the names asked about, as cSerialiseWriters names its locks; a new question
-    // pIntervalMs after each answer.
+    // pNames: the names asked about, as cSerialiseWriters names its locks (none: the question
+    // only asks for an answer); a new question pIntervalMs after each answer.
     AdoWriterWatch(const Settings& pSettings, const QStringList& pNames, int pIntervalMs);
     // Ends the session at once, whatever it is waiting for.
     ~AdoWriterWatch();
@@ -58,12 +61,24 @@ public:
     // The server itself refused the session (a login, too many connections): it will not tell,
     // however long the network answers.
     bool Refused() const { return mRefused; }
+    // Sends pStatement (the program's own text, run as it stands) once, as the session's next
+    // question, as soon as the session can take it; a session begun again sends it then.
+    void cSendOnce(const QByteArray& pStatement);
+    // The server has answered the statement of cSendOnce, with its result or a refusal of its own.
+    bool OnceAnswered() const { return mOnce == Once::Answered; }
 
 private:
     enum class Step { Closed, Connecting, Idle, Asking, Reading };
+    enum class Once { None, Pending, Sent, Answered };
     void FFail(bool pRefusedByServer);
     void FBeginConnect();
     void FAsk();
+    // The statement of cSendOnce as the question under way.
+    void FSendOnce();
+    void FSend(const QByteArray& pStatement);
+    // The question under way failed: a refusal by the server of the caller's statement is its
+    // answer; anything else ends the session.
+    void FRefused();
     // Takes the answer's row (and frees the result); false when it was none and the session failed.
     bool FTakeAnswer(st_mysql_res* pResult);
     // The session's socket; -1 when there is none.
@@ -91,4 +106,6 @@ private:
     quint64 mAnswers = 0;
     std::vector<bool> mHeld;
     bool mRefused = false;
+    QByteArray mOnceStatement;
+    Once mOnce = Once::None;
 };

@@ -161,6 +161,9 @@ eModelLock kfgModelLockAcquire(AdoQuery* pQuery, const QString& pModelID, const 
         pHolderMachine->clear();
     if (!pQuery || pModelID.isEmpty())
         return eModelLock::Refused;
+    // A row another user's command holds is waited for in the wait window; given up there, the
+    // model cannot be locked now, as after the server's own lock-wait time-out.
+    const AdoConnection::RowLockWaits waits(pQuery->Connection());
     // One statement decides and takes: two clients opening at once cannot both win.
     const QString sql =
         QStringLiteral("UPDATE dbModel SET FlagOpen=1, LastChangeUser=:NewUser, LastChangeMachine=:NewMachine, "
@@ -182,6 +185,8 @@ eModelLock kfgModelLockAcquire(AdoQuery* pQuery, const QString& pModelID, const 
         if (rows == 1)
             return eModelLock::Taken;
         refused = rows < 0;
+        if (waits.cGivenUp())
+            return eModelLock::Refused;
         if (refused)
             continue;
         // No row changed: the model is gone, someone else holds a fresh lock, or the holder let it
@@ -191,6 +196,8 @@ eModelLock kfgModelLockAcquire(AdoQuery* pQuery, const QString& pModelID, const 
         if (!modelLockRead(pQuery, pModelID, row, "kfgModelLockAcquire", &missing)) {
             if (missing)
                 return eModelLock::Missing;
+            if (waits.cGivenUp())
+                return eModelLock::Refused;
             refused = true;
             continue;
         }
@@ -266,6 +273,7 @@ bool kfgModelLockRefresh(AdoQuery* pQuery, const QString& pModelID, const QStrin
 {
     if (!pQuery || pModelID.isEmpty())
         return false;
+    const AdoConnection::RowLockWaits waits(pQuery->Connection());
     const QString sql = QStringLiteral("UPDATE dbModel SET LastChangeDate=%1 WHERE ModelID=:ModelID AND %2")
                             .arg(kfgModelLockNowSql(pQuery), modelLockHolderSql());
     return kfgQueryExec(pQuery, sql,
@@ -284,8 +292,12 @@ eModelLockKeep kfgModelLockKeep(AdoQuery* pQuery, const QString& pModelID, const
         pHolderMachine->clear();
     if (!pQuery || pModelID.isEmpty())
         return eModelLockKeep::Retry;
+    // Given up in the wait window, the lock is not refreshed this time.
+    const AdoConnection::RowLockWaits waits(pQuery->Connection());
     if (kfgModelLockRefresh(pQuery, pModelID, pUser, pMachine))
         return eModelLockKeep::Kept;
+    if (waits.cGivenUp())
+        return eModelLockKeep::Retry;
     modelLockRow row;
     if (!modelLockRead(pQuery, pModelID, row, "kfgModelLockKeep"))
         return eModelLockKeep::Retry;
@@ -315,6 +327,7 @@ bool kfgModelLockRelease(AdoQuery* pQuery, const QString& pModelID, const QStrin
 {
     if (!pQuery || pModelID.isEmpty())
         return false;
+    const AdoConnection::RowLockWaits waits(pQuery->Connection());
     const QString sql = QStringLiteral("UPDATE dbModel SET FlagOpen=0 WHERE ModelID=:ModelID AND %1")
                             .arg(modelLockHolderSql());
     return kfgQueryExec(pQuery, sql,

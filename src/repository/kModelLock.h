@@ -7,7 +7,9 @@ class AdoQuery;
 // The edit lock of a model, kept in its dbModel row: FlagOpen = 1 with the user, the machine and
 // the time of the holder. Times come from the database's clock, so clients with wrong clocks still
 // agree on when a lock is stale. Every statement names the holder in its WHERE clause, so that a
-// client can refresh or release only a lock it holds.
+// client can refresh or release only a lock it holds. A statement that waits for the row while
+// another user's command holds it shows the wait window (AdoConnection::RowLockWaits); a wait given
+// up there fails as the server's lock-wait time-out does.
 enum class eModelLock {
     // This user on this machine holds the lock now.
     Taken,

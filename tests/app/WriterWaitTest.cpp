@@ -13,6 +13,7 @@
 #include "security/kSecurityNames.h"
 #include "support/ModalSupport.h"
 #include "support/TcpStallProxy.h"
+#include "support/WaitWindowSupport.h"
 #include "util/kfgSettings.h"
 
 #include <QCoreApplication>
@@ -45,20 +46,6 @@
 namespace {
 
 using writerWaitWorld = pastetest::World;
-
-QToolButton* writerWaitRibbonButton(TfrmMDI& pWindow, const char* pAction)
-{
-    QAction* action = pWindow.cAction(QLatin1String(pAction));
-    for (QToolButton* button : pWindow.findChildren<QToolButton*>())
-        if (button->defaultAction() == action) {
-            for (int tab = 0; tab < 10 && !button->isVisible(); ++tab) {
-                pWindow.FSelectMenuTab(tab);
-                QApplication::processEvents();
-            }
-            return button;
-        }
-    return nullptr;
-}
 
 // Runs pWhile on the event loop once the wait window shows (the command's wait polls it).
 void writerWaitOnWindow(const std::function<void(TfrmWriterWait&)>& pWhile)
@@ -149,7 +136,7 @@ TEST(WriterWait, ANewProjectBesideAnotherUsersRestoreWaitsSayingSoAndMayBeGivenU
             }
         });
         w.window.show();
-        QToolButton* create = writerWaitRibbonButton(w.window, "actProjectCreate_Empty");
+        QToolButton* create = vimotest::ribbonButton(w.window, "actProjectCreate_Empty");
         ASSERT_NE(create, nullptr);
         QTest::mouseClick(create, Qt::LeftButton);
         kfgSetPlainMessageHandler([&](const QString& pText) { w.Messages << pText; });
@@ -268,7 +255,7 @@ TEST(WriterWait, ATickWhileTheServerTakesNoNewConnectionLeavesTheWaitWindowPaint
     w.window.show();
     relay.silentToNew(true);
     w.window.tmrAutosave->start(250);
-    QToolButton* create = writerWaitRibbonButton(w.window, "actProjectCreate_Empty");
+    QToolButton* create = vimotest::ribbonButton(w.window, "actProjectCreate_Empty");
     ASSERT_NE(create, nullptr);
     QTest::mouseClick(create, Qt::LeftButton);
     w.window.tmrAutosave->stop();
@@ -297,68 +284,7 @@ TEST(WriterWait, ATickWhileTheServerTakesNoNewConnectionLeavesTheWaitWindowPaint
 
 namespace {
 
-// Beats sent from a thread of the test to the interface thread every 10 ms, as a person's clicks
-// and the window system's repaints reach it: for each beat, how long the interface thread took to
-// run it.
-class writerWaitHeartbeat
-{
-public:
-    writerWaitHeartbeat()
-    {
-        mClock.start();
-        mThread = std::thread([this] {
-            while (!mStop.load()) {
-                std::size_t beat = 0;
-                {
-                    std::lock_guard<std::mutex> lock(mLock);
-                    beat = mBeats.size();
-                    mBeats.emplace_back(mClock.elapsed(), -1);
-                }
-                QMetaObject::invokeMethod(
-                    &mContext,
-                    [this, beat] {
-                        std::lock_guard<std::mutex> lock(mLock);
-                        mBeats[beat].second = mClock.elapsed();
-                    },
-                    Qt::QueuedConnection);
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        });
-    }
-    ~writerWaitHeartbeat()
-    {
-        mStop = true;
-        mThread.join();
-    }
-    // Milliseconds on the heartbeat's clock.
-    qint64 now() const { return mClock.elapsed(); }
-    // The longest a beat sent from pFrom to pTo waited for the interface thread (one not run yet
-    // counts until now); -1 when none was sent then.
-    qint64 longestBetween(qint64 pFrom, qint64 pTo) const
-    {
-        std::lock_guard<std::mutex> lock(mLock);
-        qint64 longest = -1;
-        for (const auto& [sent, ran] : mBeats)
-            if (sent >= pFrom && sent <= pTo)
-                longest = std::max(longest, (ran >= 0 ? ran : now()) - sent);
-        return longest;
-    }
-    // Beats the interface thread ran.
-    std::size_t beats() const
-    {
-        std::lock_guard<std::mutex> lock(mLock);
-        return std::size_t(std::count_if(mBeats.begin(), mBeats.end(), [](const auto& pBeat) { return pBeat.second >= 0; }));
-    }
-
-private:
-    QElapsedTimer mClock;
-    QObject mContext;
-    mutable std::mutex mLock;
-    // When each beat was sent and when it ran (-1: not yet).
-    std::vector<std::pair<qint64, qint64>> mBeats;
-    std::atomic<bool> mStop{false};
-    std::thread mThread;
-};
+using writerWaitHeartbeat = vimotest::InterfaceHeartbeat;
 
 // Answers every question of the program (No unless told Yes) and counts them.
 struct writerWaitQuestions : kConfirmationWindow
@@ -374,14 +300,6 @@ struct writerWaitQuestions : kConfirmationWindow
     QStringList Questions;
     bool Yes = false;
 };
-
-// The seconds the wait window's text counts, -1 when it shows none.
-int writerWaitCounted(const QString& pText)
-{
-    static const QRegularExpression count(QStringLiteral("\\((\\d+) s\\)"));
-    const QRegularExpressionMatch match = count.match(pText);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
 
 // The program's connection answers within this bound: past it a statement fails and its session
 // is lost. Shorter than the long stalls here, as a minute is shorter than a server's pause.
@@ -449,7 +367,7 @@ struct writerWaitStallWorld
     {
         w.window.show();
         w.window.tmrAutosave->start(500);
-        QToolButton* create = writerWaitRibbonButton(w.window, "actProjectCreate_Empty");
+        QToolButton* create = vimotest::ribbonButton(w.window, "actProjectCreate_Empty");
         if (!create)
             throw std::runtime_error("no button");
         QTest::mouseClick(create, Qt::LeftButton);
@@ -481,7 +399,7 @@ struct writerWaitStallWorld
                 pDialog->reject();
         });
         w.window.tmrAutosave->start(500);
-        QToolButton* create = writerWaitRibbonButton(w.window, "actGroupCreate");
+        QToolButton* create = vimotest::ribbonButton(w.window, "actGroupCreate");
         if (!create || !create->isEnabled())
             throw std::runtime_error("no button to create a group");
         QTest::mouseClick(create, Qt::LeftButton);
@@ -580,7 +498,7 @@ TEST_P(WriterWaitStall, TheWaitWindowAnswersThroughAStallAndTheCommandGoesOnAfte
     // WaitPingTimeout, the second the window counts in, and a slow server's answer under way.
     EXPECT_LE(silentAt, c.Network == writerWaitNetwork::Slow ? 5500 : 3500)
         << "said only " << silentAt << " ms into the silence";
-    const int counted = writerWaitCounted(textAtEnd);
+    const int counted = vimotest::waitWindowCounted(textAtEnd);
     EXPECT_GE(counted, c.Seconds) << textAtEnd.toStdString();
     EXPECT_LE(counted, c.Seconds + 4) << textAtEnd.toStdString();
     // The command went on as with no stall: the project is made and said so, the group saved and

@@ -1,0 +1,407 @@
+// A command's statement that waits for a row another client's transaction holds, on the MariaDB
+// test server: inside AdoConnection::RowLockWaits it runs off the waiting thread and is told to the
+// writers' wait hook each second as soon as it has waited the quiet time; given up, it ends at once
+// as a lock-wait time-out does, its session kept where the server answers; through a silent
+// network it waits on, and goes on once the network answers. Outside them, nothing changes.
+#include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
+
+#include "support/DbBackend.h"
+#include "support/TcpStallProxy.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <functional>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// What the hook was told, and when by the test's clock.
+struct rowWaitCall
+{
+    qint64 At = 0;
+    AdoConnection::WriterWait Wait;
+};
+
+// Installs a hook and pump of the test's for as long as it stands; pGoOn answers each call (true:
+// wait on), pPump is called between them.
+class rowWaitHook
+{
+public:
+    explicit rowWaitHook(std::function<bool(const AdoConnection::WriterWait&)> pGoOn = {},
+                         std::function<bool()> pPump = {})
+        : mGoOn(std::move(pGoOn)), mPump(std::move(pPump))
+    {
+        Clock.start();
+        AdoConnection::cSetWriterWaitHook([this](const AdoConnection::WriterWait& pWait) {
+            Calls.push_back({Clock.elapsed(), pWait});
+            return pWait.Ended || !mGoOn || mGoOn(pWait);
+        });
+        AdoConnection::cSetWriterWaitPump([this] {
+            ++Pumps;
+            return !mPump || mPump();
+        });
+    }
+    ~rowWaitHook()
+    {
+        AdoConnection::cSetWriterWaitHook({});
+        AdoConnection::cSetWriterWaitPump({});
+    }
+    QElapsedTimer Clock;
+    std::vector<rowWaitCall> Calls;
+    int Pumps = 0;
+
+private:
+    std::function<bool(const AdoConnection::WriterWait&)> mGoOn;
+    std::function<bool()> mPump;
+};
+
+// A scratch database with one row that another session locks in a transaction of its own.
+struct rowWaitWorld
+{
+    rowWaitWorld()
+    {
+        if (!db.problem().isEmpty())
+            return;
+        other.cCopySettings(db.connection());
+        QString problem;
+        if (!other.cOpen(&problem)) {
+            Problem = problem;
+            return;
+        }
+        QSqlQuery setup(db.connection().database());
+        if (!setup.exec(QStringLiteral("CREATE TABLE dbItem (ItemID INT PRIMARY KEY, Amount INT) ENGINE=InnoDB"))
+            || !setup.exec(QStringLiteral("INSERT INTO dbItem VALUES (1, 0), (2, 0)")))
+            Problem = setup.lastError().text();
+    }
+    QString problem() const { return db.problem().isEmpty() ? Problem : db.problem(); }
+    // The other session's transaction holds the row until it ends.
+    bool holdRow(int pItem)
+    {
+        other.BeginTrans();
+        QSqlQuery hold(other.database());
+        return hold.exec(QStringLiteral("SELECT Amount FROM dbItem WHERE ItemID = %1 FOR UPDATE").arg(pItem));
+    }
+    int amount(int pItem)
+    {
+        QSqlQuery read(other.database());
+        return read.exec(QStringLiteral("SELECT Amount FROM dbItem WHERE ItemID = %1").arg(pItem)) && read.next()
+                   ? read.value(0).toInt()
+                   : -1;
+    }
+    // The program's connection, through pRelay when one is given.
+    bool reach(AdoConnection& pConnection, const vimotest::TcpStallProxy* pRelay = nullptr, int pAnswerSeconds = 0)
+    {
+        pConnection.cCopySettings(db.connection());
+        if (pRelay) {
+            pConnection.cSetServer(pRelay->host());
+            pConnection.cSetPort(pRelay->port());
+        }
+        if (pAnswerSeconds > 0)
+            pConnection.cSetAnswerTimeout(pAnswerSeconds);
+        return pConnection.cOpen(&Problem);
+    }
+
+    vimotest::DbBackendConnection db{vimotest::DbBackend::MariaDB};
+    AdoConnection other;
+    QString Problem;
+};
+
+// How the waiting statement is sent: the forms the layer runs a statement in on the server.
+enum class rowWaitForm { ExecBound, ExecText, LockingRead };
+
+struct RowWaitFormCase
+{
+    const char* Name;
+    rowWaitForm Form;
+};
+
+// Runs the statement on item 1 in its form; what it found or wrote.
+int rowWaitRun(AdoQuery& pQuery, rowWaitForm pForm, int pValue)
+{
+    switch (pForm) {
+    case rowWaitForm::ExecBound:
+        pQuery.SetSQL(QStringLiteral("UPDATE dbItem SET Amount = :Amount WHERE ItemID = 1"));
+        pQuery.ParamByName(QStringLiteral("Amount"))->SetValue(pValue);
+        pQuery.ExecSQL();
+        return pQuery.RowsAffected();
+    case rowWaitForm::ExecText:
+        pQuery.SetSQL(QStringLiteral("UPDATE dbItem SET Amount = %1 WHERE ItemID = 1").arg(pValue));
+        pQuery.ExecSQL();
+        return pQuery.RowsAffected();
+    case rowWaitForm::LockingRead:
+        pQuery.SetSQL(QStringLiteral("SELECT Amount FROM dbItem WHERE ItemID = :ItemID FOR UPDATE"));
+        pQuery.ParamByName(QStringLiteral("ItemID"))->SetValue(1);
+        pQuery.Open();
+        return pQuery.RecordCount();
+    }
+    return -1;
+}
+
+qint64 rowWaitSessionId(AdoConnection& pConnection)
+{
+    QSqlQuery query(pConnection.database());
+    return query.exec(QStringLiteral("SELECT CONNECTION_ID()")) && query.next() ? query.value(0).toLongLong() : -1;
+}
+
+}  // namespace
+
+// The statement waits for the row: the hook hears of it once it has waited the quiet time, then at
+// each whole second by the clock, the work unsaid, the pump in between; when the other commits the
+// statement goes on and does its work, and the hook hears of the end.
+TEST(AdoRowLockWaits, MariaDbAStatementWaitingForARowIsToldEachSecondAndGoesOnOnceTheRowIsFree)
+{
+    for (const RowWaitFormCase& c : {RowWaitFormCase{"a write with values", rowWaitForm::ExecBound},
+                                     RowWaitFormCase{"a write as text", rowWaitForm::ExecText},
+                                     RowWaitFormCase{"a locking read", rowWaitForm::LockingRead}}) {
+        SCOPED_TRACE(c.Name);
+        rowWaitWorld world;
+        ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+        AdoConnection& connection = world.db.connection();
+        ASSERT_TRUE(world.holdRow(1));
+        rowWaitHook hook({}, [&] {
+            if (world.other.InTransaction() && hook.Clock.elapsed() >= 2400)
+                world.other.CommitTrans();
+            return true;
+        });
+        int result = -1;
+        {
+            const AdoConnection::RowLockWaits waits(&connection);
+            AdoQuery query(&connection);
+            EXPECT_NO_THROW(result = rowWaitRun(query, c.Form, 7));
+            EXPECT_FALSE(waits.cGivenUp());
+        }
+        const qint64 took = hook.Clock.elapsed();
+        EXPECT_EQ(result, 1);
+        if (c.Form != rowWaitForm::LockingRead) {
+            EXPECT_EQ(world.amount(1), 7);
+        }
+        EXPECT_GE(took, 2400);
+        EXPECT_LT(took, 3400);
+        ASSERT_GE(hook.Calls.size(), 4u);
+        // 0, 1, 2 seconds, told as each begins, then the end.
+        for (size_t i = 0; i + 1 < hook.Calls.size(); ++i) {
+            const rowWaitCall& call = hook.Calls[i];
+            EXPECT_EQ(call.Wait.Seconds, int(i));
+            EXPECT_FALSE(call.Wait.Ended);
+            EXPECT_EQ(call.Wait.Unanswered, 0) << "the server answers";
+            EXPECT_EQ(call.Wait.Work.toStdString(), "está haciendo una operación que escribe los mismos datos");
+            EXPECT_GE(call.At, i == 0 ? 300 : qint64(i) * 1000) << "second " << i;
+            EXPECT_LT(call.At, (i == 0 ? 300 : qint64(i) * 1000) + 250) << "second " << i;
+        }
+        EXPECT_TRUE(hook.Calls.back().Wait.Ended);
+        EXPECT_GT(hook.Pumps, 40) << "the waiting thread took no events";
+        EXPECT_FALSE(connection.cWaitingForWriters());
+    }
+}
+
+// Where the layer shows nothing: a statement that does not wait, one outside RowLockWaits, and one
+// inside them on another thread (a refresh on a connection of its own) run as before: no hook, and
+// a wait longer than the server's lock-wait time-out fails with its number.
+TEST(AdoRowLockWaits, MariaDbOnlyAWaitInsideRowLockWaitsOnTheInterfaceThreadIsShown)
+{
+    rowWaitWorld world;
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    AdoConnection& connection = world.db.connection();
+    rowWaitHook hook;
+    {
+        const AdoConnection::RowLockWaits waits(&connection);
+        AdoQuery query(&connection);
+        EXPECT_EQ(rowWaitRun(query, rowWaitForm::ExecBound, 3), 1);
+    }
+    EXPECT_TRUE(hook.Calls.empty()) << "a statement that did not wait";
+    ASSERT_TRUE(world.holdRow(1));
+    const auto waitedOut = [&](bool pInside) {
+        AdoConnection own;
+        if (!world.reach(own))
+            return std::string("no connection: ") + world.Problem.toStdString();
+        QSqlQuery(own.database()).exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+        std::optional<AdoConnection::RowLockWaits> waits;
+        if (pInside)
+            waits.emplace(&own);
+        AdoQuery query(&own);
+        try {
+            rowWaitRun(query, rowWaitForm::ExecBound, 4);
+        } catch (const AdoError& error) {
+            return error.code() == 1205 && !error.rowWaitGivenUp() ? std::string() : error.message().toStdString();
+        }
+        return std::string("the statement did not wait");
+    };
+    EXPECT_EQ(waitedOut(false), "") << "outside RowLockWaits";
+    std::string onThread = "not run";
+    std::thread([&] { onThread = waitedOut(true); }).join();
+    EXPECT_EQ(onThread, "") << "on another thread";
+    EXPECT_TRUE(hook.Calls.empty());
+    world.other.RollbackTrans();
+}
+
+namespace {
+
+enum class rowWaitServer { Answers, Silent };
+
+struct RowWaitGiveUpCase
+{
+    const char* Name;
+    rowWaitServer Server;
+};
+
+}  // namespace
+
+// The user gives the wait up. On a server that answers, the statement is stopped from the wait's own
+// session: it fails at once as a lock-wait time-out (1205), the session and its transaction stand
+// for the command to roll back, every later statement of RowLockWaits fails at once too, and after
+// them the session runs statements as ever. On a silent network the session is ended instead: the
+// statement fails at once, the connection is closed, and the hook has heard how long the server
+// has not answered.
+TEST(AdoRowLockWaits, MariaDbAWaitGivenUpEndsAtOnceAsALockWaitTimeOut)
+{
+    for (const RowWaitGiveUpCase& c : {RowWaitGiveUpCase{"server answers", rowWaitServer::Answers},
+                                       RowWaitGiveUpCase{"network silent", rowWaitServer::Silent}}) {
+        SCOPED_TRACE(c.Name);
+        rowWaitWorld world;
+        ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+        vimotest::TcpStallProxy relay(vimotest::mariaDb().host, vimotest::mariaDb().port);
+        ASSERT_TRUE(relay.problem().isEmpty()) << relay.problem().toStdString();
+        AdoConnection connection;
+        ASSERT_TRUE(world.reach(connection, &relay)) << world.Problem.toStdString();
+        const qint64 session = rowWaitSessionId(connection);
+        ASSERT_TRUE(world.holdRow(1));
+        // Given up once the hook has heard of the wait (and, on the silent network, of two
+        // seconds without an answer).
+        qint64 givenUpAt = -1;
+        int unanswered = 0;
+        bool stalled = false;
+        rowWaitHook hook([&](const AdoConnection::WriterWait& pWait) {
+            unanswered = std::max(unanswered, pWait.Unanswered);
+            if (c.Server == rowWaitServer::Silent && !stalled) {
+                relay.stall(true);
+                stalled = true;
+            }
+            if (pWait.Seconds < 1 || (c.Server == rowWaitServer::Silent && pWait.Unanswered < 2))
+                return true;
+            givenUpAt = hook.Clock.elapsed();
+            return false;
+        });
+        connection.BeginTrans();
+        QString failure;
+        qint64 failedAt = -1, laterTook = -1;
+        int code = 0;
+        bool givenUp = false, laterRefused = false;
+        {
+            const AdoConnection::RowLockWaits waits(&connection);
+            AdoQuery query(&connection);
+            query.SetSQL(QStringLiteral("UPDATE dbItem SET Amount = 9 WHERE ItemID = 2"));
+            query.ExecSQL();
+            try {
+                rowWaitRun(query, rowWaitForm::ExecBound, 5);
+            } catch (const AdoError& error) {
+                failedAt = hook.Clock.elapsed();
+                failure = kfgAdoUserReason(error);
+                code = error.code();
+                givenUp = error.rowWaitGivenUp();
+            }
+            EXPECT_TRUE(waits.cGivenUp());
+            QElapsedTimer later;
+            later.start();
+            try {
+                query.SetSQL(QStringLiteral("SELECT Amount FROM dbItem WHERE ItemID = 2"));
+                query.Open();
+            } catch (const AdoError&) {
+                laterRefused = true;
+            }
+            laterTook = later.elapsed();
+        }
+        relay.stall(false);
+        ASSERT_GE(givenUpAt, 0) << "never given up";
+        ASSERT_GE(failedAt, 0) << "the statement did not fail";
+        EXPECT_LT(failedAt - givenUpAt, 200) << "ended " << failedAt - givenUpAt << " ms after the give-up";
+        EXPECT_EQ(code, 1205);
+        EXPECT_TRUE(givenUp);
+        EXPECT_EQ(failure.toStdString(), "otro usuario tuvo bloqueados los mismos datos demasiado tiempo");
+        EXPECT_TRUE(laterRefused) << "a later statement of the command ran";
+        EXPECT_LT(laterTook, 100);
+        EXPECT_TRUE(hook.Calls.back().Wait.Ended);
+        if (c.Server == rowWaitServer::Answers) {
+            EXPECT_TRUE(connection.cConnected());
+            EXPECT_TRUE(connection.cTransactionStands()) << "the server rolled the transaction back itself";
+            connection.RollbackTrans();
+            EXPECT_EQ(world.amount(2), 0) << "the command's rollback undid its own write";
+            EXPECT_EQ(rowWaitSessionId(connection), session) << "the session was not kept";
+            world.other.CommitTrans();
+            AdoQuery query(&connection);
+            EXPECT_EQ(rowWaitRun(query, rowWaitForm::ExecBound, 6), 1) << "the stop reached a later statement";
+            EXPECT_EQ(world.amount(1), 6);
+        } else {
+            EXPECT_GE(unanswered, 2) << "the hook never heard that the server does not answer";
+            EXPECT_FALSE(connection.cConnected());
+            EXPECT_FALSE(connection.InTransaction());
+            world.other.RollbackTrans();
+            EXPECT_EQ(world.amount(2), 0);
+        }
+    }
+}
+
+// The network goes silent while the statement waits for its row, for longer than the connection
+// waits for an answer, and the other commits meanwhile: the hook hears that the server does not
+// answer, and once the network answers again the statement has done its work on the same session.
+// The connection's own bound is back for what follows.
+TEST(AdoRowLockWaits, MariaDbAWaitGoesOnThroughASilenceLongerThanTheAnswerBound)
+{
+    rowWaitWorld world;
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    vimotest::TcpStallProxy relay(vimotest::mariaDb().host, vimotest::mariaDb().port);
+    ASSERT_TRUE(relay.problem().isEmpty()) << relay.problem().toStdString();
+    AdoConnection connection;
+    ASSERT_TRUE(world.reach(connection, &relay, 2)) << world.Problem.toStdString();
+    const qint64 session = rowWaitSessionId(connection);
+    ASSERT_TRUE(world.holdRow(1));
+    qint64 stallAt = -1;
+    int unanswered = 0;
+    rowWaitHook hook(
+        [&](const AdoConnection::WriterWait& pWait) {
+            if (stallAt >= 0)
+                unanswered = std::max(unanswered, pWait.Unanswered);
+            return true;
+        },
+        [&] {
+            const qint64 now = hook.Clock.elapsed();
+            if (stallAt < 0 && now >= 600) {
+                relay.stall(true);
+                stallAt = now;
+            }
+            if (stallAt >= 0 && world.other.InTransaction() && now - stallAt >= 3000)
+                world.other.CommitTrans();
+            if (stallAt >= 0 && now - stallAt >= 4500)
+                relay.stall(false);
+            return true;
+        });
+    int written = -1;
+    {
+        const AdoConnection::RowLockWaits waits(&connection);
+        AdoQuery query(&connection);
+        EXPECT_NO_THROW(written = rowWaitRun(query, rowWaitForm::ExecBound, 8));
+    }
+    relay.stall(false);
+    EXPECT_EQ(written, 1);
+    EXPECT_EQ(world.amount(1), 8);
+    EXPECT_GE(unanswered, 3) << "the hook never heard that the server does not answer";
+    EXPECT_GE(hook.Clock.elapsed(), 4500);
+    EXPECT_TRUE(connection.cConnected());
+    EXPECT_EQ(rowWaitSessionId(connection), session);
+    // A statement that waits for no row is bounded as before.
+    QSqlQuery sleep(connection.database());
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(sleep.exec(QStringLiteral("SELECT SLEEP(4)")));
+    EXPECT_LT(clock.elapsed(), 3500);
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+// What the tests of a command that waits in the wait window ("Operación en espera") look at as a
+// person does: how long the interface thread leaves a beat of his unanswered, the seconds the
+// window counts, and the ribbon's buttons he clicks.
+#include "app/FormMDI.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QObject>
+#include <QRegularExpression>
+#include <QToolButton>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace vimotest {
+
+// Beats sent from a thread of the test to the interface thread every 10 ms, as a person's clicks
+// and the window system's repaints reach it: for each beat, how long the interface thread took to
+// run it.
+class InterfaceHeartbeat
+{
+public:
+    InterfaceHeartbeat()
+    {
+        mClock.start();
+        mThread = std::thread([this] {
+            while (!mStop.load()) {
+                std::size_t beat = 0;
+                {
+                    std::lock_guard<std::mutex> lock(mLock);
+                    beat = mBeats.size();
+                    mBeats.emplace_back(mClock.elapsed(), -1);
+                }
+                QMetaObject::invokeMethod(
+                    &mContext,
+                    [this, beat] {
+                        std::lock_guard<std::mutex> lock(mLock);
+                        mBeats[beat].second = mClock.elapsed();
+                    },
+                    Qt::QueuedConnection);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~InterfaceHeartbeat()
+    {
+        mStop = true;
+        mThread.join();
+    }
+    InterfaceHeartbeat(const InterfaceHeartbeat&) = delete;
+    InterfaceHeartbeat& operator=(const InterfaceHeartbeat&) = delete;
+    // Milliseconds on the heartbeat's clock.
+    qint64 now() const { return mClock.elapsed(); }
+    // The longest a beat sent from pFrom to pTo waited for the interface thread (one not run yet
+    // counts until now); -1 when none was sent then.
+    qint64 longestBetween(qint64 pFrom, qint64 pTo) const
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        qint64 longest = -1;
+        for (const auto& [sent, ran] : mBeats)
+            if (sent >= pFrom && sent <= pTo)
+                longest = std::max(longest, (ran >= 0 ? ran : now()) - sent);
+        return longest;
+    }
+    // Beats the interface thread ran.
+    std::size_t beats() const
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        return std::size_t(std::count_if(mBeats.begin(), mBeats.end(), [](const auto& pBeat) { return pBeat.second >= 0; }));
+    }
+
+private:
+    QElapsedTimer mClock;
+    QObject mContext;
+    mutable std::mutex mLock;
+    // When each beat was sent and when it ran (-1: not yet).
+    std::vector<std::pair<qint64, qint64>> mBeats;
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+};
+
+// The seconds the wait window's text counts, -1 when it shows none.
+inline int waitWindowCounted(const QString& pText)
+{
+    static const QRegularExpression count(QStringLiteral("\\((\\d+) s\\)"));
+    const QRegularExpressionMatch match = count.match(pText);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// The ribbon's button of the action, its tab shown; null when the ribbon has none.
+inline QToolButton* ribbonButton(TfrmMDI& pWindow, const char* pAction)
+{
+    QAction* action = pWindow.cAction(QLatin1String(pAction));
+    for (QToolButton* button : pWindow.findChildren<QToolButton*>())
+        if (button->defaultAction() == action) {
+            for (int tab = 0; tab < 10 && !button->isVisible(); ++tab) {
+                pWindow.FSelectMenuTab(tab);
+                QApplication::processEvents();
+            }
+            return button;
+        }
+    return nullptr;
+}
+
+}  // namespace vimotest
