@@ -62,19 +62,22 @@ bool TfrmWriterWait::cWaiting(const QString& pWork, int pSeconds, int pUnanswere
     if (shown) {
         Cancelled = false;
         PingSilent = false;
-        lblServer->hide();
-        show();
-        raise();
     }
     // An answer to the wait is the server's word that it is there again.
     if (pUnanswered == 0)
         PingSilent = false;
     Unanswered = pUnanswered;
-    FShowServer();
     lblWork->setText(QStringLiteral("Otro usuario del repositorio %1.\n\nEsta operación espera a que termine (%2 s).")
                          .arg(pWork)
                          .arg(pSeconds));
-    FFitText(shown);
+    FShowServer();
+    if (shown) {
+        // Sized to its texts before it shows: a shown window takes a new size only when the
+        // window system says so, and would show its texts cut meanwhile.
+        FFitText(true);
+        show();
+        raise();
+    }
     return cPump();
 }
 
@@ -107,6 +110,9 @@ void TfrmWriterWait::FFitText(bool pExactly)
     // height of its own text.
     QLayout* outer = layout();
     if (!outer || !outer->hasHeightForWidth())
+        return;
+    // Shown the first time, the window takes the size of its texts by itself.
+    if (!isVisible() && !testAttribute(Qt::WA_Resized))
         return;
     outer->activate();
     const int needed = outer->totalHeightForWidth(width());

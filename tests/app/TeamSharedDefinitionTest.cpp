@@ -41,8 +41,11 @@ const QString kFromB = QStringLiteral("STEAM-F2"), kToB = QStringLiteral("STEAM-
 const QString kRenamed = QStringLiteral("Tarea de Ana");
 const QString kRelationshipTail = QStringLiteral(" por Bea");
 
-// What a refused command may say, and nothing else: the repository ended its transaction.
-const QString kPasteRefused = QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó \r\n \r\n los objetos pegados. ");
+// What a refused command may say, and nothing else: the repository ended its transaction (a paste
+// says why nothing came).
+const QString kPasteRefused = QStringLiteral(
+    " ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó \r\n \r\n los objetos pegados: otro usuario escribía los mismos "
+    "datos al mismo tiempo y el repositorio deshizo esta operación. \r\n \r\n Nada fue pegado; puede pegarlos de nuevo. ");
 const QString kUndoRefused =
     QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó el cambio: \r\n \r\n el modelo quedó como estaba. ");
 
