@@ -753,36 +753,17 @@ TEST(WriterWait, AProgramClosedInAStallWithoutEndEndsWithinFiveSecondsWritingNot
                                          WriterWaitCloseCase{"while the command waits", writerWaitClose::WhileWaiting},
                                          WriterWaitCloseCase{"with no command waiting", writerWaitClose::WithoutAWait}}) {
         SCOPED_TRACE(c.Name);
-        const QString report = vimotest::newTempDir() + QStringLiteral("/close-report");
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // Settings and scratch folders of its own; its one test whatever shard CTest runs here.
-        environment.remove(QStringLiteral("VIMO_HOME"));
-        for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
-            environment.remove(QLatin1String(name));
-        environment.insert(QStringLiteral("VIMO_WAIT_CLOSE_REPORT"), report);
-        environment.insert(QStringLiteral("VIMO_WAIT_CLOSE_CASE"), QString::number(int(c.How)));
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.setStandardOutputFile(report + QStringLiteral(".out"));
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_also_run_disabled_tests"),
-                     QStringLiteral("--gtest_filter=WriterWait.DISABLED_ClosedInAStallChild")});
-        const bool finished = child.waitForFinished(120000);
-        if (!finished) {
-            child.kill();
-            child.waitForFinished(5000);
-        }
-        QFile file(report);
-        const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        const vimotest::CloseChildRun run =
+            vimotest::runCloseChild(QStringLiteral("WriterWait.DISABLED_ClosedInAStallChild"),
+                                    QStringLiteral("VIMO_WAIT_CLOSE_REPORT"), QStringLiteral("VIMO_WAIT_CLOSE_CASE"), int(c.How));
+        const QString& text = run.Report;
         static const QRegularExpression pattern(QStringLiteral(
             "^closed (\\d) ended (-?\\d+) pinging (\\d) projects (-?\\d+) of (-?\\d+) scratch (\\S*) boxes (.*)$"),
                                                 QRegularExpression::DotMatchesEverythingOption);
         const QRegularExpressionMatch match = pattern.match(text);
         if (match.hasMatch() && !match.captured(6).isEmpty())
             vimotest::dropMariaDbDatabase(match.captured(6));
-        ASSERT_TRUE(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
-            << "the child did not end well: " << text.toStdString();
+        ASSERT_TRUE(run.EndedWell) << "the child did not end well: " << text.toStdString();
         ASSERT_TRUE(match.hasMatch()) << text.toStdString();
         EXPECT_EQ(match.captured(1), QStringLiteral("1")) << "the main window did not close";
         const int ended = match.captured(2).toInt();

@@ -4,13 +4,19 @@
 // person does: how long the interface thread leaves a beat of his unanswered, the seconds the
 // window counts, and the ribbon's buttons he clicks.
 #include "app/FormMDI.h"
+#include "support/TestEnv.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QObject>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QToolButton>
 
 #include <algorithm>
@@ -109,6 +115,51 @@ inline QToolButton* ribbonButton(TfrmMDI& pWindow, const char* pAction)
             return button;
         }
     return nullptr;
+}
+
+
+// What a child run of a close test left: whether it ended well, the report it wrote, and the end
+// of its output.
+struct CloseChildRun
+{
+    bool EndedWell = false;
+    QString Report;
+    QString Output;
+};
+
+// Runs pTest, a disabled test of this executable, in a process of its own (settings and scratch
+// folders of its own, its one test whatever shard CTest runs here), told pCase through
+// pCaseVariable and the file to report to through pReportVariable.
+inline CloseChildRun runCloseChild(const QString& pTest, const QString& pReportVariable, const QString& pCaseVariable,
+                                   int pCase)
+{
+    const QString report = newTempDir() + QStringLiteral("/close-report");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("VIMO_HOME"));
+    for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
+        environment.remove(QLatin1String(name));
+    environment.insert(pReportVariable, report);
+    environment.insert(pCaseVariable, QString::number(pCase));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setStandardOutputFile(report + QStringLiteral(".out"));
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + pTest});
+    const bool finished = child.waitForFinished(120000);
+    if (!finished) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    CloseChildRun run;
+    run.EndedWell = finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    QFile file(report);
+    if (file.open(QIODevice::ReadOnly))
+        run.Report = QString::fromUtf8(file.readAll());
+    QFile output(report + QStringLiteral(".out"));
+    if (output.open(QIODevice::ReadOnly))
+        run.Output = QString::fromUtf8(output.readAll().right(3000));
+    return run;
 }
 
 }  // namespace vimotest
