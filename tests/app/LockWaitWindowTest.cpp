@@ -488,17 +488,9 @@ struct LockWaitCloseCase
 // case from the parent, its report to the file the parent names.
 TEST(LockWaitWindow, DISABLED_ClosedDuringAWaitChild)
 {
-    const QString report = qEnvironmentVariable("VIMO_LOCK_WAIT_CLOSE_REPORT");
-    ASSERT_FALSE(report.isEmpty()) << "run by the close test only";
-    QString text;
-    try {
-        text = lockWaitClosed(lockWaitClose(qEnvironmentVariableIntValue("VIMO_LOCK_WAIT_CLOSE_CASE")));
-    } catch (const std::exception& error) {
-        text = QString::fromUtf8(error.what());
-    }
-    QFile file(report);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text.toUtf8());
+    vimotest::reportFromCloseChild(QStringLiteral("VIMO_LOCK_WAIT_CLOSE_REPORT"), [] {
+        return lockWaitClosed(lockWaitClose(qEnvironmentVariableIntValue("VIMO_LOCK_WAIT_CLOSE_CASE")));
+    });
 }
 
 // A program asked to close while the user's save or opening waits for the other's row ends within

@@ -728,18 +728,9 @@ QString writerWaitClosedInAStall(writerWaitClose pHow)
 // from the parent. Its report goes to the file the parent names.
 TEST(WriterWait, DISABLED_ClosedInAStallChild)
 {
-    const QString report = qEnvironmentVariable("VIMO_WAIT_CLOSE_REPORT");
-    ASSERT_FALSE(report.isEmpty()) << "run by the close test only";
-    const int how = qEnvironmentVariableIntValue("VIMO_WAIT_CLOSE_CASE");
-    QString text;
-    try {
-        text = writerWaitClosedInAStall(writerWaitClose(how));
-    } catch (const std::exception& error) {
-        text = QString::fromUtf8(error.what());
-    }
-    QFile file(report);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text.toUtf8());
+    vimotest::reportFromCloseChild(QStringLiteral("VIMO_WAIT_CLOSE_REPORT"), [] {
+        return writerWaitClosedInAStall(writerWaitClose(qEnvironmentVariableIntValue("VIMO_WAIT_CLOSE_CASE")));
+    });
 }
 
 // A program asked to close while its server is silent for good ends within five seconds and

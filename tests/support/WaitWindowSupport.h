@@ -6,6 +6,8 @@
 #include "app/FormMDI.h"
 #include "support/TestEnv.h"
 
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -160,6 +163,24 @@ inline CloseChildRun runCloseChild(const QString& pTest, const QString& pReportV
     if (output.open(QIODevice::ReadOnly))
         run.Output = QString::fromUtf8(output.readAll().right(3000));
     return run;
+}
+
+
+// The child's side: runs pCase and writes what it answers (or the exception it threw) to the file
+// pReportVariable names.
+inline void reportFromCloseChild(const QString& pReportVariable, const std::function<QString()>& pCase)
+{
+    const QString report = qEnvironmentVariable(pReportVariable.toUtf8().constData());
+    ASSERT_FALSE(report.isEmpty()) << "run by the close test only";
+    QString text;
+    try {
+        text = pCase();
+    } catch (const std::exception& error) {
+        text = QString::fromUtf8(error.what());
+    }
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
 }
 
 }  // namespace vimotest
