@@ -35,6 +35,22 @@
 
 namespace {
 
+// A statement that finds the file locked by another writer asks again every millisecond, for the
+// five seconds it always waited. SQLite's own handler asks at ever longer pauses (a tenth of a
+// second at the last), and missed the short moments a long command that commits window after
+// window leaves the file free for the others.
+int adoSqliteBusy(void*, int pTries)
+{
+    constexpr qint64 kBusyMs = 5000;
+    thread_local QElapsedTimer waited;
+    if (pTries == 0)
+        waited.start();
+    if (waited.elapsed() >= kBusyMs)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
 QString nextConnectionName()
 {
     static std::atomic<int> counter{0};
@@ -257,6 +273,7 @@ bool AdoConnection::FOpenSqlite(QString* pError)
         return false;
     }
     mSqlite = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3_busy_handler(mSqlite, adoSqliteBusy, nullptr);
     // The probe reads the schema, which fails on a damaged or enciphered file.
     QSqlQuery probe(mDatabase);
     if (!AdoStatementWatch::cExec(this, probe, QStringLiteral("SELECT count(*) FROM sqlite_master")) || !probe.next()) {
@@ -999,6 +1016,12 @@ bool AdoConnection::cAnswersWithin(int pMilliseconds)
         return answered;
     cClose();
     return false;
+}
+
+void AdoConnection::cLeaveFileToOthers() const
+{
+    if (mDriver == AdoDriver::SQLite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 AdoConnection::RowLockWaits::RowLockWaits(AdoConnection* pConnection)

@@ -268,6 +268,11 @@ public:
     // answered by then has its session ended and the connection closed, so that nothing after it
     // waits for that answer either. SQLite and ODBC: whether the connection is open.
     bool cAnswersWithin(int pMilliseconds);
+    // SQLite: leaves the file free for a moment after a commit of a command that writes window
+    // after window, long enough for another program's statement that waits for it (asking again
+    // every millisecond) to take it; the next window would take it back at once. A server locks
+    // rows, not the file: nothing there.
+    void cLeaveFileToOthers() const;
     // Whether units of work (AdoTransaction) opened inside the running transaction join it
     // without a savepoint of their own; set through AdoJoinedUnits, cleared when it ends.
     bool cUnitsJoined() const { return mInTransaction && mUnitsJoined; }

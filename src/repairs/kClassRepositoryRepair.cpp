@@ -13,7 +13,6 @@
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -80,14 +79,6 @@ namespace {
 constexpr int kRepairWindowServer = 5000;
 constexpr int kRepairWindowFile = 20000;
 constexpr qint64 kRepairStatusMs = 100;
-
-// Another program waiting for the file asks for it again every few milliseconds at first, then
-// every tenth of a second, and the next window would take it back at once: after each commit the
-// repair leaves the file free for a moment, in which the other's save begins.
-void repairFileYield()
-{
-    QThread::msleep(25);
-}
 
 QString repairNumber(int pValue)
 {
@@ -222,7 +213,7 @@ int kClassRepositoryRepair::FWriteWindow(const RepairWrite& pWrite, const std::v
             }
         }
         unit.cCommit();
-        repairFileYield();
+        connection.cLeaveFileToOthers();
         return written;
     }
     QList<kfgBatchColumn> columns;
@@ -401,7 +392,7 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
             changed = ktools::exec(pWorkQuery, update, range);
             unit.cCommit();
             if (more)
-                repairFileYield();
+                connection.cLeaveFileToOthers();
         } catch (const AdoError&) {
             // The range is rolled back; row by row, in the order of their numbers, the rows
             // before the one that fails stay written and those after it are not touched.

@@ -708,6 +708,9 @@ void kClassColorTheme::FWriteFileWindows()
         FNextWindow(int(to - from + 1), clock.elapsed());
         FOccurrenceProgress(to - first + 1, last - first + 1);
         from = to + 1;
+        // The next window would take the file back at once from a save that waits for it.
+        if (from <= last)
+            connection.cLeaveFileToOthers();
     }
     try {
         run(QStringLiteral("DROP TABLE temp.kThemeOccStyles"));
