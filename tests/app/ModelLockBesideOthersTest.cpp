@@ -7,6 +7,7 @@
 
 #include "maintenance/FormDelete.h"
 #include "util/kLogRecorder.h"
+#include "support/RowHolder.h"
 
 #include <QLabel>
 
@@ -16,85 +17,6 @@
 
 namespace modelopentest {
 namespace {
-
-// Another user's transaction on a connection of its own, on a thread: it runs Hold, then waits
-// HoldMs, or (with Then) until a session of the database waits for one of its rows and then
-// runs Then, and commits.
-class OtherUser
-{
-public:
-    OtherUser(const QString& pDatabase, QStringList pHold, int pHoldMs, QStringList pThen = {})
-        : mDatabase(pDatabase), mHold(std::move(pHold)), mThen(std::move(pThen)), mHoldMs(pHoldMs)
-    {
-        mThread = std::thread([this] { FRun(); });
-        for (int poll = 0; poll < 500 && !mHeld && !mDone; ++poll)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ~OtherUser() { join(); }
-    void join()
-    {
-        if (mThread.joinable())
-            mThread.join();
-    }
-    bool held() const { return mHeld; }
-    // Why a statement of his failed, or whether the session he waited for never came.
-    QStringList Problems;
-
-private:
-    void FRun()
-    {
-        {
-            const vimotest::MariaDbAddress address = vimotest::mariaDb();
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("other-user"));
-            db.setHostName(address.host);
-            db.setPort(address.port);
-            db.setUserName(address.user);
-            db.setPassword(address.password);
-            db.setDatabaseName(mDatabase);
-            QSqlQuery query(db);
-            const auto run = [&](const QString& pSql) {
-                if (!query.exec(pSql))
-                    Problems << pSql + QStringLiteral(": ") + query.lastError().text();
-            };
-            if (db.open()) {
-                run(QStringLiteral("START TRANSACTION"));
-                for (const QString& sql : mHold)
-                    run(sql);
-                mHeld = Problems.isEmpty();
-                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(mHoldMs);
-                bool waited = false;
-                while (std::chrono::steady_clock::now() < until && !waited) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                    // The server shows some sessions that wait for a row as running: a statement
-                    // that runs that long here waits.
-                    waited = !mThen.isEmpty()
-                             && query.exec(QStringLiteral(
-                                 "SELECT COUNT(*) FROM information_schema.PROCESSLIST p LEFT JOIN information_schema.INNODB_TRX t "
-                                 "ON t.trx_mysql_thread_id = p.ID WHERE p.DB = DATABASE() AND p.ID <> CONNECTION_ID() AND "
-                                 "(t.trx_state = 'LOCK WAIT' OR (p.COMMAND IN ('Query', 'Execute') AND p.TIME_MS > 300))"))
-                             && query.next() && query.value(0).toInt() > 0;
-                }
-                if (!mThen.isEmpty() && !waited)
-                    Problems << QStringLiteral("no session waited for the rows held");
-                for (const QString& sql : mThen)
-                    run(sql);
-                run(QStringLiteral("COMMIT"));
-            } else {
-                Problems << db.lastError().text();
-            }
-            query = QSqlQuery();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("other-user"));
-        mDone = true;
-    }
-
-    QString mDatabase;
-    QStringList mHold, mThen;
-    int mHoldMs;
-    std::atomic<bool> mHeld = false, mDone = false;
-    std::thread mThread;
-};
 
 class ModelLockBesideOthers : public ::testing::Test
 {
@@ -119,7 +41,7 @@ TEST_F(ModelLockBesideOthers, AnOpenWhoseLockStatementIsRefusedIsTriedAgainAndEd
 {
     waitOneSecond();
     ana().click(QStringLiteral("D1"));
-    OtherUser other(Env.DatabaseName, {kHoldModel}, 1600);
+    vimotest::RowHolder other(Env.DatabaseName, {kHoldModel}, 1600);
     ASSERT_TRUE(other.held()) << other.Problems.join(u'\n').toStdString();
     ASSERT_TRUE(ana().click(QStringLiteral("M1")));
     other.join();
@@ -134,7 +56,7 @@ TEST_F(ModelLockBesideOthers, ACloseWhoseReleaseIsRefusedIsTriedAgainAndLeavesNo
     ASSERT_TRUE(ana().openByClicks(QStringLiteral("M1")));
     ASSERT_TRUE(ana().model() && ana().model()->LockHeld);
     waitOneSecond();
-    OtherUser other(Env.DatabaseName, {kHoldModel}, 1600);
+    vimotest::RowHolder other(Env.DatabaseName, {kHoldModel}, 1600);
     ASSERT_TRUE(other.held());
     ASSERT_TRUE(ana().command("actModelClose"));
     other.join();
@@ -150,7 +72,7 @@ TEST_F(ModelLockBesideOthers, ASaveTheRepositoryRefusesSaysWhyInABoxAndTheWindow
     Env.Messages.clear();
     {
         // Longer than the save waits: the statement that writes the task is refused.
-        OtherUser other(Env.DatabaseName, {QStringLiteral("UPDATE dbObjectOcc SET SizeX=SizeX WHERE ObjectOccID='STASK1'")},
+        vimotest::RowHolder other(Env.DatabaseName, {QStringLiteral("UPDATE dbObjectOcc SET SizeX=SizeX WHERE ObjectOccID='STASK1'")},
                         2500);
         ASSERT_TRUE(other.held());
         ASSERT_TRUE(ana().command("actModelSave"));
@@ -178,7 +100,7 @@ TEST_F(ModelLockBesideOthers, ASaveAsksAboutOccurrencesDeletedBetweenItsReadAndI
     {
         // Another user's deletion holds the end's row while the save reads, and deletes it once
         // the save's write waits for it.
-        OtherUser other(Env.DatabaseName, {QStringLiteral("UPDATE dbObjectOcc SET SizeX=SizeX WHERE ObjectOccID='SEND'")},
+        vimotest::RowHolder other(Env.DatabaseName, {QStringLiteral("UPDATE dbObjectOcc SET SizeX=SizeX WHERE ObjectOccID='SEND'")},
                         20000,
                         {QStringLiteral("DELETE FROM dbConnectorOcc WHERE ObjectOccIDDestiny='SEND'"),
                          QStringLiteral("DELETE FROM dbObjectOcc WHERE ObjectOccID='SEND'")});

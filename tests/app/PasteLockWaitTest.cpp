@@ -3,6 +3,7 @@
 // told why in the program's box, not left with a paste that made nothing and said nothing.
 #include "PasteWorld.h"
 
+#include "support/RowHolder.h"
 #include "support/TestEnv.h"
 
 #include <QSqlError>
@@ -16,68 +17,6 @@
 namespace {
 
 using pasteWaitWorld = pastetest::World;
-
-// Another user's transaction on a connection of his own, on a thread: it runs the statements,
-// holds their locks for the time given, and commits.
-class PasteLockHolder
-{
-public:
-    PasteLockHolder(const QString& pDatabase, QStringList pHold, int pHoldMs)
-        : mDatabase(pDatabase), mHold(std::move(pHold)), mHoldMs(pHoldMs)
-    {
-        mThread = std::thread([this] { FRun(); });
-        for (int poll = 0; poll < 500 && !mHeld && !mDone; ++poll)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ~PasteLockHolder() { join(); }
-    void join()
-    {
-        if (mThread.joinable())
-            mThread.join();
-    }
-    bool held() const { return mHeld; }
-    QStringList Problems;
-
-private:
-    void FRun()
-    {
-        const QString name = QStringLiteral("paste-lock-holder");
-        {
-            const vimotest::MariaDbAddress address = vimotest::mariaDb();
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-            db.setHostName(address.host);
-            db.setPort(address.port);
-            db.setUserName(address.user);
-            db.setPassword(address.password);
-            db.setDatabaseName(mDatabase);
-            if (db.open()) {
-                QSqlQuery query(db);
-                const auto run = [&](const QString& pSql) {
-                    if (!query.exec(pSql))
-                        Problems << pSql + QStringLiteral(": ") + query.lastError().text();
-                };
-                run(QStringLiteral("START TRANSACTION"));
-                for (const QString& sql : mHold)
-                    run(sql);
-                mHeld = Problems.isEmpty();
-                std::this_thread::sleep_for(std::chrono::milliseconds(mHoldMs));
-                run(QStringLiteral("COMMIT"));
-                query = QSqlQuery();
-            } else {
-                Problems << db.lastError().text();
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-        mDone = true;
-    }
-
-    QString mDatabase;
-    QStringList mHold;
-    int mHoldMs;
-    std::atomic<bool> mHeld = false, mDone = false;
-    std::thread mThread;
-};
 
 QStringList pasteWaitCounts(pasteWaitWorld& w)
 {
@@ -125,7 +64,7 @@ TEST(PasteLockWait, APasteWhoseRowsWaitTooLongMakesNothingAndSaysWhy)
         QSqlQuery session(w.window.Services.Connection->database());
         ASSERT_TRUE(session.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout=1")))
             << session.lastError().text().toStdString();
-        PasteLockHolder other(w.Scratch, {QString::fromLatin1(c.Hold)}, 4000);
+        vimotest::RowHolder other(w.Scratch, {QString::fromLatin1(c.Hold)}, 4000);
         ASSERT_TRUE(other.held()) << other.Problems.join(u'\n').toStdString();
 
         QStringList boxes;

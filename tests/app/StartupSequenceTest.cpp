@@ -2,6 +2,7 @@
 // the sequence runs to the shown explorer, a project's models come on its first selection, and
 // the action states follow the selection.
 #include "account/FormCertifyUser.h"
+#include "support/ModalSupport.h"
 #include "app/FormMDI.h"
 #include "explorer/FormProjectTree.h"
 #include "platform/AdoConnection.h"
@@ -875,28 +876,6 @@ suOffered suOfferedAfterStart(TfrmMDI& pWindow)
     return seen;
 }
 
-// Clicks the entry of the menu shown as the application's popup, once it shows (once).
-void suClickMenuEntry(QObject* pOwner, const QString& pCaption, std::function<void()> pAfter = {})
-{
-    auto* timer = new QTimer(pOwner);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, pCaption, pAfter] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible())
-            return;
-        for (QAction* entry : menu->actions())
-            if (entry->text() == pCaption) {
-                timer->stop();
-                timer->deleteLater();
-                if (pAfter)
-                    pAfter();
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-                return;
-            }
-    });
-    timer->start();
-}
-
 }  // namespace
 
 // With the settings of a normal build the window offers neither the customer editions nor the
@@ -960,8 +939,8 @@ TEST(StartupSequence, InternalToolsSettingGivesTheAdministratorTheMenuAndThePane
     auto* button = window.findChild<QToolButton*>(QStringLiteral("btnHaldTools"));
     EXPECT_EQ(button->text(), QStringLiteral("Hald"));
     EXPECT_EQ(button->toolTip(), QStringLiteral("Internal use only"));
-    suClickMenuEntry(&window, QStringLiteral("Database direct actions"),
-                     [&window] { suClickMenuEntry(&window, QStringLiteral("All connectors - Suggest Dock Points")); });
+    vimotest::clickMenuEntry(&window, QStringLiteral("Database direct actions"),
+                     [&window] { vimotest::clickMenuEntry(&window, QStringLiteral("All connectors - Suggest Dock Points")); });
     QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu closed with the command";

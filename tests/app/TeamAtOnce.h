@@ -307,6 +307,17 @@ inline Plan twoUserPlan(int pSharedObjects)
     return plan;
 }
 
+// The team profile's rights: the administrator's but the unlock (13), the views of every project
+// (40), the repository-wide edit (42) and right 30: each user works through his views.
+inline QList<int> teamProfileRights()
+{
+    QList<int> rights;
+    for (int right = 1; right <= 45; ++right)
+        if (right != 13 && right != 30 && right != 40 && right != 42)
+            rights << right;
+    return rights;
+}
+
 // The team's repository: a profile with the rights to create projects and edit models; the
 // users; the shared project with its models and a private project for each user with his own;
 // a view of both for each. pPasswords gets each user's password. Empty on success, else why not.
@@ -314,13 +325,7 @@ inline QString writeTeamRepository(vimotest::TeamRepository& pRepository, const 
 {
     if (QString problem = pRepository.create(newPassword()); !problem.isEmpty())
         return problem;
-    // The administrator's rights but the unlock (13), the views of every project (40) and the
-    // repository-wide edit (42): each user works through his views.
-    QList<int> rights;
-    for (int right = 1; right <= 45; ++right)
-        if (right != 13 && right != 30 && right != 40 && right != 42)
-            rights << right;
-    if (!pRepository.addProfile(kTeamProfile, rights))
+    if (!pRepository.addProfile(kTeamProfile, teamProfileRights()))
         return QStringLiteral("profile not written");
     AdoQuery query(&pRepository.connection());
     const int flow = sequenceFlowType(&query);

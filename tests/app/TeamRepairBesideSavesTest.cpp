@@ -8,6 +8,7 @@
 // one transaction, taken type by type, and the server undid a save that had taken its rows in the
 // window's order as a deadlock's victim.
 #include "TeamAtOnce.h"
+#include "support/ModalSupport.h"
 
 #include "repairs/kClassRepositoryRepair.h"
 
@@ -79,11 +80,7 @@ QString writeRepairWorld(vimotest::TeamRepository& pRepository, int pUsers, QStr
     const QString administrator = newPassword();
     if (QString problem = pRepository.create(administrator); !problem.isEmpty())
         return problem;
-    QList<int> rights;
-    for (int right = 1; right <= 45; ++right)
-        if (right != 13 && right != 30 && right != 40 && right != 42)
-            rights << right;
-    if (!pRepository.addProfile(kTeamProfile, rights))
+    if (!pRepository.addProfile(kTeamProfile, teamProfileRights()))
         return QStringLiteral("profile not written");
     AdoQuery query(&pRepository.connection());
     const int flow = sequenceFlowType(&query);
@@ -132,28 +129,6 @@ QString writeRepairWorld(vimotest::TeamRepository& pRepository, int pUsers, QStr
     return written ? QString() : QStringLiteral("the other occurrences not written");
 }
 
-// Opens a popup menu entry with a click once the menu shows it, then pAfter (for a submenu's entry).
-void clickMenuEntry(QObject* pOwner, const QString& pCaption, std::function<void()> pAfter = {})
-{
-    auto* timer = new QTimer(pOwner);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, pCaption, pAfter] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible())
-            return;
-        for (QAction* entry : menu->actions())
-            if (entry->text() == pCaption) {
-                timer->stop();
-                timer->deleteLater();
-                if (pAfter)
-                    pAfter();
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-                return;
-            }
-    });
-    timer->start();
-}
-
 // The administrator: the repair from the support tab's "Hald" button, its "Database direct
 // actions" menu and the entry, as he clicks them; what it showed is logged.
 void administratorRole(vimotest::TeamProgram& pProgram, const QJsonObject&)
@@ -165,8 +140,8 @@ void administratorRole(vimotest::TeamProgram& pProgram, const QJsonObject&)
         return;
     }
     vimotest::teamBarrier(QStringLiteral("start"));
-    clickMenuEntry(window, QStringLiteral("Database direct actions"), [window] {
-        clickMenuEntry(window, QStringLiteral("All objects - Apply default Size and Color (except pools and lanes)"));
+    vimotest::clickMenuEntry(window, QStringLiteral("Database direct actions"), [window] {
+        vimotest::clickMenuEntry(window, QStringLiteral("All objects - Apply default Size and Color (except pools and lanes)"));
     });
     const qsizetype before = pProgram.Messages.size();
     const qint64 started = vimotest::teamNow();

@@ -3,9 +3,11 @@
 // A modal dialog runs its own event loop, so a test answers it from a timer: these look for the
 // dialog as the active modal window and act on it once it shows.
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QMenu>
 #include <QObject>
 #include <QTest>
 #include <QTimer>
@@ -103,6 +105,30 @@ inline QString chooseListRow(QComboBox* pList, int pRow)
     QApplication::processEvents();
     return pList->currentIndex() == pRow ? QString()
                                          : QStringLiteral("entry %1 not taken (%2)").arg(pRow).arg(pList->currentIndex());
+}
+
+
+// Clicks the entry pCaption of the menu shown as the application's popup once it shows (once),
+// after pAfter (for a submenu's entry). The timer lives with pOwner.
+inline void clickMenuEntry(QObject* pOwner, const QString& pCaption, std::function<void()> pAfter = {})
+{
+    auto* timer = new QTimer(pOwner);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, pCaption, pAfter] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        for (QAction* entry : menu->actions())
+            if (entry->text() == pCaption) {
+                timer->stop();
+                timer->deleteLater();
+                if (pAfter)
+                    pAfter();
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+                return;
+            }
+    });
+    timer->start();
 }
 
 }  // namespace vimotest
