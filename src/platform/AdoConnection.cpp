@@ -1021,7 +1021,7 @@ bool AdoConnection::cAnswersWithin(int pMilliseconds)
 void AdoConnection::cLeaveFileToOthers() const
 {
     if (mDriver == AdoDriver::SQLite)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 AdoConnection::RowLockWaits::RowLockWaits(AdoConnection* pConnection)
