@@ -73,14 +73,7 @@ TEST(PasteLockWait, APasteWhoseRowsWaitTooLongMakesNothingAndSaysWhy)
             boxes << pText;
             boxesInTransaction += w.window.Services.pConnection->InTransaction() ? 1 : 0;
         });
-        // As the user pastes: the paste panel, then the mode's button.
-        w.window.show();
-        w.window.actPaste_SubmenuExecute(w.window.cAction(QStringLiteral("actPaste_Submenu")));
-        ASSERT_NE(w.window.pnlSidebar_Paste, nullptr);
-        auto* button = w.window.pnlSidebar_Paste->findChild<QToolButton*>(QLatin1String(c.Button));
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(button->isEnabled());
-        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(w.pasteByButton(c.Button)) << "the paste panel offers no " << c.Button;
         kfgSetPlainMessageHandler([&](const QString& pText) { w.Messages << pText; });
         other.join();
         ASSERT_TRUE(other.Problems.isEmpty()) << other.Problems.join(u'\n').toStdString();
@@ -100,8 +93,7 @@ TEST(PasteLockWait, APasteWhoseRowsWaitTooLongMakesNothingAndSaysWhy)
 
         // Once the other user has committed, the same paste makes its objects.
         w.Messages.clear();
-        w.window.actPaste_SubmenuExecute(w.window.cAction(QStringLiteral("actPaste_Submenu")));
-        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(w.pasteByButton(c.Button));
         EXPECT_EQ(size_t(a->cControlCount()), controls + 3) << w.Messages.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(a->Changed);
         w.window.hide();

@@ -114,14 +114,7 @@ void pastePartWayEnded(vimotest::DbBackend pBackend)
             ASSERT_TRUE(deadlock->problem().isEmpty()) << deadlock->problem().toStdString();
             deadlock->arm();
         }
-        // As the user pastes: the paste panel, then the mode's button.
-        w.window.show();
-        w.window.actPaste_SubmenuExecute(w.window.cAction(QStringLiteral("actPaste_Submenu")));
-        ASSERT_NE(w.window.pnlSidebar_Paste, nullptr);
-        auto* button = w.window.pnlSidebar_Paste->findChild<QToolButton*>(QLatin1String(c.Button));
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(button->isEnabled());
-        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(w.pasteByButton(c.Button)) << "the paste panel offers no " << c.Button;
         if (deadlock) {
             EXPECT_TRUE(deadlock->sprung()) << deadlock->problem().toStdString();
         }

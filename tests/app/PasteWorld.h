@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
+#include <QToolButton>
 
 #include <stdexcept>
 #include <vector>
@@ -202,6 +204,20 @@ struct World : explorertest::World
             if (object->cSelected())
                 selected.push_back(object);
         return selected;
+    }
+    // As the user pastes: the paste panel, then a click on the mode's button (its object name);
+    // false when the panel or an enabled button is not there.
+    bool pasteByButton(const char* pButton)
+    {
+        window.show();
+        window.actPaste_SubmenuExecute(window.cAction(QStringLiteral("actPaste_Submenu")));
+        if (!window.pnlSidebar_Paste)
+            return false;
+        auto* button = window.pnlSidebar_Paste->findChild<QToolButton*>(QLatin1String(pButton));
+        if (!button || !button->isEnabled())
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return true;
     }
     // An object type a BPMN model holds and may create, that demands unique names.
     eObjType uniqueType()

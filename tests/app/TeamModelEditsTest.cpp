@@ -314,16 +314,6 @@ int teamEditsChild()
     });
 }
 
-// The events of the kind in the child's log.
-QList<QJsonObject> teamEditsEvents(const vimotest::TeamChildResult& pChild, const char* pKind)
-{
-    QList<QJsonObject> found;
-    for (const QJsonObject& event : pChild.Events)
-        if (event.value(QStringLiteral("kind")).toString() == QLatin1String(pKind))
-            found << event;
-    return found;
-}
-
 }  // namespace
 
 // The two users' programs run to their end with their roles and barriers; a child that failed,
@@ -345,9 +335,9 @@ std::vector<vimotest::TeamChildResult> teamEditsRun(const Plan& pPlan, vimotest:
     const std::vector<vimotest::TeamChildResult> children = run.results();
     for (const vimotest::TeamChildResult& child : children) {
         EXPECT_TRUE(child.Ended && child.ExitCode == 0) << child.Name.toStdString() << "\n" << child.OutputTail.toStdString();
-        for (const QJsonObject& problemEvent : teamEditsEvents(child, "problem"))
+        for (const QJsonObject& problemEvent : child.eventsOf("problem"))
             ADD_FAILURE() << child.Name.toStdString() << ": " << eventText(problemEvent).toStdString();
-        EXPECT_EQ(teamEditsEvents(child, "done").size(), 1) << child.Name.toStdString() << " did not finish";
+        EXPECT_EQ(child.eventsOf("done").size(), 1) << child.Name.toStdString() << " did not finish";
     }
     return children;
 }
@@ -381,28 +371,28 @@ TEST(TeamModelEdits, ARenameADescriptionAndAMoveFromTheExplorerLeaveTheEditorsLo
     const vimotest::TeamChildResult& other = children[1];
 
     // The holder's four saves were written under his lock, and his close let it go.
-    EXPECT_EQ(teamEditsEvents(holder, "save").size(), 4);
-    for (const QJsonObject& failed : teamEditsEvents(holder, "save-failed"))
+    EXPECT_EQ(holder.eventsOf("save").size(), 4);
+    for (const QJsonObject& failed : holder.eventsOf("save-failed"))
         ADD_FAILURE() << "a save of the holder failed: " << eventText(failed).toStdString();
-    for (const QJsonObject& saved : teamEditsEvents(holder, "save"))
+    for (const QJsonObject& saved : holder.eventsOf("save"))
         EXPECT_TRUE(saved.value(QStringLiteral("equal")).toBool()) << eventText(saved).toStdString();
-    const QList<QJsonObject> closed = teamEditsEvents(holder, "closed");
+    const QList<QJsonObject> closed = holder.eventsOf("closed");
     ASSERT_EQ(closed.size(), 1);
     EXPECT_TRUE(closed[0].value(QStringLiteral("lockAfter")).toString().startsWith(QStringLiteral("0|") + userOf(0)))
         << eventText(closed[0]).toStdString();
-    for (const QJsonObject& said : teamEditsEvents(holder, "messages"))
+    for (const QJsonObject& said : holder.eventsOf("messages"))
         EXPECT_FALSE(QJsonDocument(said).toJson().contains(QStringLiteral("SÓLO LECTURA").toUtf8()))
             << "the holder was told his model is read-only: " << eventText(said).toStdString();
 
     // The other user read it naming the holder, and each of his edits was written, the holder
     // still named in the lock.
-    const QList<QJsonObject> open = teamEditsEvents(other, "open");
+    const QList<QJsonObject> open = other.eventsOf("open");
     ASSERT_EQ(open.size(), 1);
     EXPECT_FALSE(open[0].value(QStringLiteral("lockHeld")).toBool());
     EXPECT_EQ(open[0].value(QStringLiteral("holder")).toString().section(u'|', 0, 0), userOf(0)) << eventText(open[0]).toStdString();
     const QString heldBy = QStringLiteral("1|") + userOf(0) + u'|';
     for (const char* kind : {"renamed", "described", "moved"}) {
-        const QList<QJsonObject> done = teamEditsEvents(other, kind);
+        const QList<QJsonObject> done = other.eventsOf(kind);
         ASSERT_EQ(done.size(), 1) << kind;
         EXPECT_TRUE(done[0].value(QStringLiteral("lock")).toString().startsWith(heldBy)) << eventText(done[0]).toStdString();
         if (QLatin1String(kind) != QLatin1String("moved")) {
@@ -461,12 +451,12 @@ TEST(TeamModelEdits, ASubLevelAndTheModelsMovedBelowTheOpenModelGoWhereAnotherUs
     ASSERT_EQ(children.size(), 2u);
     const vimotest::TeamChildResult& ana = children[0];
     const vimotest::TeamChildResult& bea = children[1];
-    const QList<QJsonObject> opened = teamEditsEvents(ana, "open-edit");
+    const QList<QJsonObject> opened = ana.eventsOf("open-edit");
     ASSERT_EQ(opened.size(), 1);
     ASSERT_TRUE(opened[0].value(QStringLiteral("editing")).toBool()) << eventText(opened[0]).toStdString();
 
-    const QList<QJsonObject> moves = teamEditsEvents(bea, "moved");
-    const QList<QJsonObject> steps = teamEditsEvents(ana, "below");
+    const QList<QJsonObject> moves = bea.eventsOf("moved");
+    const QList<QJsonObject> steps = ana.eventsOf("below");
     ASSERT_EQ(moves.size(), qsizetype(std::size(kBelowRounds)));
     ASSERT_EQ(steps.size(), qsizetype(std::size(kBelowRounds)));
     QString windowGroup = kTeamGroup;

@@ -566,18 +566,9 @@ int sharedDefinitionChild()
 
 // ---- the parent ---------------------------------------------------------------------------------
 
-QList<QJsonObject> eventsOf(const vimotest::TeamChildResult& pChild, const char* pKind)
-{
-    QList<QJsonObject> found;
-    for (const QJsonObject& event : pChild.Events)
-        if (event.value(QStringLiteral("kind")).toString() == QLatin1String(pKind))
-            found << event;
-    return found;
-}
-
 QJsonObject onlyEvent(const vimotest::TeamChildResult& pChild, const char* pKind)
 {
-    const QList<QJsonObject> found = eventsOf(pChild, pKind);
+    const QList<QJsonObject> found = pChild.eventsOf(pKind);
     EXPECT_EQ(found.size(), 1) << pChild.Name.toStdString() << " logged " << pKind << " " << found.size() << " times";
     return found.value(0);
 }
@@ -593,9 +584,9 @@ void expectCleanRun(const std::vector<vimotest::TeamChildResult>& pChildren)
 {
     for (const vimotest::TeamChildResult& child : pChildren) {
         EXPECT_TRUE(child.Ended && child.ExitCode == 0) << child.Name.toStdString() << "\n" << child.OutputTail.toStdString();
-        for (const QJsonObject& problem : eventsOf(child, "problem"))
+        for (const QJsonObject& problem : child.eventsOf("problem"))
             ADD_FAILURE() << child.Name.toStdString() << ": " << eventText(problem).toStdString();
-        EXPECT_EQ(eventsOf(child, "done").size(), 1) << child.Name.toStdString() << " did not finish";
+        EXPECT_EQ(child.eventsOf("done").size(), 1) << child.Name.toStdString() << " did not finish";
         for (const QJsonObject& event : child.Events) {
             if (!event.contains(QStringLiteral("equal")))
                 continue;
@@ -762,8 +753,8 @@ void expectRaceHolds(const QString& pCommand, const QString& pRefused)
         << eventText(ready).toStdString();
     ASSERT_EQ(ready.value(QStringLiteral("x")).toString(), storedX);
 
-    const QList<QJsonObject> redos = eventsOf(ana, "redo"), others = eventsOf(bea, "other");
-    const QList<QJsonObject> settled = eventsOf(ana, "settled");
+    const QList<QJsonObject> redos = ana.eventsOf("redo"), others = bea.eventsOf("other");
+    const QList<QJsonObject> settled = ana.eventsOf("settled");
     ASSERT_EQ(redos.size(), rounds);
     ASSERT_EQ(others.size(), rounds);
     ASSERT_EQ(settled.size(), rounds);

@@ -159,15 +159,6 @@ void themeApplierRole(vimotest::TeamProgram& pProgram, const QJsonObject& pConfi
     QSqlDatabase::removeDatabase(QStringLiteral("theme-check"));
 }
 
-QList<QJsonObject> themeEvents(const vimotest::TeamChildResult& pChild, const char* pKind)
-{
-    QList<QJsonObject> found;
-    for (const QJsonObject& event : pChild.Events)
-        if (event.value(QStringLiteral("kind")).toString() == QLatin1String(pKind))
-            found << event;
-    return found;
-}
-
 }  // namespace
 
 TEST(TeamThemeAtOnce, DISABLED_Child)
@@ -268,11 +259,11 @@ TEST(TeamThemeAtOnce, UsersSaveWhileThemesRunAndEveryRowEndsAsItsLastWriterLeftI
 
     ASSERT_EQ(children.size(), 3u);
     const vimotest::TeamChildResult& applier = children[2];
-    const QList<QJsonObject> editor = themeEvents(applier, "editor");
+    const QList<QJsonObject> editor = applier.eventsOf("editor");
     ASSERT_EQ(editor.size(), 1);
     ASSERT_TRUE(editor[0].value(QStringLiteral("offered")).toBool() && editor[0].value(QStringLiteral("shown")).toBool())
         << eventText(editor[0]).toStdString();
-    const QList<QJsonObject> themes = themeEvents(applier, "theme");
+    const QList<QJsonObject> themes = applier.eventsOf("theme");
     int during = 0;
     for (const QJsonObject& theme : themes) {
         // Each theme told done, and the models nobody opens hold its colours.
@@ -286,7 +277,7 @@ TEST(TeamThemeAtOnce, UsersSaveWhileThemesRunAndEveryRowEndsAsItsLastWriterLeftI
     // A save that ran while a theme did: without one the run proved nothing.
     int beside = 0;
     for (size_t c = 0; c < 2 && c < children.size(); ++c)
-        for (const QJsonObject& save : themeEvents(children[c], "save")) {
+        for (const QJsonObject& save : children[c].eventsOf("save")) {
             const qint64 from = save.value(QStringLiteral("t0")).toInteger();
             const qint64 to = from + save.value(QStringLiteral("ms")).toInteger();
             beside += std::any_of(themes.begin(), themes.end(), [&](const QJsonObject& pTheme) {

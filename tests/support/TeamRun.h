@@ -71,6 +71,16 @@ struct TeamChildResult
     int ExitCode = -1;
     QString OutputTail;        // the end of what it wrote to stdout and stderr
     QList<QJsonObject> Events; // its log, in order
+
+    // The events of its log of pKind, in order.
+    QList<QJsonObject> eventsOf(const char* pKind) const
+    {
+        QList<QJsonObject> found;
+        for (const QJsonObject& event : Events)
+            if (event.value(QStringLiteral("kind")).toString() == QLatin1String(pKind))
+                found << event;
+        return found;
+    }
 };
 
 // The children of one run.
