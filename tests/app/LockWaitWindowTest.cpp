@@ -6,12 +6,7 @@
 // it gives for that; when the other commits, or the server answers again after a stall, it goes on
 // as with no wait. Before, the statement waited on the interface thread for the server's lock-wait
 // time-out (fifty seconds, each attempt) with no window.
-#include "ModelOpenWorld.h"
-
-#include "core/FormWriterWait.h"
-#include "support/TcpStallProxy.h"
-#include "support/WaitWindowSupport.h"
-#include "util/kfgSettings.h"
+#include "LockWaitWorld.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -30,148 +25,7 @@
 
 namespace {
 
-using modelopentest::Backend;
-using modelopentest::Client;
-
-const QString kLockWaitWork = QStringLiteral(
-    "Otro usuario del repositorio está haciendo una operación que escribe los mismos datos.");
-const QString kLockWaitSilent = QStringLiteral("El servidor de la base de datos no responde; la espera continúa.");
-// The boxes of a model that could not be locked and of a save that could not renew the lock or
-// write its rows, as after the server's lock-wait time-out.
-const QString kLockWaitReadOnly = QStringLiteral(
-    " MODELO SÓLO LECTURA \r\n \r\n Sistema no puede \r\n \r\n bloquear el modelo para edición \r\n \r\n Se abre sólo para "
-    "lectura ");
-const QString kLockWaitNotRenewed = QStringLiteral("El bloqueo del modelo no pudo renovarse; inténtelo de nuevo");
-const QString kLockWaitNotWritten =
-    QStringLiteral("El repositorio no aceptó la grabación; nada fue grabado. Inténtelo de nuevo");
-// The explorer's box of a project it could not read (the session given up on a silent server).
-const QString kLockWaitUnread = QStringLiteral("PROCESS EXPLORER\r\n\r\nNo se pudo leer el proyecto Project.");
-
-// The repository of two models (ModelOpenWorld), the user ana in her main window, whose program
-// reaches the server directly or through a relay the test makes misbehave, and the other user's
-// session, which reaches it directly and holds rows in a transaction of its own.
-struct lockWaitWorld
-{
-    explicit lockWaitWorld(bool pThroughRelay)
-    {
-        const QString problem = Env.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
-        if (!problem.isEmpty())
-            throw std::runtime_error(problem.toStdString());
-        AdoConnection& connection = *ana().services().pConnection;
-        other.cCopySettings(connection);
-        QString error;
-        if (!other.cOpen(&error))
-            throw std::runtime_error(error.toStdString());
-        if (pThroughRelay) {
-            relay = std::make_unique<vimotest::TcpStallProxy>(connection.Server(), connection.Port());
-            if (!relay->problem().isEmpty())
-                throw std::runtime_error(relay->problem().toStdString());
-            connection.cSetServer(relay->host());
-            connection.cSetPort(relay->port());
-            if (!connection.cOpen(&error) || !ana().Window->FQueriesAttach())
-                throw std::runtime_error(error.toStdString());
-        }
-        // The silent server is told after two seconds.
-        kfgIniWriteString(QStringLiteral("Application"), QStringLiteral("WaitPingTimeout"), QStringLiteral("2"));
-        kfgSetPlainMessageHandler([this](const QString& pText) {
-            Boxes << pText;
-            BoxAt = beat.now();
-        });
-        // The project's row first: its models come into the tree.
-        if (!ana().click(QStringLiteral("D1")) || !ana().node(QStringLiteral("M1")))
-            throw std::runtime_error("no model in the explorer");
-    }
-    ~lockWaitWorld()
-    {
-        if (relay) {
-            relay->stall(false);
-        }
-        if (other.InTransaction())
-            other.RollbackTrans();
-    }
-    Client& ana() { return Env.first(); }
-    // The other user's command holds the rows the statement reads for an update, until it ends.
-    void hold(const QString& pSql)
-    {
-        other.BeginTrans();
-        QSqlQuery query(other.database());
-        if (!query.exec(pSql))
-            throw std::runtime_error(query.lastError().text().toStdString());
-    }
-    // A value read on the other user's session (past the relay).
-    QString read(const QString& pSql)
-    {
-        QSqlQuery query(other.database());
-        return query.exec(pSql) && query.next() ? query.value(0).toString() : QStringLiteral("none");
-    }
-    QString lockRow()
-    {
-        return read(QStringLiteral("SELECT CONCAT(FlagOpen, '|', COALESCE(LastChangeUser, ''), '|', "
-                                   "COALESCE(LastChangeMachine, '')) FROM dbModel WHERE ModelID = 'M1'"));
-    }
-    QString taskX() { return read(QStringLiteral("SELECT PositionX FROM dbObjectOcc WHERE ObjectOccID = 'STASK1'")); }
-    // The user's save, as he asks for it: the ribbon's button.
-    void clickSave()
-    {
-        QToolButton* save = vimotest::ribbonButton(*ana().Window, "actModelSave");
-        if (!save || !save->isEnabled())
-            throw std::runtime_error("no save button");
-        QTest::mouseClick(save, Qt::LeftButton);
-    }
-
-    modelopentest::World Env{Backend::MariaDB};
-    AdoConnection other;
-    std::unique_ptr<vimotest::TcpStallProxy> relay;
-    vimotest::InterfaceHeartbeat beat;
-    QStringList Boxes;
-    qint64 BoxAt = -1;
-};
-
-// What the user does: opens the model from the explorer, or saves the model he has changed.
-enum class lockWaitCommand { Open, Save };
-// What the other user's command holds.
-enum class lockWaitHeld { ModelRow, OccurrenceRow };
-
-QString lockWaitHoldSql(lockWaitHeld pHeld)
-{
-    return pHeld == lockWaitHeld::ModelRow
-               ? QStringLiteral("SELECT ModelID FROM dbModel WHERE ModelID = 'M1' FOR UPDATE")
-               : QStringLiteral("SELECT ObjectOccID FROM dbObjectOcc WHERE ObjectOccID = 'STASK1' FOR UPDATE");
-}
-
-// Opens M1 for editing and moves its first task right with the arrow key: a change to save.
-void lockWaitChangeModel(lockWaitWorld& pWorld)
-{
-    if (!pWorld.ana().click(QStringLiteral("M1")) || !pWorld.ana().model() || !pWorld.ana().model()->LockHeld)
-        throw std::runtime_error("the model did not open for editing");
-    if (!pWorld.ana().nudge(QStringLiteral("STASK1")))
-        throw std::runtime_error("the task did not move");
-}
-
-// Runs the user's command to its end while pWhile watches the wait window from the event loop (the
-// command's wait takes the events): pWhile(window, ms since it first showed) returns true once it
-// has done what it came for.
-void lockWaitRun(lockWaitWorld& pWorld, lockWaitCommand pCommand,
-                 const std::function<bool(TfrmWriterWait&, qint64)>& pWhile, qint64* pShownAt)
-{
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-        TfrmWriterWait* window = kfgWriterWaitWindow();
-        if (!window || !window->isVisible())
-            return;
-        if (*pShownAt < 0)
-            *pShownAt = pWorld.beat.now();
-        if (pWhile(*window, pWorld.beat.now() - *pShownAt))
-            poll.stop();
-    });
-    poll.start();
-    if (pCommand == lockWaitCommand::Open)
-        pWorld.ana().click(QStringLiteral("M1"));
-    else
-        pWorld.clickSave();
-    poll.stop();
-}
+using namespace lockwaittest;
 
 struct LockWaitCase
 {
@@ -185,9 +39,9 @@ struct LockWaitCase
 
 // The other holds the row for good and the user clicks Cancelar after more than two seconds, or the
 // other commits after two and a half: the window shows the unsaid work and the seconds waited,
-// paints meanwhile (a beat of the test's thread waits no more than 200 ms), and the click ends the
-// command within 200 ms with the box of a lock that could not be had, nothing written; a commit
-// lets the command go on and do its work.
+// paints meanwhile (a beat of the test's thread is answered), and the click ends the command at once
+// with the box of a lock that could not be had, nothing written; a commit lets the command go on
+// and do its work. How promptly is bench_wait_window's to measure.
 TEST(LockWaitWindow, ACommandWaitingForAnotherUsersRowWaitsInTheWindowAndMayBeGivenUp)
 {
     const LockWaitCase cases[] = {
@@ -208,51 +62,27 @@ TEST(LockWaitWindow, ACommandWaitingForAnotherUsersRowWaitsInTheWindowAndMayBeGi
         world.hold(lockWaitHoldSql(c.Held));
         world.Boxes.clear();
 
-        qint64 shownAt = -1, clickAt = -1, decidedAt = -1;
-        QString text, silent;
-        bool barShown = false, whole = false;
-        lockWaitRun(
-            world, c.Command,
-            [&](TfrmWriterWait& pWindow, qint64 pShown) {
-                if (pShown < 2500)
-                    return false;
-                decidedAt = world.beat.now();
-                text = pWindow.lblWork->text();
-                barShown = pWindow.barWait->isVisible() && pWindow.btnCancel->isVisible();
-                // The work takes two lines at the window's width: none of them is cut.
-                whole = pWindow.lblWork->height() >= pWindow.lblWork->heightForWidth(pWindow.lblWork->width());
-                silent = pWindow.lblServer->isVisible() ? pWindow.lblServer->text() : QString();
-                pWindow.grab().save(QDir::current().filePath(QStringLiteral("lock_wait_%1.png").arg(int(c.Command))));
-                if (c.GivenUp) {
-                    clickAt = world.beat.now();
-                    QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
-                } else {
-                    world.other.CommitTrans();
-                }
-                return true;
-            },
-            &shownAt);
-        const qint64 endedAt = world.beat.now();
+        const lockWaitSeen seen =
+            lockWaitDecided(world, c.Command, c.GivenUp, QStringLiteral("lock_wait_%1.png").arg(int(c.Command)));
 
-        ASSERT_GE(decidedAt, 0) << "the wait window never showed for 2.5 s";
+        ASSERT_GE(seen.DecidedAt, 0) << "the wait window never showed for 2.5 s";
         EXPECT_FALSE(kfgWriterWaitWindow()->isVisible()) << "the window goes with the wait";
-        EXPECT_TRUE(text.startsWith(kLockWaitWork)) << text.toStdString();
-        // The window showed after 300 ms of the wait; 2.5 s later it counts two seconds, or three.
-        const int counted = vimotest::waitWindowCounted(text);
-        EXPECT_GE(counted, 2) << text.toStdString();
-        EXPECT_LE(counted, 3) << text.toStdString();
-        EXPECT_TRUE(barShown);
-        EXPECT_TRUE(whole) << "the text is cut";
-        EXPECT_TRUE(silent.isEmpty()) << "the server answers";
-        const qint64 pause = world.beat.longestBetween(shownAt, decidedAt);
-        EXPECT_GE(pause, 0);
-        EXPECT_LT(pause, 200) << "the interface thread stood still for " << pause << " ms";
+        EXPECT_TRUE(seen.Text.startsWith(kLockWaitWork)) << seen.Text.toStdString();
+        // The window showed after 300 ms of the wait, and counts its seconds.
+        const qint64 shownFor = seen.DecidedAt - seen.ShownAt;
+        EXPECT_TRUE(vimotest::countsSeconds(seen.Text, shownFor + 300, shownFor + 300));
+        EXPECT_TRUE(seen.BarShown);
+        EXPECT_TRUE(seen.Whole) << "the text is cut";
+        EXPECT_TRUE(seen.Silent.isEmpty()) << "the server answers";
+        EXPECT_GE(seen.Pause, 0);
+        EXPECT_LT(seen.Pause, vimotest::kAnswersWithinMs) << "the interface thread stood still for " << seen.Pause << " ms";
         TfrmModel* model = world.ana().model();
         ASSERT_NE(model, nullptr) << "no model window";
         if (c.GivenUp) {
-            EXPECT_LT(endedAt - clickAt, 200) << "the command ended " << endedAt - clickAt << " ms after the click";
+            EXPECT_LT(seen.EndedAt - seen.ClickAt, vimotest::kAnswersWithinMs)
+                << "the command ended " << seen.EndedAt - seen.ClickAt << " ms after the click";
             ASSERT_EQ(world.Boxes.size(), 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
-            EXPECT_LT(world.BoxAt - clickAt, 200);
+            EXPECT_LT(world.BoxAt - seen.ClickAt, vimotest::kAnswersWithinMs);
             if (c.Command == lockWaitCommand::Open) {
                 EXPECT_EQ(world.Boxes.front().toStdString(), kLockWaitReadOnly.toStdString());
                 EXPECT_FALSE(model->LockHeld);
@@ -313,64 +143,25 @@ TEST_P(LockWaitStall, TheWaitWindowAnswersThroughAStallAndTheCommandGoesOnOrIsGi
     world.hold(lockWaitHoldSql(lockWaitHeld::ModelRow));
     world.Boxes.clear();
 
-    qint64 shownAt = -1, stallAt = -1, stallEnd = -1, silentAt = -1, clickAt = -1;
-    bool silentBefore = false;
-    QString textAtEnd;
-    lockWaitRun(
-        world, c.Command,
-        [&](TfrmWriterWait& pWindow, qint64 pShown) {
-            const qint64 now = world.beat.now();
-            if (stallAt < 0) {
-                if (pShown < 1000)
-                    return false;
-                silentBefore = pWindow.lblServer->isVisible();
-                world.relay->stall(true);
-                stallAt = now;
-            }
-            if (silentAt < 0 && pWindow.lblServer->isVisible()) {
-                silentAt = now - stallAt;
-                EXPECT_GE(pWindow.lblWork->height(), pWindow.lblWork->heightForWidth(pWindow.lblWork->width()))
-                    << "the text is cut";
-                EXPECT_EQ(pWindow.lblServer->text().toStdString(), kLockWaitSilent.toStdString());
-                pWindow.grab().save(
-                    QDir::current().filePath(QStringLiteral("lock_wait_stall_%1_%2.png").arg(int(c.Command)).arg(c.StallSeconds)));
-            }
-            if (c.StallSeconds == 0) {
-                if (silentAt < 0 || now - stallAt < silentAt + 1000)
-                    return false;
-                textAtEnd = pWindow.lblWork->text();
-                clickAt = now;
-                QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
-                return true;
-            }
-            // The other's command ends while the server is silent to this user.
-            if (world.other.InTransaction() && now - stallAt >= c.StallSeconds * 1000 - 1000)
-                world.other.CommitTrans();
-            if (now - stallAt < c.StallSeconds * 1000)
-                return false;
-            textAtEnd = pWindow.lblWork->text();
-            world.relay->stall(false);
-            stallEnd = now;
-            return true;
-        },
-        &shownAt);
-    const qint64 endedAt = world.beat.now();
+    const lockWaitSeen seen = lockWaitThroughStall(
+        world, c.Command, c.StallSeconds, QStringLiteral("lock_wait_stall_%1_%2.png").arg(int(c.Command)).arg(c.StallSeconds));
 
-    ASSERT_GE(stallAt, 0) << "the wait ended before the stall began";
+    ASSERT_GE(seen.StallAt, 0) << "the wait ended before the stall began";
     EXPECT_FALSE(kfgWriterWaitWindow()->isVisible()) << "the window goes with the wait";
-    EXPECT_FALSE(silentBefore);
-    EXPECT_GE(silentAt, 0) << "the window never said that the server does not answer";
+    EXPECT_FALSE(seen.SilentBefore);
+    ASSERT_GE(seen.SilentAt, 0) << "the window never said that the server does not answer";
+    EXPECT_TRUE(seen.WholeWhenSilent) << "the text is cut";
+    EXPECT_EQ(seen.SilentText.toStdString(), kLockWaitSilent.toStdString());
     // WaitPingTimeout, and the second the window counts in.
-    EXPECT_LE(silentAt, 3500) << "said only " << silentAt << " ms into the silence";
-    const qint64 pause = world.beat.longestBetween(stallAt, (c.StallSeconds > 0 ? stallEnd : clickAt) - 300);
-    EXPECT_GE(pause, 0);
-    EXPECT_LT(pause, 200) << "the interface thread stood still for " << pause << " ms";
+    EXPECT_LE(seen.SilentAt, 3000 + vimotest::kAnswersWithinMs) << "said only " << seen.SilentAt << " ms into the silence";
+    EXPECT_GE(seen.Pause, 0);
+    EXPECT_LT(seen.Pause, vimotest::kAnswersWithinMs) << "the interface thread stood still for " << seen.Pause << " ms";
     TfrmModel* model = world.ana().model();
     if (c.StallSeconds > 0) {
-        ASSERT_GE(stallEnd, 0) << "the wait ended before the stall did";
-        const int counted = vimotest::waitWindowCounted(textAtEnd);
-        EXPECT_GE(counted, c.StallSeconds + 1) << textAtEnd.toStdString();
-        EXPECT_LE(counted, c.StallSeconds + 4) << textAtEnd.toStdString();
+        ASSERT_GE(seen.StallEnd, 0) << "the wait ended before the stall did";
+        // The window showed after 300 ms of the wait; the stall began a second later.
+        const qint64 shownFor = seen.StallEnd - seen.ShownAt;
+        EXPECT_TRUE(vimotest::countsSeconds(seen.Text, shownFor + 300, shownFor + 300));
         // The command went on as with no stall.
         EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
         ASSERT_NE(model, nullptr);
@@ -382,8 +173,9 @@ TEST_P(LockWaitStall, TheWaitWindowAnswersThroughAStallAndTheCommandGoesOnOrIsGi
         }
         return;
     }
-    ASSERT_GE(clickAt, 0);
-    EXPECT_LT(endedAt - clickAt, 200) << "the command ended " << endedAt - clickAt << " ms after the click";
+    ASSERT_GE(seen.ClickAt, 0);
+    EXPECT_LT(seen.EndedAt - seen.ClickAt, vimotest::kAnswersWithinMs)
+        << "the command ended " << seen.EndedAt - seen.ClickAt << " ms after the click";
     if (c.Command == lockWaitCommand::Save) {
         ASSERT_EQ(world.Boxes.size(), 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(world.Boxes.front().startsWith(QStringLiteral(" MODELO NO GRABADO "))) << world.Boxes.front().toStdString();

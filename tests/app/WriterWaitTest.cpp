@@ -4,7 +4,7 @@
 // the command says so in the user's words, in place of its own failure text. Before, it failed
 // after half the answer time (30 s) with the text that asks the user to check his write
 // privileges on the installation folder.
-#include "PasteWorld.h"
+#include "WriterWaitWorld.h"
 
 #include "app/kClassWritersWaitPing.h"
 #include "core/FormWriterWait.h"
@@ -45,7 +45,7 @@
 
 namespace {
 
-using writerWaitWorld = pastetest::World;
+using namespace writerwaittest;
 
 // Runs pWhile on the event loop once the wait window shows (the command's wait polls it).
 void writerWaitOnWindow(const std::function<void(TfrmWriterWait&)>& pWhile)
@@ -61,20 +61,6 @@ void writerWaitOnWindow(const std::function<void(TfrmWriterWait&)>& pWhile)
         poll->deleteLater();
     });
     poll->start();
-}
-
-// The other user's restore on pOther, a connection like pLike: it holds the writers of new
-// projects until its transaction ends. Empty, or why his connection did not open.
-QString writerWaitOtherRestores(AdoConnection& pOther, AdoConnection& pLike)
-{
-    pOther.cCopySettings(pLike);
-    QString problem;
-    if (!pOther.cOpen(&problem))
-        return problem.isEmpty() ? QStringLiteral("no connection") : problem;
-    pOther.BeginTrans();
-    pOther.cSerialiseWriters(kfgNewProjectWriters, QStringLiteral("dbDatabase"),
-                             AdoConnection::WriterWork::RestoringBackup);
-    return {};
 }
 
 enum class writerWaitGiveUp { No, Button, EscapeKey, CloseButton };
@@ -284,143 +270,6 @@ TEST(WriterWait, ATickWhileTheServerTakesNoNewConnectionLeavesTheWaitWindowPaint
 
 namespace {
 
-using writerWaitHeartbeat = vimotest::InterfaceHeartbeat;
-
-// Answers every question of the program (No unless told Yes) and counts them.
-struct writerWaitQuestions : kConfirmationWindow
-{
-    writerWaitQuestions() { kfgRegisterSystemWindows(kfgSystemMessageWindow(), this); }
-    ~writerWaitQuestions() override { kfgRegisterSystemWindows(kfgSystemMessageWindow(), nullptr); }
-    void FSetMessage(const QString& pText) override { Questions << pText; }
-    void FSetButtonsYesNo(bool) override {}
-    void FSetButtonsYesNoCancel(bool) override {}
-    void cShowModal() override {}
-    bool cAnswerYes() const override { return Yes; }
-    bool cAnswerCancel() const override { return false; }
-    QStringList Questions;
-    bool Yes = false;
-};
-
-// The program's connection answers within this bound: past it a statement fails and its session
-// is lost. Shorter than the long stalls here, as a minute is shorter than a server's pause.
-constexpr int kWriterWaitAnswerSeconds = 10;
-
-// The main window of a user whose command waits for another user's restore, on a repository of
-// the test server that his program reaches through a relay the test makes misbehave; the other
-// user reaches it directly. The autosave ticks twice a second, so that the refresh of the waiting
-// user's presence runs meanwhile, and a silent server is told after two seconds.
-// What the waiting user does: a new project while the other restores a backup, or the save of a
-// new group in the project while the other imports into it.
-enum class writerWaitCommand { NewProject, NewGroup };
-
-struct writerWaitStallWorld
-{
-    explicit writerWaitStallWorld(writerWaitCommand pCommand = writerWaitCommand::NewProject) : Command(pCommand)
-    {
-        QString problem;
-        if (pCommand == writerWaitCommand::NewProject) {
-            problem = writerWaitOtherRestores(other, connection);
-        } else {
-            other.cCopySettings(connection);
-            if (other.cOpen(&problem)) {
-                other.BeginTrans();
-                other.cSerialiseWriters(kfgProjectImportWriters(QStringLiteral("D-P")), QStringLiteral("dbObject"),
-                                        AdoConnection::WriterWork::ImportingIntoProject);
-            }
-        }
-        if (!problem.isEmpty())
-            throw std::runtime_error(problem.toStdString());
-        if (!relay.problem().isEmpty())
-            throw std::runtime_error(relay.problem().toStdString());
-        connection.cSetServer(relay.host());
-        connection.cSetPort(relay.port());
-        connection.cSetAnswerTimeout(kWriterWaitAnswerSeconds);
-        QString error;
-        if (!connection.cOpen(&error) || !w.window.FQueriesAttach())
-            throw std::runtime_error(error.toStdString());
-        kfgIniWriteString(QStringLiteral("Application"), QStringLiteral("WaitPingTimeout"), QStringLiteral("2"));
-        w.window.Services.CurrentUserID = QStringLiteral("tester");
-        kfgSetPlainMessageHandler([this](const QString& pText) {
-            Boxes << pText;
-            BoxAt = beat.now();
-        });
-        projects = otherCount(QStringLiteral("SELECT COUNT(*) FROM dbDatabase"));
-    }
-    ~writerWaitStallWorld()
-    {
-        w.window.tmrAutosave->stop();
-        relay.stall(false);
-        relay.delay(0);
-        if (other.InTransaction())
-            other.RollbackTrans();
-        kfgSetPlainMessageHandler([this](const QString& pText) { w.Messages << pText; });
-        w.window.hide();
-    }
-    // A count read past the relay, on the other user's connection.
-    int otherCount(const QString& pSql)
-    {
-        QSqlQuery query(other.database());
-        return query.exec(pSql) && query.next() ? query.value(0).toInt() : -1;
-    }
-    // The user's click on "new project"; returns when the command has ended.
-    void clickNewProject()
-    {
-        w.window.show();
-        w.window.tmrAutosave->start(500);
-        QToolButton* create = vimotest::ribbonButton(w.window, "actProjectCreate_Empty");
-        if (!create)
-            throw std::runtime_error("no button");
-        QTest::mouseClick(create, Qt::LeftButton);
-        w.window.tmrAutosave->stop();
-    }
-    // The user's command, to its end: a new project, or a new group of the project typed into its
-    // dialog and saved.
-    void runCommand()
-    {
-        if (Command == writerWaitCommand::NewProject) {
-            clickNewProject();
-            return;
-        }
-        // The administrator may make groups in every project.
-        w.window.Services.CurrentUserID = w.window.Services.CertifyUser.UserID = kAdministratorID;
-        w.window.show();
-        QTreeWidget* tree = w.window.treProcessExplorer;
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(w.project).center());
-        for (QDeadlineTimer settle(10000);
-             !(w.window.FlagExplorerReady && !w.window.FlagTreeSelecting && !w.window.SelectingNode) && !settle.hasExpired();)
-            QTest::qWait(5);
-        w.window.FUpdateActions();
-        vimotest::onModal<TfrmEditGroup>(&w.window, [this](TfrmEditGroup* pDialog) {
-            pDialog->edtName->setFocus();
-            QTest::keyClicks(pDialog->edtName, QStringLiteral("Pedidos"));
-            QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
-            GroupDialogLeft = !pDialog->isVisible();
-            if (pDialog->isVisible())
-                pDialog->reject();
-        });
-        w.window.tmrAutosave->start(500);
-        QToolButton* create = vimotest::ribbonButton(w.window, "actGroupCreate");
-        if (!create || !create->isEnabled())
-            throw std::runtime_error("no button to create a group");
-        QTest::mouseClick(create, Qt::LeftButton);
-        w.window.tmrAutosave->stop();
-    }
-
-    writerWaitWorld w{vimotest::DbBackend::MariaDB};
-    AdoConnection& connection = *w.window.Services.pConnection;
-    AdoConnection other;
-    vimotest::TcpStallProxy relay{vimotest::mariaDb().host, vimotest::mariaDb().port};
-    writerWaitHeartbeat beat;
-    writerWaitCommand Command;
-    int projects = -1;
-    bool GroupDialogLeft = false;
-    QStringList Boxes;
-    qint64 BoxAt = -1;
-};
-
-// What the network does to the waiting user's connection for a while.
-enum class writerWaitNetwork { Stalled, Slow };
-
 struct WriterWaitStallCase
 {
     const char* Name;
@@ -446,61 +295,22 @@ TEST_P(WriterWaitStall, TheWaitWindowAnswersThroughAStallAndTheCommandGoesOnAfte
 {
     const WriterWaitStallCase c = GetParam();
     writerWaitStallWorld world(c.Command);
-    qint64 shownAt = -1, stallAt = -1, stallEnd = -1, silentAt = -1;
-    bool silentBefore = false;
-    QString textAtEnd;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-        TfrmWriterWait* window = kfgWriterWaitWindow();
-        if (!window || !window->isVisible())
-            return;
-        const qint64 now = world.beat.now();
-        if (shownAt < 0)
-            shownAt = now;
-        if (stallAt < 0) {
-            if (now - shownAt < 1000)
-                return;
-            silentBefore = window->lblServer->isVisible();
-            stallAt = now;
-            if (c.Network == writerWaitNetwork::Stalled)
-                world.relay.stall(true);
-            else
-                world.relay.delay(1500);
-        }
-        if (silentAt < 0 && window->lblServer->isVisible()) {
-            silentAt = now - stallAt;
-            window->grab().save(QDir::current().filePath(QStringLiteral("writer_wait_stall_%1.png").arg(c.Seconds)));
-        }
-        // The other's restore ends while the server is silent to this user.
-        if (world.other.InTransaction() && now - stallAt >= c.Seconds * 1000 - 1000)
-            world.other.CommitTrans();
-        if (now - stallAt < c.Seconds * 1000)
-            return;
-        textAtEnd = window->lblWork->text();
-        world.relay.stall(false);
-        world.relay.delay(0);
-        stallEnd = now;
-        poll.stop();
-    });
-    poll.start();
-    world.runCommand();
-    poll.stop();
+    const writerWaitSeen seen =
+        writerWaitThroughStall(world, c.Network, c.Seconds, QStringLiteral("writer_wait_stall_%1.png").arg(c.Seconds));
 
-    ASSERT_GE(stallEnd, 0) << "the wait ended before the stall did";
+    ASSERT_GE(seen.FaultEnd, 0) << "the wait ended before the stall did";
     EXPECT_FALSE(kfgWriterWaitWindow()->isVisible()) << "the window goes with the wait";
     EXPECT_GT(world.beat.beats(), 0u);
-    const qint64 pause = world.beat.longestBetween(stallAt, stallEnd - 300);
-    EXPECT_GE(pause, 0);
-    EXPECT_LT(pause, 200) << "the interface thread stood still for " << pause << " ms";
-    EXPECT_FALSE(silentBefore);
-    EXPECT_GE(silentAt, 0) << "the window never said that the server does not answer";
+    EXPECT_GE(seen.Pause, 0);
+    EXPECT_LT(seen.Pause, vimotest::kAnswersWithinMs) << "the interface thread stood still for " << seen.Pause << " ms";
+    EXPECT_FALSE(seen.SilentBefore);
+    EXPECT_GE(seen.SilentAt, 0) << "the window never said that the server does not answer";
     // WaitPingTimeout, the second the window counts in, and a slow server's answer under way.
-    EXPECT_LE(silentAt, c.Network == writerWaitNetwork::Slow ? 5500 : 3500)
-        << "said only " << silentAt << " ms into the silence";
-    const int counted = vimotest::waitWindowCounted(textAtEnd);
-    EXPECT_GE(counted, c.Seconds) << textAtEnd.toStdString();
-    EXPECT_LE(counted, c.Seconds + 4) << textAtEnd.toStdString();
+    EXPECT_LE(seen.SilentAt, (c.Network == writerWaitNetwork::Slow ? 5000 : 3000) + vimotest::kAnswersWithinMs)
+        << "said only " << seen.SilentAt << " ms into the silence";
+    // The window shows within the first second of the wait.
+    const qint64 shownFor = seen.FaultEnd - seen.ShownAt;
+    EXPECT_TRUE(vimotest::countsSeconds(seen.TextAtEnd, shownFor, shownFor + 1000));
     // The command went on as with no stall: the project is made and said so, the group saved and
     // its dialog closed.
     if (c.Command == writerWaitCommand::NewGroup) {
@@ -529,20 +339,11 @@ INSTANTIATE_TEST_SUITE_P(Network, WriterWaitStall,
 
 namespace {
 
-enum class writerWaitLoss { StallWithoutEnd, NetworkDrops };
-
 struct WriterWaitLossCase
 {
     const char* Name;
     writerWaitLoss Loss;
 };
-
-const QString kWriterWaitGivenUp = QStringLiteral(
-    "Otro usuario del repositorio está restaurando un backup.\r\n\r\nEsta operación no se realizó; puede intentarla de "
-    "nuevo cuando él termine.");
-const QString kWriterWaitLost = QStringLiteral(
-    "Otro usuario del repositorio está restaurando un backup.\r\n\r\nSe perdió la conexión con el repositorio mientras "
-    "esta operación esperaba a que terminara; no se realizó y puede intentarla de nuevo.");
 
 }  // namespace
 
@@ -560,54 +361,18 @@ TEST(WriterWait, AWaitWhoseServerIsGoneEndsAtTheClickOrSaysTheConnectionWasLost)
         SCOPED_TRACE(c.Name);
         writerWaitStallWorld world;
         writerWaitQuestions questions;
-        qint64 shownAt = -1, lossAt = -1, clickAt = -1, silentAt = -1;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-            TfrmWriterWait* window = kfgWriterWaitWindow();
-            if (!window || !window->isVisible())
-                return;
-            const qint64 now = world.beat.now();
-            if (shownAt < 0)
-                shownAt = now;
-            if (lossAt < 0) {
-                if (now - shownAt < 1000)
-                    return;
-                lossAt = now;
-                if (c.Loss == writerWaitLoss::StallWithoutEnd)
-                    world.relay.stall(true);
-                else
-                    world.relay.cut();
-            }
-            if (c.Loss == writerWaitLoss::NetworkDrops) {
-                // The other's restore ends a while after the drop.
-                if (now - lossAt >= 1500 && world.other.InTransaction())
-                    world.other.CommitTrans();
-                return;
-            }
-            if (silentAt < 0 && window->lblServer->isVisible())
-                silentAt = now - lossAt;
-            if (silentAt < 0 || now - lossAt < silentAt + 1000)
-                return;
-            poll.stop();
-            clickAt = world.beat.now();
-            QTest::mouseClick(window->btnCancel, Qt::LeftButton);
-        });
-        poll.start();
-        world.clickNewProject();
-        poll.stop();
-        const qint64 endedAt = world.beat.now();
+        const writerWaitSeen seen = writerWaitLost(world, c.Loss);
 
-        ASSERT_GE(lossAt, 0);
+        ASSERT_GE(seen.FaultAt, 0);
         EXPECT_FALSE(kfgWriterWaitWindow()->isVisible());
-        const qint64 pause = world.beat.longestBetween(lossAt, (clickAt >= 0 ? clickAt : endedAt) - 300);
-        EXPECT_GE(pause, 0);
-        EXPECT_LT(pause, 200) << "the interface thread stood still for " << pause << " ms";
+        EXPECT_GE(seen.Pause, 0);
+        EXPECT_LT(seen.Pause, vimotest::kAnswersWithinMs) << "the interface thread stood still for " << seen.Pause << " ms";
         ASSERT_EQ(world.Boxes.size(), 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
         if (c.Loss == writerWaitLoss::StallWithoutEnd) {
-            EXPECT_GE(silentAt, 0);
-            ASSERT_GE(clickAt, 0);
-            EXPECT_LT(world.BoxAt - clickAt, 200) << "the wait ended " << world.BoxAt - clickAt << " ms after the click";
+            EXPECT_GE(seen.SilentAt, 0);
+            ASSERT_GE(seen.ClickAt, 0);
+            EXPECT_LT(world.BoxAt - seen.ClickAt, vimotest::kAnswersWithinMs)
+                << "the wait ended " << world.BoxAt - seen.ClickAt << " ms after the click";
             EXPECT_EQ(world.Boxes.front().toStdString(), kWriterWaitGivenUp.toStdString());
         } else {
             EXPECT_EQ(world.Boxes.front().toStdString(), kWriterWaitLost.toStdString());

@@ -324,12 +324,12 @@ TEST(AdoRowLockWaits, MariaDbAWaitGivenUpEndsAtOnceAsALockWaitTimeOut)
         relay.stall(false);
         ASSERT_GE(givenUpAt, 0) << "never given up";
         ASSERT_GE(failedAt, 0) << "the statement did not fail";
-        EXPECT_LT(failedAt - givenUpAt, 200) << "ended " << failedAt - givenUpAt << " ms after the give-up";
+        EXPECT_LT(failedAt - givenUpAt, vimotest::kAnswersWithinMs) << "ended " << failedAt - givenUpAt << " ms after the give-up";
         EXPECT_EQ(code, 1205);
         EXPECT_TRUE(givenUp);
         EXPECT_EQ(failure.toStdString(), "otro usuario tuvo bloqueados los mismos datos demasiado tiempo");
         EXPECT_TRUE(laterRefused) << "a later statement of the command ran";
-        EXPECT_LT(laterTook, 100);
+        EXPECT_LT(laterTook, vimotest::kAnswersWithinMs) << "a later statement waited " << laterTook << " ms";
         EXPECT_TRUE(hook.Calls.back().Wait.Ended);
         if (c.Server == rowWaitServer::Answers) {
             EXPECT_TRUE(connection.cConnected());

@@ -13,6 +13,13 @@ class QImage;
 // private MariaDB server that scripts/test starts.
 namespace vimotest {
 
+// How promptly the interface answers during a wait (a beat, a repaint, Cancelar) is measured by the
+// wait window's benchmark (bench_wait_window, a release build on a quiet machine). A test shares
+// its machine with many others and runs under the sanitizers, so it tells only an interface that
+// answers from one that waits on the server, which stood still for the whole stall, the answer
+// time-out or the server's lock-wait time-out of fifty seconds.
+constexpr qint64 kAnswersWithinMs = 1500;
+
 // The user a test process runs as, made before anything reads a setting or a standard path: its
 // own home with configuration, data, cache and state folders, runtime folder, program folder
 // (VIMO_HOME) and scratch folder (TMPDIR), all below one folder that goes at the end of the

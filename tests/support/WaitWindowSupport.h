@@ -105,6 +105,19 @@ inline int waitWindowCounted(const QString& pText)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
+// Whether pText counts the seconds of a wait that has lasted from pAtLeastMs to pAtMostMs: the
+// window is told the whole seconds once a second, so it may still say the second before, and a
+// look a little late may find the next.
+inline ::testing::AssertionResult countsSeconds(const QString& pText, qint64 pAtLeastMs, qint64 pAtMostMs)
+{
+    const int counted = waitWindowCounted(pText);
+    const qint64 low = pAtLeastMs / 1000 - 1, high = pAtMostMs / 1000 + 1;
+    if (counted >= low && counted <= high)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "counts " << counted << " s after " << pAtLeastMs << "-" << pAtMostMs
+                                         << " ms of waiting: " << pText.toStdString();
+}
+
 // The ribbon's button of the action, its tab shown; null when the ribbon has none.
 inline QToolButton* ribbonButton(TfrmMDI& pWindow, const char* pAction)
 {
