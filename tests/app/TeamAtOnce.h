@@ -318,19 +318,28 @@ inline QList<int> teamProfileRights()
     return rights;
 }
 
+// A new team repository with the administrator's password pAdministrator and the team's profile;
+// pFlow gets the relationship type that joins two tasks. Empty on success, else why not.
+inline QString createTeamRepository(vimotest::TeamRepository& pRepository, const QString& pAdministrator, int& pFlow)
+{
+    if (QString problem = pRepository.create(pAdministrator); !problem.isEmpty())
+        return problem;
+    if (!pRepository.addProfile(kTeamProfile, teamProfileRights()))
+        return QStringLiteral("profile not written");
+    AdoQuery query(&pRepository.connection());
+    pFlow = sequenceFlowType(&query);
+    return pFlow == 0 ? QStringLiteral("no relationship type joins two tasks") : QString();
+}
+
 // The team's repository: a profile with the rights to create projects and edit models; the
 // users; the shared project with its models and a private project for each user with his own;
 // a view of both for each. pPasswords gets each user's password. Empty on success, else why not.
 inline QString writeTeamRepository(vimotest::TeamRepository& pRepository, const Plan& pPlan, QStringList& pPasswords)
 {
-    if (QString problem = pRepository.create(newPassword()); !problem.isEmpty())
+    int flow = 0;
+    if (QString problem = createTeamRepository(pRepository, newPassword(), flow); !problem.isEmpty())
         return problem;
-    if (!pRepository.addProfile(kTeamProfile, teamProfileRights()))
-        return QStringLiteral("profile not written");
     AdoQuery query(&pRepository.connection());
-    const int flow = sequenceFlowType(&query);
-    if (flow == 0)
-        return QStringLiteral("no relationship type joins two tasks");
     const QString user = QStringLiteral("preparacion"), machine = QStringLiteral("pc");
     AdoTransaction transaction(pRepository.connection());
     if (!kfgInsertDatabase(&query, kTeamProject, QStringLiteral("Equipo"), QString(), user, machine)

@@ -78,14 +78,10 @@ QString writeRepairWorld(vimotest::TeamRepository& pRepository, int pUsers, QStr
 {
     pPasswords.clear();
     const QString administrator = newPassword();
-    if (QString problem = pRepository.create(administrator); !problem.isEmpty())
+    int flow = 0;
+    if (QString problem = createTeamRepository(pRepository, administrator, flow); !problem.isEmpty())
         return problem;
-    if (!pRepository.addProfile(kTeamProfile, teamProfileRights()))
-        return QStringLiteral("profile not written");
     AdoQuery query(&pRepository.connection());
-    const int flow = sequenceFlowType(&query);
-    if (flow == 0)
-        return QStringLiteral("no relationship type joins two tasks");
     const QString user = QStringLiteral("preparacion"), machine = QStringLiteral("pc");
     {
         AdoTransaction transaction(pRepository.connection());

@@ -209,11 +209,17 @@ struct writerWaitSeen
     qint64 Pause = -1;
 };
 
-// Runs pWhile(window, now) every 20 ms on the event loop while the wait window shows, from the
-// command's click to its end; pWhile returns true once it has done what it came for.
-inline void writerWaitWatch(writerWaitStallWorld& pWorld, writerWaitSeen& pSeen,
-                            const std::function<bool(TfrmWriterWait&, qint64)>& pWhile, const std::function<void()>& pCommand)
+// Runs pCommand, the user's, to its end while the wait window is watched every 20 ms from the
+// event loop: a second after it shows, pFault makes the network go wrong; from then on the first
+// sight of the silent server's text is noted (and pictured as pPicture, when given), and
+// pWhile(window, now) runs until it returns true, having done what it came for. The pause is
+// measured from the fault to pWhile's end (the click, or the network's return), else to the end.
+inline writerWaitSeen writerWaitWatch(writerWaitStallWorld& pWorld, const std::function<void()>& pFault,
+                                      const std::function<bool(writerWaitSeen&, TfrmWriterWait&, qint64)>& pWhile,
+                                      const std::function<void()>& pCommand, const QString& pPicture = {})
 {
+    writerWaitSeen seen;
+    qint64 doneAt = -1;
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
@@ -221,15 +227,32 @@ inline void writerWaitWatch(writerWaitStallWorld& pWorld, writerWaitSeen& pSeen,
         if (!window || !window->isVisible())
             return;
         const qint64 now = pWorld.beat.now();
-        if (pSeen.ShownAt < 0)
-            pSeen.ShownAt = now;
-        if (pWhile(*window, now))
+        if (seen.ShownAt < 0)
+            seen.ShownAt = now;
+        if (seen.FaultAt < 0) {
+            if (now - seen.ShownAt < 1000)
+                return;
+            seen.SilentBefore = window->lblServer->isVisible();
+            seen.FaultAt = now;
+            pFault();
+        }
+        if (seen.SilentAt < 0 && window->lblServer->isVisible()) {
+            seen.SilentAt = now - seen.FaultAt;
+            if (!pPicture.isEmpty())
+                window->grab().save(QDir::current().filePath(pPicture));
+        }
+        if (pWhile(seen, *window, now)) {
+            doneAt = now;
             poll.stop();
+        }
     });
     poll.start();
     pCommand();
     poll.stop();
-    pSeen.EndedAt = pWorld.beat.now();
+    seen.EndedAt = pWorld.beat.now();
+    if (seen.FaultAt >= 0)
+        seen.Pause = pWorld.beat.longestBetween(seen.FaultAt, (doneAt >= 0 ? doneAt : seen.EndedAt) - 300);
+    return seen;
 }
 
 // A second after the window shows, the server stops answering the waiting user for pSeconds, or
@@ -238,40 +261,27 @@ inline void writerWaitWatch(writerWaitStallWorld& pWorld, writerWaitSeen& pSeen,
 inline writerWaitSeen writerWaitThroughStall(writerWaitStallWorld& pWorld, writerWaitNetwork pNetwork, int pSeconds,
                                              const QString& pPicture = {})
 {
-    writerWaitSeen seen;
-    writerWaitWatch(
-        pWorld, seen,
-        [&](TfrmWriterWait& pWindow, qint64 pNow) {
-            if (seen.FaultAt < 0) {
-                if (pNow - seen.ShownAt < 1000)
-                    return false;
-                seen.SilentBefore = pWindow.lblServer->isVisible();
-                seen.FaultAt = pNow;
-                if (pNetwork == writerWaitNetwork::Stalled)
-                    pWorld.relay.stall(true);
-                else
-                    pWorld.relay.delay(1500);
-            }
-            if (seen.SilentAt < 0 && pWindow.lblServer->isVisible()) {
-                seen.SilentAt = pNow - seen.FaultAt;
-                if (!pPicture.isEmpty())
-                    pWindow.grab().save(QDir::current().filePath(pPicture));
-            }
+    return writerWaitWatch(
+        pWorld,
+        [&] {
+            if (pNetwork == writerWaitNetwork::Stalled)
+                pWorld.relay.stall(true);
+            else
+                pWorld.relay.delay(1500);
+        },
+        [&](writerWaitSeen& pSeen, TfrmWriterWait& pWindow, qint64 pNow) {
             // The other's work ends while the server is silent to this user.
-            if (pWorld.other.InTransaction() && pNow - seen.FaultAt >= pSeconds * 1000 - 1000)
+            if (pWorld.other.InTransaction() && pNow - pSeen.FaultAt >= pSeconds * 1000 - 1000)
                 pWorld.other.CommitTrans();
-            if (pNow - seen.FaultAt < pSeconds * 1000)
+            if (pNow - pSeen.FaultAt < pSeconds * 1000)
                 return false;
-            seen.TextAtEnd = pWindow.lblWork->text();
+            pSeen.TextAtEnd = pWindow.lblWork->text();
             pWorld.relay.stall(false);
             pWorld.relay.delay(0);
-            seen.FaultEnd = pNow;
+            pSeen.FaultEnd = pNow;
             return true;
         },
-        [&] { pWorld.runCommand(); });
-    if (seen.FaultAt >= 0)
-        seen.Pause = pWorld.beat.longestBetween(seen.FaultAt, seen.FaultEnd - 300);
-    return seen;
+        [&] { pWorld.runCommand(); }, pPicture);
 }
 
 // A second after the window of the new project's wait shows, the server goes silent for good, and
@@ -279,36 +289,27 @@ inline writerWaitSeen writerWaitThroughStall(writerWaitStallWorld& pWorld, write
 // and the other's restore ends a second and a half later.
 inline writerWaitSeen writerWaitLost(writerWaitStallWorld& pWorld, writerWaitLoss pLoss)
 {
-    writerWaitSeen seen;
-    writerWaitWatch(
-        pWorld, seen,
-        [&](TfrmWriterWait& pWindow, qint64 pNow) {
-            if (seen.FaultAt < 0) {
-                if (pNow - seen.ShownAt < 1000)
-                    return false;
-                seen.FaultAt = pNow;
-                if (pLoss == writerWaitLoss::StallWithoutEnd)
-                    pWorld.relay.stall(true);
-                else
-                    pWorld.relay.cut();
-            }
+    return writerWaitWatch(
+        pWorld,
+        [&] {
+            if (pLoss == writerWaitLoss::StallWithoutEnd)
+                pWorld.relay.stall(true);
+            else
+                pWorld.relay.cut();
+        },
+        [&](writerWaitSeen& pSeen, TfrmWriterWait& pWindow, qint64 pNow) {
             if (pLoss == writerWaitLoss::NetworkDrops) {
-                if (pNow - seen.FaultAt >= 1500 && pWorld.other.InTransaction())
+                if (pNow - pSeen.FaultAt >= 1500 && pWorld.other.InTransaction())
                     pWorld.other.CommitTrans();
                 return false;
             }
-            if (seen.SilentAt < 0 && pWindow.lblServer->isVisible())
-                seen.SilentAt = pNow - seen.FaultAt;
-            if (seen.SilentAt < 0 || pNow - seen.FaultAt < seen.SilentAt + 1000)
+            if (pSeen.SilentAt < 0 || pNow - pSeen.FaultAt < pSeen.SilentAt + 1000)
                 return false;
-            seen.ClickAt = pWorld.beat.now();
+            pSeen.ClickAt = pWorld.beat.now();
             QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
             return true;
         },
         [&] { pWorld.clickNewProject(); });
-    if (seen.FaultAt >= 0)
-        seen.Pause = pWorld.beat.longestBetween(seen.FaultAt, (seen.ClickAt >= 0 ? seen.ClickAt : seen.EndedAt) - 300);
-    return seen;
 }
 
 }  // namespace writerwaittest
