@@ -83,6 +83,8 @@ void TfrmMDI::tmrAutosaveTimer()
         // connection at every tick.
         QString hardware;
         kfgGetInfo_Hardware(hardware);
+        // A connection found lost is repaired by the sequence below, with its question.
+        const AdoConnection::NoComeBack repairedHere;
         if (!FCheckConnection(false)
             || !working.cUserWorking_Start(&Services.qryLog, Services.CurrentUserID, Services.MachineName, hardware)) {
             FConnectionLost();

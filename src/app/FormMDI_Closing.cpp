@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 // The eight options in the order of their ini keys; an empty action name is the favourites
@@ -196,36 +198,124 @@ bool TfrmMDI::FormCloseQuery()
     return kfgConfirmYesNo(Services.Texts.TextConfirmExit, 0);
 }
 
+namespace {
+
+// The ending bound of the statements of a close with nothing at stake, for the scope of one close.
+struct closingBound
+{
+    explicit closingBound(int pMilliseconds) { AdoConnection::cSetEndingBoundMs(pMilliseconds); }
+    ~closingBound() { AdoConnection::cSetEndingBoundMs(0); }
+    closingBound(const closingBound&) = delete;
+    closingBound& operator=(const closingBound&) = delete;
+};
+
+// The offer to close without saving, for the scope of one close of a changed model.
+struct closingLeaveOffer
+{
+    explicit closingLeaveOffer(const QString& pModelName)
+    {
+        kfgWriterWaitOfferLeave(QStringLiteral("Si cierra ahora sin grabar, los cambios del modelo %1 se perderán.")
+                                    .arg(pModelName));
+    }
+    ~closingLeaveOffer() { kfgWriterWaitOfferLeave(QString()); }
+    closingLeaveOffer(const closingLeaveOffer&) = delete;
+    closingLeaveOffer& operator=(const closingLeaveOffer&) = delete;
+};
+
+// A close under way: no lost session comes back for its statements; a close that stays the
+// program takes that back (cKeep).
+class closingEnding
+{
+public:
+    closingEnding() : mWas(AdoConnection::cEnding()) { AdoConnection::cSetEnding(true); }
+    ~closingEnding()
+    {
+        if (mKept)
+            AdoConnection::cSetEnding(mWas);
+    }
+    closingEnding(const closingEnding&) = delete;
+    closingEnding& operator=(const closingEnding&) = delete;
+    void cKeep() const { mKept = true; }
+
+private:
+    bool mWas = false;
+    mutable bool mKept = false;
+};
+
+}  // namespace
+
 bool TfrmMDI::FormClose()
 {
-    // A server that does not answer holds the close for a moment, not for the connection's
-    // answer time-out; it counts as unreachable then.
-    const bool connected = StartupDone && Services.pConnection
-                           && Services.pConnection->cAnswersWithin(kCloseAnswerMs) && FCheckConnection(false);
+    TfrmModel* window = FModelWindow();
+    // A model with changes the close would save: the close waits for the server as long as it
+    // takes, in the wait window, and drops them only when the user says so there.
+    const bool unsaved = window && window->LockHeld && window->Changed;
+    AdoConnection* connection = Services.pConnection;
+    // A connection already lost is not come back for: the model closes without saving, as ever.
+    const bool lost = connection && (!connection->cConnected() || connection->cLost());
+    const closingEnding ending;
+    std::optional<closingLeaveOffer> offer;
+    std::optional<closingBound> bound;
+    bool connected = false;
+    bool leave = false;
+    if (unsaved && connection && !lost) {
+        offer.emplace(window->ModelName);
+        connected = FCheckConnection(false);
+        leave = !connected && kfgWriterWaitLeaveChosen();
+        // Cancelar: the program stays open, the changes in the window.
+        if (!connected && !leave && AdoConnection::cCommandGivenUp()) {
+            ending.cKeep();
+            return false;
+        }
+    } else {
+        // Nothing is at stake: a server that does not answer holds the close for a moment, not for
+        // the connection's answer time-out; it counts as unreachable then, and whatever of this
+        // run's rows it keeps (the presence, the model's lock) goes stale.
+        bound.emplace(kCloseAnswerMs);
+        connected = StartupDone && connection && !lost && connection->cAnswersWithin(kCloseAnswerMs)
+                    && FCheckConnection(false);
+    }
     const bool autosaveWasOn = tmrAutosave->isActive();
     tmrLogin->stop();
     tmrAutosave->stop();
     tmrServerPing->stop();
     if (connected && closingUserSet(Services.CurrentUserID))
         FShowStatus(Services.Texts.LogLogout + QStringLiteral(" ") + Services.CurrentUserID);
-    if (TfrmModel* window = FModelWindow()) {
+    if (window) {
+        bool closed = false;
         if (connected) {
-            if (!FModelSaveClose(window, true)) {
+            closed = FModelSaveClose(window, true);
+            if (!closed && kfgWriterWaitLeaveChosen())
+                leave = true;
+            else if (!closed) {
                 // The work would be lost: the window stays, and so does its autosave.
                 if (autosaveWasOn)
                     tmrAutosave->start();
+                ending.cKeep();
                 return false;
             }
-        } else {
+        }
+        if (!closed) {
+            if (window->Changed && window->LockHeld && !leave)
+                kfgLogWarning(QStringLiteral("FormClose: the repository is unreachable; the changes of the model %1 "
+                                             "were not saved")
+                                  .arg(window->ModelName));
+            // Closed without saving: the window writes nothing more (its lock goes stale).
+            window->Changed = false;
+            window->LockHeld = false;
             Services.pModelWindow = nullptr;
             window->close();
+            connected = connected && !leave;
         }
     }
     Exiting = true;
     Services.AppClosing = true;
     kfgKeepAwake(false, false);
-    if (connected)
+    if (connected) {
+        if (!bound)
+            bound.emplace(kCloseAnswerMs);
         FPresenceUnregister();
+    }
     return true;
 }
 
@@ -239,6 +329,8 @@ void TfrmMDI::closeEvent(QCloseEvent* pEvent)
     // window closes once the command has ended, without asking again.
     if (AdoConnection* connection = Services.pConnection; connection && connection->cWaitingForWriters()) {
         CloseConfirmed = true;
+        // The rest of the command runs on what it has: nothing lost comes back for it.
+        AdoConnection::cSetEnding(true);
         kfgWriterWaitGiveUp();
         const QPointer<TfrmMDI> window(this);
         if (!connection->cDeferWhileInTransaction(this, [window] { closingAfterCommand(window); }))

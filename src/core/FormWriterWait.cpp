@@ -10,7 +10,27 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString& writerWaitLeaveText()
+{
+    static QString text;
+    return text;
+}
+
+bool& writerWaitLeaveChosen()
+{
+    static bool chosen = false;
+    return chosen;
+}
+
+}  // namespace
 
 TfrmWriterWait::TfrmWriterWait(QWidget* pParent) : QDialog(pParent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
@@ -50,26 +70,54 @@ TfrmWriterWait::TfrmWriterWait(QWidget* pParent) : QDialog(pParent, Qt::Dialog |
     barWait->setRange(0, 0);
     barWait->setTextVisible(false);
     column->addWidget(barWait);
+    lblLeave = new QLabel(pnlForm);
+    lblLeave->setObjectName(QStringLiteral("lblLeave"));
+    lblLeave->setTextFormat(Qt::PlainText);
+    lblLeave->setWordWrap(true);
+    lblLeave->hide();
+    column->addWidget(lblLeave);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnLeave = new QPushButton(QStringLiteral("Cerrar sin grabar"), pnlForm);
+    btnLeave->setObjectName(QStringLiteral("btnLeave"));
+    btnLeave->hide();
+    buttons->addWidget(btnLeave);
     btnCancel = new QPushButton(QStringLiteral("Cancelar"), pnlForm);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    column->addWidget(btnCancel, 0, Qt::AlignRight);
+    buttons->addWidget(btnCancel);
+    column->addLayout(buttons);
     connect(btnCancel, &QPushButton::clicked, this, [this] { Cancelled = true; });
+    connect(btnLeave, &QPushButton::clicked, this, [this] {
+        LeaveChosen = true;
+        Cancelled = true;
+    });
 }
 
-bool TfrmWriterWait::cWaiting(const QString& pWork, int pSeconds, int pUnanswered)
+bool TfrmWriterWait::cWaiting(const QString& pWork, int pSeconds, int pUnanswered, bool pSlow)
 {
     const bool shown = !isVisible();
     if (shown) {
         Cancelled = false;
+        LeaveChosen = false;
         PingSilent = false;
+        FirstSeconds = pSeconds;
+        CommandClock.start();
     }
+    StatementWaits = true;
+    // The command's seconds: its later statements' waits count on from its first.
+    pSeconds = std::max(pSeconds, FirstSeconds + int(CommandClock.elapsed() / 1000));
     // An answer to the wait is the server's word that it is there again.
     if (pUnanswered == 0)
         PingSilent = false;
     Unanswered = pUnanswered;
-    lblWork->setText(QStringLiteral("Otro usuario del repositorio %1.\n\nEsta operación espera a que termine (%2 s).")
-                         .arg(pWork)
-                         .arg(pSeconds));
+    if (pSlow)
+        lblWork->setText(
+            QStringLiteral("El servidor de la base de datos tarda en responder.\n\nEsta operación espera su respuesta (%1 s).")
+                .arg(pSeconds));
+    else
+        lblWork->setText(QStringLiteral("Otro usuario del repositorio %1.\n\nEsta operación espera a que termine (%2 s).")
+                             .arg(pWork)
+                             .arg(pSeconds));
     FShowServer();
     if (shown) {
         // Sized to its texts before it shows: a shown window takes a new size only when the
@@ -84,14 +132,32 @@ bool TfrmWriterWait::cWaiting(const QString& pWork, int pSeconds, int pUnanswere
 bool TfrmWriterWait::cPump()
 {
     // The window is the only one that takes input meanwhile: the events are its painting and
-    // the click on Cancelar.
-    if (!Cancelled)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // the click on Cancelar. A wait given up still paints while its statement is stopped.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return !Cancelled;
+}
+
+void TfrmWriterWait::cStatementEnded()
+{
+    StatementWaits = false;
+    // The command may send another statement at once: the window goes once the event loop takes
+    // its next event with none of its statements waiting.
+    if (EndPosted)
+        return;
+    EndPosted = true;
+    QTimer::singleShot(0, this, [this] {
+        EndPosted = false;
+        if (!StatementWaits)
+            cEnded();
+    });
 }
 
 void TfrmWriterWait::cEnded()
 {
+    StatementWaits = false;
+    if (LeaveChosen)
+        writerWaitLeaveChosen() = true;
+    LeaveChosen = false;
     hide();
     PingSilent = false;
     Unanswered = 0;
@@ -99,7 +165,13 @@ void TfrmWriterWait::cEnded()
 
 void TfrmWriterWait::FShowServer()
 {
-    lblServer->setVisible(PingSilent || Unanswered >= kfgWaitPingSeconds());
+    const bool silent = PingSilent || Unanswered >= kfgWaitPingSeconds();
+    lblServer->setVisible(silent);
+    // Closing without saving is offered only once the server is told not to answer.
+    const QString& leave = writerWaitLeaveText();
+    lblLeave->setText(leave);
+    lblLeave->setVisible(silent && !leave.isEmpty());
+    btnLeave->setVisible(silent && !leave.isEmpty());
     FFitText();
 }
 
@@ -162,12 +234,25 @@ void kfgWriterWaitGiveUp()
         window->Cancelled = true;
 }
 
+void kfgWriterWaitOfferLeave(const QString& pText)
+{
+    writerWaitLeaveText() = pText;
+    writerWaitLeaveChosen() = false;
+}
+
+bool kfgWriterWaitLeaveChosen()
+{
+    const TfrmWriterWait* window = writerWaitWindow().data();
+    return writerWaitLeaveChosen() || (window && window->LeaveChosen);
+}
+
 void kfgRemoveWriterWaitWindow(QWidget* pParent)
 {
     if (!pParent || writerWaitParent() != pParent)
         return;
     AdoConnection::cSetWriterWaitHook({});
     AdoConnection::cSetWriterWaitPump({});
+    AdoConnection::cSetCommandWaits({});
     delete writerWaitWindow().data();
     writerWaitParent() = nullptr;
 }
@@ -178,22 +263,37 @@ void kfgInstallWriterWaitWindow(QWidget* pParent)
         return;
     delete writerWaitWindow().data();
     writerWaitParent() = pParent;
+
     QPointer<QWidget> parent(pParent);
     AdoConnection::cSetWriterWaitHook([parent](const AdoConnection::WriterWait& pWait) {
         QPointer<TfrmWriterWait>& window = writerWaitWindow();
         if (pWait.Ended) {
             if (window)
-                window->cEnded();
+                window->cStatementEnded();
             return true;
         }
         if (!window)
             window = new TfrmWriterWait(parent);
-        return window->cWaiting(pWait.Work, pWait.Seconds, pWait.Unanswered);
+        // A wait given up on a server silent this long ends its session rather than stop its
+        // statement, as the window says then.
+        AdoConnection::cSetSilentSeconds(kfgWaitPingSeconds());
+        return window->cWaiting(pWait.Work, pWait.Seconds, pWait.Unanswered, pWait.Slow);
     });
     AdoConnection::cSetWriterWaitPump([] {
         QPointer<TfrmWriterWait>& window = writerWaitWindow();
         return !window || window->cPump();
     });
+    // One window for all the statements of a command, and its Cancelar for all of them.
+    AdoConnection::cSetCommandWaits(
+        {[] {
+             const TfrmWriterWait* window = writerWaitWindow().data();
+             const bool shown = window && window->isVisible();
+             return AdoConnection::CommandWait{shown, shown && window->Cancelled};
+         },
+         [] {
+             if (TfrmWriterWait* window = writerWaitWindow().data(); window && window->isVisible() && !window->StatementWaits)
+                 window->cEnded();
+         }});
 }
 
 TfrmWriterWait* kfgWriterWaitWindow()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QFrame;
 class QLabel;
@@ -21,10 +22,15 @@ public:
     // unanswered (from kfgWaitPingSeconds() on, the window says that it does not answer; 0, an
     // answer, takes that back, the refresh's word included). Draws at once and takes the window
     // system's events, so a click on Cancelar counts. False once the user cancelled.
-    bool cWaiting(const QString& pWork, int pSeconds, int pUnanswered = 0);
+    // pSlow: no other user is known to hold what the command waits for, and the server is slow to
+    // answer it; the window says so in place of the work.
+    bool cWaiting(const QString& pWork, int pSeconds, int pUnanswered = 0, bool pSlow = false);
     // Takes the window system's events between the seconds of the wait (painting, Cancelar).
     // False once the user cancelled.
     bool cPump();
+    // A statement's wait ended: the window stays for the command's next statement, and goes once
+    // the event loop takes its next event with none waiting.
+    void cStatementEnded();
     // Hides the window; the next wait shows it anew.
     void cEnded();
     // Says under the work that the server does not answer this program's refresh of the user's
@@ -40,7 +46,15 @@ public:
     QLabel* lblServer = nullptr;
     QProgressBar* barWait = nullptr;
     QPushButton* btnCancel = nullptr;
+    // Offered while the server does not answer a close that would drop unsaved work
+    // (kfgWriterWaitOfferLeave): what the user then loses, and the button that chooses it.
+    QLabel* lblLeave = nullptr;
+    QPushButton* btnLeave = nullptr;
     bool Cancelled = false;
+    // The user chose to close without saving (btnLeave); the wait is given up too.
+    bool LeaveChosen = false;
+    // A statement of the command waits in the window now.
+    bool StatementWaits = false;
 
 private:
     void FShowServer();
@@ -48,6 +62,10 @@ private:
     void FFitText(bool pExactly = false);
     bool PingSilent = false;
     int Unanswered = 0;
+    // The command's seconds: those of its first wait when the window showed, and the clock since.
+    int FirstSeconds = 0;
+    QElapsedTimer CommandClock;
+    bool EndPosted = false;
 };
 
 // WaitPingTimeout of [Application], 5 by default: the seconds after which a wait says that the
@@ -65,3 +83,8 @@ void kfgRemoveWriterWaitWindow(QWidget* pParent);
 TfrmWriterWait* kfgWriterWaitWindow();
 // Gives up the wait under way, if one is shown, as Cancelar does.
 void kfgWriterWaitGiveUp();
+// While pText is set, a wait whose server does not answer offers "Cerrar sin grabar" under pText
+// (what the user loses then); empty takes the offer back. The choice is kfgWriterWaitLeaveChosen
+// until the next offer.
+void kfgWriterWaitOfferLeave(const QString& pText);
+bool kfgWriterWaitLeaveChosen();

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -24,6 +25,8 @@
 // After mysql.h, whose types it uses.
 #include <ma_pvio.h>
 #include <sqlite3.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -95,12 +98,15 @@ int statementProgress(void* pConnection)
 }
 
 // The driver's transaction calls, told to the statement observer as the statements they stand for.
+// A rollback is the layer's own: it runs even in a command given up.
 bool adoTransactionCall(AdoConnection* pConnection, QSqlDatabase& pDatabase, bool (QSqlDatabase::*pCall)(), const char* pText)
 {
+    const bool layer = pCall == &QSqlDatabase::rollback;
+    const auto call = [&] { return (pDatabase.*pCall)(); };
     if (!AdoStatementWatch::cObserved())
-        return (pDatabase.*pCall)();
+        return pConnection->FServerRun(call, layer);
     AdoStatementWatch watch(pConnection, QString::fromLatin1(pText));
-    const bool done = (pDatabase.*pCall)();
+    const bool done = pConnection->FServerRun(call, layer);
     watch.cEnd(done);
     return done;
 }
@@ -109,6 +115,77 @@ const QString kReadOnlySessionLost
     = QStringLiteral("La sesión de consulta ya no es de sólo lectura; la sentencia no se ejecutó");
 
 }  // namespace
+
+// The thread a connection's statements run on while the interface thread waits for them: one
+// for the connection's life, so that a statement sent aside costs a hand-over, not a thread.
+struct AdoConnection::AsideWorker
+{
+    AsideWorker() : Thread([this] { FLoop(); }) {}
+    ~AsideWorker()
+    {
+        {
+            std::lock_guard<std::mutex> lock(Lock);
+            Stop = true;
+        }
+        Wake.notify_all();
+        Thread.join();
+    }
+    AsideWorker(const AsideWorker&) = delete;
+    AsideWorker& operator=(const AsideWorker&) = delete;
+
+    void cStart(std::function<void()> pWork)
+    {
+        std::lock_guard<std::mutex> lock(Lock);
+        Job = std::move(pWork);
+        Busy = true;
+        Failure = nullptr;
+        Wake.notify_all();
+    }
+    // Whether the work has ended, waiting up to pMilliseconds for it (-1: until it has).
+    bool cEnded(int pMilliseconds)
+    {
+        std::unique_lock<std::mutex> lock(Lock);
+        if (pMilliseconds < 0) {
+            Done.wait(lock, [&] { return !Busy; });
+            return true;
+        }
+        return Done.wait_for(lock, std::chrono::milliseconds(pMilliseconds), [&] { return !Busy; });
+    }
+    std::exception_ptr Failure;
+
+private:
+    void FLoop()
+    {
+        std::unique_lock<std::mutex> lock(Lock);
+        for (;;) {
+            Wake.wait(lock, [&] { return Stop || Job; });
+            if (!Job)
+                return;
+            std::function<void()> job = std::move(Job);
+            Job = nullptr;
+            lock.unlock();
+            std::exception_ptr failure;
+            try {
+                job();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            // Its captures go before the waiting thread hears of the end.
+            job = nullptr;
+            lock.lock();
+            Failure = failure;
+            Busy = false;
+            Done.notify_all();
+        }
+    }
+
+    std::mutex Lock;
+    std::condition_variable Wake, Done;
+    std::function<void()> Job;
+    bool Busy = false;
+    bool Stop = false;
+    std::thread Thread;
+};
 
 AdoConnection::AdoConnection() : mConnectionName(nextConnectionName()) {}
 
@@ -220,6 +297,8 @@ bool AdoConnection::cOpen(QString* pError)
         cClose();
         if (error.isEmpty())
             error = QStringLiteral("Connection error");
+    } else {
+        mComeBack = false;
     }
     if (pError)
         *pError = ok ? QString() : error;
@@ -346,7 +425,7 @@ QSqlDatabase AdoConnection::FNewMariaDbDatabase(const QString& pName) const
 bool AdoConnection::FOpenMariaDb(QString* pError)
 {
     mDatabase = FNewMariaDbDatabase(mConnectionName);
-    if (!mDatabase.open()) {
+    if (!FOpenAside([this] { return mDatabase.open(); }, mOpenDelayMs)) {
         *pError = kfgAdoErrorText(mDatabase.lastError());
         return false;
     }
@@ -444,7 +523,8 @@ void AdoConnection::FKillStatement(unsigned long pThread)
         if (killer.open())
             {
                 QSqlQuery kill(killer);
-                AdoStatementWatch::cExec(this, kill, QStringLiteral("KILL QUERY %1").arg(pThread));
+                // On a session of its own, called while this one reads: never through this one's waits.
+                AdoStatementWatch::cExec(nullptr, kill, QStringLiteral("KILL QUERY %1").arg(pThread));
             }
         killer.close();
     }
@@ -599,6 +679,9 @@ void AdoConnection::FRequireStanding(const char* pOperation)
 AdoError AdoConnection::FStatementFailed(const AdoError& pError)
 {
     AdoError error = pError;
+    // The session is gone: the next statement outside a transaction opens it again.
+    if (mDriver == AdoDriver::MariaDB && adoSessionLost(error.code()) && error.code() != kAdoNotOpen)
+        FMarkLost();
     if (!mInTransaction || error.transactionEnded())
         return error;
     if (mEnded) {
@@ -617,7 +700,16 @@ AdoError AdoConnection::FStatementFailed(const AdoError& pError)
         // only the statement (unless the server is set otherwise), a named lock's deadlock
         // nothing.
         QSqlQuery probe(mDatabase);
-        if (AdoStatementWatch::cExec(this, probe, QStringLiteral("SELECT @@in_transaction")) && probe.next())
+        ++mLayerStatements;
+        bool asked = false;
+        try {
+            asked = AdoStatementWatch::cExec(this, probe, QStringLiteral("SELECT @@in_transaction")) && probe.next();
+        } catch (...) {
+            --mLayerStatements;
+            throw;
+        }
+        --mLayerStatements;
+        if (asked)
             ended = probe.value(0).toInt() == 0;
         else if (probe.lastError().nativeErrorCode().toInt() == 1193)
             ended = error.deadlockVictim();  // MySQL has no such variable; a deadlock rolls back there
@@ -647,6 +739,7 @@ void AdoConnection::FEndEnded()
 
 void AdoConnection::BeginTrans()
 {
+    FComeBackIfLost();
     FRequireOpen("BeginTrans");
     if (mInTransaction)
         throw AdoError(QStringLiteral("BeginTrans: a transaction is already open"));
@@ -661,6 +754,7 @@ void AdoConnection::BeginTrans()
 
 void AdoConnection::BeginReadSnapshot()
 {
+    FComeBackIfLost();
     FRequireOpen("BeginReadSnapshot");
     if (mInTransaction)
         throw AdoError(QStringLiteral("BeginReadSnapshot: a transaction is already open"));
@@ -825,15 +919,94 @@ QString adoWritersLostText(const QString& pWork)
         .arg(pWork);
 }
 
-// A statement that waits for rows given up on a server that answers is stopped from the wait's own
-// session; it has this long to end so before its session is ended instead, and then this long
-// again for that.
-constexpr int kAdoWaitStopMs = 120;
+// A lost session comes back in up to this many attempts, this far apart, each connecting within
+// this many seconds.
+constexpr int kAdoComeBackAttempts = 3;
+constexpr int kAdoComeBackPauseMs = 1000;
+constexpr int kAdoComeBackSeconds = 3;
+// A statement stopped after a give-up has this long to end before its session is ended.
 constexpr int kAdoWaitStopGraceMs = 30;
+// A statement whose wait's own session has its answers within this long is taken to wait for rows
+// another client holds; a slower answer says that the server itself is slow.
+constexpr qint64 kAdoWaitPromptMs = 250;
 
-// What a wait tells the hook: the work, each whole second by the clock with the seconds the server
-// has left the wait's questions unanswered, the pump's events in between, and its end once it was
-// told of.
+// How the program's wait stands between the statements of one command (cSetCommandWaits).
+AdoConnection::CommandWaits& adoCommandWaits()
+{
+    static AdoConnection::CommandWaits waits;
+    return waits;
+}
+
+AdoConnection::CommandWait adoCommandWait()
+{
+    const AdoConnection::CommandWaits& waits = adoCommandWaits();
+    return waits.State ? waits.State() : AdoConnection::CommandWait{};
+}
+
+// The user's input events so far (presses of a key or a mouse button anywhere in the program),
+// counted once a session was lost: a lost session comes back at his next command, not within the
+// one that lost it (its later statements, and what the program does after it by itself, would
+// wait for a server that did not answer a moment ago).
+std::atomic<quint64>& adoInputTurns()
+{
+    static std::atomic<quint64> turns{0};
+    return turns;
+}
+
+class adoInputCounter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        const QEvent::Type type = pEvent->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)
+            ++adoInputTurns();
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+};
+
+void adoCountInput()
+{
+    static bool installed = false;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (installed || !application)
+        return;
+    installed = true;
+    application->installEventFilter(new adoInputCounter(application));
+}
+
+int& adoNoComeBack()
+{
+    static int scopes = 0;
+    return scopes;
+}
+
+std::atomic<int>& adoEndingBoundMs()
+{
+    static std::atomic<int> milliseconds{0};
+    return milliseconds;
+}
+
+std::atomic<bool>& adoEnding()
+{
+    static std::atomic<bool> ending{false};
+    return ending;
+}
+
+std::atomic<int>& adoSilentSeconds()
+{
+    static std::atomic<int> seconds{5};
+    return seconds;
+}
+
+// What a statement's wait tells the hook: the work (or that the server is slow), each whole second
+// by the clock with the seconds the server has left the wait's questions unanswered, the pump's
+// events in between, and its end once it was told of. A command's later statements wait in the
+// program's window from their first moment while it shows (Shown), and fail at once once it was
+// given up there.
 class adoWaitTeller
 {
 public:
@@ -842,26 +1015,46 @@ public:
     {
         mClock.start();
     }
+    ~adoWaitTeller() { cEnd(); }
     adoWaitTeller(const adoWaitTeller&) = delete;
     adoWaitTeller& operator=(const adoWaitTeller&) = delete;
 
-    void cSetWork(const QString& pWork) { mWork = pWork; }
+    void cSetWork(const QString& pWork)
+    {
+        mWork = pWork;
+        mSlow = false;
+    }
+    // No holder is known, and the server is slow to answer (pSlow), or another client holds what
+    // the statement waits for.
+    void cSetSlow(bool pSlow) { mSlow = pSlow; }
     const QString& Work() const { return mWork; }
-    // False once the wait is given up.
+    static bool Shown() { return adoCommandWait().Shown; }
+    // False once the wait is given up (or its command was).
     bool cTell(qint64 pSilentMs)
     {
+        if (adoCommandWait().GivenUp)
+            return false;
         const int seconds = int(mClock.elapsed() / 1000);
-        if (seconds != mTold) {
+        const QString work = mSlow ? QString() : mWork;
+        if (seconds != mTold || work != mToldWork || mSlow != mToldSlow) {
             mTold = seconds;
-            if (!mHook(AdoConnection::WriterWait{mWork, seconds, false, int(pSilentMs / 1000)}))
+            mToldWork = work;
+            mToldSlow = mSlow;
+            if (!mHook(AdoConnection::WriterWait{work, seconds, false, int(pSilentMs / 1000), mSlow}))
                 return false;
         }
         return !mPump || mPump();
     }
+    // The window's events while a stop is under way, whatever the user does meanwhile.
+    void cPump() const
+    {
+        if (mPump)
+            mPump();
+    }
     void cEnd()
     {
         if (mTold >= 0 && !mEnded)
-            mHook(AdoConnection::WriterWait{mWork, int(mClock.elapsed() / 1000), true, 0});
+            mHook(AdoConnection::WriterWait{mToldWork, int(mClock.elapsed() / 1000), true, 0, mToldSlow});
         mEnded = true;
     }
 
@@ -869,8 +1062,11 @@ private:
     const AdoConnection::WriterWaitHook mHook;
     const AdoConnection::WriterWaitPump mPump;
     QString mWork;
+    bool mSlow = false;
     QElapsedTimer mClock;
     int mTold = -1;
+    QString mToldWork;
+    bool mToldSlow = false;
     bool mEnded = false;
 };
 
@@ -920,6 +1116,50 @@ MYSQL* AdoConnection::FMySqlHandle() const
     return *static_cast<MYSQL* const*>(handle.constData());
 }
 
+bool AdoConnection::FSessionPeer(QString* pHost, int* pPort) const
+{
+    MYSQL* mysql = FMySqlHandle();
+    const my_socket socket = mysql ? mysql_get_socket(mysql) : my_socket(-1);
+    if (socket == my_socket(-1))
+        return false;
+    sockaddr_storage peer{};
+    socklen_t length = sizeof(peer);
+    if (::getpeername(int(socket), reinterpret_cast<sockaddr*>(&peer), &length) != 0)
+        return false;
+    char text[INET6_ADDRSTRLEN] = {};
+    if (peer.ss_family == AF_INET) {
+        const auto* address = reinterpret_cast<const sockaddr_in*>(&peer);
+        if (!::inet_ntop(AF_INET, &address->sin_addr, text, sizeof(text)))
+            return false;
+        *pPort = ntohs(address->sin_port);
+    } else if (peer.ss_family == AF_INET6) {
+        const auto* address = reinterpret_cast<const sockaddr_in6*>(&peer);
+        if (!::inet_ntop(AF_INET6, &address->sin6_addr, text, sizeof(text)))
+            return false;
+        *pPort = ntohs(address->sin6_port);
+    } else {
+        return false;
+    }
+    *pHost = QString::fromLatin1(text);
+    return true;
+}
+
+QString AdoConnection::FWatchHost() const
+{
+    // The address the session reached, so that the wait's own session looks no name up: a lookup
+    // holds the thread that makes it, for as long as the network leaves it unanswered.
+    QString host;
+    int port = 0;
+    return FSessionPeer(&host, &port) ? host : mServer.trimmed();
+}
+
+int AdoConnection::FWatchPort() const
+{
+    QString host;
+    int port = 0;
+    return FSessionPeer(&host, &port) ? port : mPort;
+}
+
 void AdoConnection::FCutSession()
 {
     MYSQL* mysql = FMySqlHandle();
@@ -933,38 +1173,13 @@ void AdoConnection::FCutSession()
 AdoConnection::AsideEnd AdoConnection::FRunAside(const std::function<void()>& pWork, int pQuietMs,
                                                  const std::function<bool(qint64)>& pPoll, int pGraceMs)
 {
-    struct
-    {
-        std::mutex Lock;
-        std::condition_variable Ended;
-        bool Done = false;
-        std::exception_ptr Failure;
-    } shared;
-    const auto ended = [&](int pMilliseconds) {
-        std::unique_lock<std::mutex> lock(shared.Lock);
-        if (pMilliseconds < 0) {
-            shared.Ended.wait(lock, [&] { return shared.Done; });
-            return true;
-        }
-        return shared.Ended.wait_for(lock, std::chrono::milliseconds(pMilliseconds), [&] { return shared.Done; });
-    };
     QElapsedTimer clock;
     clock.start();
     mAside = true;
-    std::thread worker;
     try {
-        worker = std::thread([&] {
-            std::exception_ptr failure;
-            try {
-                pWork();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            std::lock_guard<std::mutex> lock(shared.Lock);
-            shared.Failure = failure;
-            shared.Done = true;
-            shared.Ended.notify_all();
-        });
+        if (!mWorker)
+            mWorker = std::make_unique<AsideWorker>();
+        mWorker->cStart(pWork);
     } catch (...) {
         mAside = false;
         throw;
@@ -972,7 +1187,7 @@ AdoConnection::AsideEnd AdoConnection::FRunAside(const std::function<void()>& pW
     AsideEnd end = AsideEnd::Done;
     // The poll's own failure gives up too, and goes on once the statement has ended.
     std::exception_ptr pollFailure;
-    while (!ended(kAdoWaitStepMs)) {
+    while (!mWorker->cEnded(kAdoWaitStepMs)) {
         bool goOn = clock.elapsed() < pQuietMs;
         if (!goOn && pPoll) {
             try {
@@ -983,20 +1198,100 @@ AdoConnection::AsideEnd AdoConnection::FRunAside(const std::function<void()>& pW
         }
         if (goOn)
             continue;
-        end = pGraceMs > 0 && ended(pGraceMs) ? AsideEnd::GivenUp : AsideEnd::Cut;
+        end = pGraceMs > 0 && mWorker->cEnded(pGraceMs) ? AsideEnd::GivenUp : AsideEnd::Cut;
         if (end == AsideEnd::Cut) {
             FCutSession();
-            ended(-1);
+            mWorker->cEnded(-1);
         }
         break;
     }
-    worker.join();
     mAside = false;
     if (pollFailure)
         std::rethrow_exception(pollFailure);
-    if (end == AsideEnd::Done && shared.Failure)
-        std::rethrow_exception(shared.Failure);
+    if (end == AsideEnd::Done && mWorker->Failure)
+        std::rethrow_exception(mWorker->Failure);
     return end;
+}
+
+bool AdoConnection::FOpenAside(const std::function<bool()>& pOpen, int pDelayMs)
+{
+    // The client library looks the server's name up and connects without a bound of its own on
+    // the name: never on the interface thread while the program can show the wait.
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!adoWriterWaitHook() || !application || QThread::currentThread() != application->thread() || mAside.load()) {
+        if (pDelayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(pDelayMs));
+        return pOpen();
+    }
+    adoWaitTeller teller{QString()};
+    teller.cSetSlow(true);
+    bool opened = false;
+    bool givenUp = false;
+    mWaitingForWriters = true;
+    try {
+        // A connection under way cannot be stopped: given up, the command ends once it has.
+        FRunAside(
+            [&] {
+                if (pDelayMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(pDelayMs));
+                opened = pOpen();
+            },
+            adoWaitTeller::Shown() ? 0 : kAdoWaitQuietMs,
+            [&](qint64 pMilliseconds) {
+                if (!givenUp && !teller.cTell(std::max<qint64>(0, pMilliseconds - pDelayMs)))
+                    givenUp = true;
+                if (givenUp)
+                    teller.cPump();
+                return true;
+            },
+            0);
+    } catch (...) {
+        mWaitingForWriters = false;
+        throw;
+    }
+    mWaitingForWriters = false;
+    if (givenUp && opened) {
+        mDatabase.close();
+        opened = false;
+    }
+    return opened;
+}
+
+void AdoConnection::FMarkLost()
+{
+    if (mComeBack)
+        return;
+    adoCountInput();
+    mComeBack = true;
+    mLostAtTurn = adoInputTurns().load();
+}
+
+void AdoConnection::FComeBackIfLost()
+{
+    if (!mComeBack || adoInputTurns().load() == mLostAtTurn || mInTransaction || mAside.load()
+        || mDriver != AdoDriver::MariaDB || adoCommandWait().GivenUp || mRowWaitGivenUp
+        || adoEnding().load() || adoNoComeBack() > 0 || !adoWriterWaitHook())
+        return;
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return;
+    mComeBack = false;
+    // Each attempt within a few seconds, whatever the connection's own time-outs.
+    const int connect = mConnectTimeout;
+    mConnectTimeout = kAdoComeBackSeconds;
+    bool opened = false;
+    for (int attempt = 0; attempt < kAdoComeBackAttempts && !opened && !adoCommandWait().GivenUp; ++attempt) {
+        // The pause before a later attempt is waited off the interface thread, with the connect.
+        mOpenDelayMs = attempt > 0 ? kAdoComeBackPauseMs : 0;
+        opened = cOpen();
+    }
+    mOpenDelayMs = 0;
+    mConnectTimeout = connect;
+    // Still out of reach: the statement fails as on a closed connection, and the next tries again.
+    if (!opened) {
+        cClose();
+        FMarkLost();
+    }
 }
 
 bool AdoConnection::cAnswersWithin(int pMilliseconds)
@@ -1015,6 +1310,7 @@ bool AdoConnection::cAnswersWithin(int pMilliseconds)
     if (end != AsideEnd::Cut)
         return answered;
     cClose();
+    FMarkLost();
     return false;
 }
 
@@ -1054,7 +1350,84 @@ bool AdoConnection::RowLockWaits::cGivenUp() const
 
 bool AdoConnection::FRowWaitsOn() const
 {
-    return mRowWaitDepth > 0 && mRowWaitThread == std::this_thread::get_id();
+    // The statement that runs aside calls back on its own thread: it runs as it stands.
+    if (mAside.load())
+        return false;
+    if (mRowWaitDepth > 0 && mRowWaitThread == std::this_thread::get_id())
+        return true;
+    // Every statement the interface thread sends to a server waits off it, in the window.
+    const QCoreApplication* application = QCoreApplication::instance();
+    return mDriver == AdoDriver::MariaDB && adoWriterWaitHook() && application
+           && QThread::currentThread() == application->thread() && cConnected();
+}
+
+void AdoConnection::FRowWaitScopeGivenUp()
+{
+    if (mRowWaitDepth == 0)
+        return;
+    // Given up inside a scope, the scope's statements fail and its owner goes on as after a
+    // lock-wait time-out (a model opens read-only): the rest of the command is not given up, and
+    // waits anew if it must.
+    mRowWaitGivenUp = true;
+    cEndCommandWait();
+}
+
+bool AdoConnection::FServerRun(const std::function<bool()>& pRun, bool pLayer)
+{
+    if (FRowWaitsOn())
+        return FRunWaitingForRows(pRun, pLayer || mLayerStatements > 0);
+    return pRun();
+}
+
+void AdoConnection::cSetCommandWaits(CommandWaits pWaits)
+{
+    adoCommandWaits() = std::move(pWaits);
+}
+
+bool AdoConnection::cCommandGivenUp()
+{
+    return adoCommandWait().GivenUp;
+}
+
+void AdoConnection::cEndCommandWait()
+{
+    if (adoCommandWaits().End)
+        adoCommandWaits().End();
+}
+
+void AdoConnection::cSetSilentSeconds(int pSeconds)
+{
+    adoSilentSeconds() = std::max(1, pSeconds);
+}
+
+int AdoConnection::SilentSeconds()
+{
+    return adoSilentSeconds().load();
+}
+
+AdoConnection::NoComeBack::NoComeBack()
+{
+    ++adoNoComeBack();
+}
+
+AdoConnection::NoComeBack::~NoComeBack()
+{
+    --adoNoComeBack();
+}
+
+void AdoConnection::cSetEnding(bool pEnding)
+{
+    adoEnding() = pEnding;
+}
+
+bool AdoConnection::cEnding()
+{
+    return adoEnding().load();
+}
+
+void AdoConnection::cSetEndingBoundMs(int pMilliseconds)
+{
+    adoEndingBoundMs() = std::max(0, pMilliseconds);
 }
 
 AdoError AdoConnection::FRowWaitGivenUp(bool pCut) const
@@ -1069,23 +1442,31 @@ AdoError AdoConnection::FRowWaitGivenUp(bool pCut) const
     return error;
 }
 
-bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun)
+bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool pLayer)
 {
-    if (mRowWaitGivenUp)
+    // A command given up fails at every later statement, at once: only the layer's own rollback
+    // and releases still go to the server.
+    if (!pLayer && (mRowWaitGivenUp || adoCommandWait().GivenUp))
         throw FRowWaitGivenUp(false);
     MYSQL* mysql = FMySqlHandle();
-    if (!mysql || !adoWriterWaitHook() || mAside.load())
+    if (!mysql || !adoWriterWaitHook())
         return pRun();
+    FRequireNotAside("Statement");
     const unsigned long session = mysql_thread_id(mysql);
-    // The statement waits for its rows as long as the server lets it, however long the network is
+    // Read before the statement goes aside, which then has the session to itself.
+    const QString watchHost = FWatchHost();
+    const int watchPort = FWatchPort();
+    // The statement waits for its answer as long as the server takes, however long the network is
     // silent meanwhile: the window says so, and the user may give it up.
     adoSetReadTimeout(mysql, 0);
     adoWaitTeller teller(cWriterWorkWords(WriterWork::Unsaid));
     std::optional<AdoWriterWatch> watch;
     bool ran = false, succeeded = false, cancelled = false;
-    QElapsedTimer sinceCancel;
     AsideEnd end = AsideEnd::Done;
     std::exception_ptr failure;
+    const auto silent = [&] {
+        return watch && (watch->Refused() || watch->cSilentMs() >= qint64(SilentSeconds()) * 1000);
+    };
     mWaitingForWriters = true;
     try {
         end = FRunAside(
@@ -1093,27 +1474,39 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun)
                 succeeded = pRun();
                 ran = true;
             },
-            kAdoWaitQuietMs,
-            [&](qint64) {
+            // A command whose wait shows already waits in it from the statement's first moment.
+            adoWaitTeller::Shown() ? 0 : kAdoWaitQuietMs,
+            [&](qint64 pMilliseconds) {
+                // A program that ends waits this long at the most: the session is ended then.
+                if (const int bound = adoEndingBoundMs().load(); bound > 0 && pMilliseconds >= bound) {
+                    cancelled = true;
+                    return false;
+                }
                 // Its own failure gives the wait up too, once the statement has ended or been cut.
                 try {
                     if (!watch)
-                        watch.emplace(AdoWriterWatch::Settings{mServer.trimmed(), mPort, mUserName, mPassword,
+                        watch.emplace(AdoWriterWatch::Settings{watchHost, watchPort, mUserName, mPassword,
                                                                mDatabaseName, kAdoWaitConnectSeconds, mAnswerTimeout},
                                       QStringList(), kAdoWaitAskMs);
                     watch->cStep();
-                    if (!cancelled) {
-                        if (teller.cTell(watch->cSilentMs()))
-                            return true;
+                    // A server that answers its watch at once is not slow: another client holds the
+                    // rows. Until the watch has heard from it, nothing is known.
+                    teller.cSetSlow(watch->Answers() > 0 ? watch->cSilentMs() >= kAdoWaitPromptMs
+                                                         : watch->cSilentMs() >= kAdoWaitPromptMs + kAdoWaitQuietMs);
+                    const bool goOn = teller.cTell(watch->cSilentMs());
+                    if (!goOn)
+                        teller.cPump();
+                    if (!goOn && !cancelled && !pLayer) {
                         cancelled = true;
-                        sinceCancel.start();
                         // A server that does not answer would not stop the statement either.
-                        if (watch->Refused() || watch->cSilentMs() >= kAdoWaitSilentMs)
+                        if (silent())
                             return false;
                         watch->cSendOnce(QByteArrayLiteral("KILL QUERY ") + QByteArray::number(qulonglong(session)));
                         watch->cStep();
                     }
-                    return sinceCancel.elapsed() < kAdoWaitStopMs;
+                    // Stopping, or the layer's own statement of a command given up: it is waited for
+                    // while the server answers.
+                    return goOn || !silent();
                 } catch (...) {
                     failure = std::current_exception();
                     cancelled = true;
@@ -1127,26 +1520,43 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun)
         adoSetReadTimeout(mysql, mAnswerTimeout);
         throw;
     }
+    bool cut = end == AsideEnd::Cut;
+    // The stop must be answered before this session sends another statement: one that came after
+    // the statement had ended by itself would stop the next.
+    while (!cut && cancelled && watch && !watch->OnceAnswered()) {
+        watch->cStep();
+        if (watch->OnceAnswered())
+            break;
+        if (silent()) {
+            FCutSession();
+            cut = true;
+            break;
+        }
+        teller.cPump();
+        watch->cWaitReady(kAdoWaitStepMs);
+    }
     mWaitingForWriters = false;
-    teller.cEnd();
     watch.reset();
-    if (end == AsideEnd::Cut) {
+    if (cut) {
         // The rollback would wait for the silent server: the session is ended, and the server
         // rolls its transaction back when it learns of it.
-        mRowWaitGivenUp = true;
+        teller.cEnd();
+        FRowWaitScopeGivenUp();
         cClose();
+        FMarkLost();
         if (failure)
             std::rethrow_exception(failure);
         throw FRowWaitGivenUp(true);
     }
+    teller.cEnd();
     adoSetReadTimeout(mysql, mAnswerTimeout);
+    if (cancelled)
+        FRowWaitScopeGivenUp();
     if (failure && !(ran && succeeded))
         std::rethrow_exception(failure);
-    // Had just as it was given up: the statement did its work, and the command goes on with it.
-    if (cancelled && !(ran && succeeded)) {
-        mRowWaitGivenUp = true;
+    // Had just as it was given up: the statement did its work; the command's later ones fail.
+    if (cancelled && !(ran && succeeded))
         throw FRowWaitGivenUp(false);
-    }
     return succeeded;
 }
 
@@ -1252,7 +1662,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
             QStringList names{pName};
             for (int held = 1; held <= kAdoWriterWorks; ++held)
                 names << adoWriterWorkLock(pName, held);
-            AdoWriterWatch watch({mServer.trimmed(), mPort, mUserName, mPassword, mDatabaseName, kAdoWaitConnectSeconds,
+            AdoWriterWatch watch({FWatchHost(), FWatchPort(), mUserName, mPassword, mDatabaseName, kAdoWaitConnectSeconds,
                                   mAnswerTimeout},
                                  names, kAdoWaitAskMs);
             quint64 heard = 0;
@@ -1322,6 +1732,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     if (cut) {
         FCutSession();
         cClose();
+        FMarkLost();
     } else if (silent) {
         cAnswersWithin(kAdoWaitProbeMs);
     }
@@ -1344,10 +1755,16 @@ void AdoConnection::FTransactionEnded()
     if (!locks.empty() && cConnected()) {
         QSqlQuery release(mDatabase);
         release.prepare(QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))"));
-        for (const QString& name : locks) {
-            release.bindValue(0, name);
-            AdoStatementWatch::cExecPrepared(this, release);
+        ++mLayerStatements;
+        try {
+            for (const QString& name : locks) {
+                release.bindValue(0, name);
+                AdoStatementWatch::cExecPrepared(this, release);
+            }
+        } catch (...) {
+            // A session that went meanwhile took its locks with it.
         }
+        --mLayerStatements;
     }
     // Posted, not run here: the command that ends its transaction is still on the stack.
     auto deferred = std::move(mDeferred);

@@ -181,12 +181,15 @@ public:
     // the seconds waited so far, by the clock; Ended once the wait is over, had or given up.
     // Unanswered: the seconds the server has left the wait's questions unanswered (0 while it
     // answers), whether it is slow, silent or out of reach.
+    // Slow: no other client is known to hold what the command waits for, and the server is slow
+    // to answer it (Work is then empty).
     struct WriterWait
     {
         QString Work;
         int Seconds = 0;
         bool Ended = false;
         int Unanswered = 0;
+        bool Slow = false;
     };
     // Called, on the thread that waits, at each whole second of a wait for another's writers of
     // its name (Seconds 0, 1, 2, ...), and once more with Ended when the wait is over; false
@@ -209,9 +212,50 @@ public:
     // Runs the hook, when there is one, for a statement of a query of this connection.
     static void FStatementAbout(const AdoQuery& pQuery);
     // True while a command of this connection waits (through the hook) for another's writers, or
-    // for rows another client holds (RowLockWaits): its transaction, when one is open, may last as
-    // long as the other's work.
+    // for rows another client holds (RowLockWaits), or for a statement the server is slow to
+    // answer: its transaction, when one is open, may last as long as the other's work.
     bool cWaitingForWriters() const { return mWaitingForWriters; }
+    // How the program's wait stands between the statements of one command, told by the program
+    // (its window knows when the command has returned to the event loop): Shown, it shows still,
+    // so the command's later statements wait in it from their first moment; GivenUp, the user gave
+    // it up there, so they fail at once as after a lock-wait time-out, but for the layer's own
+    // rollback and releases. End ends it now (a box is about to take its place). None by default:
+    // each statement's wait stands alone.
+    struct CommandWait
+    {
+        bool Shown = false;
+        bool GivenUp = false;
+    };
+    struct CommandWaits
+    {
+        std::function<CommandWait()> State;
+        std::function<void()> End;
+    };
+    static void cSetCommandWaits(CommandWaits pWaits);
+    static bool cCommandGivenUp();
+    static void cEndCommandWait();
+    // The seconds after which a server that leaves the wait's own questions unanswered counts as
+    // silent: a wait given up then ends the session instead of stopping the statement (5 by
+    // default; the program sets its WaitPingTimeout).
+    static void cSetSilentSeconds(int pSeconds);
+    static int SilentSeconds();
+    // While set (> 0), a statement's wait that lasts this long ends its session, as a program that
+    // is ending with nothing unsaved must (0: no bound, the default).
+    static void cSetEndingBoundMs(int pMilliseconds);
+    // While set, the program is ending: no lost session comes back (FComeBackIfLost).
+    static void cSetEnding(bool pEnding);
+    static bool cEnding();
+    // While one stands, no lost session comes back: the caller repairs the connection itself.
+    class NoComeBack
+    {
+    public:
+        NoComeBack();
+        ~NoComeBack();
+        NoComeBack(const NoComeBack&) = delete;
+        NoComeBack& operator=(const NoComeBack&) = delete;
+    };
+    // The session was lost (ended by the layer or found gone) and has not come back yet.
+    bool cLost() const { return mComeBack; }
     // While one stands, the statements of this connection are those of a command that may wait
     // for rows another client holds (a locking read, a write of rows another's transaction may
     // hold): on MariaDB, made on the interface thread while a writers' wait hook is installed,
@@ -238,12 +282,18 @@ public:
     private:
         AdoConnection* mConnection = nullptr;
     };
-    // Whether a statement of this connection, on this thread, goes through FRunWaitingForRows.
+    // Whether a statement of this connection, on this thread, goes through FRunWaitingForRows:
+    // inside RowLockWaits, and on MariaDB every statement of the interface thread while a wait
+    // hook is installed.
     bool FRowWaitsOn() const;
     // Runs pRun, the driver's run of one statement of this connection that answers true when the
     // statement succeeded, as RowLockWaits says: aside while a wait may be shown, refused at once
-    // after a wait was given up. Its answer; throws AdoError for a wait given up.
-    bool FRunWaitingForRows(const std::function<bool()>& pRun);
+    // after a wait was given up (pLayer: the layer's own bookkeeping, a rollback or a release,
+    // runs all the same). Its answer; throws AdoError for a wait given up.
+    bool FRunWaitingForRows(const std::function<bool()>& pRun, bool pLayer = false);
+    // Every call that reaches the server from the layer: through FRunWaitingForRows where
+    // FRowWaitsOn, else on this thread.
+    bool FServerRun(const std::function<bool()>& pRun, bool pLayer = false);
     // Serialises, until the running transaction ends, every client of the database that asks
     // for the same pName: a number taken as "the last plus one", or a name checked against the
     // others, is read and written by one writer at a time. MariaDB: a named lock of the server
@@ -308,6 +358,16 @@ public:
     void FNoteDenied() { mStatementDenied = true; }
     bool FStatementDenied() const { return mStatementDenied; }
 
+    // Before a statement of the interface thread: a MariaDB session the layer ended (a wait given
+    // up on a silent server) or found gone (the network dropped it, the server restarted or ended
+    // it) is opened again first, at the user's next command (a key or a mouse button pressed
+    // since), outside a transaction: up to three attempts a second apart, each
+    // bounded, run off the interface thread in the command's wait, where the program shows waits
+    // (a wait hook is installed; an engine without one repairs its connection itself). Nothing
+    // otherwise; a
+    // connection that stays out of reach fails its statement as a closed one does, and the next
+    // statement tries again.
+    void FComeBackIfLost();
     // Statements inside a transaction: FRequireStanding, before one runs, refuses it (AdoError with
     // transactionEnded()) when the database ended the transaction; FStatementFailed takes the
     // failure of one that ran and gives it back marked with what the failure did to the
@@ -326,6 +386,12 @@ private:
     // A MariaDB connection with this one's settings, under pName, not yet open.
     QSqlDatabase FNewMariaDbDatabase(const QString& pName) const;
     bool FOpenMariaDb(QString* pError);
+    // The driver's open, off the interface thread while the program shows waits; pDelayMs first
+    // (a later attempt of a come-back).
+    bool FOpenAside(const std::function<bool()>& pOpen, int pDelayMs);
+    // The session is lost to this connection (ended by the layer, or found gone): it comes back
+    // for the user's next command (FComeBackIfLost).
+    void FMarkLost();
     bool FStartReadOnlySession(QString* pError);
     bool FOpenOdbc(QString* pError);
     void FRequireOpen(const char* pOperation) const;
@@ -344,6 +410,12 @@ private:
     // pWork ended by itself before a give-up (its exception goes on); GivenUp: within the grace.
     AsideEnd FRunAside(const std::function<void()>& pWork, int pQuietMs, const std::function<bool(qint64)>& pPoll,
                        int pGraceMs);
+    // MariaDB: the numeric address and port the open session reached over TCP; false otherwise (a
+    // local socket, no session).
+    bool FSessionPeer(QString* pHost, int* pPort) const;
+    // Where the wait's own session connects: the open session's address, else the settings'.
+    QString FWatchHost() const;
+    int FWatchPort() const;
     // MariaDB: shuts the session's socket both ways, so that a statement waiting for the server
     // fails at once; the connection must then be closed.
     void FCutSession();
@@ -351,6 +423,8 @@ private:
     void FRequireNotAside(const char* pOperation) const;
     // MariaDB: the client library's handle of the open session, else null.
     st_mysql* FMySqlHandle() const;
+    // A wait given up inside RowLockWaits: the scope's, not the command's.
+    void FRowWaitScopeGivenUp();
     // The failure of a statement whose wait for rows was given up (pCut: the session was ended).
     AdoError FRowWaitGivenUp(bool pCut) const;
 
@@ -390,10 +464,23 @@ private:
     bool mWaitingForWriters = false;
     // A statement of this connection runs on another thread (FRunAside).
     std::atomic<bool> mAside{false};
+    // The thread that runs them, made at the first and kept while the connection lives.
+    struct AsideWorker;
+    std::unique_ptr<AsideWorker> mWorker;
     QString mWritersBusyText;
     // RowLockWaits standing on this connection, the thread they were made on, and whether a wait
     // of theirs was given up.
     int mRowWaitDepth = 0;
+    // The session is to be opened again before the next statement (FComeBackIfLost).
+    bool mComeBack = false;
+    // The user's input events counted when the session was lost: it comes back once he has given
+    // another.
+    quint64 mLostAtTurn = 0;
+    // A come-back's pause before its next attempt to connect.
+    int mOpenDelayMs = 0;
+    // The layer's own statements under way (a rollback, a release of named locks, the question
+    // whether a transaction stands): they run even in a command given up.
+    int mLayerStatements = 0;
     std::thread::id mRowWaitThread;
     bool mRowWaitGivenUp = false;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> mDeferred;

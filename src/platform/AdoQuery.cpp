@@ -405,6 +405,7 @@ QSqlDatabase& AdoQuery::FDatabase(const char* pOperation) const
 {
     if (!mConnection)
         throw AdoError(QStringLiteral("%1: no connection").arg(QLatin1String(pOperation)));
+    mConnection->FComeBackIfLost();
     if (!mConnection->cConnected())
         throw AdoError(QStringLiteral("%1: the connection is not open").arg(QLatin1String(pOperation)));
     return mConnection->database();
@@ -432,7 +433,7 @@ void AdoQuery::FRun(QSqlQuery& pQuery, const char* pOperation)
     if (parsed.Occurrences.isEmpty()) {
         ok = adoDriverRun(mConnection, [&] { return pQuery.exec(parsed.Text); });
     } else {
-        if (!pQuery.prepare(parsed.Text))
+        if (!adoDriverRun(mConnection, [&] { return pQuery.prepare(parsed.Text); }))
             throw AdoError(FErrorText(pQuery.lastError()));
         FBindAll(pQuery, parsed);
         ok = adoDriverRun(mConnection, [&] { return pQuery.exec(); });
@@ -709,7 +710,7 @@ QSqlQuery& AdoQuery::FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabas
     if (!pParsed.Prepared) {
         auto prepared = std::make_unique<QSqlQuery>(pDatabase);
         prepared->setForwardOnly(true);
-        if (!prepared->prepare(pParsed.Text))
+        if (!adoDriverRun(mConnection, [&] { return prepared->prepare(pParsed.Text); }))
             throw AdoError(FErrorText(prepared->lastError()));
         pParsed.Prepared = std::move(prepared);
         if (!mHoldsStatements) {

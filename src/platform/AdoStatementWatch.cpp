@@ -1,6 +1,10 @@
 #include "platform/AdoStatementWatch.h"
 
+#include "platform/AdoConnection.h"
+
 #include <QSqlQuery>
+
+#include <functional>
 
 #include <utility>
 
@@ -55,22 +59,34 @@ void AdoStatementWatch::cEnd(bool pDone)
         adoStatementObserver()(mEvent);
 }
 
+namespace {
+
+// The driver's run goes off the interface thread where the connection says so.
+bool adoWatchedRun(AdoConnection* pConnection, const std::function<bool()>& pRun)
+{
+    return pConnection ? pConnection->FServerRun(pRun) : pRun();
+}
+
+}  // namespace
+
 bool AdoStatementWatch::cExec(AdoConnection* pConnection, QSqlQuery& pQuery, const QString& pText)
 {
+    const auto run = [&] { return pQuery.exec(pText); };
     if (!cObserved())
-        return pQuery.exec(pText);
+        return adoWatchedRun(pConnection, run);
     AdoStatementWatch watch(pConnection, pText);
-    const bool done = pQuery.exec(pText);
+    const bool done = adoWatchedRun(pConnection, run);
     watch.cEnd(done);
     return done;
 }
 
 bool AdoStatementWatch::cExecPrepared(AdoConnection* pConnection, QSqlQuery& pQuery)
 {
+    const auto run = [&] { return pQuery.exec(); };
     if (!cObserved())
-        return pQuery.exec();
+        return adoWatchedRun(pConnection, run);
     AdoStatementWatch watch(pConnection, pQuery.lastQuery(), pQuery.boundValues());
-    const bool done = pQuery.exec();
+    const bool done = adoWatchedRun(pConnection, run);
     watch.cEnd(done);
     return done;
 }

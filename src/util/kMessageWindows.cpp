@@ -1,5 +1,7 @@
 #include "util/kMessageWindows.h"
 
+#include "platform/AdoConnection.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -55,6 +57,8 @@ void kfgSetPlainMessageHandler(std::function<void(const QString&)> pHandler)
 
 void kfgShowPlainMessage(const QString& pText)
 {
+    // The box takes the place of the command's wait window.
+    AdoConnection::cEndCommandWait();
     if (plainHandler()) {
         plainHandler()(pText);
         return;

@@ -2,6 +2,8 @@
 
 #include "util/kMessageWindows.h"
 
+#include "platform/AdoConnection.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -71,9 +73,17 @@ void kfgBringApplicationToFront()
 
 namespace {
 
+// A box takes the place of the command's wait window: the command has stopped waiting to ask or
+// tell the user.
+void boxInPlaceOfWait()
+{
+    AdoConnection::cEndCommandWait();
+}
+
 void showOfKind(const QString& pText, int pKind)
 {
     try {
+        boxInPlaceOfWait();
         kfgBringApplicationToFront();
         kMessageWindow* window = kfgSystemMessageWindow();
         if (!window) {
@@ -108,6 +118,7 @@ void kfgMessageError(const QString& pText)
 bool kfgMessageTitled(const QString& pTitle, const QString& pText, bool pListLayout, int pKind)
 {
     try {
+        boxInPlaceOfWait();
         kfgBringApplicationToFront();
         kMessageWindow* window = kfgSystemMessageWindow();
         if (!window) {
@@ -126,6 +137,7 @@ bool kfgMessageTitled(const QString& pTitle, const QString& pText, bool pListLay
 bool kfgConfirmYesNo(const QString& pText, int pOrder)
 {
     try {
+        boxInPlaceOfWait();
         kfgBringApplicationToFront();
         kConfirmationWindow* window = kfgSystemConfirmationWindow();
         // A question nobody can see is never answered Yes: nothing destructive runs unconfirmed.
@@ -144,6 +156,7 @@ bool kfgConfirmYesNo(const QString& pText, int pOrder)
 int kfgConfirmYesNoCancel(const QString& pText, int pOrder)
 {
     try {
+        boxInPlaceOfWait();
         kfgBringApplicationToFront();
         kConfirmationWindow* window = kfgSystemConfirmationWindow();
         if (!window)

@@ -1,8 +1,8 @@
 // A team's connection that the server drops or the network silences while the user works: the
 // editing dialogs get a dropped session back by themselves, and while the repository stays out of
-// reach they keep what the user typed and say why; a save over a silent network fails once the
-// answer bound has passed, the model stays marked, and the tick that repairs the connection lets
-// the next save write it. A real main window on the MariaDB test server (failing when it is
+// reach they keep what the user typed and say why; a save over a silent network waits in the wait
+// window until the user gives it up there, the model stays marked, and the tick that repairs the
+// connection lets the next save write it. A real main window on the MariaDB test server (failing when it is
 // missing), reached through a relay that the test stalls or makes refuse new connections, its
 // sessions killed by the server; the rows are read from a connection of their own.
 #include "ModelOpenWorld.h"
@@ -15,6 +15,7 @@
 #include "support/MariaDbSessions.h"
 #include "support/ModalSupport.h"
 #include "support/TcpStallProxy.h"
+#include "support/WaitWindowSupport.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -294,12 +295,24 @@ TEST_F(ConnectionFaults, ASaveOverADroppedOrSilentConnectionFailsKeepsTheModelMa
         const QString positionSql = QStringLiteral("SELECT PositionX FROM dbObjectOcc WHERE ObjectOccID='STASK1'");
         const QString storedBefore = stored(positionSql);
         ASSERT_TRUE(client.nudge(QStringLiteral("STASK1")));
-        if (c.silent)
+        bool givenUp = false;
+        if (c.silent) {
             Proxy.stall(true);
-        else
+            // The save waits for the silent server in the wait window; once it says that the
+            // server does not answer, the user gives the save up.
+            vimotest::onWaitWindow([&](TfrmWriterWait& pWindow) {
+                if (!pWindow.lblServer->isVisible())
+                    return false;
+                QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
+                givenUp = true;
+                return true;
+            });
+        } else {
             vimotest::killMariaDbSession(vimotest::mariaDbSessionOf(connection()));
+        }
 
         ASSERT_TRUE(client.command("actModelSave"));
+        EXPECT_EQ(givenUp, c.silent);
         EXPECT_EQ(client.Window->staPanels[4]->text(), QStringLiteral("  Modelo no puede ser grabado: Order handling"));
         ASSERT_NE(client.model(), nullptr);
         EXPECT_TRUE(client.model()->Changed) << "the change is still to be saved";

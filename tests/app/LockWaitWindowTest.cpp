@@ -66,7 +66,8 @@ TEST(LockWaitWindow, ACommandWaitingForAnotherUsersRowWaitsInTheWindowAndMayBeGi
             lockWaitDecided(world, c.Command, c.GivenUp, QStringLiteral("lock_wait_%1.png").arg(int(c.Command)));
 
         ASSERT_GE(seen.DecidedAt, 0) << "the wait window never showed for 2.5 s";
-        EXPECT_FALSE(kfgWriterWaitWindow()->isVisible()) << "the window goes with the wait";
+        vimotest::commandReturnedToTheLoop();
+        EXPECT_FALSE(kfgWriterWaitWindow()->isVisible()) << "the window goes with the command";
         EXPECT_TRUE(seen.Text.startsWith(kLockWaitWork)) << seen.Text.toStdString();
         // The window showed after 300 ms of the wait, and counts its seconds.
         const qint64 shownFor = seen.DecidedAt - seen.ShownAt;
@@ -147,7 +148,8 @@ TEST_P(LockWaitStall, TheWaitWindowAnswersThroughAStallAndTheCommandGoesOnOrIsGi
         world, c.Command, c.StallSeconds, QStringLiteral("lock_wait_stall_%1_%2.png").arg(int(c.Command)).arg(c.StallSeconds));
 
     ASSERT_GE(seen.StallAt, 0) << "the wait ended before the stall began";
-    EXPECT_FALSE(kfgWriterWaitWindow()->isVisible()) << "the window goes with the wait";
+    vimotest::commandReturnedToTheLoop();
+    EXPECT_FALSE(kfgWriterWaitWindow()->isVisible()) << "the window goes with the command";
     EXPECT_FALSE(seen.SilentBefore);
     ASSERT_GE(seen.SilentAt, 0) << "the window never said that the server does not answer";
     EXPECT_TRUE(seen.WholeWhenSilent) << "the text is cut";

@@ -47,22 +47,6 @@ namespace {
 
 using namespace writerwaittest;
 
-// Runs pWhile on the event loop once the wait window shows (the command's wait polls it).
-void writerWaitOnWindow(const std::function<void(TfrmWriterWait&)>& pWhile)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, pWhile] {
-        TfrmWriterWait* window = kfgWriterWaitWindow();
-        if (!window || !window->isVisible())
-            return;
-        poll->stop();
-        pWhile(*window);
-        poll->deleteLater();
-    });
-    poll->start();
-}
-
 enum class writerWaitGiveUp { No, Button, EscapeKey, CloseButton };
 
 struct WriterWaitCase
@@ -97,7 +81,7 @@ TEST(WriterWait, ANewProjectBesideAnotherUsersRestoreWaitsSayingSoAndMayBeGivenU
         const int projects = w.count(QStringLiteral("SELECT COUNT(*) FROM dbDatabase"));
         QString shown;
         bool clicked = false;
-        writerWaitOnWindow([&](TfrmWriterWait& pWindow) {
+        vimotest::onWaitWindow([&](TfrmWriterWait& pWindow) {
             shown = pWindow.lblWork->text();
             QImage picture(pWindow.size(), QImage::Format_ARGB32);
             pWindow.render(&picture);
@@ -120,6 +104,7 @@ TEST(WriterWait, ANewProjectBesideAnotherUsersRestoreWaitsSayingSoAndMayBeGivenU
             } else {
                 QTimer::singleShot(1500, [&] { other.CommitTrans(); });
             }
+            return true;
         });
         w.window.show();
         QToolButton* create = vimotest::ribbonButton(w.window, "actProjectCreate_Empty");
@@ -129,7 +114,8 @@ TEST(WriterWait, ANewProjectBesideAnotherUsersRestoreWaitsSayingSoAndMayBeGivenU
 
         EXPECT_TRUE(shown.startsWith(QStringLiteral("Otro usuario del repositorio está restaurando un backup.")))
             << shown.toStdString();
-        EXPECT_FALSE(kfgWriterWaitWindow()->isVisible()) << "the window goes with the wait";
+        vimotest::commandReturnedToTheLoop();
+        EXPECT_FALSE(kfgWriterWaitWindow()->isVisible()) << "the window goes with the command";
         EXPECT_EQ(boxesInTransaction, 0);
         EXPECT_FALSE(connection.InTransaction());
         ASSERT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral(" | ")).toStdString();
@@ -260,6 +246,7 @@ TEST(WriterWait, ATickWhileTheServerTakesNoNewConnectionLeavesTheWaitWindowPaint
     EXPECT_TRUE(clickedDuringPing) << "no click while a refresh waited for the server";
     // The wait ended on the click, without waiting another second.
     EXPECT_EQ(lastText.toStdString(), textAtClick.toStdString());
+    vimotest::commandReturnedToTheLoop();
     EXPECT_FALSE(kfgWriterWaitWindow()->isVisible());
     ASSERT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(boxes.front().toStdString(),
@@ -299,7 +286,8 @@ TEST_P(WriterWaitStall, TheWaitWindowAnswersThroughAStallAndTheCommandGoesOnAfte
         writerWaitThroughStall(world, c.Network, c.Seconds, QStringLiteral("writer_wait_stall_%1.png").arg(c.Seconds));
 
     ASSERT_GE(seen.FaultEnd, 0) << "the wait ended before the stall did";
-    EXPECT_FALSE(kfgWriterWaitWindow()->isVisible()) << "the window goes with the wait";
+    vimotest::commandReturnedToTheLoop();
+    EXPECT_FALSE(kfgWriterWaitWindow()->isVisible()) << "the window goes with the command";
     EXPECT_GT(world.beat.beats(), 0u);
     EXPECT_GE(seen.Pause, 0);
     EXPECT_LT(seen.Pause, vimotest::kAnswersWithinMs) << "the interface thread stood still for " << seen.Pause << " ms";
@@ -364,6 +352,7 @@ TEST(WriterWait, AWaitWhoseServerIsGoneEndsAtTheClickOrSaysTheConnectionWasLost)
         const writerWaitSeen seen = writerWaitLost(world, c.Loss);
 
         ASSERT_GE(seen.FaultAt, 0);
+        vimotest::commandReturnedToTheLoop();
         EXPECT_FALSE(kfgWriterWaitWindow()->isVisible());
         EXPECT_GE(seen.Pause, 0);
         EXPECT_LT(seen.Pause, vimotest::kAnswersWithinMs) << "the interface thread stood still for " << seen.Pause << " ms";
@@ -381,10 +370,12 @@ TEST(WriterWait, AWaitWhoseServerIsGoneEndsAtTheClickOrSaysTheConnectionWasLost)
         EXPECT_EQ(world.otherCount(QStringLiteral("SELECT COUNT(*) FROM dbDatabase")), world.projects);
         EXPECT_EQ(world.otherCount(QStringLiteral("SELECT COUNT(*) FROM dbDatabase WHERE Name = '_Template Vacio'")), 0);
 
-        // The server answers again: the tick gets the connection back by itself.
+        // The server answers again: the tick gets the connection back by itself, its timer running
+        // on as after a start.
         world.relay.stall(false);
         if (world.other.InTransaction())
             world.other.RollbackTrans();
+        world.w.window.tmrAutosave->start(60000);
         world.w.window.tmrAutosaveTimer();
         EXPECT_TRUE(world.connection.cConnected());
         EXPECT_TRUE(questions.Questions.isEmpty()) << questions.Questions.join(QStringLiteral(" | ")).toStdString();

@@ -2,7 +2,8 @@
 // test server: inside AdoConnection::RowLockWaits it runs off the waiting thread and is told to the
 // writers' wait hook each second as soon as it has waited the quiet time; given up, it ends at once
 // as a lock-wait time-out does, its session kept where the server answers; through a silent
-// network it waits on, and goes on once the network answers. Outside them, nothing changes.
+// network it waits on, and goes on once the network answers. Outside them, a statement of the
+// interface thread waits in the hook too; on another thread nothing changes.
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
@@ -205,10 +206,11 @@ TEST(AdoRowLockWaits, MariaDbAStatementWaitingForARowIsToldEachSecondAndGoesOnOn
     }
 }
 
-// Where the layer shows nothing: a statement that does not wait, one outside RowLockWaits, and one
-// inside them on another thread (a refresh on a connection of its own) run as before: no hook, and
-// a wait longer than the server's lock-wait time-out fails with its number.
-TEST(AdoRowLockWaits, MariaDbOnlyAWaitInsideRowLockWaitsOnTheInterfaceThreadIsShown)
+// Where the layer shows nothing: a statement that does not wait, and one on another thread (a
+// refresh on a connection of its own) run as before: no hook, and a wait longer than the server's
+// lock-wait time-out fails with its number. Outside RowLockWaits, a statement of the interface
+// thread waits in the hook as inside them, and fails with the server's number all the same.
+TEST(AdoRowLockWaits, MariaDbAWaitOnTheInterfaceThreadIsShownAndNoneOnAnother)
 {
     rowWaitWorld world;
     ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
@@ -238,6 +240,8 @@ TEST(AdoRowLockWaits, MariaDbOnlyAWaitInsideRowLockWaitsOnTheInterfaceThreadIsSh
         return std::string("the statement did not wait");
     };
     EXPECT_EQ(waitedOut(false), "") << "outside RowLockWaits";
+    EXPECT_FALSE(hook.Calls.empty()) << "a wait of the interface thread outside RowLockWaits";
+    hook.Calls.clear();
     std::string onThread = "not run";
     std::thread([&] { onThread = waitedOut(true); }).join();
     EXPECT_EQ(onThread, "") << "on another thread";
@@ -277,7 +281,9 @@ TEST(AdoRowLockWaits, MariaDbAWaitGivenUpEndsAtOnceAsALockWaitTimeOut)
         const qint64 session = rowWaitSessionId(connection);
         ASSERT_TRUE(world.holdRow(1));
         // Given up once the hook has heard of the wait (and, on the silent network, of two
-        // seconds without an answer).
+        // seconds without an answer: the seconds after which the program says that the server
+        // does not answer, and its wait ends the session rather than stop the statement).
+        AdoConnection::cSetSilentSeconds(2);
         qint64 givenUpAt = -1;
         int unanswered = 0;
         bool stalled = false;
@@ -348,6 +354,7 @@ TEST(AdoRowLockWaits, MariaDbAWaitGivenUpEndsAtOnceAsALockWaitTimeOut)
             world.other.RollbackTrans();
             EXPECT_EQ(world.amount(2), 0);
         }
+        AdoConnection::cSetSilentSeconds(5);
     }
 }
 

@@ -4,6 +4,7 @@
 // person does: how long the interface thread leaves a beat of his unanswered, the seconds the
 // window counts, and the ribbon's buttons he clicks.
 #include "app/FormMDI.h"
+#include "core/FormWriterWait.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <QObject>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -96,6 +98,29 @@ private:
     std::atomic<bool> mStop{false};
     std::thread mThread;
 };
+
+// Runs pWhile on the event loop once the wait window shows (a command's wait takes the events),
+// at every poll until it returns true; the poll ends with it.
+inline void onWaitWindow(const std::function<bool(TfrmWriterWait&)>& pWhile)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, pWhile] {
+        TfrmWriterWait* window = kfgWriterWaitWindow();
+        if (!window || !window->isVisible() || !pWhile(*window))
+            return;
+        poll->stop();
+        poll->deleteLater();
+    });
+    poll->start();
+}
+
+// What the event loop does once the command a click ran has returned to it: a command's wait
+// window stays through all its statements and goes when the loop takes its next event.
+inline void commandReturnedToTheLoop()
+{
+    QCoreApplication::sendPostedEvents();
+}
 
 // The seconds the wait window's text counts, -1 when it shows none.
 inline int waitWindowCounted(const QString& pText)
