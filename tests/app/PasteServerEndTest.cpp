@@ -73,6 +73,26 @@ QStringList pasteEndNodesWithoutRow(pasteEndWorld& w)
     return missing;
 }
 
+// A task (with its allocated model when pFad), the start event, a second task, the event leading
+// to the first and the first to the second, all copied; the model then counts as unchanged, and
+// the history holds a step of it before the paste. False when one was not made.
+bool pasteEndCopy(pasteEndWorld& w, TfrmModel* a, bool pFad)
+{
+    comTObj* task = w.place(a, 190, QStringLiteral("Uno"), 300, 200);
+    comTObj* start = w.place(a, 160, QString(), 550, 200);
+    comTObj* second = w.place(a, 190, QStringLiteral("Dos"), 800, 200);
+    if (!task || !start || !second || !w.join(a, start, task) || !w.join(a, task, second)
+        || (pFad && !w.allocateFad(task)))
+        return false;
+    w.selectAll(a);
+    w.copy();
+    a->Changed = false;
+    kClassUndoStack& undo = w.window.EditorServices.UndoStack;
+    undo.cPush(a, QStringLiteral("Before"));
+    undo.cPushLast(a);
+    return true;
+}
+
 void pastePartWayEnded(vimotest::DbBackend pBackend)
 {
     const bool mariaDb = pBackend == vimotest::DbBackend::MariaDB;
@@ -81,21 +101,8 @@ void pastePartWayEnded(vimotest::DbBackend pBackend)
         pasteEndWorld w(pBackend);
         ASSERT_TRUE(w.addFadModel());
         TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
-        // A task with its allocated model, the start event, a second task: the event leads to the
-        // first, the first to the second.
-        comTObj* task = w.place(a, 190, QStringLiteral("Uno"), 300, 200);
-        comTObj* start = w.place(a, 160, QString(), 550, 200);
-        comTObj* second = w.place(a, 190, QStringLiteral("Dos"), 800, 200);
-        ASSERT_TRUE(task && start && second);
-        w.join(a, start, task);
-        w.join(a, task, second);
-        ASSERT_TRUE(w.allocateFad(task));
-        w.selectAll(a);
-        w.copy();
-        a->Changed = false;
+        ASSERT_TRUE(pasteEndCopy(w, a, true));
         kClassUndoStack& undo = w.window.EditorServices.UndoStack;
-        undo.cPush(a, QStringLiteral("Before"));
-        undo.cPushLast(a);
         const int undoCount = undo.cGetCount();
         const int undoPosition = undo.Position;
         const QStringList rows = w.rows(QStringLiteral("M-A"));
@@ -170,18 +177,8 @@ TEST(PasteServerEnd, APasteMadeADeadlocksVictimOnceIsPastedAgainAndToldNothingOn
 {
     pasteEndWorld w(vimotest::DbBackend::MariaDB);
     TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
-    comTObj* task = w.place(a, 190, QStringLiteral("Uno"), 300, 200);
-    comTObj* start = w.place(a, 160, QString(), 550, 200);
-    comTObj* second = w.place(a, 190, QStringLiteral("Dos"), 800, 200);
-    ASSERT_TRUE(task && start && second);
-    w.join(a, start, task);
-    w.join(a, task, second);
-    w.selectAll(a);
-    w.copy();
-    a->Changed = false;
+    ASSERT_TRUE(pasteEndCopy(w, a, false));
     kClassUndoStack& undo = w.window.EditorServices.UndoStack;
-    undo.cPush(a, QStringLiteral("Before"));
-    undo.cPushLast(a);
     const int undoCount = undo.cGetCount();
     const QStringList rows = w.rows(QStringLiteral("M-A"));
     const size_t controls = size_t(a->cControlCount());

@@ -159,6 +159,20 @@ int suCount(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams = {
     return pQuery->Fields(0)->AsInteger();
 }
 
+// The local repository's connection settings, written as the connection dialog writes them, with
+// the file, the database text and the port given; false when they were not written.
+bool suStoreLocalSettings(kClassAdoNative& pStored, const QString& pFile, const QString& pDatabase, int pPort)
+{
+    if (!pStored.cInitialize(nullptr, 11))
+        return false;
+    pStored.Username = QStringLiteral("Admin");
+    pStored.Password = QStringLiteral("-");
+    pStored.Server = pFile;
+    pStored.Database = pDatabase;
+    pStored.PortNumber = pPort;
+    return pStored.cIniWrite();
+}
+
 // Clicks the node as a user would.
 void suClick(QTreeWidget* pTree, QTreeWidgetItem* pNode)
 {
@@ -792,13 +806,7 @@ TEST(StartupSequence, SettingsNamingAMissingFileAreNotReplacedByANewRepository)
     suHome home;
     suMessages messages;
     kClassAdoNative stored;
-    ASSERT_TRUE(stored.cInitialize(nullptr, 11));
-    stored.Username = QStringLiteral("Admin");
-    stored.Password = QStringLiteral("-");
-    stored.Server = QStringLiteral("elsewhere.mdb");
-    stored.Database = QStringLiteral("x");
-    stored.PortNumber = 1;
-    ASSERT_TRUE(stored.cIniWrite());
+    ASSERT_TRUE(suStoreLocalSettings(stored, QStringLiteral("elsewhere.mdb"), QStringLiteral("x"), 1));
     const QString serverBefore = kfgIniReadString(stored.KindName, QStringLiteral("<<<Server....>>"));
     ASSERT_FALSE(serverBefore.isEmpty());
     TfrmMDI window;
@@ -830,15 +838,9 @@ TEST(StartupSequence, AFileAnotherProgramHoldsLockedEndsTheStartSayingWhy)
             AdoConnection setup;
             file = suMakeLocalRepository(setup);
         }
+        kClassAdoNative stored;
         if (settings) {
-            kClassAdoNative stored;
-            ASSERT_TRUE(stored.cInitialize(nullptr, 11));
-            stored.Username = QStringLiteral("Admin");
-            stored.Password = QStringLiteral("-");
-            stored.Server = QStringLiteral("VIMO-Database-Zurizaru.mdb");
-            stored.Database = QStringLiteral("Hald 2022");
-            stored.PortNumber = 1234;
-            ASSERT_TRUE(stored.cIniWrite());
+            ASSERT_TRUE(suStoreLocalSettings(stored, QStringLiteral("VIMO-Database-Zurizaru.mdb"), QStringLiteral("Hald 2022"), 1234));
         }
         suDialog dialog;
         kfgRegisterAdoNativeLoginDialog(&dialog);
