@@ -4,6 +4,8 @@
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoQuery.h"
+#include "platform/AdoWholeRun.h"
 #include "util/kfgCursors.h"
 #include "util/kfgText.h"
 
@@ -14,6 +16,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -50,11 +53,14 @@ void pasteCmdScrollTo(TfrmModel* pWindow, int pX, int pY)
 class pasteCmdRun
 {
 public:
-    pasteCmdRun(TfrmModel* pWindow, const std::vector<int>& pModes) : FWindow(pWindow) { FWindow->cPasteBegin(pModes); }
-    ~pasteCmdRun() { cEnd(); }
+    pasteCmdRun(TfrmModel* pWindow, const std::vector<int>& pModes, bool pAgain) : FWindow(pWindow)
+    {
+        FWindow->cPasteBegin(pModes, pAgain);
+    }
+    ~pasteCmdRun() { cEnd(true); }
     pasteCmdRun(const pasteCmdRun&) = delete;
     pasteCmdRun& operator=(const pasteCmdRun&) = delete;
-    bool cEnd() { return FWindow ? FWindow->cPasteEnd() : true; }
+    bool cEnd(bool pTell) { return FWindow ? FWindow->cPasteEnd(pTell) : true; }
 
 private:
     QPointer<TfrmModel> FWindow;
@@ -198,22 +204,39 @@ bool TfrmMDI::FPasteBuffer(int pMode)
         kinds.push_back(kind);
     }
     // The paste costs what it pastes: one decision of what is refused, one read of the sources,
-    // one transaction and one repaint for all of it.
-    pasteCmdRun run(window, kinds);
-    for (int i = 0; i < EditorServices.ObjDataCount; ++i) {
-        kClassObjData& record = EditorServices.ObjDataBuffer[size_t(i)];
-        if (atPointer)
-            window->FPasteObject(record, kinds[size_t(i)], pMode == 4, dy, dx);
-        else
-            window->FPasteObjectStep(record, kinds[size_t(i)], pMode == 4, step);
-    }
-    window->FFirstSelectedEnsure();
-    for (int i = 0; i < buffer.CopyCxnCount && i < int(buffer.CxnDataBuffer.size()); ++i) {
-        // A working copy: a replaced relationship type must not change the buffer.
-        kClassCxnData record = buffer.CxnDataBuffer[size_t(i)];
-        window->FCxnPaste(record);
-    }
-    const bool written = run.cEnd();
+    // one transaction and one repaint for all of it. A run the server took as a deadlock's victim
+    // kept nothing and the window shows what it showed before it: the paste runs again from the
+    // buffer as it was (a conversion changes its records), as a save does, and only a last
+    // refusal is told.
+    const std::vector<kClassObjData> records(EditorServices.ObjDataBuffer.begin(),
+                                             EditorServices.ObjDataBuffer.begin() + EditorServices.ObjDataCount);
+    AdoQuery* query = window->cQuery();
+    AdoWholeRun whole(query ? query->Connection() : nullptr);
+    const bool written = whole.cRun([&] {
+        const bool again = whole.cRuns() > 1;
+        if (again) {
+            std::copy(records.begin(), records.end(), EditorServices.ObjDataBuffer.begin());
+            buffer.PasteOccMapCount = 0;
+            window->FDeselectAll();
+        }
+        pasteCmdRun run(window, kinds, again);
+        for (int i = 0; i < EditorServices.ObjDataCount; ++i) {
+            kClassObjData& record = EditorServices.ObjDataBuffer[size_t(i)];
+            if (atPointer)
+                window->FPasteObject(record, kinds[size_t(i)], pMode == 4, dy, dx);
+            else
+                window->FPasteObjectStep(record, kinds[size_t(i)], pMode == 4, step);
+        }
+        window->FFirstSelectedEnsure();
+        for (int i = 0; i < buffer.CopyCxnCount && i < int(buffer.CxnDataBuffer.size()); ++i) {
+            // A working copy: a replaced relationship type must not change the buffer.
+            kClassCxnData record = buffer.CxnDataBuffer[size_t(i)];
+            window->FCxnPaste(record);
+        }
+        return run.cEnd(false);
+    });
+    if (!written)
+        window->cPasteRefusalTell();
 
     if (!atPointer) {
         FZoomToNearestLevel(source.Zoom);

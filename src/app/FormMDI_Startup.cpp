@@ -29,6 +29,7 @@
 #include "web/kfgWebsiteFiles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -187,6 +188,18 @@ QString startupServerRepositoryFailure(const QString& pUser, const QString& pDat
         .join(QStringLiteral("\r\n"));
 }
 
+// The repository file cannot be opened while another program holds it locked.
+QString startupFileLockedText(const QString& pFile)
+{
+    return QStringList{QStringLiteral("PROBLEMA"),
+                       QStringLiteral("No se puede abrir el repositorio de VIMO: otro programa tiene bloqueado el "
+                                      "archivo %1.")
+                           .arg(pFile),
+                       QString(), QStringLiteral("SOLUCIÓN SUGERIDA"),
+                       QStringLiteral("Cierre el programa que está usando el archivo y vuelva a iniciar VIMO.")}
+        .join(QStringLiteral("\r\n"));
+}
+
 }  // namespace
 
 void TfrmMDI::showEvent(QShowEvent* pEvent)
@@ -266,11 +279,20 @@ bool TfrmMDI::FRepositorySettingsStore(kClassAdoNative& pSettings, int pKind)
 bool TfrmMDI::FRepositoryConnect()
 {
     const int kind = FRepositoryKind();
-    if (!FRepositoryCreateIfMissing(kind))
-        return false;
-    QString status;
-    Services.VimoDatabase.cOpenDatabase(kind, status);
-    return Services.pConnection && Services.pConnection->cConnected();
+    bool connected = FRepositoryCreateIfMissing(kind);
+    if (connected) {
+        QString status;
+        Services.VimoDatabase.cOpenDatabase(kind, status);
+        connected = Services.pConnection && Services.pConnection->cConnected();
+    }
+    // A file another program holds fails after the wait for it with nothing shown: the user is
+    // told which file and why, since nothing in the program can mend it.
+    if (!connected && Services.pConnection && Services.pConnection->OpenFileLocked()) {
+        const QString file = QDir::toNativeSeparators(Services.pConnection->Server());
+        kfgLogError(QStringLiteral("The repository file %1 is locked by another program: the start ends").arg(file));
+        kfgShowPlainMessage(startupFileLockedText(file));
+    }
+    return connected;
 }
 
 bool TfrmMDI::FServerRepositoryOffer()

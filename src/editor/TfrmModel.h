@@ -595,9 +595,14 @@ public:
     // repaint and the main window's actions wait (cManyBegin). cPasteEnd commits; when the
     // repository refuses the rows (also when it ended the transaction itself part-way), the
     // pasted controls go again, the changed mark is as it was, and the user is told once the
-    // transaction has ended (false).
-    void cPasteBegin(const std::vector<int>& pModes);
-    bool cPasteEnd();
+    // transaction has ended (false). pAgain: the same paste begun again after the server took the
+    // run before as a deadlock's victim, whose methodology boxes were shown then. With pTell false
+    // a refusal is kept for cPasteRefusalTell instead of told, for a caller that may run the paste
+    // again.
+    void cPasteBegin(const std::vector<int>& pModes, bool pAgain = false);
+    bool cPasteEnd(bool pTell = true);
+    // Tells the refusal that the last cPasteEnd(false) kept; nothing when it kept none.
+    void cPasteRefusalTell();
     // ---- end of pasting ----
 
     // ---- placing objects from the sidebar (TfrmModel_Place.cpp) ----
@@ -1312,6 +1317,7 @@ private:
     // The open paste (TfrmModel_Paste.cpp, TfrmModel_CopyData.cpp, TfrmModel_Refresh.cpp).
     struct PasteRun;
     std::shared_ptr<PasteRun> FPasteRun;
+    QString FPasteUntold;
     // The source rows a paste reads in sets: per source id (as the database compares ids) the
     // values of its first row as the single read's own reader takes them, and how many rows it has.
     enum class PasteSet { Refresh, Definition, Image, Format, Connector, ConnectorOcc, Count };

@@ -38,6 +38,7 @@
 #include <map>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 // ---- one buffered object and its relationships -------------------------------------------------
 
@@ -141,6 +142,8 @@ struct TfrmModel::PasteRun
     // (empty when the database gave no reason).
     bool Refused = false;
     QString RefusedReason;
+    // Begun again after a deadlock: the methodology's boxes were shown by the first run.
+    bool Again = false;
 
     QString Key(const QString& pID) const { return Collation ? Collation->cKey(pID) : pID; }
 };
@@ -249,10 +252,12 @@ bool TfrmModel::FPasteWays(const comTObj* pObject, const std::function<void(cons
     return true;
 }
 
-void TfrmModel::cPasteBegin(const std::vector<int>& pModes)
+void TfrmModel::cPasteBegin(const std::vector<int>& pModes, bool pAgain)
 {
     cPasteEnd();
+    FPasteUntold.clear();
     auto run = std::make_shared<PasteRun>();
+    run->Again = pAgain;
     FPasteRun = run;
     cManyBegin();
     // What cannot be prepared here is done object by object as before.
@@ -327,7 +332,7 @@ void TfrmModel::FPasteBeginRun(PasteRun& pRun, const std::vector<int>& pModes)
     }
 }
 
-bool TfrmModel::cPasteEnd()
+bool TfrmModel::cPasteEnd(bool pTell)
 {
     if (!FPasteRun)
         return true;
@@ -384,16 +389,27 @@ bool TfrmModel::cPasteEnd()
         FNames.reset();
     cManyEnd();
     // The transaction has ended: a box now holds no lock of the repository.
-    if (!written && !run->RefusedReason.isEmpty())
-        kfgMessageError(QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó \r\n \r\n los objetos pegados: ")
-                        + run->RefusedReason
-                        + QStringLiteral(". \r\n \r\n Nada fue pegado; puede pegarlos de nuevo. "));
-    else if (!written)
-        kfgMessageError(QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó \r\n \r\n los objetos pegados. "));
-    else
+    if (!written) {
+        FPasteUntold = run->RefusedReason.isEmpty()
+                           ? QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó \r\n \r\n los objetos pegados. ")
+                           : QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó \r\n \r\n los objetos pegados: ")
+                                 + run->RefusedReason
+                                 + QStringLiteral(". \r\n \r\n Nada fue pegado; puede pegarlos de nuevo. ");
+        if (pTell)
+            cPasteRefusalTell();
+    } else {
         for (const QString& message : run->Messages)
             kfgMessageError(message);
+    }
     return written;
+}
+
+void TfrmModel::cPasteRefusalTell()
+{
+    if (FPasteUntold.isEmpty())
+        return;
+    const QString text = std::exchange(FPasteUntold, QString());
+    kfgMessageError(text);
 }
 
 bool TfrmModel::FPasteEnded() const
@@ -611,6 +627,8 @@ bool TfrmModel::FPasteChoose(kClassObjData& pRecord, int pMode, PasteChoice& pCh
         }
     }
     if (checkCreation && !methodology->cModObjCanCreateDef(ModelType, pRecord.ObjectType)) {
+        if (FPasteRun && FPasteRun->Again)
+            return false;
         kfgShowPlainMessage(QStringLiteral("RESTRIÇÃO DE METODOLOGIA\r\n\r\nNão é permitido criar novos objetos ")
                             + methodology->cObjDataDefaultName(pRecord.ObjectType, true)
                             + QStringLiteral(" neste tipo de modelo. \r\n\r\nObjeto: ") + kfgNormalizeText(pRecord.Name));

@@ -474,8 +474,8 @@ void kClassDefrag::FMoveChildModels()
     const auto rows = defragWorkingRows(
         Query,
         QStringLiteral("SELECT CHILD.ModelID, PARENT.GroupID, PARENT.ModelLevel FROM dbModel CHILD, dbModel PARENT"
-                       " WHERE CHILD.ModelIDParent = PARENT.ModelID AND CHILD.GroupID NOT IN ")
-            + kDefragGroups + QStringLiteral(" AND PARENT.GroupID IN ") + kDefragGroups
+                       " WHERE CHILD.ModelIDParent = PARENT.ModelID AND ")
+            + kfgSQLGroupOutsideProject(QStringLiteral("CHILD.GroupID")) + QStringLiteral(" AND PARENT.GroupID IN ") + kDefragGroups
             + QStringLiteral(" ORDER BY CHILD.ModelLevel"),
         {{QStringLiteral("DatabaseID"), DatabaseID}}, QuantFound);
     FStepMoves moves(*this, QStringLiteral("dbModel"), QStringLiteral("ModelID"), true);
@@ -569,7 +569,7 @@ void kClassDefrag::FMoveUsedObjects()
                         QStringLiteral("SELECT dbObject.ObjectID FROM dbModel, dbObject, dbObjectOcc"
                                        " WHERE dbModel.ModelID = dbObjectOcc.ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID"
                                        " AND dbModel.GroupID IN ")
-                            + kDefragGroups + QStringLiteral(" AND dbObject.GroupID NOT IN ") + kDefragGroups);
+                            + kDefragGroups + QStringLiteral(" AND ") + kfgSQLGroupOutsideProject(QStringLiteral("dbObject.GroupID")));
     NoUsedObjectsAt = QuantFound == found ? FWritesTo({QStringLiteral("dbModel"), QStringLiteral("dbObject")}) : -1;
 }
 
@@ -580,7 +580,7 @@ void kClassDefrag::FMoveObjectModels(const QString& pColumn)
         Query,
         QStringLiteral("SELECT dbObject.") + pColumn + QStringLiteral(" FROM dbModel, dbObject WHERE dbObject.GroupID IN ")
             + kDefragGroups + QStringLiteral(" AND dbObject.") + pColumn
-            + QStringLiteral(" = dbModel.ModelID AND dbModel.GroupID NOT IN ") + kDefragGroups,
+            + QStringLiteral(" = dbModel.ModelID AND ") + kfgSQLGroupOutsideProject(QStringLiteral("dbModel.GroupID")),
         {{QStringLiteral("DatabaseID"), DatabaseID}}, QuantFound);
     const QStringList models = defragColumn(rows, 0);
     FStepMoves moves(*this, QStringLiteral("dbModel"), QStringLiteral("ModelID"), false);
@@ -674,8 +674,9 @@ void kClassDefrag::FMoveObjectsUsedElsewhere()
     FMoveIntoOtherRepositories(QStringLiteral("dbObject"), QStringLiteral("ObjectID"), QStringLiteral("dbObjectOcc"),
                                QStringLiteral("SELECT dbObject.ObjectID FROM dbModel, dbObject, dbObjectOcc"
                                               " WHERE dbModel.ModelID = dbObjectOcc.ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID"
-                                              " AND dbModel.GroupID NOT IN ")
-                                   + kDefragGroups + QStringLiteral(" AND dbObject.GroupID IN ") + kDefragGroups);
+                                              " AND ")
+                                   + kfgSQLGroupOutsideProject(QStringLiteral("dbModel.GroupID")) + QStringLiteral(" AND dbObject.GroupID IN ")
+                                   + kDefragGroups);
 }
 
 void kClassDefrag::FMoveUsedConnectors()
@@ -685,7 +686,7 @@ void kClassDefrag::FMoveUsedConnectors()
                         QStringLiteral("SELECT dbConnector.ConnectorID FROM dbModel, dbConnector, dbConnectorOcc"
                                        " WHERE dbModel.ModelID = dbConnectorOcc.ModelID"
                                        " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID AND dbModel.GroupID IN ")
-                            + kDefragGroups + QStringLiteral(" AND dbConnector.GroupID NOT IN ") + kDefragGroups);
+                            + kDefragGroups + QStringLiteral(" AND ") + kfgSQLGroupOutsideProject(QStringLiteral("dbConnector.GroupID")));
     NoUsedConnectorsAt = QuantFound == found ? FWritesTo({QStringLiteral("dbModel"), QStringLiteral("dbConnector")}) : -1;
 }
 
@@ -732,7 +733,7 @@ void kClassDefrag::FMoveUsedObjects2()
     FMoveIntoRepository(QStringLiteral("dbObject"), QStringLiteral("ObjectID"),
                         QStringLiteral("SELECT dbObject.ObjectID FROM dbObjectOcc, dbObject WHERE dbObjectOcc.ObjectID = dbObject.ObjectID"
                                        " AND dbObjectOcc.ModelID IN (SELECT ModelID FROM dbModel WHERE GroupID IN ")
-                            + kDefragGroups + QStringLiteral(") AND dbObject.GroupID NOT IN ") + kDefragGroups,
+                            + kDefragGroups + QStringLiteral(") AND ") + kfgSQLGroupOutsideProject(QStringLiteral("dbObject.GroupID")),
                         FStillNone(NoUsedObjectsAt, {QStringLiteral("dbModel"), QStringLiteral("dbObject")}));
 }
 
@@ -743,7 +744,7 @@ void kClassDefrag::FMoveUsedConnectors2()
                         QStringLiteral("SELECT dbConnector.ConnectorID FROM dbConnectorOcc, dbConnector"
                                        " WHERE dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
                                        " AND dbConnectorOcc.ModelID IN (SELECT ModelID FROM dbModel WHERE GroupID IN ")
-                            + kDefragGroups + QStringLiteral(") AND dbConnector.GroupID NOT IN ") + kDefragGroups,
+                            + kDefragGroups + QStringLiteral(") AND ") + kfgSQLGroupOutsideProject(QStringLiteral("dbConnector.GroupID")),
                         FStillNone(NoUsedConnectorsAt, {QStringLiteral("dbModel"), QStringLiteral("dbConnector")}));
 }
 
@@ -752,6 +753,7 @@ void kClassDefrag::FMoveConnectorsUsedElsewhere()
     FMoveIntoOtherRepositories(QStringLiteral("dbConnector"), QStringLiteral("ConnectorID"), QStringLiteral("dbConnectorOcc"),
                                QStringLiteral("SELECT dbConnector.ConnectorID FROM dbModel, dbConnector, dbConnectorOcc"
                                               " WHERE dbModel.ModelID = dbConnectorOcc.ModelID"
-                                              " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID AND dbModel.GroupID NOT IN ")
-                                   + kDefragGroups + QStringLiteral(" AND dbConnector.GroupID IN ") + kDefragGroups);
+                                              " AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID AND ")
+                                   + kfgSQLGroupOutsideProject(QStringLiteral("dbModel.GroupID")) + QStringLiteral(" AND dbConnector.GroupID IN ")
+                                   + kDefragGroups);
 }

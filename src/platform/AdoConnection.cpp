@@ -274,6 +274,7 @@ AdoCollation& AdoConnection::Collation()
 
 bool AdoConnection::cOpen(QString* pError)
 {
+    mOpenFileLocked = false;
     if (mAside.load()) {
         if (pError)
             *pError = QStringLiteral("The connection waits for the server's answer to another statement");
@@ -356,6 +357,7 @@ bool AdoConnection::FOpenSqlite(QString* pError)
     // The probe reads the schema, which fails on a damaged or enciphered file.
     QSqlQuery probe(mDatabase);
     if (!AdoStatementWatch::cExec(this, probe, QStringLiteral("SELECT count(*) FROM sqlite_master")) || !probe.next()) {
+        mOpenFileLocked = (probe.lastError().nativeErrorCode().toInt() & 0xff) == SQLITE_BUSY;
         *pError = QStringLiteral("Not a usable SQLite database: %1 (%2)").arg(path, kfgAdoErrorText(probe.lastError()));
         return false;
     }

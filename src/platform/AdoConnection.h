@@ -102,6 +102,9 @@ public:
     // Opens with the settings (closing first when open). False with the reason in pError when the
     // file is missing, unreadable or no SQLite database, or the server refuses the login.
     bool cOpen(QString* pError = nullptr);
+    // SQLite: the last cOpen failed because another program holds the file locked (the open
+    // waited for it as long as a statement waits for the file).
+    bool OpenFileLocked() const { return mOpenFileLocked; }
     // Closes; harmless when closed. An open transaction is rolled back.
     void cClose();
     // How the database compares texts, for sets a command looks up in memory in place of a
@@ -440,6 +443,7 @@ private:
     int mAnswerTimeout = kAdoAnswerTimeoutDefault;
     QString mOdbcDriver;
     bool mCreateIfMissing = false;
+    bool mOpenFileLocked = false;
     bool mReadOnly = false;
     AdoStatementLimits mLimits;
     // MariaDB read-only sessions: the statement that reads 1 while the session is as opened.

@@ -318,9 +318,17 @@ bool kClassAdoNative::cOpenConnection(AdoConnection* pConnection, int pKind, QSt
             pStatus = QStringLiteral("Invalid connection type");
             return false;
         }
-        if (cIniRead() && cConnect(false)) {
-            pStatus = QStringLiteral("Connected using ini file");
-            return true;
+        if (cIniRead()) {
+            if (cConnect(false)) {
+                pStatus = QStringLiteral("Connected using ini file");
+                return true;
+            }
+            // The settings are right and the file is there: no setting typed in the dialog can
+            // open a file that another program holds, so the caller tells the user why instead.
+            if (pConnection && pConnection->OpenFileLocked()) {
+                pStatus = QStringLiteral("File locked by another program");
+                return false;
+            }
         }
         if (cConnectByDialog())
             pStatus = QStringLiteral("Connected using dialog");

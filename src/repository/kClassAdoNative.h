@@ -43,7 +43,9 @@ public:
                               const QString& pDatabase, int pPort);
     // Shows the connection dialog; true when the connection is open after it closed.
     bool cConnectByDialog();
-    // The start-up path: the ini section, else the dialog. pStatus tells which.
+    // The start-up path: the ini section, else the dialog. pStatus tells which. A file that the
+    // section names and another program holds locked gets no dialog: false, the connection's
+    // OpenFileLocked() then true.
     bool cOpenConnection(AdoConnection* pConnection, int pKind, QString& pStatus);
 
     AdoConnection* pConnection = nullptr;

@@ -89,6 +89,11 @@ bool kfgRunInTransaction(AdoQuery* pQuery, const std::function<bool()>& pSteps);
 
 // --- projects, groups, user views (kfgRecordsProjects.cpp) ---
 
+// A condition that the group named by pGroupColumn is not one of the project's groups (the
+// project's id bound as :DatabaseID), a row without a group included. NOT IN over the groups
+// misses a row without a group, and matches nothing once one of the project's groups has no id.
+QString kfgSQLGroupOutsideProject(const QString& pGroupColumn);
+
 bool kfgInsertDatabase(AdoQuery* pQuery, const QString& pDatabaseId, const QString& pName,
                        const QString& pDescription, const QString& pUser, const QString& pMachine);
 bool kfgInsertGroup(AdoQuery* pQuery, const QString& pGroupId, const QString& pName, const QString& pDatabaseId,

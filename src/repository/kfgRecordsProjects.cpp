@@ -44,6 +44,13 @@ bool kfgInsertDatabase(AdoQuery* pQuery, const QString& pDatabaseId, const QStri
     return insertRow(pQuery, QStringLiteral("dbDatabase"), columns);
 }
 
+QString kfgSQLGroupOutsideProject(const QString& pGroupColumn)
+{
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM dbGroup PROJECTGROUP WHERE PROJECTGROUP.DatabaseID = :DatabaseID"
+                          " AND PROJECTGROUP.GroupID = ")
+           + pGroupColumn + QStringLiteral(")");
+}
+
 bool kfgInsertGroup(AdoQuery* pQuery, const QString& pGroupId, const QString& pName, const QString& pDatabaseId,
                     const QString& pDescription, const QString& pUser, const QString& pMachine)
 {

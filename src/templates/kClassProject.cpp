@@ -113,14 +113,14 @@ bool kClassProject::FMayChangeLosingProjects()
          {QStringLiteral("SELECT DISTINCT dbGroup.DatabaseID FROM dbObjectOcc, dbObject, dbGroup"
                          " WHERE dbObjectOcc.ModelID IN (")
               + kProjectModels
-              + QStringLiteral(") AND dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.GroupID NOT IN (")
-              + kProjectGroups + QStringLiteral(") AND dbGroup.GroupID = dbObject.GroupID"),
+              + QStringLiteral(") AND dbObjectOcc.ObjectID = dbObject.ObjectID AND ")
+              + kfgSQLGroupOutsideProject(QStringLiteral("dbObject.GroupID")) + QStringLiteral(" AND dbGroup.GroupID = dbObject.GroupID"),
           QStringLiteral("SELECT DISTINCT dbGroup.DatabaseID FROM dbConnectorOcc, dbConnector, dbGroup"
                          " WHERE dbConnectorOcc.ModelID IN (")
               + kProjectModels
-              + QStringLiteral(") AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"
-                               " AND dbConnector.GroupID NOT IN (")
-              + kProjectGroups + QStringLiteral(") AND dbGroup.GroupID = dbConnector.GroupID")}) {
+              + QStringLiteral(") AND dbConnectorOcc.ConnectorID = dbConnector.ConnectorID AND ")
+              + kfgSQLGroupOutsideProject(QStringLiteral("dbConnector.GroupID"))
+              + QStringLiteral(" AND dbGroup.GroupID = dbConnector.GroupID")}) {
         projectOpen(pQuery, sql, project);
         for (const QString& id : projectFirstColumn(pQuery, pQuery->RecordCount()))
             if (!projects.contains(id))
@@ -151,8 +151,8 @@ bool kClassProject::FMoveOutsideItems(int& pFound, int& pMoved)
     projectOpen(pQuery,
                 QStringLiteral("SELECT ObjectOccID FROM dbObjectOcc, dbObject WHERE dbObjectOcc.ModelID IN (")
                     + kProjectModels
-                    + QStringLiteral(") AND  dbObjectOcc.ObjectID = dbObject.ObjectID AND  dbObject.GroupID NOT IN (")
-                    + kProjectGroups + QStringLiteral(")"),
+                    + QStringLiteral(") AND  dbObjectOcc.ObjectID = dbObject.ObjectID AND  ")
+                    + kfgSQLGroupOutsideProject(QStringLiteral("dbObject.GroupID")),
                 project);
     const QStringList objectOccurrences = projectFirstColumn(pQuery, kProjectObjectOccMax);
     for (const QString& occurrence : objectOccurrences)
@@ -162,9 +162,8 @@ bool kClassProject::FMoveOutsideItems(int& pFound, int& pMoved)
     projectOpen(pQuery,
                 QStringLiteral("SELECT ConnectorOccID FROM dbConnectorOcc, dbConnector WHERE dbConnectorOcc.ModelID IN (")
                     + kProjectModels
-                    + QStringLiteral(") AND  dbConnectorOcc.ConnectorID = dbConnector.ConnectorID AND "
-                                     " dbConnector.GroupID NOT IN (")
-                    + kProjectGroups + QStringLiteral(")"),
+                    + QStringLiteral(") AND  dbConnectorOcc.ConnectorID = dbConnector.ConnectorID AND  ")
+                    + kfgSQLGroupOutsideProject(QStringLiteral("dbConnector.GroupID")),
                 project);
     const QStringList connectorOccurrences = projectFirstColumn(pQuery, kProjectConnectorOccMax);
     for (const QString& occurrence : connectorOccurrences)

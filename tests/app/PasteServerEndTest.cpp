@@ -2,9 +2,11 @@
 // it as a deadlock's victim and rolls it back, on SQLite a statement rolls the transaction back
 // (as a full disk does). Before, the paste went on with the objects after it in transactions of
 // their own, kept them, and reported success: rows shown and not stored, rows stored and not
-// shown. Now the paste ends as one the repository refused.
+// shown. Now the paste ends as one the repository refused. A paste the server made a deadlock's
+// victim once is pasted again and told nothing, as a save is.
 #include "PasteWorld.h"
 
+#include "platform/AdoWholeRun.h"
 #include "support/ServerEnds.h"
 
 #include <QSqlError>
@@ -71,6 +73,26 @@ QStringList pasteEndNodesWithoutRow(pasteEndWorld& w)
     return missing;
 }
 
+// A task (with its allocated model when pFad), the start event, a second task, the event leading
+// to the first and the first to the second, all copied; the model then counts as unchanged, and
+// the history holds a step of it before the paste. False when one was not made.
+bool pasteEndCopy(pasteEndWorld& w, TfrmModel* a, bool pFad)
+{
+    comTObj* task = w.place(a, 190, QStringLiteral("Uno"), 300, 200);
+    comTObj* start = w.place(a, 160, QString(), 550, 200);
+    comTObj* second = w.place(a, 190, QStringLiteral("Dos"), 800, 200);
+    if (!task || !start || !second || !w.join(a, start, task) || !w.join(a, task, second)
+        || (pFad && !w.allocateFad(task)))
+        return false;
+    w.selectAll(a);
+    w.copy();
+    a->Changed = false;
+    kClassUndoStack& undo = w.window.EditorServices.UndoStack;
+    undo.cPush(a, QStringLiteral("Before"));
+    undo.cPushLast(a);
+    return true;
+}
+
 void pastePartWayEnded(vimotest::DbBackend pBackend)
 {
     const bool mariaDb = pBackend == vimotest::DbBackend::MariaDB;
@@ -79,21 +101,8 @@ void pastePartWayEnded(vimotest::DbBackend pBackend)
         pasteEndWorld w(pBackend);
         ASSERT_TRUE(w.addFadModel());
         TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
-        // A task with its allocated model, the start event, a second task: the event leads to the
-        // first, the first to the second.
-        comTObj* task = w.place(a, 190, QStringLiteral("Uno"), 300, 200);
-        comTObj* start = w.place(a, 160, QString(), 550, 200);
-        comTObj* second = w.place(a, 190, QStringLiteral("Dos"), 800, 200);
-        ASSERT_TRUE(task && start && second);
-        w.join(a, start, task);
-        w.join(a, task, second);
-        ASSERT_TRUE(w.allocateFad(task));
-        w.selectAll(a);
-        w.copy();
-        a->Changed = false;
+        ASSERT_TRUE(pasteEndCopy(w, a, true));
         kClassUndoStack& undo = w.window.EditorServices.UndoStack;
-        undo.cPush(a, QStringLiteral("Before"));
-        undo.cPushLast(a);
         const int undoCount = undo.cGetCount();
         const int undoPosition = undo.Position;
         const QStringList rows = w.rows(QStringLiteral("M-A"));
@@ -112,11 +121,13 @@ void pastePartWayEnded(vimotest::DbBackend pBackend)
         if (mariaDb) {
             deadlock = std::make_unique<vimotest::MariaDbDeadlock>(w.Scratch);
             ASSERT_TRUE(deadlock->problem().isEmpty()) << deadlock->problem().toStdString();
-            deadlock->arm();
+            // The victim at every try the paste makes.
+            deadlock->arm(30, AdoWholeRun::kAttempts);
         }
         ASSERT_TRUE(w.pasteByButton(c.Button)) << "the paste panel offers no " << c.Button;
         if (deadlock) {
             EXPECT_TRUE(deadlock->sprung()) << deadlock->problem().toStdString();
+            EXPECT_EQ(deadlock->springs(), AdoWholeRun::kAttempts);
         }
         kfgSetPlainMessageHandler([&](const QString& pText) { w.Messages << pText; });
 
@@ -155,6 +166,87 @@ TEST(PasteServerEnd, APasteTheRepositoryEndsPartWayIsRefusedWhole)
 TEST(PasteServerEnd, APasteTheRepositoryEndsPartWayIsRefusedWholeOnMariaDb)
 {
     pastePartWayEnded(vimotest::DbBackend::MariaDB);
+}
+
+// The server makes the paste a deadlock's victim once, at its second object (another user's
+// transaction took its rows in another order): the program pastes again from the copy as it was,
+// and the user sees the paste done and no box. The victim's rows went with its transaction: the
+// start event's occurrence was written once, the history has one step, and the other user's
+// transaction got its rows too.
+TEST(PasteServerEnd, APasteMadeADeadlocksVictimOnceIsPastedAgainAndToldNothingOnMariaDb)
+{
+    pasteEndWorld w(vimotest::DbBackend::MariaDB);
+    TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
+    ASSERT_TRUE(pasteEndCopy(w, a, false));
+    kClassUndoStack& undo = w.window.EditorServices.UndoStack;
+    const int undoCount = undo.cGetCount();
+    const QStringList rows = w.rows(QStringLiteral("M-A"));
+    const size_t controls = size_t(a->cControlCount());
+    QSqlQuery sql(w.window.Services.Connection->database());
+    ASSERT_TRUE(sql.exec(QStringLiteral("CREATE TABLE pe_writes (ObjectOccID VARCHAR(40))")));
+    ASSERT_TRUE(sql.exec(QStringLiteral("CREATE TRIGGER pe_end BEFORE INSERT ON dbObjectOcc FOR EACH ROW BEGIN "
+                                        "IF NEW.ObjectOccType = 160 THEN INSERT INTO pe_writes VALUES (NEW.ObjectOccID); "
+                                        "%1; END IF; END")
+                            .arg(vimotest::MariaDbDeadlock::victimSteps())))
+        << sql.lastError().text().toStdString();
+    vimotest::MariaDbDeadlock deadlock(w.Scratch);
+    ASSERT_TRUE(deadlock.problem().isEmpty()) << deadlock.problem().toStdString();
+    deadlock.arm();
+    AdoConnection& connection = *w.window.Services.pConnection;
+    const quint64 victims = connection.FDeadlockVictims();
+    w.Messages.clear();
+    ASSERT_TRUE(w.pasteByButton("btnPaste01"));
+    EXPECT_TRUE(deadlock.sprung()) << deadlock.problem().toStdString();
+    EXPECT_EQ(connection.FDeadlockVictims() - victims, 1u) << "the paste was the victim once";
+    EXPECT_TRUE(w.Messages.isEmpty()) << w.Messages.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(connection.InTransaction());
+
+    EXPECT_EQ(size_t(a->cControlCount()), controls + 5);
+    EXPECT_EQ(w.selectedObjects(a).size(), 3u);
+    EXPECT_EQ(w.rows(QStringLiteral("M-A")).size(), rows.size() + 5);
+    EXPECT_EQ(w.column(QStringLiteral("SELECT COUNT(*) FROM pe_writes")), QStringList{QStringLiteral("1")})
+        << "the victim's rows went with its transaction";
+    EXPECT_EQ(undo.cGetCount(), undoCount + 1);
+    EXPECT_TRUE(a->Changed);
+    EXPECT_EQ(pasteEndNodesWithoutRow(w), QStringList());
+    EXPECT_TRUE(sql.exec(QStringLiteral("DROP TRIGGER pe_end"))) << sql.lastError().text().toStdString();
+}
+
+// A paste run again after a deadlock decides again what the methodology refuses, and does not
+// tell it twice: the EPC model may not make new tasks, so the copied task is left out with its
+// box, shown once, while the copied function is pasted at the second run.
+TEST(PasteServerEnd, APastePastedAgainAfterADeadlockTellsWhatTheMethodologyRefusesOnceOnMariaDb)
+{
+    pasteEndWorld w(vimotest::DbBackend::MariaDB);
+    TfrmModel* a = w.open(QStringLiteral("M-A"), 150);
+    ASSERT_TRUE(w.place(a, 190, QStringLiteral("Aprobar"), 300, 200));
+    ASSERT_TRUE(w.place(a, 17, QStringLiteral("Revisar"), 600, 200));
+    w.selectAll(a);
+    w.copy();
+    w.addToolbarRule(233, 190, 190, 999, false);
+    const kClassMethodology& m = w.window.Services.Methodology;
+    ASSERT_FALSE(m.cModObjCanCreateDef(233, 190));
+    ASSERT_TRUE(m.cModObjAllowedWithOcc(233, 17, 17) && m.cModObjCanCreateDef(233, 17));
+    TfrmModel* epc = w.open(QStringLiteral("M-E"), 233);
+    QSqlQuery sql(w.window.Services.Connection->database());
+    ASSERT_TRUE(sql.exec(QStringLiteral("CREATE TRIGGER pe_end BEFORE INSERT ON dbObjectOcc FOR EACH ROW BEGIN "
+                                        "IF NEW.ObjectOccType = 17 THEN %1; END IF; END")
+                            .arg(vimotest::MariaDbDeadlock::victimSteps())))
+        << sql.lastError().text().toStdString();
+    vimotest::MariaDbDeadlock deadlock(w.Scratch);
+    ASSERT_TRUE(deadlock.problem().isEmpty()) << deadlock.problem().toStdString();
+    deadlock.arm();
+    w.Messages.clear();
+    w.paste(0);
+    EXPECT_TRUE(deadlock.sprung()) << deadlock.problem().toStdString();
+    ASSERT_EQ(w.Messages.size(), 1) << w.Messages.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(w.Messages.front().startsWith(QStringLiteral("RESTRIÇÃO DE METODOLOGIA"))) << w.Messages.front().toStdString();
+    EXPECT_TRUE(w.Messages.front().endsWith(QStringLiteral("Objeto: Aprobar"))) << w.Messages.front().toStdString();
+    const std::vector<comTObj*> pasted = w.selectedObjects(epc);
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_EQ(pasted.front()->cObjectType(), 17);
+    EXPECT_EQ(w.rows(QStringLiteral("M-E")).size(), 1);
+    EXPECT_TRUE(sql.exec(QStringLiteral("DROP TRIGGER pe_end"))) << sql.lastError().text().toStdString();
 }
 
 }  // namespace

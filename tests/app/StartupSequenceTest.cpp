@@ -8,6 +8,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "repository/kBuiltInSecrets.h"
+#include "repository/kAdoNativeServices.h"
 #include "repository/kClassAdoNative.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kRepositorySchema.h"
@@ -16,10 +17,12 @@
 #include "security/kClassCertifyUser.h"
 #include "security/kClassUserWorking.h"
 #include "support/SeedRepository.h"
+#include "support/SqliteFileHolder.h"
 #include "support/TestEnv.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
 #include "util/kfgFolders.h"
+#include "util/kLogRecorder.h"
 #include "util/kfgSettings.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +157,20 @@ int suCount(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams = {
     if (!kfgQueryOpen(pQuery, pSql, pParams))
         throw std::runtime_error("count");
     return pQuery->Fields(0)->AsInteger();
+}
+
+// The local repository's connection settings, written as the connection dialog writes them, with
+// the file, the database text and the port given; false when they were not written.
+bool suStoreLocalSettings(kClassAdoNative& pStored, const QString& pFile, const QString& pDatabase, int pPort)
+{
+    if (!pStored.cInitialize(nullptr, 11))
+        return false;
+    pStored.Username = QStringLiteral("Admin");
+    pStored.Password = QStringLiteral("-");
+    pStored.Server = pFile;
+    pStored.Database = pDatabase;
+    pStored.PortNumber = pPort;
+    return pStored.cIniWrite();
 }
 
 // Clicks the node as a user would.
@@ -789,13 +806,7 @@ TEST(StartupSequence, SettingsNamingAMissingFileAreNotReplacedByANewRepository)
     suHome home;
     suMessages messages;
     kClassAdoNative stored;
-    ASSERT_TRUE(stored.cInitialize(nullptr, 11));
-    stored.Username = QStringLiteral("Admin");
-    stored.Password = QStringLiteral("-");
-    stored.Server = QStringLiteral("elsewhere.mdb");
-    stored.Database = QStringLiteral("x");
-    stored.PortNumber = 1;
-    ASSERT_TRUE(stored.cIniWrite());
+    ASSERT_TRUE(suStoreLocalSettings(stored, QStringLiteral("elsewhere.mdb"), QStringLiteral("x"), 1));
     const QString serverBefore = kfgIniReadString(stored.KindName, QStringLiteral("<<<Server....>>"));
     ASSERT_FALSE(serverBefore.isEmpty());
     TfrmMDI window;
@@ -804,6 +815,59 @@ TEST(StartupSequence, SettingsNamingAMissingFileAreNotReplacedByANewRepository)
     EXPECT_TRUE(window.StartupFailed);
     EXPECT_FALSE(QFile::exists(QDir(home.Dir).filePath(QStringLiteral("VIMO-Database-Zurizaru.mdb"))));
     EXPECT_EQ(kfgIniReadString(stored.KindName, QStringLiteral("<<<Server....>>")), serverBefore);
+}
+
+// Another program holds the repository file locked while the program starts, on a program
+// folder whose settings name the file and on one without settings beside the file: after the
+// wait for the file the start ends, telling the user which file and why, with the same in the
+// log, and offers no connection dialog, whose settings could not mend it.
+TEST(StartupSequence, AFileAnotherProgramHoldsLockedEndsTheStartSayingWhy)
+{
+    struct suDialog : kAdoNativeLoginDialog
+    {
+        bool FSetConnection(AdoConnection*, int) override { return true; }
+        int ShowModal() override { return ++Shown, 0; }
+        QString ServerAddress() const override { return QString(); }
+        int Shown = 0;
+    };
+    for (const bool settings : {true, false}) {
+        SCOPED_TRACE(settings ? "settings stored" : "no settings yet");
+        suHome home;
+        QString file;
+        {
+            AdoConnection setup;
+            file = suMakeLocalRepository(setup);
+        }
+        kClassAdoNative stored;
+        if (settings) {
+            ASSERT_TRUE(suStoreLocalSettings(stored, QStringLiteral("VIMO-Database-Zurizaru.mdb"), QStringLiteral("Hald 2022"), 1234));
+        }
+        suDialog dialog;
+        kfgRegisterAdoNativeLoginDialog(&dialog);
+        suMessages messages;
+        kLogRecorder log;
+        {
+            TfrmMDI window;
+            vimotest::SqliteFileHolder holder(file);
+            ASSERT_EQ(holder.Problem(), QString());
+            EXPECT_FALSE(suStart(window));
+            EXPECT_TRUE(window.StartupFailed);
+        }
+        kfgRegisterAdoNativeLoginDialog(nullptr);
+        EXPECT_EQ(dialog.Shown, 0);
+        const QString named = QDir::toNativeSeparators(file);
+        EXPECT_EQ(messages.Texts,
+                  QStringList{QStringLiteral("PROBLEMA\r\nNo se puede abrir el repositorio de VIMO: otro programa tiene "
+                                             "bloqueado el archivo %1.\r\n\r\nSOLUCIÓN SUGERIDA\r\nCierre el programa "
+                                             "que está usando el archivo y vuelva a iniciar VIMO.")
+                                  .arg(named)});
+        EXPECT_TRUE(log.cContains(eLogHook::Error, named + QStringLiteral(" is locked by another program")))
+            << log.cAllTexts().join(QStringLiteral(" | ")).toStdString();
+        // The lock was the only reason: once the other program has let go, the next start goes on.
+        messages.Texts.clear();
+        TfrmMDI again;
+        EXPECT_TRUE(suStart(again)) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+    }
 }
 
 TEST(StartupSequence, StartCounterCompactsTheLocalFileOnEveryThirtyFirstStart)

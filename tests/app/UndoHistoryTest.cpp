@@ -8,6 +8,7 @@
 #include "diagram/comTCxn.h"
 #include "editor/kClassEditorServices.h"
 #include "editor/kClassUndoStack.h"
+#include "platform/AdoWholeRun.h"
 #include "support/ServerEnds.h"
 #include "support/SqlRows.h"
 
@@ -563,7 +564,7 @@ TEST(UndoHistory, ASeededMixOfEditsUndosAndRedos)
 
 // The repository ends the paste's transaction at its first relationship, once the objects are
 // in: on SQLite a statement rolls it back (as a full disk does), on MariaDB the server takes it
-// as a deadlock's victim. The paste is refused whole. The user pastes the copy as occurrences
+// as a deadlock's victim at every try. The paste is refused whole. The user pastes the copy as occurrences
 // with Ctrl+O where the pointer stands.
 Step refusedPasteAt(const QPoint& pAt, Backend pBackend)
 {
@@ -579,13 +580,15 @@ Step refusedPasteAt(const QPoint& pAt, Backend pBackend)
                 if (mariaDb) {
                     deadlock = std::make_unique<vimotest::MariaDbDeadlock>(w.Env.DatabaseName);
                     ASSERT_TRUE(deadlock->problem().isEmpty()) << deadlock->problem().toStdString();
-                    deadlock->arm();
+                    // The victim at every try the paste makes.
+                    deadlock->arm(30, AdoWholeRun::kAttempts);
                 }
                 w.Env.Messages.clear();
                 w.pointTo(pAt);
                 w.key(Qt::Key_O, Qt::ControlModifier);
                 if (deadlock) {
                     EXPECT_TRUE(deadlock->sprung()) << deadlock->problem().toStdString();
+                    EXPECT_EQ(deadlock->springs(), AdoWholeRun::kAttempts);
                 }
                 EXPECT_TRUE(w.Env.exec(QStringLiteral("DROP TRIGGER refuse_paste")));
                 ASSERT_EQ(w.Env.Messages.size(), 1) << w.Env.Messages.join(u'|').toStdString();

@@ -529,5 +529,89 @@ TEST_P(Defrag, RowsNamedInAnotherCaseMoveAsTheDatabaseMatchesThem)
     }
 }
 
+// A row without a group, on a repository whose tables allow it, changes nothing of what the run
+// finds and moves for the other rows: the lent object and relationship come into the repository
+// group and the child model into the parent's group. A row without a group lies outside the
+// project's groups: an object or relationship used here comes into the repository group, a
+// child model into its parent's group, each one more found and moved.
+TEST_P(Defrag, ARowWithoutAGroupChangesNothingOfWhatTheRunDoesForTheOthers)
+{
+    struct Variant
+    {
+        const char* name;
+        // Adds the row without a group; gives it and the group it must end in, if any.
+        std::function<DefragScene::Place(DefragScene&)> add;
+    };
+    const Variant variants[] = {
+        {"no such row", [](DefragScene&) { return DefragScene::Place{}; }},
+        {"a group of the project without an id",
+         [](DefragScene& s) {
+             s.w.exec(QStringLiteral("UPDATE dbGroup SET GroupID = NULL WHERE GroupID = ?"),
+                      {s.w.group(s.P, QStringLiteral("Sin id"))});
+             return DefragScene::Place{};
+         }},
+        {"an object without a group used here",
+         [](DefragScene& s) {
+             const QString bare = s.w.object(s.PA);
+             s.w.occurrence(bare, s.MA);
+             s.w.exec(QStringLiteral("UPDATE dbObject SET GroupID = NULL WHERE ObjectID = ?"), {bare});
+             return DefragScene::Place{bare, s.PR};
+         }},
+        {"a relationship without a group used here",
+         [](DefragScene& s) {
+             const QString own = s.w.object(s.PA);
+             const QString bare = s.w.connector(s.PA, own, own);
+             s.w.connectorOcc(bare, s.MA, QStringLiteral("S-OWN"), QStringLiteral("S-OWN"));
+             s.w.exec(QStringLiteral("UPDATE dbConnector SET GroupID = NULL WHERE ConnectorID = ?"), {bare});
+             return DefragScene::Place{bare, s.PR};
+         }},
+        {"a sub-level model without a group",
+         [](DefragScene& s) {
+             const QString bare = s.w.model(s.PA, QString(), 2);
+             s.w.exec(QStringLiteral("UPDATE dbObject SET ModelIDChild = ? WHERE ObjectID = ?"), {bare, s.w.object(s.PA)});
+             s.w.exec(QStringLiteral("UPDATE dbModel SET GroupID = NULL WHERE ModelID = ?"), {bare});
+             return DefragScene::Place{bare, s.PA};
+         }},
+        {"a child model without a group",
+         [](DefragScene& s) {
+             const QString bare = s.w.model(s.PA, s.MA, 5);
+             s.w.exec(QStringLiteral("UPDATE dbModel SET GroupID = NULL WHERE ModelID = ?"), {bare});
+             return DefragScene::Place{bare, s.PA, 2};
+         }},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        ProjectWorld world(GetParam());
+        ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+        world.allowNullGroups();
+        DefragScene scene(world, 1);
+        DefragScene::Place bare;
+        world.bulk([&] {
+            const QString lent = world.object(scene.QA);
+            world.occurrence(lent, scene.MA);
+            const QString link = world.connector(scene.QA, lent, lent);
+            world.connectorOcc(link, scene.MA, QStringLiteral("S-LENT"), QStringLiteral("S-LENT"));
+            const QString child = world.model(scene.QA, scene.MA, 4);
+            scene.places = {{lent, scene.PR}, {link, scene.PR}, {child, scene.PA, 2}};
+            bare = v.add(scene);
+        });
+        kClassDefrag defrag;
+        int passes = -1;
+        const int more = bare.id.isEmpty() ? 0 : 1;
+        EXPECT_TRUE(run(world, scene.P, defrag, passes));
+        EXPECT_EQ(defrag.QuantFound, 3 + more);
+        EXPECT_EQ(defrag.QuantMoved, 3 + more);
+        EXPECT_EQ(passes, 1);
+        if (!bare.id.isEmpty())
+            scene.places.append(bare);
+        for (const auto& place : scene.places) {
+            EXPECT_EQ(world.groupOf(place.id), place.group) << place.id.toStdString();
+            if (place.level != 0) {
+                EXPECT_EQ(world.levelOf(place.id), place.level) << place.id.toStdString();
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, Defrag, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });

@@ -92,6 +92,26 @@ struct LentWorld
     QString project, other, otherGroup, lent, ownOcc, nextOcc, lentOcc, sound, soundOcc, linkOcc;
 };
 
+// An UPDATE of the lent definition fails with a database error.
+void refuseTheLentMove(LentWorld& l)
+{
+    l.w.exec(l.w.DatabaseName.isEmpty()
+                 ? QStringLiteral("CREATE TRIGGER refuse_move BEFORE UPDATE ON dbObject WHEN OLD.ObjectID = '%1' BEGIN "
+                                  "SELECT RAISE(ABORT, 'refused'); END")
+                       .arg(l.lent)
+                 : QStringLiteral("CREATE TRIGGER refuse_move BEFORE UPDATE ON dbObject FOR EACH ROW BEGIN IF OLD.ObjectID "
+                                  "= '%1' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF; END")
+                       .arg(l.lent));
+}
+
+// A group of the project whose id is NULL, on tables that allow it.
+void addAGroupWithoutId(LentWorld& l)
+{
+    l.allowNull(QStringLiteral("dbGroup"), QStringLiteral("GroupID"));
+    l.w.exec(QStringLiteral("INSERT INTO dbGroup (GroupID, DatabaseID, GroupLevel, Name) VALUES (NULL, '%1', 1, 'Sin id')")
+                 .arg(l.project));
+}
+
 struct PassCase
 {
     const char* Name;
@@ -105,29 +125,9 @@ const PassCase kPassCases[] = {
     {"no objects-repository group", false, true, [](LentWorld&) {}},
     {"two rows for one id", true, true,
      [](LentWorld& l) { l.w.exec(QStringLiteral("INSERT INTO dbObject SELECT * FROM dbObject WHERE ObjectID = '%1'").arg(l.lent)); }},
-    {"a refused UPDATE", true, true,
-     [](LentWorld& l) {
-         l.w.exec(l.w.DatabaseName.isEmpty()
-                      ? QStringLiteral("CREATE TRIGGER refuse_move BEFORE UPDATE ON dbObject WHEN OLD.ObjectID = '%1' BEGIN "
-                                       "SELECT RAISE(ABORT, 'refused'); END")
-                            .arg(l.lent)
-                      : QStringLiteral("CREATE TRIGGER refuse_move BEFORE UPDATE ON dbObject FOR EACH ROW BEGIN IF OLD.ObjectID "
-                                       "= '%1' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF; END")
-                            .arg(l.lent));
-     }},
-    // The pass's own statements then find nothing outside: only the writer's count sees it.
-    {"a group of the project without id", true, true,
-     [](LentWorld& l) {
-         l.allowNull(QStringLiteral("dbGroup"), QStringLiteral("GroupID"));
-         l.w.exec(QStringLiteral("INSERT INTO dbGroup (GroupID, DatabaseID, GroupLevel, Name) VALUES (NULL, '%1', 1, 'Sin id')")
-                      .arg(l.project));
-     }},
-    {"a group of the project without id, nothing linked", true, false,
-     [](LentWorld& l) {
-         l.allowNull(QStringLiteral("dbGroup"), QStringLiteral("GroupID"));
-         l.w.exec(QStringLiteral("INSERT INTO dbGroup (GroupID, DatabaseID, GroupLevel, Name) VALUES (NULL, '%1', 1, 'Sin id')")
-                      .arg(l.project));
-     }},
+    {"a refused UPDATE", true, true, refuseTheLentMove},
+    {"a refused UPDATE, nothing linked", true, false, refuseTheLentMove},
+    // A group of the project without an id keeps nothing where it is: its backup has its own test.
 };
 
 class LowIntegrityBackup : public ::testing::TestWithParam<bool>
@@ -272,4 +272,28 @@ TEST_P(LowIntegrityBackup, TheFileIsMadeAndItsRestoreLeavesOutAndCountsTheLinkTo
                                          "NOT IN (SELECT ObjectOccID FROM dbObjectOcc WHERE ObjectOccID IS NOT NULL)")),
                   0);
     }
+}
+
+// A group of the project whose id is NULL, on a repository whose tables allow it, hid every
+// definition outside the project from the integrity pass, which took the project as whole: the
+// file was told of low integrity. The pass now takes the lent definition in, and the file is whole.
+TEST_P(LowIntegrityBackup, AGroupOfTheProjectWithoutAnIdHidesNoLentDefinitionFromTheBackup)
+{
+    ExchangeWorld w(GetParam());
+    ASSERT_EQ(w.Problem, QString());
+    w.login(QStringLiteral("mvimo"));
+    LentWorld l(w, true, true);
+    addAGroupWithoutId(l);
+    const QString file = backupFromTheRibbon(w, l.project);
+    EXPECT_EQ(w.dialogs.Messages, QStringList{QStringLiteral("Backup del proyecto creado con éxito\r\n\r\nVentas")});
+    EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObject O, dbGroup G WHERE O.ObjectID = '%1' AND G.GroupID = "
+                                     "O.GroupID AND G.DatabaseID = '%2' AND G.Name = 'VIMO_Objects_Repository'")
+                          .arg(l.lent, l.project)),
+              1)
+        << "the supplier is in Ventas' objects-repository group";
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.contains("\r\n'" + l.lentOcc.toUtf8() + "'")) << "the file holds the supplier's occurrence";
+    EXPECT_TRUE(bytes.contains(l.linkOcc.toUtf8()));
 }

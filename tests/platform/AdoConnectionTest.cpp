@@ -3,6 +3,7 @@
 #include "platform/AdoQuery.h"
 
 #include "support/DbBackend.h"
+#include "support/SqliteFileHolder.h"
 #include "support/TcpStallProxy.h"
 #include "support/TestEnv.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-QString sqliteOpenError(const QString& pPath, bool pCreate = false)
+QString sqliteOpenError(const QString& pPath, bool pCreate = false, bool* pLocked = nullptr)
 {
     AdoConnection connection;
     connection.cSetDriver(AdoDriver::SQLite);
@@ -27,6 +28,8 @@ QString sqliteOpenError(const QString& pPath, bool pCreate = false)
     const bool ok = connection.cOpen(&error);
     EXPECT_EQ(ok, connection.cConnected());
     EXPECT_EQ(ok, error.isEmpty());
+    if (pLocked)
+        *pLocked = connection.OpenFileLocked();
     return error;
 }
 
@@ -35,6 +38,19 @@ void writeFile(const QString& pPath, const QByteArray& pData)
     QFile file(pPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(pData);
+}
+
+// A new SQLite file holding one table.
+void makeDatabaseFile(const QString& pPath)
+{
+    AdoConnection maker;
+    maker.cSetDriver(AdoDriver::SQLite);
+    maker.cSetServer(pPath);
+    maker.cSetCreateIfMissing(true);
+    ASSERT_TRUE(maker.cOpen());
+    AdoQuery query(&maker);
+    query.SetSQL("CREATE TABLE t (a INTEGER)");
+    query.ExecSQL();
 }
 
 }  // namespace
@@ -58,26 +74,39 @@ TEST(AdoConnection, SqliteRefusesWhatIsNoRepositoryFile)
         {QString(), "No database file given"},
     };
     for (const auto& c : cases) {
-        const QString error = sqliteOpenError(c.path);
+        bool locked = true;
+        const QString error = sqliteOpenError(c.path, false, &locked);
         EXPECT_TRUE(error.contains(QLatin1String(c.expected))) << c.path.toStdString() << ": " << error.toStdString();
+        // The start-up tells a locked file apart: none of these is one.
+        EXPECT_FALSE(locked) << c.path.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir + "/missing.db"));
     EXPECT_EQ(QFile(dir + "/text.db").size(), 43);
 }
 
+// A repository file that another program holds locked fails to open once the wait for the file
+// has run out, and says so; once the other has let go it opens.
+TEST(AdoConnection, SqliteTellsAFileThatAnotherProgramHoldsLocked)
+{
+    const QString path = vimotest::newTempDir() + "/held.db";
+    makeDatabaseFile(path);
+    {
+        vimotest::SqliteFileHolder holder(path);
+        ASSERT_EQ(holder.Problem(), QString());
+        bool locked = false;
+        const QString error = sqliteOpenError(path, false, &locked);
+        EXPECT_TRUE(locked) << error.toStdString();
+        EXPECT_TRUE(error.contains("database is locked")) << error.toStdString();
+    }
+    bool locked = true;
+    EXPECT_EQ(sqliteOpenError(path, false, &locked), QString());
+    EXPECT_FALSE(locked);
+}
+
 TEST(AdoConnection, SqliteRefusesAnUnreadableFile)
 {
     const QString path = vimotest::newTempDir() + "/locked.db";
-    {
-        AdoConnection maker;
-        maker.cSetDriver(AdoDriver::SQLite);
-        maker.cSetServer(path);
-        maker.cSetCreateIfMissing(true);
-        ASSERT_TRUE(maker.cOpen());
-        AdoQuery query(&maker);
-        query.SetSQL("CREATE TABLE t (a INTEGER)");
-        query.ExecSQL();
-    }
+    makeDatabaseFile(path);
     QFile::setPermissions(path, QFileDevice::Permissions());
     QFile probe(path);
     const bool readable = probe.open(QIODevice::ReadOnly);  // the superuser still reads it

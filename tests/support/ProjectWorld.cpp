@@ -269,6 +269,27 @@ void ProjectWorld::refuseUpdates(const QString& pTable)
                  .arg(name, pTable));
 }
 
+void ProjectWorld::allowNullGroups()
+{
+    const QStringList tables{QStringLiteral("dbGroup"), QStringLiteral("dbModel"), QStringLiteral("dbObject"),
+                             QStringLiteral("dbConnector")};
+    if (mBackend == DbBackend::MariaDB) {
+        for (const QString& table : tables)
+            exec(QStringLiteral("ALTER TABLE %1 MODIFY GroupID VARCHAR(40) NULL").arg(table));
+        return;
+    }
+    // SQLite changes no column's constraint; dropping a NOT NULL leaves the file's format as it
+    // is, so the table's text may be changed in place and the schema read again.
+    const int version = count(QStringLiteral("PRAGMA schema_version"));
+    exec(QStringLiteral("PRAGMA writable_schema = ON"));
+    for (const QString& table : tables)
+        exec(QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, 'GroupID VARCHAR(40) NOT NULL', "
+                            "'GroupID VARCHAR(40) NULL') WHERE type = 'table' AND name = ?"),
+             {table});
+    exec(QStringLiteral("PRAGMA schema_version = %1").arg(version + 1));
+    exec(QStringLiteral("PRAGMA writable_schema = OFF"));
+}
+
 void ProjectWorld::loginUser(const QString& pUserID, const QList<int>& pRights, const QStringList& pProjectViews)
 {
     static const std::pair<int, bool kClassProfileRights::*> rights[] = {

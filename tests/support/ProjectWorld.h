@@ -60,6 +60,10 @@ public:
     QString snapshot();
     // Makes every UPDATE of the table fail with a database error from now on.
     void refuseUpdates(const QString& pTable);
+    // Lets the GroupID of groups, models, objects and connectors hold no value, as the tables of
+    // a repository that another tool or an older program made may: the program's own declare
+    // them NOT NULL.
+    void allowNullGroups();
 
     // Logs in a plain user with the profile rights given by number and whole-project views of
     // the given projects (in memory: nothing is written).

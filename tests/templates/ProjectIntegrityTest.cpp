@@ -313,5 +313,113 @@ TEST_P(ProjectIntegrity, TheRightToChangeEveryProjectNeedsNoViews)
     EXPECT_EQ(world->groupOf(lent), scene.PR);
 }
 
+// A row without a group, on a repository whose tables allow it, changes nothing of what the check
+// finds and does for the other rows: the lent object and relationship are found and taken in, the
+// project's own object stays, and a user who may not change the lender is refused as before. A
+// definition without a group lies outside the project's groups, so the check takes it in too.
+TEST_P(ProjectIntegrity, ARowWithoutAGroupChangesNothingOfWhatTheCheckDoesForTheOthers)
+{
+    struct Variant
+    {
+        const char* name;
+        // Adds the row without a group; gives the definition the check must take in, if any.
+        std::function<QString(Scene&, const QString& pOwnOcc)> add;
+    };
+    const Variant variants[] = {
+        {"no such row", [](Scene&, const QString&) { return QString(); }},
+        {"a group of the project without an id",
+         [](Scene& s, const QString&) {
+             s.w.exec(QStringLiteral("UPDATE dbGroup SET GroupID = NULL WHERE GroupID = ?"),
+                      {s.w.group(s.P, QStringLiteral("Sin id"))});
+             return QString();
+         }},
+        {"an object without a group used here",
+         [](Scene& s, const QString&) {
+             const QString bare = s.w.object(s.PA);
+             s.w.occurrence(bare, s.MA);
+             s.w.exec(QStringLiteral("UPDATE dbObject SET GroupID = NULL WHERE ObjectID = ?"), {bare});
+             return bare;
+         }},
+        {"a relationship without a group used here",
+         [](Scene& s, const QString& pOwnOcc) {
+             const QString own = s.w.text(QStringLiteral("SELECT ObjectID FROM dbObjectOcc WHERE ObjectOccID = ?"), {pOwnOcc});
+             const QString bare = s.w.connector(s.PA, own, own);
+             s.w.connectorOcc(bare, s.MA, pOwnOcc, pOwnOcc);
+             s.w.exec(QStringLiteral("UPDATE dbConnector SET GroupID = NULL WHERE ConnectorID = ?"), {bare});
+             return bare;
+         }},
+    };
+    // What the check did, by the names of the groups the rows end in.
+    struct Findings
+    {
+        int found = -1;
+        bool result = false;
+        QStringList places;
+        bool userResult = true;
+        bool userMovedNothing = false;
+    };
+    const auto findings = [&](const Variant& pVariant, QString* pTakenIn, QString* pTakenInGroup) {
+        Findings f;
+        for (const bool user : {false, true}) {
+            newWorld();
+            world->allowNullGroups();
+            Scene s(*world);
+            const QString own = world->object(s.PA);
+            const QString ownOcc = world->occurrence(own, s.MA);
+            const QString lent = world->object(s.QA);
+            const QString lentOcc = world->occurrence(lent, s.MA);
+            const QString link = world->connector(s.QA, own, lent);
+            world->connectorOcc(link, s.MA, ownOcc, lentOcc);
+            const QString bare = pVariant.add(s, ownOcc);
+            const auto name = [&](const QString& pId) {
+                const QString group = world->groupOf(pId);
+                return group == s.PR ? QStringLiteral("P's repository") : group == s.PA ? QStringLiteral("P's group")
+                       : group == s.QA ? QStringLiteral("Q's group") : QStringLiteral("other: ") + group;
+            };
+            if (user) {
+                world->loginUser(QStringLiteral("lucia"), {28}, {s.P});
+                const QString before = world->snapshot();
+                f.userResult = check(s.P);
+                f.userMovedNothing = world->snapshot() == before;
+                continue;
+            }
+            kClassProject project;
+            project.cSetQuery(&world->Services.qryPrintMain);
+            project.DatabaseID = s.P;
+            int moved = -1;
+            project.FMoveOutsideItems(f.found, moved);
+            f.result = check(s.P);
+            f.places = QStringList{QStringLiteral("own ") + name(own), QStringLiteral("lent ") + name(lent),
+                                   QStringLiteral("link ") + name(link)};
+            if (!bare.isEmpty()) {
+                *pTakenIn = bare;
+                *pTakenInGroup = name(bare);
+            }
+        }
+        return f;
+    };
+    QString none, noneGroup;
+    const Findings base = findings(variants[0], &none, &noneGroup);
+    EXPECT_EQ(base.found, 2);  // the lent object's occurrence and the relationship's
+    EXPECT_TRUE(base.result);
+    EXPECT_EQ(base.places, (QStringList{QStringLiteral("own P's group"), QStringLiteral("lent P's repository"),
+                                        QStringLiteral("link P's repository")}));
+    EXPECT_FALSE(base.userResult);
+    EXPECT_TRUE(base.userMovedNothing);
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        QString bare, bareGroup;
+        const Findings f = findings(v, &bare, &bareGroup);
+        EXPECT_EQ(f.found, base.found + (bare.isEmpty() ? 0 : 1));
+        EXPECT_EQ(f.result, base.result);
+        EXPECT_EQ(f.places, base.places);
+        EXPECT_EQ(f.userResult, base.userResult);
+        EXPECT_EQ(f.userMovedNothing, base.userMovedNothing);
+        if (!bare.isEmpty()) {
+            EXPECT_EQ(bareGroup, QStringLiteral("P's repository")) << "a definition without a group is taken in";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ProjectIntegrity, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                          [](const auto& info) { return std::string(vimotest::dbBackendName(info.param)); });
