@@ -1097,8 +1097,9 @@ bool TfrmModel::cStackByZOrder(bool pConnectorsToo)
 {
     std::vector<comTObj*> stacked;
     FControlsReorder(FStackPositions(pConnectorsToo, &stacked));
+    // The header has no row to write.
     for (comTObj* object : stacked)
-        object->cPositionChanged = true;
+        object->cPositionChanged = !cIsAutoHeader(object);
     // The order is now the one a placement's stacking starts from.
     FStackForget();
     FStack.Known = pConnectorsToo;

@@ -272,7 +272,8 @@ bool TfrmModel::cDBModelSave()
                             column.Type = ftWideString;
                     std::vector<comTObj*> objectsWritten;
                     for (comTObj* object : objects) {
-                        if (!object->cPositionChanged)
+                        // The model's header is drawn, never stored: there is no row of it.
+                        if (!object->cPositionChanged || cIsAutoHeader(object))
                             continue;
                         const QPoint logical = object->cGetLogicalPosition(scrollX, scrollY, Zoom);
                         objectRows.Rows.append(QVariantList{
