@@ -95,6 +95,7 @@ public:
     // every relationship the paint draws.
     bool cOnlyOneConnectorSelected() const override;
     bool cViewPlace(int& pScrollX, int& pScrollY, double& pZoom) const override;
+    bool cModelReach(int& pRight) const override;
 
     comTObj* cObject(int pIndex);
     comTCxn* cConnector(int pIndex);

@@ -498,6 +498,10 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
             object->cFontColor = format.FontColor;
             object->cFontBold = format.FontBold;
             object->cFontItalic = format.FontItalic;
+            // A title takes the size of its text before its relationships are routed: its row
+            // holds a size snapped to the grid, which its first draw would change under them.
+            if (occType == 81)
+                object->cFitTextSize();
             progress += 2;
             loaderShowProgress(progress);
             keepLock();

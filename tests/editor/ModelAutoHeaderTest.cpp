@@ -162,12 +162,18 @@ TEST(ModelAutoHeader, StandsAtTheDrawingsTopLeftAfterAScrollAndARefresh)
 }
 
 // The ribbon's zooms out and back in, on a scrolled view: the header keeps the drawing's top
-// left at every zoom (it is no object kept inside the work area's margin).
+// left at every zoom (it is no object kept inside the work area's margin), and its size at
+// natural size (its band to the rightmost object) whatever its text measures at the zoom.
 TEST(ModelAutoHeader, StaysAtTheDrawingsTopLeftThroughTheZooms)
 {
     HeaderWorld h(Backend::SQLite);
     QueuedAnswers answers;
     ASSERT_TRUE(h.w.open());
+    ASSERT_TRUE(h.header());
+    const QSize natural(h.header()->cMetaWidth, h.header()->cMetaHeight);
+    // The pool (1120 wide, at the work area's margin) is the rightmost object.
+    EXPECT_EQ(natural.width(), h.w.occurrence(QStringLiteral("SPOOL"))->Left + 1120 + kTitleBandMargin);
+    EXPECT_EQ(h.header()->cTitleModelSize(), natural);
     h.wheel(3);
     for (const char* step : {"actViewZoomOut", "actViewZoomOut", "actViewZoomIn", "actViewZoomIn", "actViewZoomIn"}) {
         QToolButton* button = h.w.ribbon(step);
@@ -177,6 +183,7 @@ TEST(ModelAutoHeader, StaysAtTheDrawingsTopLeftThroughTheZooms)
         comTObj* header = h.header();
         ASSERT_TRUE(header);
         EXPECT_EQ(QPoint(header->Left, header->Top), -h.scroll());
+        EXPECT_EQ(header->cTitleModelSize(), natural);
         EXPECT_FALSE(header->cPositionChanged);
     }
     EXPECT_FALSE(h.model()->Changed);
