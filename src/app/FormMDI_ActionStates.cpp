@@ -185,7 +185,7 @@ void TfrmMDI::FUpdateActions()
             // The model's header band runs over the whole width of the diagram.
             if (header) {
                 const int maxRight = rightmost + model->HorzScrollBar->value()
-                                     + int(std::lround(model->Zoom * 35.0 / 100.0));
+                                     + int(std::lround(model->Zoom * kTitleBandMargin / 100.0));
                 if (header->cModObjMaxRight != maxRight) {
                     header->cModObjMaxRight = maxRight;
                     model->cInvalidate();

@@ -45,7 +45,7 @@ int layoutRound(double pValue)
 void layoutForgetHeader(TfrmModel* pWindow)
 {
     for (comTObj* object : pWindow->cObjects())
-        if (object->cObjOccType == 81 && object->cObjectOccID == QStringLiteral("0"))
+        if (TfrmModel::cIsAutoHeader(object))
             object->cPositionChanged = false;
 }
 

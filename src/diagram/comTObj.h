@@ -139,6 +139,9 @@ struct kRenderCache
     }
 };
 
+// How far a title's band runs past the rightmost object, in model units.
+constexpr int kTitleBandMargin = 35;
+
 // One object occurrence on a model diagram. A plain object: whoever holds it (the model
 // window's canvas, an export, a test) sets cCanvas and calls cDraw; it also answers the hit
 // tests under the mouse and gives the dock points of connectors. It keeps the occurrence's
@@ -249,6 +252,8 @@ public:
     bool cPositionChanged = false;
     kRecordedValue<comTObj, bool> cFirstSelected{this, false};
     int cIndexIconStatus = -1;
+    // The title's band (see FFitTitleText): the main window sets it to the rightmost object's
+    // right side and kTitleBandMargin, in pixels at the zoom.
     int cModObjMaxRight = 0;
     bool cDocking = false;
     bool cDockingStatic = false;
@@ -334,8 +339,12 @@ public:
     void cApplyZoomGeometry(int pScrollX, int pScrollY, double pOldZoom, double pNewZoom);
     // The bounds at 100 % in model units, as the save would write the place and the size, where
     // the window tells its view; false without one, or while the size shown is not the stored
-    // size at this zoom.
+    // size at this zoom. A title text (81) gives its size at 100 %, whatever its text measures
+    // at the zoom's font.
     bool cModelBounds(TRect& pBounds) const;
+    // A title text's size at 100 % in model units: its text measured at natural size, at least
+    // as wide as the band it runs to the rightmost object; before its first fit, its logical size.
+    QSize cTitleModelSize() const;
     // New logical size snapped to the 16-pixel grid; a side snapped below 1 takes the default size.
     void cResize(int pWidth, int pHeight, int pLane);
     QPoint cConnectorBoundaryPoint(int pDock) const;
@@ -491,6 +500,11 @@ private:
     void FBorderPen(int pWidth, TColor pColor, TPenStyle pStyle);
     void FFitTextObject();
     void FFitTitleText();
+    // Width and height in pixels of the title text's lines at the scale, as its fit measures them.
+    QSize FTitleTextExtent(double pScale);
+    // The title's text measured at natural size, and what it was measured from.
+    QSize FTitleTextAt100;
+    QString FTitleTextAt100Of;
 
     const kClassMethodology* FMethodology = nullptr;
     eObjType FObjectType = 0;

@@ -361,25 +361,41 @@ void comTObj::FFitTextObject()
         FApplyMetaSize(width, height, 112);
 }
 
-void comTObj::FFitTitleText()
+QSize comTObj::FTitleTextExtent(double pScale)
 {
     kCanvas measure(nullptr, 96);
     kCanvas* painting = cCanvas;
     cCanvas = &measure;
     FSetCaptionFont();
     FBuildCaptionLines(false);
-    kfgSetCanvasFontSize(measure, 21, cScale());
+    kfgSetCanvasFontSize(measure, 21, pScale);
     int w = measure.cTextWidth(FCaptionLines[0] + QStringLiteral("XXXX"));
     int h = measure.cTextHeight(FCaptionLines[0]);
-    kfgSetCanvasFontSize(measure, 16, cScale());
+    kfgSetCanvasFontSize(measure, 16, pScale);
     for (int i = 1; i < FLineCount; ++i)
         w = std::max(w, measure.cTextWidth(FCaptionLines[size_t(i)] + QStringLiteral("XXXX")));
     for (int i = 0; i < FLineCount; ++i)
         h += measure.cTextHeight(FCaptionLines[size_t(i)]);
     cCanvas = painting;
+    return QSize(w, h);
+}
+
+void comTObj::FFitTitleText()
+{
     const double scale = cScale();
-    const int w100 = int(std::trunc(100.0 * std::max(cModObjMaxRight, w) / scale));
-    const int h100 = int(std::trunc(100.0 * h / scale));
+    const QSize text = FTitleTextExtent(scale);
+    // The text at the zoom's font rounds otherwise at every zoom: the size at natural size,
+    // which a route's kind and a save take, is measured there, once for each text and font.
+    const QString of = FCaptionText() + u'\n' + FFontName + (cFontBold ? u'b' : u'-') + (cFontItalic ? u'i' : u'-');
+    if (scale == 100.0) {
+        FTitleTextAt100 = text;
+        FTitleTextAt100Of = of;
+    } else if (!FTitleTextAt100.isValid() || FTitleTextAt100Of != of) {
+        FTitleTextAt100 = FTitleTextExtent(100.0);
+        FTitleTextAt100Of = of;
+    }
+    const int w100 = int(std::trunc(100.0 * std::max(cModObjMaxRight, text.width()) / scale));
+    const int h100 = int(std::trunc(100.0 * text.height() / scale));
     if (w100 != cMetaWidth || h100 != cMetaHeight)
         FApplyMetaSize(w100, h100, 112);
 }

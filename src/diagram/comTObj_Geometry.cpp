@@ -77,19 +77,39 @@ bool comTObj::cModelBounds(TRect& pBounds) const
     // The sides the bounds take from the stored sizes, as FApplyMetaSize gives them.
     const qint32 occType = qint32(cObjOccType);
     int width = cMetaWidth, height = cMetaHeight;
-    if (kClassMethodology::cIsHorzPoolLane(occType))
-        width = cMetaLane;
-    else if (kClassMethodology::cIsVertPoolLane(occType))
-        height = cMetaLane;
-    if (width == 0)
-        width = 1;
-    if (height == 0)
-        height = 1;
-    if (FScaled(width) != Width || FScaled(height) != Height)
-        return false;
+    if (occType == 81) {
+        // A title's pixels follow its text at the zoom's font, not its size at natural size.
+        const QSize size = cTitleModelSize();
+        width = std::max(size.width(), 1);
+        height = std::max(size.height(), 1);
+    } else {
+        if (kClassMethodology::cIsHorzPoolLane(occType))
+            width = cMetaLane;
+        else if (kClassMethodology::cIsVertPoolLane(occType))
+            height = cMetaLane;
+        // A header band of 0 is drawn a pixel wide at every zoom: a unit at natural size.
+        if (width == 0)
+            width = 1;
+        if (height == 0)
+            height = 1;
+        if (FScaled(width) != Width || FScaled(height) != Height)
+            return false;
+    }
     const QPoint place = cLogicalPositionAt(scrollX, scrollY, zoom);
     pBounds = TRect{place.x(), place.y(), place.x() + width, place.y() + height};
     return true;
+}
+
+QSize comTObj::cTitleModelSize() const
+{
+    if (!FTitleTextAt100.isValid())
+        return QSize(cMetaWidth, cMetaHeight);
+    // The band to the rightmost object, as the fit runs it at natural size: that object's right
+    // side and the margin.
+    int width = FTitleTextAt100.width(), reach = 0;
+    if (cModObjMaxRight > 0 && FParent && FParent->cModelReach(reach))
+        width = std::max(width, reach + kTitleBandMargin);
+    return QSize(width, FTitleTextAt100.height());
 }
 
 void comTObj::cResize(int pWidth, int pHeight, int pLane)

@@ -44,6 +44,14 @@ public:
         return false;
     }
 
+    // The right side in model units of the rightmost occurrence but the titles, which a title's
+    // band runs to; false when the window holds none or keeps no work area.
+    virtual bool cModelReach(int& pRight) const
+    {
+        (void)pRight;
+        return false;
+    }
+
     // Counts every change of any control's selection.
     static inline std::uint64_t SelectionStamp = 0;
     // Told by a control whose place changed: an occurrence moved, was resized or given another

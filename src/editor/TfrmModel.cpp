@@ -689,6 +689,22 @@ bool TfrmModel::cViewPlace(int& pScrollX, int& pScrollY, double& pZoom) const
     return true;
 }
 
+bool TfrmModel::cModelReach(int& pRight) const
+{
+    // The objects the summary counts for the title's band, each at its place and size at 100 %.
+    const int scrollX = HorzScrollBar->value(), scrollY = VertScrollBar->value();
+    bool any = false;
+    for (const Control& control : FControls) {
+        const comTObj* object = control.object.get();
+        if (!object || object->cObjectType() == 81)
+            continue;
+        const int right = object->cLogicalPositionAt(scrollX, scrollY, Zoom).x() + object->cMetaWidth;
+        pRight = any ? std::max(pRight, right) : right;
+        any = true;
+    }
+    return any;
+}
+
 bool TfrmModel::cOnlyOneConnectorSelected() const
 {
     // From the summary, kept as selections change, when it is at hand.
@@ -1097,8 +1113,9 @@ bool TfrmModel::cStackByZOrder(bool pConnectorsToo)
 {
     std::vector<comTObj*> stacked;
     FControlsReorder(FStackPositions(pConnectorsToo, &stacked));
+    // The header has no row to write.
     for (comTObj* object : stacked)
-        object->cPositionChanged = true;
+        object->cPositionChanged = !cIsAutoHeader(object);
     // The order is now the one a placement's stacking starts from.
     FStackForget();
     FStack.Known = pConnectorsToo;

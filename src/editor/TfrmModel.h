@@ -95,6 +95,7 @@ public:
     // every relationship the paint draws.
     bool cOnlyOneConnectorSelected() const override;
     bool cViewPlace(int& pScrollX, int& pScrollY, double& pZoom) const override;
+    bool cModelReach(int& pRight) const override;
 
     comTObj* cObject(int pIndex);
     comTCxn* cConnector(int pIndex);
@@ -1072,9 +1073,12 @@ public:
                               const QString& pAllocModelID, const QString& pIdentifier, const QString& pDescription,
                               const QString& pLink1, const QString& pLink2, const QString& pLink3, int pStatus,
                               int pNamePosition, bool pDisplayName, const QImage* pPicture);
-    // The model's header: an object of type 81 with the name and description at the top left,
-    // never stored and taking no mouse events.
+    // The model's header: an object of type 81 with the name and description at the drawing's
+    // top left (model place 0, 0, wherever the view stands), never stored, never marked for the
+    // save and taking no mouse events.
     comTObj* FAutoHeaderCreate(const QString& pName, const QString& pDescription);
+    // Whether the object is that header, which has no row of its own.
+    static bool cIsAutoHeader(const comTObj* pObject);
     // The factories with a centre in model units (importers).
     comTObj* FObjCreateScaled(eObjType pObjectType, eObjType pOccType, int pSubtype, const QPoint& pCentre,
                               const QString& pName, const QString& pIdentifier, const QString& pDescription,

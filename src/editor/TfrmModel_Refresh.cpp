@@ -313,10 +313,24 @@ comTObj* TfrmModel::FObjControlBuild(eObjType pObjectType, eObjType pOccType, in
     return nullptr;
 }
 
+namespace {
+
+// The header's ids: no occurrence row has it.
+const QString kAutoHeaderID = QStringLiteral("0");
+
+}  // namespace
+
+bool TfrmModel::cIsAutoHeader(const comTObj* pObject)
+{
+    return pObject && pObject->cObjOccType == 81 && pObject->cObjectOccID == kAutoHeaderID;
+}
+
 comTObj* TfrmModel::FAutoHeaderCreate(const QString& pName, const QString& pDescription)
 {
     kClassMainServices* services = kfgMainServices();
     auto object = std::make_unique<comTObj>(this);
+    // Nothing of its making is a change of the model.
+    FMaking making(this, object.get());
     object->cSetMethodology(cMethodology());
     object->SetParent(this);
     object->cImageListIcon = ImageListIcon;
@@ -327,7 +341,7 @@ comTObj* TfrmModel::FAutoHeaderCreate(const QString& pName, const QString& pDesc
     object->cObjOccType = 81;
     object->SetcObjectType(81);
     object->cName = pName;
-    const QString zero = QStringLiteral("0");
+    const QString& zero = kAutoHeaderID;
     object->cObjectID = zero;
     object->cObjectOccID = zero;
     object->cChildModelID = zero;
@@ -343,8 +357,13 @@ comTObj* TfrmModel::FAutoHeaderCreate(const QString& pName, const QString& pDesc
     object->cMetaLane = 0;
     object->cZOrder = refreshLayerTopZOrder(this, 81) + 1;
     object->cResize(object->cMetaWidth, object->cMetaHeight, 0);
-    object->SetBounds(0, 0, object->Width, object->Height);
+    // At the drawing's top left: the client place of model place (0, 0) in the view as it stands.
+    const int scrollX = HorzScrollBar ? HorzScrollBar->value() : 0;
+    const int scrollY = VertScrollBar ? VertScrollBar->value() : 0;
+    object->SetBounds(-scrollX, -scrollY, object->Width, object->Height);
+    object->cSetLogicalPosition(0, 0, 0, 0);
     object->Visible = true;
+    making.cEnd();
     return cAddObject(std::move(object));
 }
 

@@ -272,11 +272,16 @@ bool TfrmModel::cDBModelSave()
                             column.Type = ftWideString;
                     std::vector<comTObj*> objectsWritten;
                     for (comTObj* object : objects) {
-                        if (!object->cPositionChanged)
+                        // The model's header is drawn, never stored: there is no row of it.
+                        if (!object->cPositionChanged || cIsAutoHeader(object))
                             continue;
                         const QPoint logical = object->cGetLogicalPosition(scrollX, scrollY, Zoom);
+                        // A title's size is that of its text at natural size, which no zoom changes.
+                        const QSize size = object->cObjOccType == 81
+                                               ? object->cTitleModelSize()
+                                               : QSize(object->cMetaWidth, object->cMetaHeight);
                         objectRows.Rows.append(QVariantList{
-                            logical.x(), logical.y(), object->cMetaWidth, object->cMetaHeight, object->cMetaLane,
+                            logical.x(), logical.y(), size.width(), size.height(), object->cMetaLane,
                             int(object->cColor), int(object->cHeadColor), int(object->cBorderLine), object->cBorderSize,
                             int(object->cBorderColor()), kfgBorderStyleCode(object->cBorderShadow, object->cBorderFuzzy),
                             saveText(object->cFontName()), object->cFontSize, int(object->cFontColor),

@@ -365,6 +365,14 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
                           && (qint64(value) & 0xFF) == 1;
     window->PrintLandscape = !portrait;
 
+    // The ranges first: a scroll bar clamps a position beyond its range.
+    TfrmModel::FResizeWorkArea(window);
+    window->HorzScrollBar->setValue(scrollX);
+    window->VertScrollBar->setValue(scrollY);
+    const int scrollLeft = window->HorzScrollBar->value();
+    const int scrollTop = window->VertScrollBar->value();
+
+    // The header after the view: it stands at the drawing's top left wherever the view does.
     if (methodology.cModDataAutoHeader(window->ModelType)) {
         const int type = window->ModelType;
         const bool allocated = type == 21 || type == 237 || type == 238;
@@ -385,13 +393,6 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
         }
         aux->Close();
     }
-
-    // The ranges first: a scroll bar clamps a position beyond its range.
-    TfrmModel::FResizeWorkArea(window);
-    window->HorzScrollBar->setValue(scrollX);
-    window->VertScrollBar->setValue(scrollY);
-    const int scrollLeft = window->HorzScrollBar->value();
-    const int scrollTop = window->VertScrollBar->value();
 
     if (pBuildSidebar)
         pExplorer.cShowObjectsSidebar(window->ModelType);
@@ -497,6 +498,10 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
             object->cFontColor = format.FontColor;
             object->cFontBold = format.FontBold;
             object->cFontItalic = format.FontItalic;
+            // A title takes the size of its text before its relationships are routed: its row
+            // holds a size snapped to the grid, which its first draw would change under them.
+            if (occType == 81)
+                object->cFitTextSize();
             progress += 2;
             loaderShowProgress(progress);
             keepLock();

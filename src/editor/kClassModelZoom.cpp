@@ -124,6 +124,9 @@ void kClassModelZoom::actViewZoomComboExecute(TfrmModel* pWindow)
         const int startX = pWindow->FWorkAreaStart(false), startY = pWindow->FWorkAreaStart(true);
         for (comTObj* object : pWindow->cObjects()) {
             object->cApplyZoomGeometry(scrollX, scrollY, oldZoom, newZoom);
+            // The model's header stands before the margin, at the drawing's top left.
+            if (TfrmModel::cIsAutoHeader(object))
+                continue;
             if (object->Left < startX || object->Top < startY) {
                 const QPoint place = object->cLogicalPositionAt(scrollX, scrollY, newZoom);
                 object->Left = std::max(int(object->Left), startX);
