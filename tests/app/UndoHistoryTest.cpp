@@ -748,7 +748,8 @@ namespace {
 
 // Another user's program writes the file while the user works: it holds the file's write lock
 // for a moment, or for longer than a command waits for the file (a statement waits 5 s), and
-// then commits. Short holds keep the tests fast; any hold the command meets shows a refusal.
+// then commits. Short holds keep the tests fast: any hold a command that read first met
+// refused it at once, while its transaction began as a reader.
 constexpr int kBesideHoldMs = 700;
 constexpr int kBesideLongHoldMs = 6500;
 

@@ -32,6 +32,15 @@ QString sqliteOpenError(const QString& pPath, bool pCreate = false)
     return error;
 }
 
+// A new SQLite file of the name in a scratch folder of its own, opened on the connection.
+bool openNewSqlite(AdoConnection& pConnection, const char* pName)
+{
+    pConnection.cSetDriver(AdoDriver::SQLite);
+    pConnection.cSetServer(vimotest::newTempDir() + "/" + QLatin1String(pName));
+    pConnection.cSetCreateIfMissing(true);
+    return pConnection.cOpen();
+}
+
 void writeFile(const QString& pPath, const QByteArray& pData)
 {
     QFile file(pPath);
@@ -342,10 +351,7 @@ TEST(AdoConnection, MariaDbWritersOfOneNameTakeTurnsUntilTheTransactionEnds)
 TEST(AdoConnection, SqliteAccessFunctions)
 {
     AdoConnection connection;
-    connection.cSetDriver(AdoDriver::SQLite);
-    connection.cSetServer(vimotest::newTempDir() + "/f.db");
-    connection.cSetCreateIfMissing(true);
-    ASSERT_TRUE(connection.cOpen());
+    ASSERT_TRUE(openNewSqlite(connection, "f.db"));
     AdoQuery query(&connection);
     const struct { const char16_t* expression; QVariant expected; } cases[] = {
         {u"UCASE('straße ação')", QStringLiteral("STRAßE AÇÃO")},
@@ -390,10 +396,7 @@ TEST(AdoConnection, SqliteAccessFunctions)
 TEST(AdoConnection, SqliteTopRewriteRuns)
 {
     AdoConnection connection;
-    connection.cSetDriver(AdoDriver::SQLite);
-    connection.cSetServer(vimotest::newTempDir() + "/top.db");
-    connection.cSetCreateIfMissing(true);
-    ASSERT_TRUE(connection.cOpen());
+    ASSERT_TRUE(openNewSqlite(connection, "top.db"));
     AdoQuery query(&connection);
     query.SetSQL("CREATE TABLE t (a INTEGER)");
     query.ExecSQL();
@@ -413,10 +416,7 @@ TEST(AdoConnection, SqliteTopRewriteRuns)
 TEST(AdoConnection, DateTimeTextsReadBack)
 {
     AdoConnection connection;
-    connection.cSetDriver(AdoDriver::SQLite);
-    connection.cSetServer(vimotest::newTempDir() + "/dates.db");
-    connection.cSetCreateIfMissing(true);
-    ASSERT_TRUE(connection.cOpen());
+    ASSERT_TRUE(openNewSqlite(connection, "dates.db"));
     AdoQuery query(&connection);
     const struct { const char* text; bool ok; const char* expected; } cases[] = {
         {"2024-02-29 13:45:07", true, "2024-02-29 13:45:07.000"},
@@ -472,10 +472,7 @@ TEST(AdoConnection, OdbcKindsFailCleanlyWithoutServer)
 TEST(AdoConnection, WorkDeferredWhileInTransactionRunsAfterItsEnd)
 {
     AdoConnection connection;
-    connection.cSetDriver(AdoDriver::SQLite);
-    connection.cSetServer(vimotest::newTempDir() + "/deferred.db");
-    connection.cSetCreateIfMissing(true);
-    ASSERT_TRUE(connection.cOpen());
+    ASSERT_TRUE(openNewSqlite(connection, "deferred.db"));
     QObject receiver;
     QStringList ran;
     EXPECT_FALSE(connection.cDeferWhileInTransaction(&receiver, [&] { ran << "idle"; }))
@@ -524,10 +521,7 @@ TEST(AdoConnection, SqliteTransactionsBeginAsWritersBesideAnotherWriterOfTheFile
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Hold);
         AdoConnection connection;
-        connection.cSetDriver(AdoDriver::SQLite);
-        connection.cSetServer(vimotest::newTempDir() + "/f.db");
-        connection.cSetCreateIfMissing(true);
-        ASSERT_TRUE(connection.cOpen());
+        ASSERT_TRUE(openNewSqlite(connection, "f.db"));
         AdoQuery query(&connection);
         ASSERT_GE(kfgQueryExec(&query, QStringLiteral("CREATE TABLE t (a INTEGER)")), 0);
         const auto count = [](AdoConnection& pConnection) {
