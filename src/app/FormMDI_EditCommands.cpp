@@ -240,9 +240,12 @@ void TfrmMDI::actEditClearExecute(QObject* pSender)
         window->FCxnPendingLeave();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         EditorServices.UndoStack.cPush(window, QStringLiteral("Delete objects and connectors"));
-        window->FSelectionDelete();
         // The delete frees controls and writes rows; it sets no field of a control that stays.
-        EditorServices.UndoStack.cPushLast(window, true);
+        // One the repository refused deleted nothing: no step to undo.
+        if (window->FSelectionDelete())
+            EditorServices.UndoStack.cPushLast(window, true);
+        else
+            EditorServices.UndoStack.cPushWithdraw();
         QApplication::restoreOverrideCursor();
     }
     // Brings the actions up to date as well.

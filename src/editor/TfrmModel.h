@@ -530,7 +530,8 @@ public:
     // sub-level or detailed view hangs below this model), the selected relationships and those
     // of the deleted objects, in one transaction; the controls go only when it succeeded. A
     // definition goes only with its last occurrence. Warns about kept objects and failures.
-    // True when the repository accepted the deletion (also when there was nothing to delete).
+    // True when the repository accepted the deletion (also when there was nothing to delete);
+    // false when nothing was deleted.
     bool FSelectionDelete();
     // Deletes the object's relationships (rows and controls), then frees the object control
     // (its occurrence row is the caller's). False, with everything kept, when a row fails.
@@ -1346,8 +1347,8 @@ private:
     // refused).
     void FPasteCxnCopiesWrite();
     // The repository ended the open paste's transaction itself (a deadlock, a full disk), or
-    // refused one of its writes (FPasteRefuse): what follows is not written, and the paste ends
-    // refused.
+    // refused its begin for a busy file or one of its writes (FPasteRefuse): what follows is not
+    // written, and the paste ends refused.
     bool FPasteEnded() const;
     // Whether the open paste writes in a transaction of its own: its rows then go through
     // FPasteRowsWrite.

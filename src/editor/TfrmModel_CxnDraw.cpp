@@ -191,8 +191,8 @@ bool TfrmModel::FCxnCreateFinish(Qt::KeyboardModifiers pShift)
             comTCxn* created = FCxnCreateNew(pFrom, pFromDock, pTo, pToDock, eCxnType(pType), QString(),
                                              comTDock1->cHotSpotPercent, int(comTDock1->cPathType), true, true);
             if (!created) {
-                // Nothing was made: the snapshot taken above is the present state, and the next
-                // step's snapshot takes its place.
+                // Nothing was made (the repository refused the rows): no step to undo.
+                editor->UndoStack.cPushWithdraw();
                 cxnDrawUpdateActions(*this);
                 return;
             }
@@ -282,8 +282,12 @@ bool TfrmModel::FCxnChangeFinish()
             // Only a change the repository took counts as made.
             made = FCxnRedock(comTDock1->cCxn, comTDock1->cCxnSide, comTDock1->cDestinyObj,
                               comTDock1->cDestinyDock, true);
-            if (!made)
+            if (!made) {
                 comTDock1->cCxn->SetcHotSpotPercent(hotSpot);
+                // The repository refused the change: no step to undo.
+                if (editor)
+                    editor->UndoStack.cPushWithdraw();
+            }
             if (made) {
                 cxnDrawNamePositionAuto(target);
                 if (editor)

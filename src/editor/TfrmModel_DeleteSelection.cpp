@@ -7,6 +7,7 @@
 #include "editor/kClassUndoRows.h"
 #include "platform/AdoCollation.h"
 #include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
@@ -133,8 +134,9 @@ void deletionKeep(AdoQuery* pQuery, const DeletionPlan& pPlan, DeletionKeeper& p
 }
 
 // Runs the plan's statements in one transaction, the rows' images kept first; true when each
-// of them ran.
-bool deletionWriteRows(AdoQuery* pQuery, const DeletionPlan& pPlan, DeletionKeeper& pKeeper)
+// of them ran. pRefusal takes the database's refusal of the transaction, when it gave one.
+bool deletionWriteRows(AdoQuery* pQuery, const DeletionPlan& pPlan, DeletionKeeper& pKeeper,
+                       AdoError* pRefusal = nullptr)
 {
     return kfgRunInTransaction(pQuery, [&] {
         deletionKeep(pQuery, pPlan, pKeeper);
@@ -146,7 +148,7 @@ bool deletionWriteRows(AdoQuery* pQuery, const DeletionPlan& pPlan, DeletionKeep
                                               pPlan.objOccIDs) >= 0
                && TfrmModel::FDeleteByKeyList(pQuery, QStringLiteral("dbObject"), QStringLiteral("ObjectID"),
                                               pPlan.objectIDs) >= 0;
-    });
+    }, pRefusal);
 }
 
 // The plan's controls, freed in one pass: relationships first, as they point at the objects.
@@ -236,7 +238,8 @@ bool TfrmModel::FSelectionDelete()
             kClassEditorServices* editor = kfgEditorServices();
             if (!keeper.Restore && editor)
                 keeper.History = &editor->UndoStack.Rows;
-            if (deletionWriteRows(query, plan, keeper)) {
+            AdoError refusal{QString()};
+            if (deletionWriteRows(query, plan, keeper, &refusal)) {
                 if (keeper.History)
                     for (int t = 0; t < kUndoTables; ++t)
                         keeper.History->cNote(UndoTable(t), keeper.Read[size_t(t)], true, false);
@@ -245,8 +248,10 @@ bool TfrmModel::FSelectionDelete()
                 cInvalidate();
             } else {
                 result = false;
+                // Where another writer held the file past the wait, the box says so.
                 kfgMessageWarning(QStringLiteral(" GERENCIAMENTO DEL OBJETO \r\n \r\n No fue posible eliminar \r\n \r\n "
-                                                 "los objetos seleccionados: nada fue eliminado "));
+                                                 "los objetos seleccionados: nada fue eliminado ")
+                                  + kfgAdoBusyNote(refusal));
             }
         }
         if (kept)

@@ -177,6 +177,11 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
     build.M = gatewayRound(pWindow.Zoom * 35.0 / 100.0);
     const kPatternMade made(pWindow);
     kPatternWrites writes(pWindow);
+    if (writes.cRefused()) {
+        // Nothing was made: no step to undo.
+        editor->UndoStack.cPushWithdraw();
+        return false;
+    }
     bool arranged = false;
 
     comTObj* anchor = pWindow.FTemplateAnchorFind(pWindow.PopupPoint, pGatewayType, pVertical);

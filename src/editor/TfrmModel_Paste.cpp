@@ -31,8 +31,6 @@
 #include <QSet>
 #include <QTreeWidget>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <array>
 #include <map>
@@ -51,12 +49,10 @@ namespace {
 // on one row) leaves only that object out.
 bool pasteRefusalStopsAll(const AdoError& pError)
 {
-    if (pError.transactionEnded())
+    if (pError.transactionEnded() || pError.fileBusy())
         return true;
-    if (pError.sqlite()) {
-        const int code = pError.code() & 0xff;
-        return code == SQLITE_BUSY || code == SQLITE_LOCKED;
-    }
+    if (pError.sqlite())
+        return false;
     return pError.code() == 1205 || pError.code() == 1969 || pError.code() == 3024;
 }
 
@@ -320,7 +316,11 @@ void TfrmModel::FPasteBeginRun(PasteRun& pRun, const std::vector<int>& pModes)
         try {
             pRun.Transaction = std::make_unique<AdoTransaction>(*query->Connection());
         } catch (const AdoError& error) {
-            kfgLogWarning(QStringLiteral("A paste writes its rows one by one: ") + error.message());
+            // Another writer held the file past the wait: each row would wait as long again.
+            if (error.fileBusy())
+                FPasteRefuse(error);
+            else
+                kfgLogWarning(QStringLiteral("A paste writes its rows one by one: ") + error.message());
         }
     }
     // The definitions that new occurrences are pasted on, read in the paste's transaction: an
@@ -340,7 +340,7 @@ bool TfrmModel::cPasteEnd(bool pTell)
         FPasteCxnCopiesWrite();
     const std::shared_ptr<PasteRun> run = std::move(FPasteRun);
     FPasteRun.reset();
-    bool written = true;
+    bool written = !run->Refused;
     if (run->Transaction) {
         if (run->Refused) {
             // A refused write leaves the transaction standing on MariaDB (the server took back that
@@ -414,10 +414,12 @@ void TfrmModel::cPasteRefusalTell()
 
 bool TfrmModel::FPasteEnded() const
 {
-    if (!FPasteRun || !FPasteRun->Transaction)
+    if (!FPasteRun)
         return false;
     if (FPasteRun->Refused)
         return true;
+    if (!FPasteRun->Transaction)
+        return false;
     AdoQuery* query = const_cast<TfrmModel*>(this)->cQuery();
     return query && query->Connection() && !query->Connection()->cTransactionStands();
 }

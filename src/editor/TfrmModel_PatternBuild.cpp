@@ -181,6 +181,11 @@ bool patternBuildRun(TfrmModel& pWindow, Layout&& pLayout)
     editor->UndoStack.cPush(&pWindow, QStringLiteral("Create from template"));
     patternBuilder build(pWindow, *services, *editor, *methodology);
     kPatternWrites writes(pWindow);
+    if (writes.cRefused()) {
+        // Nothing was made: no step to undo.
+        editor->UndoStack.cPushWithdraw();
+        return false;
+    }
     try {
         pLayout(build);
     } catch (...) {
@@ -218,7 +223,10 @@ kPatternWrites::kPatternWrites(TfrmModel& pWindow)
     try {
         FTransaction = std::make_unique<AdoTransaction>(*connection);
     } catch (const AdoError& error) {
-        kfgLogWarning(QStringLiteral("A pattern's rows are written one creation at a time: ") + error.message());
+        FRefused = error.fileBusy();
+        kfgLogWarning((FRefused ? QStringLiteral("A pattern was not built: ")
+                                : QStringLiteral("A pattern's rows are written one creation at a time: "))
+                      + error.message());
     }
 }
 

@@ -39,8 +39,11 @@ comTObj* TfrmModel::FPlaceAtPoint(const QPoint& pPoint, bool pControlHeld)
             if (placed && placed->cHasImageBack())
                 placed->cDisplayName = FOccDisplayNameDefault(cQuery(), picked, placed->cObjectOccID);
         }
-        if (!placed)
+        if (!placed) {
+            // Nothing was made (the repository refused the rows): no step to undo.
+            editor->UndoStack.cPushWithdraw();
             return nullptr;
+        }
         editor->SmartModel.cBringToFrontInLayer(this, placed, false);
 
         comTObj* anchor = editor->ObjFloating.Anchor;

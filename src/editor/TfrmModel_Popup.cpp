@@ -325,8 +325,11 @@ void TfrmModel::actObjDeleteOccExecute()
     kfgGuarded("TfrmModel::actObjDeleteOccExecute", [&] {
         popupHourglass hourglass;
         editor->UndoStack.cPush(this, QStringLiteral("Delete objects and connectors"));
-        FSelectionDelete();
-        editor->UndoStack.cPushLast(this);
+        // One the repository refused deleted nothing: no step to undo.
+        if (FSelectionDelete())
+            editor->UndoStack.cPushLast(this);
+        else
+            editor->UndoStack.cPushWithdraw();
     });
     if (OnUpdateActions)
         OnUpdateActions();

@@ -36,7 +36,8 @@ bool kfgPatternTakeBack(TfrmModel& pWindow, const kPatternMade& pMade, bool pRow
 // The rows of one build in one transaction of the window's connection: each creation still
 // writes in a unit of its own (a savepoint, undone alone when it fails, as before), and the file
 // is synced once for the build instead of once a creation, which was half of what a pattern cost.
-// Without a connection, or when the database refuses to begin, the creations commit on their own.
+// Without a connection, or when the database refuses to begin for another reason than a busy
+// file, the creations commit on their own.
 class kPatternWrites
 {
 public:
@@ -48,9 +49,13 @@ public:
 
     // False when the database refused the commit: nothing the build wrote stays.
     bool cCommit();
+    // The database refused to begin because another writer held the file past the wait: every
+    // creation would wait as long again, so nothing is built.
+    bool cRefused() const { return FRefused; }
 
 private:
     std::unique_ptr<AdoTransaction> FTransaction;
+    bool FRefused = false;
 };
 
 // A build that broke off: its rows and controls taken back, the take-back's deletions ending the

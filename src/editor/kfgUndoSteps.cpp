@@ -6,6 +6,7 @@
 #include "editor/kClassUndoRestore.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
@@ -497,6 +498,7 @@ bool undoRunRestore(TfrmModel* pWindow, const UndoWindowState& pBefore, const st
     pWindow->cJournalBegin();
     bool done = false;
     QString reason;
+    QString busy;
     try {
         AdoQuery* query = pWindow->cQuery();
         std::unique_ptr<AdoTransaction> transaction;
@@ -517,6 +519,9 @@ bool undoRunRestore(TfrmModel* pWindow, const UndoWindowState& pBefore, const st
         if (transaction)
             transaction->cCommit();
         done = true;
+    } catch (const AdoError& error) {
+        reason = error.message();
+        busy = kfgAdoBusyNote(error);
     } catch (const std::exception& error) {
         reason = QString::fromUtf8(error.what());
     } catch (...) {
@@ -527,8 +532,10 @@ bool undoRunRestore(TfrmModel* pWindow, const UndoWindowState& pBefore, const st
         pWindow->cInvalidate();
         kfgLogError(QStringLiteral("Undo restore refused by the repository; the model was left as it was")
                     + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+        // Where another writer held the file past the wait, the box says so.
         kfgMessageError(QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó el cambio: \r\n \r\n "
-                                       "el modelo quedó como estaba. "));
+                                       "el modelo quedó como estaba. ")
+                        + busy);
         return false;
     }
     pWindow->cJournalCommit();

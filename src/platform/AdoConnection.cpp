@@ -741,11 +741,24 @@ void AdoConnection::FEndEnded()
 
 void AdoConnection::BeginTrans()
 {
+    FBeginTrans(true);
+}
+
+void AdoConnection::FBeginTrans(bool pWriter)
+{
     FComeBackIfLost();
     FRequireOpen("BeginTrans");
     if (mInTransaction)
         throw AdoError(QStringLiteral("BeginTrans: a transaction is already open"));
-    if (!adoTransactionCall(this, mDatabase, &QSqlDatabase::transaction, "BEGIN")) {
+    if (pWriter && mSqlite) {
+        // Straight to the library, as a savepoint goes: its code tells a busy file.
+        const QString begin = QStringLiteral("BEGIN IMMEDIATE");
+        AdoStatementWatch watch(this, begin);
+        if (sqlite3_exec(mSqlite, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw AdoError(QStringLiteral("BeginTrans: ") + QString::fromUtf8(sqlite3_errmsg(mSqlite)).trimmed(),
+                           sqlite3_extended_errcode(mSqlite), true);
+        watch.cEnd(true);
+    } else if (!adoTransactionCall(this, mDatabase, &QSqlDatabase::transaction, "BEGIN")) {
         const QSqlError failure = mDatabase.lastError();
         throw AdoError(QStringLiteral("BeginTrans: %1").arg(kfgAdoErrorText(failure)), failure.nativeErrorCode().toInt(),
                        mSqlite != nullptr);
@@ -780,7 +793,7 @@ void AdoConnection::BeginReadSnapshot()
         mEnded = false;
         return;
     }
-    BeginTrans();
+    FBeginTrans(false);
     // A deferred transaction takes its read lock at its first read: the state is this one.
     if (!AdoStatementWatch::cExec(this, query, QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next()) {
         const AdoError error = refused("first read");

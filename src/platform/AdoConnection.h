@@ -124,7 +124,11 @@ public:
     sqlite3* SqliteHandle() const { return mSqlite; }
 
     // Transactions. Each throws AdoError when the database refuses or the connection is closed;
-    // one transaction at a time (a second BeginTrans throws).
+    // one transaction at a time (a second BeginTrans throws). BeginTrans begins one that may
+    // write: on SQLite it takes the file's write lock at once (BEGIN IMMEDIATE), waiting for
+    // another writer of the file as a statement does, and is refused with SQLITE_BUSY when that
+    // wait runs out; a transaction that read first could not become a writer beside another one
+    // later, and SQLite refuses that without waiting.
     void BeginTrans();
     // A read transaction whose statements all see the one state the database had when it began,
     // for a command that writes a file of many reads (AdoReadSnapshot): MariaDB and MySQL start
@@ -398,6 +402,8 @@ private:
     bool FStartReadOnlySession(QString* pError);
     bool FOpenOdbc(QString* pError);
     void FRequireOpen(const char* pOperation) const;
+    // BeginTrans; pWriter false begins SQLite's deferred transaction, for a read.
+    void FBeginTrans(bool pWriter);
     void FTransactionEnded();
     // The work of the client that holds the writers' name pName, in the user's words.
     QString FWriterHolderWork(const QString& pName);

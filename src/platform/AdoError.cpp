@@ -5,6 +5,9 @@
 
 #include <sqlite3.h>
 
+// AdoError::fileBusy names them by number, without the library's header.
+static_assert(SQLITE_BUSY == 5 && SQLITE_LOCKED == 6);
+
 AdoError::AdoError(const QString& pMessage)
     : mMessage(pMessage), mWhat(pMessage.toStdString())
 {
@@ -151,4 +154,9 @@ QString kfgAdoUserReason(const std::exception& pError)
     if (const auto* database = dynamic_cast<const AdoError*>(&pError))
         return kfgAdoUserReason(*database);
     return QStringLiteral("error inesperado (%1)").arg(QString::fromUtf8(pError.what()).trimmed());
+}
+
+QString kfgAdoBusyNote(const AdoError& pError)
+{
+    return pError.fileBusy() ? QStringLiteral("\r\n \r\n (") + kfgAdoUserReason(pError) + QStringLiteral(") ") : QString();
 }

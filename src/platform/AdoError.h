@@ -38,6 +38,9 @@ public:
     // The user gave up a wait for rows another client holds (AdoConnection::RowLockWaits): the
     // statement failed as after the server's lock-wait time-out, whose number code() gives.
     bool rowWaitGivenUp() const noexcept { return mRowWaitGivenUp; }
+    // SQLite found the file locked by another writer (SQLITE_BUSY, SQLITE_LOCKED) past its wait:
+    // every later write of the command would meet the same.
+    bool fileBusy() const noexcept { return mSqlite && ((mCode & 0xff) == 5 || (mCode & 0xff) == 6); }
 
     // For the layer.
     void FSetEnded(bool pEnded) noexcept { mEnded = pEnded; }
@@ -63,3 +66,6 @@ QString kfgAdoErrorText(const QSqlError& pError);
 QString kfgAdoUserReason(const AdoError& pError);
 // The same for any exception a command caught: an AdoError's reason, else a general one.
 QString kfgAdoUserReason(const std::exception& pError);
+// The reason of a refusal because another writer held the file past the wait (fileBusy), as a
+// last paragraph for the refusal's box; empty for any other.
+QString kfgAdoBusyNote(const AdoError& pError);

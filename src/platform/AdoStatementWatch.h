@@ -15,7 +15,7 @@ class QSqlQuery;
 // with its time). The text is the one the driver gets, after the layer's rewriting (markers as
 // '?', Access forms for SQLite, a server's time bound); the values are those bound at its markers,
 // in their order. The driver's transaction calls are told as the statements they stand for
-// ("BEGIN", "COMMIT", "ROLLBACK").
+// ("BEGIN", "COMMIT", "ROLLBACK"; a writer's "BEGIN IMMEDIATE" on SQLite).
 struct AdoStatementEvent
 {
     AdoConnection* Connection = nullptr;

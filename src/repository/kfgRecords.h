@@ -13,6 +13,7 @@
 #include <functional>
 
 class AdoConnection;
+class AdoError;
 class AdoQuery;
 class QComboBox;
 class kClassAdoParam;
@@ -84,8 +85,10 @@ kSqlParams kfgInConditionParams(const QStringList& pValues, const QString& pPref
 
 // Runs the steps in one transaction on the query's connection: committed when they give true,
 // rolled back when they give false or raise. Inside a transaction already open they run under a
-// savepoint, so a failure undoes only their own work.
-bool kfgRunInTransaction(AdoQuery* pQuery, const std::function<bool()>& pSteps);
+// savepoint, so a failure undoes only their own work. pRefusal, when given, takes the database's
+// refusal that ended them (the begin or the commit refused, a statement's error let through), for
+// the user's words of why.
+bool kfgRunInTransaction(AdoQuery* pQuery, const std::function<bool()>& pSteps, AdoError* pRefusal = nullptr);
 
 // --- projects, groups, user views (kfgRecordsProjects.cpp) ---
 

@@ -257,7 +257,7 @@ kSqlParams kfgInConditionParams(const QStringList& pValues, const QString& pPref
     return params;
 }
 
-bool kfgRunInTransaction(AdoQuery* pQuery, const std::function<bool()>& pSteps)
+bool kfgRunInTransaction(AdoQuery* pQuery, const std::function<bool()>& pSteps, AdoError* pRefusal)
 {
     if (pQuery == nullptr || pQuery->Connection() == nullptr)
         return false;
@@ -268,6 +268,10 @@ bool kfgRunInTransaction(AdoQuery* pQuery, const std::function<bool()>& pSteps)
             return false;
         transaction.cCommit();
         return true;
+    } catch (const AdoError& error) {
+        if (pRefusal)
+            *pRefusal = error;
+        return false;
     } catch (...) {
         return false;
     }

@@ -6,9 +6,12 @@
 #include "ModelInputWorld.h"
 
 #include "diagram/comTCxn.h"
+#include "editor/FormEditObject.h"
+#include "editor/FormInsertConnection.h"
 #include "editor/kClassEditorServices.h"
 #include "editor/kClassUndoStack.h"
 #include "platform/AdoWholeRun.h"
+#include "support/OtherWriter.h"
 #include "support/ServerEnds.h"
 #include "support/SqlRows.h"
 
@@ -18,6 +21,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
 
@@ -237,8 +241,12 @@ struct RunResult
     std::vector<QStringList> States;
 };
 
-RunResult runSequence(bool pWholeSnapshots, const Sequence& pSequence)
+// The hold of the other writer of the file in a run beside him (beside()); 0: the user works alone.
+int besideHoldMs = 0;
+
+RunResult runSequence(bool pWholeSnapshots, const Sequence& pSequence, int pBesideHoldMs = 0)
 {
+    besideHoldMs = pBesideHoldMs;
     RunResult result;
     InputWorld w;
     EXPECT_TRUE(w.Problem.isEmpty()) << w.Problem.toStdString();
@@ -252,7 +260,10 @@ RunResult runSequence(bool pWholeSnapshots, const Sequence& pSequence)
     IdNames ids;
     const auto record = [&](const QString& pStep) {
         result.Steps.push_back(pStep);
-        result.States.push_back(windowState(w, ids) + rowsState(w, ids));
+        // What the user was told at the step, too.
+        result.States.push_back(windowState(w, ids) + rowsState(w, ids)
+                                + QStringList{QStringLiteral("told: ") + ids(w.Env.Messages.join(u'|'))});
+        w.Env.Messages.clear();
     };
     // The pointer rests at one place in both runs: a zoom keeps the point under it.
     w.pointTo(QPoint(500, 400));
@@ -262,7 +273,24 @@ RunResult runSequence(bool pWholeSnapshots, const Sequence& pSequence)
         record(step.first);
     }
     w.model = nullptr;
+    besideHoldMs = 0;
     return result;
+}
+
+// The two runs' states, step by step; the first difference names its step and line.
+void expectSameStates(const RunResult& pOne, const RunResult& pOther)
+{
+    ASSERT_EQ(pOne.Steps.size(), pOther.Steps.size());
+    for (size_t s = 0; s < pOne.Steps.size(); ++s) {
+        const QStringList& a = pOne.States[s];
+        const QStringList& b = pOther.States[s];
+        for (qsizetype line = 0; line < std::max(a.size(), b.size()); ++line) {
+            const QString left = line < a.size() ? a[line] : QStringLiteral("<none>");
+            const QString right = line < b.size() ? b[line] : QStringLiteral("<none>");
+            ASSERT_EQ(left.toStdString(), right.toStdString())
+                << "after step " << s << " (" << pOne.Steps[s].toStdString() << "), line " << line;
+        }
+    }
 }
 
 // Both runs of the sequence, compared step by step; the first difference names its step and line.
@@ -282,17 +310,7 @@ void expectSameHistory(const Sequence& pSequence, int pMinimumSteps)
             out << "== " << s << ' ' << whole.Steps[s] << '\n' << whole.States[s].join(u'\n') << '\n';
     }
     ASSERT_GE(int(whole.Steps.size()), pMinimumSteps + 1);
-    ASSERT_EQ(whole.Steps.size(), kept.Steps.size());
-    for (size_t s = 0; s < whole.Steps.size(); ++s) {
-        const QStringList& a = whole.States[s];
-        const QStringList& b = kept.States[s];
-        for (qsizetype line = 0; line < std::max(a.size(), b.size()); ++line) {
-            const QString left = line < a.size() ? a[line] : QStringLiteral("<none>");
-            const QString right = line < b.size() ? b[line] : QStringLiteral("<none>");
-            ASSERT_EQ(left.toStdString(), right.toStdString())
-                << "after step " << s << " (" << whole.Steps[s].toStdString() << "), line " << line;
-        }
-    }
+    expectSameStates(whole, kept);
 }
 
 // ---- the user's steps ----------------------------------------------------------------------
@@ -726,5 +744,383 @@ TEST(UndoHistory, ARefusedPasteAfterUndosLeavesTheHistoryAsItWasOnMariaDb)
 {
     refusedPasteAfterUndos(Backend::MariaDB);
 }
+
+// ---- beside another writer of the repository file ------------------------------------------
+
+namespace {
+
+// Another user's program writes the file while the user works: it holds the file's write lock
+// for a moment, or for longer than a command waits for the file (a statement waits 5 s), and
+// then commits. Short holds keep the tests fast: any hold a command that read first met
+// refused it at once, while its transaction began as a reader.
+constexpr int kBesideHoldMs = 700;
+constexpr int kBesideLongHoldMs = 6500;
+
+// The step, taken while the other writer holds the file, in a run beside him (besideHoldMs).
+Step beside(Step pStep)
+{
+    return {pStep.first, [run = pStep.second](InputWorld& w) {
+                if (besideHoldMs <= 0) {
+                    run(w);
+                    return;
+                }
+                vimotest::OtherWriter other(*w.services().pConnection, QString(), QStringLiteral("beside"),
+                                            QStringLiteral("dbModel"),
+                                            QStringLiteral("UPDATE dbModel SET Description=:Text WHERE ModelID='M2'"),
+                                            {{QStringLiteral("Text"), QStringLiteral("written beside")}}, besideHoldMs);
+                other.waitUntilHolding();
+                run(w);
+                const QString problem = other.finish();
+                EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+            }};
+}
+
+// The right button pressed on the object opens its menu, which takes the release (off its
+// entries); the user clicks the entry, and is back in the main window.
+Step menuEntry(const char* pOcc, const char* pEntry)
+{
+    return {QStringLiteral("%1 on %2").arg(QLatin1String(pEntry), QLatin1String(pOcc)), [=](InputWorld& w) {
+                comTObj* object = w.occurrence(QLatin1String(pOcc));
+                ASSERT_TRUE(object) << pOcc;
+                w.press(InputWorld::centre(object), Qt::RightButton);
+                QMenu* menu = w.model->popObject;
+                ASSERT_TRUE(menu && menu->isVisible());
+                QAction* entry = w.model->findChild<QAction*>(QLatin1String(pEntry));
+                ASSERT_TRUE(entry && menu->actions().contains(entry) && entry->isEnabled() && entry->isVisible()) << pEntry;
+                QTest::mouseRelease(menu, Qt::RightButton, {}, QPoint(1, 1));
+                ASSERT_TRUE(menu->isVisible());
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+                menu->hide();
+                w.main().activateWindow();
+                QApplication::setActiveWindow(&w.main());
+                QApplication::processEvents();
+            }};
+}
+
+// Tasks bear unique names, so that the tasks section's list offers the stored ones.
+Step tasksNamedUniquely()
+{
+    return {QStringLiteral("tasks named uniquely"), [](InputWorld& w) {
+                ASSERT_TRUE(w.Env.exec(QStringLiteral("UPDATE dbObjectType SET NameUniqueness=1 WHERE ObjectType=190")));
+                w.reloadMethodology();
+            }};
+}
+
+comTCxn* connectorOf(InputWorld& w, const char* pOcc)
+{
+    for (comTCxn* c : w.model->cConnectors())
+        if (c->cConnectorOccID == QLatin1String(pOcc))
+            return c;
+    return nullptr;
+}
+
+// The ribbon's button of the action, clicked.
+Step ribbon(const char* pAction)
+{
+    return {QLatin1String(pAction), [=](InputWorld& w) {
+                QToolButton* button = w.ribbon(pAction);
+                ASSERT_TRUE(button && button->isEnabled()) << pAction;
+                InputWorld::clickButton(button);
+            }};
+}
+
+// A task from the sidebar's tasks section, placed by a click on the drawing.
+Step newTask(const QPoint& pAt)
+{
+    return {QStringLiteral("new task"), [=](InputWorld& w) {
+                InputWorld::clickButton(w.sidebar("btnSidebarTasks"));
+                w.click(pAt);
+                if (w.model->EditMode != 0 || w.services().EditMode != 0)
+                    w.key(Qt::Key_Escape);
+            }};
+}
+
+// A stored task picked from the list of the sidebar's tasks section, placed by a click.
+Step storedTask(const char* pName, const QPoint& pAt)
+{
+    return {QStringLiteral("stored task %1").arg(QLatin1String(pName)), [=](InputWorld& w) {
+                ASSERT_TRUE(pickStoredTask(w, QLatin1String(pName))) << pName;
+                w.click(pAt);
+                if (w.model->EditMode != 0 || w.services().EditMode != 0)
+                    w.key(Qt::Key_Escape);
+            }};
+}
+
+// A relationship drawn with the tool from one object to the other; its dialog saved.
+Step drawn(const char* pFrom, const char* pTo)
+{
+    return {QStringLiteral("relationship %1 to %2").arg(QLatin1String(pFrom), QLatin1String(pTo)), [=](InputWorld& w) {
+                comTObj* from = w.occurrence(QLatin1String(pFrom));
+                comTObj* to = w.occurrence(QLatin1String(pTo));
+                ASSERT_TRUE(from && to);
+                QTimer* save = vimotest::onEveryModal<TfrmInsertConnection>(
+                    &w.main(), [](TfrmInsertConnection* pDialog) { QTest::mouseClick(pDialog->btnSave, Qt::LeftButton); });
+                InputWorld::clickButton(w.sidebar("btnModeConnector"));
+                w.drag(InputWorld::centre(from), InputWorld::centre(to));
+                delete save;
+                if (w.model->EditMode != 0 || w.services().EditMode != 0)
+                    w.key(Qt::Key_Escape);
+            }};
+}
+
+// The relationship's destination end, pressed on its line near the end and dragged onto the
+// object.
+Step endTo(const char* pCxn, const char* pTo)
+{
+    return {QStringLiteral("end of %1 to %2").arg(QLatin1String(pCxn), QLatin1String(pTo)), [=](InputWorld& w) {
+                comTCxn* link = connectorOf(w, pCxn);
+                comTObj* to = w.occurrence(QLatin1String(pTo));
+                ASSERT_TRUE(link && to);
+                const int count = link->cDrawQuant();
+                ASSERT_GE(count, 2);
+                const QPoint end = link->cDrawPoints()[size_t(count - 1)];
+                const QPoint before = link->cDrawPoints()[size_t(count - 2)];
+                const int length = std::abs(before.x() - end.x()) + std::abs(before.y() - end.y());
+                ASSERT_GE(length, 8);
+                const QPoint at = end + (before - end) * std::min(10, length / 2) / length;
+                w.click(at);
+                w.drag(at, InputWorld::centre(to));
+            }};
+}
+
+// The selected relationship's hot spot dragged along its movable segment.
+Step hotSpotBy(const char* pCxn, int pBy)
+{
+    return {QStringLiteral("hot spot of %1").arg(QLatin1String(pCxn)), [=](InputWorld& w) {
+                comTCxn* link = connectorOf(w, pCxn);
+                ASSERT_TRUE(link);
+                const auto& points = link->cDrawPoints();
+                w.click(points[0] + (points[1] - points[0]) / 2);
+                ASSERT_TRUE(link->cSelected() && link->cHotSpotExists && link->cHotSpotVisible) << pCxn;
+                const QPoint from(link->cHotSpotPointX, link->cHotSpotPointY);
+                const QPoint along = link->cHotSpotVertical ? QPoint(0, 1) : QPoint(1, 0);
+                w.drag(from, from + along * pBy);
+            }};
+}
+
+// The rename dialog of F2 or the object dialog of F3 over the object, the new name typed and
+// saved.
+Step renamed(const char* pOcc, bool pObjectDialog, const char* pName)
+{
+    return {QStringLiteral("%1 %2").arg(pObjectDialog ? QStringLiteral("F3") : QStringLiteral("F2"), QLatin1String(pOcc)),
+            [=](InputWorld& w) {
+                comTObj* object = w.occurrence(QLatin1String(pOcc));
+                ASSERT_TRUE(object) << pOcc;
+                bool shown = false;
+                if (pObjectDialog)
+                    w.onModal<TfrmEditObject>([&](TfrmEditObject* pDialog) {
+                        shown = true;
+                        QApplication::setActiveWindow(pDialog);
+                        pDialog->edtName->setFocus();
+                        pDialog->edtName->selectAll();
+                        QTest::keyClicks(pDialog->edtName, QLatin1String(pName));
+                        QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+                    });
+                else
+                    w.onModal<TfrmEditObjName>([&](TfrmEditObjName* pDialog) {
+                        shown = true;
+                        typeObjectName(pDialog, QLatin1String(pName));
+                    });
+                w.click(InputWorld::centre(object));
+                w.key(pObjectDialog ? Qt::Key_F3 : Qt::Key_F2);
+                w.main().activateWindow();
+                QApplication::setActiveWindow(&w.main());
+                QApplication::processEvents();
+                ASSERT_TRUE(shown);
+            }};
+}
+
+// A command of the undo history: what the user does first (alone), and the command.
+struct BesideCase
+{
+    const char* Name;
+    std::function<std::vector<Step>()> First;
+    Step Command;
+    // The command is a step of the history, which its Ctrl+Z takes back.
+    bool Step = true;
+};
+
+std::vector<Step> none() { return {}; }
+
+const std::vector<BesideCase>& besideCases()
+{
+    static const std::vector<BesideCase> cases = {
+        {"KeyMove", [] { return std::vector<Step>{clickOn("STASK1")}; }, typed(Qt::Key_Right, {}, "Right")},
+        {"Drag", none, dragBy("SEND", {96, 64})},
+        {"Delete", [] { return std::vector<Step>{clickOn("STASK2")}; }, deleteKey()},
+        {"DeleteFromTheObjectMenu", none, menuEntry("STASK2", "actObjDeleteOcc")},
+        {"Cut",
+         [] { return std::vector<Step>{clickOn("STASK2"), clickOn("SWIDE", Qt::ControlModifier)}; },
+         {QStringLiteral("Ctrl+C, Delete"),
+          [](InputWorld& w) {
+              w.key(Qt::Key_C, Qt::ControlModifier);
+              w.key(Qt::Key_Delete);
+          }}},
+        {"PasteOccurrences",
+         [] {
+             return std::vector<Step>{clickOn("STASK1"), clickOn("STASK2", Qt::ControlModifier),
+                                      typed(Qt::Key_C, Qt::ControlModifier, "Ctrl+C"), clickAt({420, 560})};
+         },
+         typed(Qt::Key_O, Qt::ControlModifier, "Ctrl+O")},
+        {"PasteDefinitions",
+         [] {
+             return std::vector<Step>{clickOn("STASK1"), clickOn("STASK2", Qt::ControlModifier),
+                                      typed(Qt::Key_C, Qt::ControlModifier, "Ctrl+C"), clickAt({420, 560})};
+         },
+         typed(Qt::Key_D, Qt::ControlModifier, "Ctrl+D")},
+        {"PasteStructure",
+         [] {
+             return std::vector<Step>{clickOn("STASK1"), clickOn("STASK2", Qt::ControlModifier),
+                                      typed(Qt::Key_C, Qt::ControlModifier, "Ctrl+C"), clickAt({420, 560})};
+         },
+         typed(Qt::Key_V, Qt::ControlModifier, "Ctrl+V")},
+        {"NewTask", none, newTask({300, 530})},
+        {"StoredTask", [] { return std::vector<Step>{tasksNamedUniquely()}; }, storedTask("Check stock", {300, 530})},
+        {"DrawnRelationship", none, drawn("STASK1", "SWIDE")},
+        {"RelationshipEndMoved", none, endTo("C3-occ", "SGATE")},
+        {"HotSpot", none, hotSpotBy("C4-occ", 30)},
+        {"Pattern", none, pattern({300, 640}, "N418")},
+        {"GatewayPattern", none, pattern({1000, 560}, "mnuBpmnActivityH", 3)},
+        {"BringToFront", none, menuEntry("STASK2", "actObjBringToFront")},
+        {"SendToBack", none, menuEntry("SWIDE", "actObjSendToBack")},
+        // A name is no step of the history: its Ctrl+Z and Ctrl+X change nothing.
+        {"RenameF2", none, renamed("STASK1", false, "Pedido"), false},
+        {"ObjectDialogF3", none, renamed("STASK2", true, "Stock checked"), false},
+        {"Align", [] { return std::vector<Step>{typed(Qt::Key_A, Qt::ControlModifier, "Ctrl+A")}; },
+         ribbon("actToolsAlignLeft")},
+        {"PasteFormat",
+         [] { return std::vector<Step>{clickOn("SWIDE"), ribbon("actObjFormatCopy"), clickOn("STASK1")}; },
+         ribbon("actFormatPaste_All")},
+    };
+    return cases;
+}
+
+class UndoBesideWriter : public ::testing::TestWithParam<BesideCase>
+{
+};
+
+// The command, its Ctrl+Z and its Ctrl+X, each while another program holds the repository
+// file: each waits for the file and goes through, and leaves the window, the rows and what the
+// user is told as the same steps leave them without the other writer.
+TEST_P(UndoBesideWriter, EachStepWaitsForTheFileAndEndsAsWithoutTheOtherWriter)
+{
+    const BesideCase& c = GetParam();
+    const Sequence sequence = [&](InputWorld&) {
+        std::vector<Step> steps = c.First();
+        for (const Step& step : {c.Command, undoKey(), redoKey()})
+            steps.push_back(beside(step));
+        return steps;
+    };
+    const RunResult alone = runSequence(false, sequence);
+    ASSERT_FALSE(HasFailure());
+    const size_t first = c.First().size();
+    ASSERT_EQ(alone.States.size(), first + 4);
+    ASSERT_NE(alone.States[first + 1], alone.States[first]) << "the command changed nothing";
+    if (c.Step)
+        ASSERT_NE(alone.States[first + 2], alone.States[first + 1]) << "its Ctrl+Z changed nothing";
+    const RunResult besideHim = runSequence(false, sequence, kBesideHoldMs);
+    expectSameStates(alone, besideHim);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, UndoBesideWriter, ::testing::ValuesIn(besideCases()),
+                         [](const auto& pInfo) { return std::string(pInfo.param.Name); });
+
+// A command that meets the other writer for longer than it waits for the file.
+struct RefusedCase
+{
+    const char* Name;
+    std::function<std::vector<Step>()> First;
+    Step Command;
+    // The user is told why in a box (the others say nothing, as when the repository refuses
+    // them for any reason).
+    bool Told;
+    // The command is a Ctrl+Z, of the one step First made.
+    bool Undo = false;
+};
+
+const std::vector<RefusedCase>& refusedCases()
+{
+    const auto copied = [] {
+        return std::vector<Step>{clickOn("STASK1"), clickOn("STASK2", Qt::ControlModifier),
+                                 typed(Qt::Key_C, Qt::ControlModifier, "Ctrl+C"), clickAt({420, 560})};
+    };
+    static const std::vector<RefusedCase> cases = {
+        {"Delete", [] { return std::vector<Step>{clickOn("STASK2")}; }, deleteKey(), true},
+        {"DeleteFromTheObjectMenu", none, menuEntry("STASK2", "actObjDeleteOcc"), true},
+        {"PasteOccurrences", copied, typed(Qt::Key_O, Qt::ControlModifier, "Ctrl+O"), true},
+        {"NewTask", none, newTask({300, 530}), false},
+        {"DrawnRelationship", none, drawn("STASK1", "SWIDE"), false},
+        {"Pattern", none, pattern({300, 640}, "N418"), false},
+        {"UndoOfAPaste",
+         [copied] {
+             std::vector<Step> steps = copied();
+             steps.push_back(typed(Qt::Key_D, Qt::ControlModifier, "Ctrl+D"));
+             return steps;
+         },
+         undoKey(), true, true},
+    };
+    return cases;
+}
+
+class UndoBesideLongWriter : public ::testing::TestWithParam<RefusedCase>
+{
+};
+
+// Refused once the wait for the file has run out: nothing written, the window as it was, the
+// busy file named where the user is told, and the history as it stood: no step to undo (a
+// Ctrl+Z then changes nothing and leaves the model unmarked), or an undo that stays undoable.
+TEST_P(UndoBesideLongWriter, TheCommandIsRefusedWithTheBusyFileAndLeavesNoStep)
+{
+    const RefusedCase& c = GetParam();
+    InputWorld w;
+    ASSERT_TRUE(w.Problem.isEmpty()) << w.Problem.toStdString();
+    addUndoFixture(w);
+    ASSERT_TRUE(w.open());
+    w.main().cAction(QStringLiteral("actOptionsSuggestCxn"))->setChecked(false);
+    kClassUndoStack& undo = w.main().EditorServices.UndoStack;
+    IdNames ids;
+    const QStringList opened = refusedPasteState(w, ids);
+    for (const Step& step : c.First()) {
+        SCOPED_TRACE(step.first.toStdString());
+        step.second(w);
+    }
+    ASSERT_FALSE(HasFailure());
+    const QStringList before = refusedPasteState(w, ids);
+    const bool changed = w.model->Changed;
+    const int count = undo.cGetCount(), position = undo.Position;
+    w.Env.Messages.clear();
+
+    besideHoldMs = kBesideLongHoldMs;
+    beside(c.Command).second(w);
+    besideHoldMs = 0;
+    EXPECT_EQ(refusedPasteState(w, ids), before) << "the refused command changed the window or the rows";
+    EXPECT_EQ(w.model->Changed, changed);
+    EXPECT_EQ(undo.cGetCount(), count);
+    EXPECT_EQ(undo.Position, position);
+    if (c.Told) {
+        ASSERT_EQ(w.Env.Messages.size(), 1) << w.Env.Messages.join(u'|').toStdString();
+        EXPECT_TRUE(w.Env.Messages.front().contains(QStringLiteral("otro programa tiene bloqueado el archivo del repositorio")))
+            << w.Env.Messages.front().toStdString();
+    }
+    w.Env.Messages.clear();
+
+    // Alone again.
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    if (c.Undo) {
+        EXPECT_EQ(refusedPasteState(w, ids), opened) << "the undo goes through once the file is free";
+        EXPECT_EQ(undo.Position, position - 1);
+    } else {
+        EXPECT_EQ(refusedPasteState(w, ids), before) << "Ctrl+Z found a step of the refused command";
+        EXPECT_EQ(w.model->Changed, changed) << "Ctrl+Z marked the model changed";
+        EXPECT_EQ(undo.Position, position);
+    }
+    EXPECT_TRUE(w.Env.Messages.isEmpty()) << w.Env.Messages.join(u'|').toStdString();
+    w.model = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, UndoBesideLongWriter, ::testing::ValuesIn(refusedCases()),
+                         [](const auto& pInfo) { return std::string(pInfo.param.Name); });
+
+}  // namespace
 
 }  // namespace modelinputtest

@@ -1,8 +1,10 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
+#include "repository/kfgRecords.h"
 
 #include "support/DbBackend.h"
+#include "support/OtherWriter.h"
 #include "support/SqliteFileHolder.h"
 #include "support/TcpStallProxy.h"
 #include "support/TestEnv.h"
@@ -31,6 +33,15 @@ QString sqliteOpenError(const QString& pPath, bool pCreate = false, bool* pLocke
     if (pLocked)
         *pLocked = connection.OpenFileLocked();
     return error;
+}
+
+// A new SQLite file of the name in a scratch folder of its own, opened on the connection.
+bool openNewSqlite(AdoConnection& pConnection, const char* pName)
+{
+    pConnection.cSetDriver(AdoDriver::SQLite);
+    pConnection.cSetServer(vimotest::newTempDir() + "/" + QLatin1String(pName));
+    pConnection.cSetCreateIfMissing(true);
+    return pConnection.cOpen();
 }
 
 void writeFile(const QString& pPath, const QByteArray& pData)
@@ -369,10 +380,7 @@ TEST(AdoConnection, MariaDbWritersOfOneNameTakeTurnsUntilTheTransactionEnds)
 TEST(AdoConnection, SqliteAccessFunctions)
 {
     AdoConnection connection;
-    connection.cSetDriver(AdoDriver::SQLite);
-    connection.cSetServer(vimotest::newTempDir() + "/f.db");
-    connection.cSetCreateIfMissing(true);
-    ASSERT_TRUE(connection.cOpen());
+    ASSERT_TRUE(openNewSqlite(connection, "f.db"));
     AdoQuery query(&connection);
     const struct { const char16_t* expression; QVariant expected; } cases[] = {
         {u"UCASE('straße ação')", QStringLiteral("STRAßE AÇÃO")},
@@ -417,10 +425,7 @@ TEST(AdoConnection, SqliteAccessFunctions)
 TEST(AdoConnection, SqliteTopRewriteRuns)
 {
     AdoConnection connection;
-    connection.cSetDriver(AdoDriver::SQLite);
-    connection.cSetServer(vimotest::newTempDir() + "/top.db");
-    connection.cSetCreateIfMissing(true);
-    ASSERT_TRUE(connection.cOpen());
+    ASSERT_TRUE(openNewSqlite(connection, "top.db"));
     AdoQuery query(&connection);
     query.SetSQL("CREATE TABLE t (a INTEGER)");
     query.ExecSQL();
@@ -440,10 +445,7 @@ TEST(AdoConnection, SqliteTopRewriteRuns)
 TEST(AdoConnection, DateTimeTextsReadBack)
 {
     AdoConnection connection;
-    connection.cSetDriver(AdoDriver::SQLite);
-    connection.cSetServer(vimotest::newTempDir() + "/dates.db");
-    connection.cSetCreateIfMissing(true);
-    ASSERT_TRUE(connection.cOpen());
+    ASSERT_TRUE(openNewSqlite(connection, "dates.db"));
     AdoQuery query(&connection);
     const struct { const char* text; bool ok; const char* expected; } cases[] = {
         {"2024-02-29 13:45:07", true, "2024-02-29 13:45:07.000"},
@@ -499,10 +501,7 @@ TEST(AdoConnection, OdbcKindsFailCleanlyWithoutServer)
 TEST(AdoConnection, WorkDeferredWhileInTransactionRunsAfterItsEnd)
 {
     AdoConnection connection;
-    connection.cSetDriver(AdoDriver::SQLite);
-    connection.cSetServer(vimotest::newTempDir() + "/deferred.db");
-    connection.cSetCreateIfMissing(true);
-    ASSERT_TRUE(connection.cOpen());
+    ASSERT_TRUE(openNewSqlite(connection, "deferred.db"));
     QObject receiver;
     QStringList ran;
     EXPECT_FALSE(connection.cDeferWhileInTransaction(&receiver, [&] { ran << "idle"; }))
@@ -531,5 +530,60 @@ TEST(AdoConnection, WorkDeferredWhileInTransactionRunsAfterItsEnd)
         gone.reset();
         QCoreApplication::processEvents();
         EXPECT_EQ(ran, QStringList{"kept"});
+    }
+}
+
+// Another program writes the file: it holds the file's write lock (an insert it has not
+// committed) for a moment, or for longer than a statement waits for the file (5 s), then
+// commits. A transaction of this connection that reads first and writes then begins as a
+// writer: it waits for the other's commit before it reads, reads what he wrote, and its write
+// goes through; past the wait its begin is refused as a busy file, with nothing written. A read
+// snapshot reads beside him at once, the state before his commit.
+TEST(AdoConnection, SqliteTransactionsBeginAsWritersBesideAnotherWriterOfTheFile)
+{
+    const struct
+    {
+        const char* Hold;
+        int HoldMs;
+        bool Through;
+    } cases[] = {{"a moment", 700, true}, {"past the wait", 6500, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Hold);
+        AdoConnection connection;
+        ASSERT_TRUE(openNewSqlite(connection, "f.db"));
+        AdoQuery query(&connection);
+        ASSERT_GE(kfgQueryExec(&query, QStringLiteral("CREATE TABLE t (a INTEGER)")), 0);
+        const auto count = [](AdoConnection& pConnection) {
+            AdoQuery read(&pConnection);
+            read.SetSQL(QStringLiteral("SELECT COUNT(*) FROM t"));
+            read.Open();
+            return read.Fields(0)->AsInteger();
+        };
+        {
+            vimotest::OtherWriter other(connection, QString(), QStringLiteral("t"), QStringLiteral("t"),
+                                        QStringLiteral("INSERT INTO t (a) VALUES (1)"), {}, c.HoldMs);
+            other.waitUntilHolding();
+            connection.BeginReadSnapshot();
+            EXPECT_EQ(count(connection), 0) << "the snapshot reads at once, before his commit";
+            connection.RollbackTrans();
+            if (c.Through) {
+                ASSERT_NO_THROW(connection.BeginTrans());
+                EXPECT_EQ(count(connection), 1) << "the writer began once the other had committed";
+                EXPECT_EQ(kfgQueryExec(&query, QStringLiteral("INSERT INTO t (a) VALUES (2)")), 1);
+                EXPECT_NO_THROW(connection.CommitTrans());
+            } else {
+                try {
+                    connection.BeginTrans();
+                    ADD_FAILURE() << "the begin went through past the wait";
+                    connection.RollbackTrans();
+                } catch (const AdoError& error) {
+                    EXPECT_TRUE(error.fileBusy()) << error.message().toStdString();
+                    EXPECT_EQ(kfgAdoUserReason(error), QStringLiteral("otro programa tiene bloqueado el archivo del repositorio"));
+                    EXPECT_FALSE(connection.InTransaction());
+                }
+            }
+            EXPECT_EQ(other.finish(), QString());
+        }
+        EXPECT_EQ(count(connection), c.Through ? 2 : 1);
     }
 }

@@ -233,7 +233,9 @@ TEST_P(AdoStatementWatchOn, TransactionsSavepointsAndFailuresAreTold)
     expectPaired();
     const QStringList texts = sent();
     ASSERT_GE(texts.size(), 7) << texts.join(u'|').toStdString();
-    EXPECT_EQ(texts[0], QStringLiteral("BEGIN"));
+    // On SQLite a transaction begins as a writer of the file.
+    const QString begin = sqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+    EXPECT_EQ(texts[0], begin);
     EXPECT_TRUE(texts[1].startsWith(QStringLiteral("SAVEPOINT vimo_unit_"))) << texts[1].toStdString();
     EXPECT_EQ(texts[2], QStringLiteral("INSERT INTO t (a) VALUES (5)"));
     EXPECT_EQ(texts[3], QStringLiteral("RELEASE SAVEPOINT ") + texts[1].mid(10));
@@ -245,7 +247,7 @@ TEST_P(AdoStatementWatchOn, TransactionsSavepointsAndFailuresAreTold)
     EXPECT_TRUE(refused->Failed);
     // The server's probe of the transaction after the failure is told too.
     EXPECT_EQ(texts.mid(texts.size() - 3),
-              (QStringList{QStringLiteral("ROLLBACK"), QStringLiteral("BEGIN"), QStringLiteral("COMMIT")}));
+              (QStringList{QStringLiteral("ROLLBACK"), begin, QStringLiteral("COMMIT")}));
     for (const WatchSeen& seen : Seen)
         if (seen.Text != texts[4]) {
             EXPECT_FALSE(seen.Failed) << seen.Text.toStdString();

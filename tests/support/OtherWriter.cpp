@@ -9,7 +9,7 @@
 namespace vimotest {
 
 OtherWriter::OtherWriter(const AdoConnection& pLike, const QString& pPassword, const QString& pName,
-                         const QString& pTable, const QString& pSql, const kSqlParams& pParams)
+                         const QString& pTable, const QString& pSql, const kSqlParams& pParams, int pHoldMs)
 {
     const AdoDriver driver = pLike.Driver();
     const QString server = pLike.Server(), user = pLike.UserName(), database = pLike.DatabaseName();
@@ -31,7 +31,7 @@ OtherWriter::OtherWriter(const AdoConnection& pLike, const QString& pPassword, c
                     [&] {
                         const int rows = kfgQueryExec(&query, pSql, pParams);
                         mHolding = true;
-                        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                        std::this_thread::sleep_for(std::chrono::milliseconds(pHoldMs));
                         return rows == 1;
                     },
                     &error);
