@@ -1,6 +1,10 @@
 #pragma once
 
+#include "util/kMessageWindows.h"
+
 #include <QDialog>
+
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -48,6 +52,8 @@ private:
     void FFitText(bool pExactly = false);
     bool PingSilent = false;
     int Unanswered = 0;
+    // While the window shows, a box stands: no timer asks the user anything meanwhile.
+    std::optional<kStandingBox> Standing;
 };
 
 // WaitPingTimeout of [Application], 5 by default: the seconds after which a wait says that the
