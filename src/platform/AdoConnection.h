@@ -212,6 +212,9 @@ public:
     // for rows another client holds (RowLockWaits): its transaction, when one is open, may last as
     // long as the other's work.
     bool cWaitingForWriters() const { return mWaitingForWriters; }
+    // True while a statement of this connection runs on another thread (FRunAside): the
+    // connection refuses every other statement meanwhile.
+    bool cRunsAside() const { return mAside.load(); }
     // While one stands, the statements of this connection are those of a command that may wait
     // for rows another client holds (a locking read, a write of rows another's transaction may
     // hold): on MariaDB, made on the interface thread while a writers' wait hook is installed,
