@@ -2,6 +2,7 @@
 
 #include "analysisreport/kBIGridModel.h"
 #include "core/kClassMainServices.h"
+#include "core/kfgDeferWork.h"
 #include "diagram/kfgSymbolServices.h"
 #include "repository/kRepositorySchema.h"
 #include "repository/kfgRecords.h"
@@ -579,6 +580,11 @@ void TfrmAnalyseReport::tmrLoadingTimer()
     tmrLoading->stop();
     // Closed within the half second: no wizard over a window that is gone.
     if (!isVisible())
+        return;
+    // The wizard reads its lists on the repository's connection: not in the middle of another
+    // command's wait, nor over a box.
+    kClassMainServices* services = kfgMainServices();
+    if (kfgDeferWhileBusy(this, services ? services->pConnection : nullptr, [this] { tmrLoadingTimer(); }))
         return;
     raise();
     activateWindow();

@@ -4,6 +4,7 @@
 
 #include "analysisreport/FormWizardProcess.h"
 
+#include "core/kfgDeferWork.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
 #include "platform/AdoParam.h"
@@ -264,6 +265,9 @@ void TfrmWizardProcess::FApplyCxnHints()
 void TfrmWizardProcess::tmrCxnHintsTimer()
 {
     if (!pQueryLists || !isVisible() || !FCxnHintsPending())
+        return;
+    // Another command's wait or box takes the events: the pass goes on after it.
+    if (kfgDeferWhileBusy(this, pQueryLists->Connection(), [this] { tmrCxnHintsTimer(); }))
         return;
     bool done = false;
     FRunHandler([&] {

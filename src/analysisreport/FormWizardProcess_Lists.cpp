@@ -3,6 +3,7 @@
 
 #include "analysisreport/FormWizardProcess.h"
 
+#include "core/kfgDeferWork.h"
 #include "platform/AdoCollation.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
@@ -447,6 +448,8 @@ void TfrmWizardProcess::tmrCxnTypesAheadTimer()
         CxnAheadKey.clear();
         return;
     }
+    if (kfgDeferWhileBusy(this, pQueryLists->Connection(), [this] { tmrCxnTypesAheadTimer(); }))
+        return;
     bool done = true;
     try {
         done = FReadCxnTypesAhead();

@@ -12,6 +12,7 @@
 #include "diagram/kClassMiniObjects.h"
 #include "diagram/kfgListPictures.h"
 #include "editor/TfrmModel.h"
+#include "util/kMessageWindows.h"
 #include "util/kfgCursors.h"
 #include "util/kfgIdentity.h"
 #include "util/kfgMessages.h"
@@ -975,6 +976,10 @@ bool TfrmMDI::eventFilter(QObject* pWatched, QEvent* pEvent)
 void TfrmMDI::tmrLoginTimer()
 {
     if (!Services.LoginPending)
+        return;
+    // The start asks the user for his login: a box already on the screen is answered first (the
+    // timer ticks on).
+    if (kfgBoxStands())
         return;
     // The start writes its progress on the status line, which draws nothing until the window is
     // on the screen: it waits for that, a few ticks at most, never over two seconds (a window

@@ -464,8 +464,12 @@ public:
     std::unique_ptr<kClassWritersWaitPing> WritersWaitPing;
     // Called on the refresh's thread before it connects (tests).
     std::function<void()> OnWritersWaitPingThread;
-    // The lost-connection sequence; false when the user chose to leave.
+    // The lost-connection sequence; false when the user chose to leave, or while its question
+    // waits for the box the user answers (kfgDeferWhileBusy), after which it is asked.
     bool FConnectionLost();
+    // The question of the lost connection, asked again as long as the user says Yes and the
+    // connection cannot be opened; false as FConnectionLost.
+    bool FConnectionQuestion();
     // One attempt to open the repository again; true (autosave running) on success.
     bool FReconnect();
 

@@ -4,8 +4,10 @@
 #include "app/FormMDI.h"
 #include "app/kClassWritersWaitPing.h"
 #include "core/FormWriterWait.h"
+#include "core/kfgDeferWork.h"
 #include "editor/TfrmModel.h"
 #include "platform/AdoConnection.h"
+#include "util/kMessageWindows.h"
 #include "util/kfgIdentity.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSettings.h"
@@ -67,12 +69,15 @@ void TfrmMDI::tmrAutosaveTimer()
     if (AutosaveDeferred)
         return;
     // A tick inside another command's transaction would make its writes part of that command
-    // (and a rollback would undo a save the window already counted): it waits for the end.
+    // (and a rollback would undo a save the window already counted): it waits for the end. So it
+    // does for a statement of another command that runs aside, which refuses its statements.
+    const auto again = [this] {
+        AutosaveDeferred = false;
+        tmrAutosaveTimer();
+    };
     if (Services.pConnection
-        && Services.pConnection->cDeferWhileInTransaction(this, [this] {
-               AutosaveDeferred = false;
-               tmrAutosaveTimer();
-           })) {
+        && (Services.pConnection->cRunsAside() ? kfgDeferWhileBusy(this, Services.pConnection, again)
+                                               : Services.pConnection->cDeferWhileInTransaction(this, again))) {
         AutosaveDeferred = true;
         return;
     }
@@ -107,6 +112,12 @@ void TfrmMDI::tmrAutosaveTimer()
         window->RecentInput = false;
         if (!window->cDBModelPing())
             AutosaveUnsavedTicks = 0;
+        return;
+    }
+    // A box on the screen is the user at work too: the save, which may ask or tell him something,
+    // waits for a tick without one, and the lock is kept fresh meanwhile.
+    if (kfgBoxStands()) {
+        window->cDBModelPing();
         return;
     }
     // The user paused for a whole tick, or has worked unsaved for five minutes.
@@ -153,6 +164,21 @@ bool TfrmMDI::FConnectionLost()
         if (FReconnect())
             return true;
     }
+    return FConnectionQuestion();
+}
+
+bool TfrmMDI::FConnectionQuestion()
+{
+    // Asked while the user has a box or the wait window before him, the question would take the
+    // place of the one he answers: it waits until that is answered and closed (and for the end of
+    // a command's transaction or wait, which the reconnection would cut), the autosave still off,
+    // and then the connection is tried once more first. An autosave running again by then had
+    // its connection brought back meanwhile.
+    if (kfgDeferWhileBusy(this, Services.pConnection, [this] {
+            if (!Exiting && !tmrAutosave->isActive() && !FReconnect())
+                FConnectionQuestion();
+        }))
+        return false;
     const QString question = QStringLiteral("Su conexión con el VIMO base de datos fue interrumpida.")
                              + QStringLiteral("\r\n\r\n\r\n")
                              + QStringLiteral("Por favor, elija la acción que se lleva a cabo:")

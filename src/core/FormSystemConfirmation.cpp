@@ -132,6 +132,14 @@ void TfrmSystemConfirmation::cShowModal()
     exec();
 }
 
+std::unique_ptr<kConfirmationWindow> TfrmSystemConfirmation::cAnother() const
+{
+    auto another = std::make_unique<TfrmSystemConfirmation>(parentWidget());
+    if (Skin)
+        another->cApplySkin(*Skin);
+    return another;
+}
+
 bool TfrmSystemConfirmation::cAnswerYes() const
 {
     return AnswerYes;
@@ -223,6 +231,7 @@ void TfrmSystemConfirmation::showEvent(QShowEvent* pEvent)
 
 void TfrmSystemConfirmation::cApplySkin(const kSkinColors& pColors)
 {
+    Skin = pColors;
     kfgPaintBackground(this, kfgSkinColor(pColors, 1));
     kfgPaintBackground(pnlForm, kfgSkinColor(pColors, 2));
     kfgPaintBackground(pnlBottom, kfgSkinColor(pColors, 3));

@@ -5,6 +5,9 @@
 
 #include <QDialog>
 
+#include <memory>
+#include <optional>
+
 class QAction;
 class QFrame;
 class QLabel;
@@ -35,6 +38,8 @@ public:
     void cApplySkin(const kSkinColors& pColors);
     // Shows the window modally and returns when it closes.
     void cShowModal() override;
+    // A new window like this one, in the colours last applied to it.
+    std::unique_ptr<kConfirmationWindow> cAnother() const override;
     // The answer: No when neither flag is set.
     bool cAnswerYes() const override;
     bool cAnswerCancel() const override;
@@ -68,6 +73,7 @@ private:
 
     bool AnswerYes = false;
     bool AnswerCancel = false;
+    std::optional<kSkinColors> Skin;
 };
 
 // The shell's one confirmation window; null before the program entry creates it and after it is freed.

@@ -121,6 +121,14 @@ void TfrmSystemMessage::cShowModal()
     exec();
 }
 
+std::unique_ptr<kMessageWindow> TfrmSystemMessage::cAnother() const
+{
+    auto another = std::make_unique<TfrmSystemMessage>(parentWidget());
+    if (Skin)
+        another->cApplySkin(*Skin);
+    return another;
+}
+
 void TfrmSystemMessage::FShowKindImage(int pKind)
 {
     imgWarning->setVisible(pKind == 1);
@@ -180,6 +188,7 @@ void TfrmSystemMessage::showEvent(QShowEvent* pEvent)
 
 void TfrmSystemMessage::cApplySkin(const kSkinColors& pColors)
 {
+    Skin = pColors;
     kfgPaintBackground(this, kfgSkinColor(pColors, 1));
     kfgPaintBackground(pnlForm, kfgSkinColor(pColors, 2));
     kfgPaintBackground(pnlBottom, kfgSkinColor(pColors, 3));

@@ -6,6 +6,9 @@
 
 #include <QDialog>
 
+#include <memory>
+#include <optional>
+
 class QAction;
 class QFrame;
 class QLabel;
@@ -28,6 +31,8 @@ public:
     void FSetTitledMessage(const QString& pTitle, const QString& pText, bool pListLayout, int pKind) override;
     // Shows the window modally and returns when the user closes it.
     void cShowModal() override;
+    // A new window like this one, in the colours last applied to it.
+    std::unique_ptr<kMessageWindow> cAnother() const override;
 
     // Colours from the skin's dialog set: the window (the frame) 1, pnlForm 2, pnlBottom 3,
     // pnlTop 6, pnlContents 7, the message 10.
@@ -58,6 +63,7 @@ private:
     void actCloseExecute();
     // True when the key is one of those that close the window.
     static bool FIsCloseKey(int pKey);
+    std::optional<kSkinColors> Skin;
 };
 
 // The shell's one message window; null before the program entry creates it and after it is freed.

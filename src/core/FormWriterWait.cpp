@@ -123,6 +123,8 @@ bool TfrmWriterWait::cWaiting(const QString& pWork, int pSeconds, int pUnanswere
         // Sized to its texts before it shows: a shown window takes a new size only when the
         // window system says so, and would show its texts cut meanwhile.
         FFitText(true);
+        if (!Standing)
+            Standing.emplace();
         show();
         raise();
     }
@@ -159,6 +161,7 @@ void TfrmWriterWait::cEnded()
         writerWaitLeaveChosen() = true;
     LeaveChosen = false;
     hide();
+    Standing.reset();
     PingSilent = false;
     Unanswered = 0;
 }

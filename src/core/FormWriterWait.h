@@ -1,7 +1,11 @@
 #pragma once
 
+#include "util/kMessageWindows.h"
+
 #include <QDialog>
 #include <QElapsedTimer>
+
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -66,6 +70,8 @@ private:
     int FirstSeconds = 0;
     QElapsedTimer CommandClock;
     bool EndPosted = false;
+    // While the window shows, a box stands: no timer asks the user anything meanwhile.
+    std::optional<kStandingBox> Standing;
 };
 
 // WaitPingTimeout of [Application], 5 by default: the seconds after which a wait says that the

@@ -263,6 +263,9 @@ public:
     };
     // The session was lost (ended by the layer or found gone) and has not come back yet.
     bool cLost() const { return mComeBack; }
+    // True while a statement of this connection runs on another thread (FRunAside): the
+    // connection refuses every other statement meanwhile.
+    bool cRunsAside() const { return mAside.load(); }
     // While one stands, the statements of this connection are those of a command that may wait
     // for rows another client holds (a locking read, a write of rows another's transaction may
     // hold): on MariaDB, made on the interface thread while a writers' wait hook is installed,

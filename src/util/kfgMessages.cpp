@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -80,19 +81,54 @@ void boxInPlaceOfWait()
     AdoConnection::cEndCommandWait();
 }
 
+// The shared windows while they are shown. A box that comes meanwhile (from a timer, or a queued
+// call that the shown box's event loop runs) gets a window of its own: shown in the open one it
+// would change the text the user reads, and the answer he gives to that text would go to it.
+bool gMessageShown = false;
+bool gQuestionShown = false;
+
+// Runs pShow on pShared, or on a new window of its kind while pShared is shown; false, without
+// showing anything, when there is no other window to take it.
+template <typename Window, typename Show>
+bool inFreeWindow(Window* pShared, bool& pSharedShown, Show&& pShow)
+{
+    std::unique_ptr<Window> own;
+    Window* window = pShared;
+    if (pSharedShown) {
+        own = pShared->cAnother();
+        window = own.get();
+        if (!window)
+            return false;
+    }
+    struct sharedUse
+    {
+        bool* Shown;
+        ~sharedUse()
+        {
+            if (Shown)
+                *Shown = false;
+        }
+    } use{window == pShared ? &pSharedShown : nullptr};
+    if (use.Shown)
+        pSharedShown = true;
+    const kStandingBox standing;
+    kfgBringApplicationToFront();
+    pShow(*window);
+    return true;
+}
+
 void showOfKind(const QString& pText, int pKind)
 {
     try {
         boxInPlaceOfWait();
         kfgBringApplicationToFront();
         kMessageWindow* window = kfgSystemMessageWindow();
-        if (!window) {
+        // Without a window of its own, the plain box is one.
+        if (!window || !inFreeWindow(window, gMessageShown, [&](kMessageWindow& pWindow) {
+                pWindow.FSetMessage(pText, pKind);
+                pWindow.cShowModal();
+            }))
             kfgShowPlainMessage(pText);
-            return;
-        }
-        kfgBringApplicationToFront();
-        window->FSetMessage(pText, pKind);
-        window->cShowModal();
     } catch (...) {
         // A box that cannot show itself returns as if the user had closed it.
     }
@@ -121,13 +157,11 @@ bool kfgMessageTitled(const QString& pTitle, const QString& pText, bool pListLay
         boxInPlaceOfWait();
         kfgBringApplicationToFront();
         kMessageWindow* window = kfgSystemMessageWindow();
-        if (!window) {
+        if (!window || !inFreeWindow(window, gMessageShown, [&](kMessageWindow& pWindow) {
+                pWindow.FSetTitledMessage(pTitle, pText, pListLayout, pKind);
+                pWindow.cShowModal();
+            }))
             kfgShowPlainMessage(pTitle + kTitledJoin + pText);
-            return true;
-        }
-        kfgBringApplicationToFront();
-        window->FSetTitledMessage(pTitle, pText, pListLayout, pKind);
-        window->cShowModal();
         return true;
     } catch (...) {
         return false;
@@ -141,13 +175,15 @@ bool kfgConfirmYesNo(const QString& pText, int pOrder)
         kfgBringApplicationToFront();
         kConfirmationWindow* window = kfgSystemConfirmationWindow();
         // A question nobody can see is never answered Yes: nothing destructive runs unconfirmed.
-        if (!window)
+        bool yes = false;
+        if (!window || !inFreeWindow(window, gQuestionShown, [&](kConfirmationWindow& pWindow) {
+                pWindow.FSetMessage(pText);
+                pWindow.FSetButtonsYesNo(pOrder != 1);
+                pWindow.cShowModal();
+                yes = pWindow.cAnswerYes();
+            }))
             return false;
-        kfgBringApplicationToFront();
-        window->FSetMessage(pText);
-        window->FSetButtonsYesNo(pOrder != 1);
-        window->cShowModal();
-        return window->cAnswerYes();
+        return yes;
     } catch (...) {
         return false;
     }
@@ -159,17 +195,15 @@ int kfgConfirmYesNoCancel(const QString& pText, int pOrder)
         boxInPlaceOfWait();
         kfgBringApplicationToFront();
         kConfirmationWindow* window = kfgSystemConfirmationWindow();
-        if (!window)
+        int answer = 1;
+        if (!window || !inFreeWindow(window, gQuestionShown, [&](kConfirmationWindow& pWindow) {
+                pWindow.FSetMessage(pText);
+                pWindow.FSetButtonsYesNoCancel(pOrder != 1);
+                pWindow.cShowModal();
+                answer = pWindow.cAnswerYes() ? 0 : pWindow.cAnswerCancel() ? 2 : 1;
+            }))
             return 1;
-        kfgBringApplicationToFront();
-        window->FSetMessage(pText);
-        window->FSetButtonsYesNoCancel(pOrder != 1);
-        window->cShowModal();
-        if (window->cAnswerYes())
-            return 0;
-        if (window->cAnswerCancel())
-            return 2;
-        return 1;
+        return answer;
     } catch (...) {
         return 1;
     }

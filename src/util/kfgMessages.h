@@ -64,7 +64,9 @@ void kfgGuarded(const char* pName, F&& pWork)
 void kfgBringApplicationToFront();
 
 // Message boxes of a kind. Without a message window the text goes to the plain message box.
-// They return when the user closes the box and never raise.
+// They return when the user closes the box and never raise. A box asked for while the window
+// shows another gets a window of its own (the plain box when none can be made): the boxes and
+// questions never take the place of one that stands (kfgBoxStands, kMessageWindows.h).
 void kfgMessageInfo(const QString& pText);
 void kfgMessageWarning(const QString& pText);
 void kfgMessageError(const QString& pText);
@@ -74,7 +76,8 @@ void kfgMessageError(const QString& pText);
 bool kfgMessageTitled(const QString& pTitle, const QString& pText, bool pListLayout, int pKind);
 
 // Yes/No question; order 1 puts No first, any other value Yes first. True for Yes.
-// Without a confirmation window, or after a failure inside, the answer is No.
+// Without a confirmation window, or after a failure inside, the answer is No; so it is for a
+// question asked while the window shows another, when no window of its own can be made.
 bool kfgConfirmYesNo(const QString& pText, int pOrder);
 
 // Yes/No/Cancel question: 0 Yes, 1 No, 2 Cancel. Without a window, or after a failure, 1 (No).

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -419,6 +420,59 @@ TEST_F(ClosingAutosave, ALostConnectionIsRebuiltSilentlyThenAskedAboutUntilTheUs
     QTest::qWait(50);
     EXPECT_FALSE(w.isVisible()) << "the program ends through its closing path";
     EXPECT_EQ(Dialogs.Questions.size(), 3) << "without the exit question";
+    QFile::rename(file + QStringLiteral(".away"), file);
+}
+
+// A tick that comes while a box stands (from the box's event loop) keeps the presence and the
+// model's lock fresh but leaves the save, which may ask or tell the user something, to a tick with
+// no box; and a connection it finds lost is asked about only once the box has closed, the
+// autosave off meanwhile.
+TEST_F(ClosingAutosave, ATickWhileABoxStandsNeitherSavesNorAsksUntilTheBoxHasClosed)
+{
+    TfrmMDI& w = *Window;
+    QPointer<TfrmModel> model = open();
+    ASSERT_TRUE(model && model->LockHeld);
+    model->Changed = true;
+    ageLock();
+    bool changedWhileAsked = false;
+    int lockAgeWhileAsked = -1;
+    // The tick comes once, from the first box's loop.
+    bool ticked = false;
+    Dialogs.OnAnswer = [&] {
+        if (std::exchange(ticked, true))
+            return;
+        w.tmrAutosaveTimer();
+        changedWhileAsked = model->Changed;
+        lockAgeWhileAsked = lockAge();
+    };
+    kfgConfirmYesNo(QStringLiteral("¿Seguir?"), 0);
+    EXPECT_TRUE(changedWhileAsked) << "saved while the box stood";
+    EXPECT_GE(lockAgeWhileAsked, 0);
+    EXPECT_LT(lockAgeWhileAsked, 30) << "the lock was left to turn stale";
+    w.tmrAutosaveTimer();
+    EXPECT_FALSE(model->Changed) << "the next tick without a box did not save";
+
+    // The repository goes while the box stands: the silent attempts fail, the question waits.
+    w.AutosaveRetryWaitMs = 1;
+    const QString file = w.Services.pConnection->Server();
+    w.Services.pConnection->cClose();
+    ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".away")));
+    qsizetype askedWhileBox = -1;
+    ticked = false;
+    Dialogs.OnAnswer = [&] {
+        if (std::exchange(ticked, true))
+            return;
+        w.tmrAutosaveTimer();
+        askedWhileBox = Dialogs.Questions.size();
+    };
+    Dialogs.Answers = {false, false};
+    kfgConfirmYesNo(QStringLiteral("¿Seguir?"), 0);
+    EXPECT_EQ(askedWhileBox, 2) << "asked while the box stood";
+    EXPECT_FALSE(w.tmrAutosave->isActive());
+    QTest::qWait(50);
+    ASSERT_EQ(Dialogs.Questions.size(), 3) << "not asked once the box had closed";
+    EXPECT_TRUE(Dialogs.Questions[2].startsWith(QStringLiteral("Su conexión con el VIMO base de datos fue interrumpida.")));
+    EXPECT_TRUE(w.Exiting) << "its No did not end the program";
     QFile::rename(file + QStringLiteral(".away"), file);
 }
 

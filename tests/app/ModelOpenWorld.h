@@ -72,9 +72,9 @@ inline const char* backendName(Backend pBackend)
     return pBackend == Backend::SQLite ? "SQLite" : "MariaDB";
 }
 
-// A left click on the explorer's row of the node, as the user gives it, its parents expanded and
-// the row scrolled into view; false when the tree has no such row.
-inline bool clickExplorerNode(TfrmMDI& pWindow, const QString& pId)
+// A click on the explorer's row of the node (a left one unless told), as the user gives it, its
+// parents expanded and the row scrolled into view; false when the tree has no such row.
+inline bool clickExplorerNode(TfrmMDI& pWindow, const QString& pId, Qt::MouseButton pButton = Qt::LeftButton)
 {
     QTreeWidget* tree = pWindow.treProcessExplorer;
     QTreeWidgetItem* item = nullptr;
@@ -99,7 +99,7 @@ inline bool clickExplorerNode(TfrmMDI& pWindow, const QString& pId)
     // A person pauses between clicks (the explorer takes clicks in quick succession as one)
     // and clicks on the node's text.
     pWindow.LastTreeClickTime = QDateTime();
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(row.left() + 6, row.center().y()));
+    QTest::mouseClick(tree->viewport(), pButton, Qt::NoModifier, QPoint(row.left() + 6, row.center().y()));
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "repository/kfgBatch.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QToolButton>
 
 namespace teamtheme {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -187,5 +188,87 @@ TEST_F(SystemDialogsAsked, MessageBoxesShowHeadingKindAndLinesAndCloseOnTheButto
         EXPECT_EQ(warningShown, c.kind == 1) << c.text;
         EXPECT_EQ(infoShown, c.kind == 0) << c.text;
         EXPECT_FALSE(form->isVisible()) << c.text;
+    }
+}
+
+// A question or a message that comes while the shared window shows another (from a timer that the
+// open box's event loop runs) shows in a window of its own over it: the open box keeps its text,
+// each box is answered by its own buttons, and each answer goes to the question it was given to.
+// Before, the second call reused the open window: its text replaced the first one's, its own
+// answer came back at once as No, and the user's answer went to the first question.
+TEST_F(SystemDialogsAsked, ABoxAskedWhileAnotherStandsShowsInAWindowOfItsOwn)
+{
+    const struct
+    {
+        const char* Name;
+        bool OuterQuestion, InnerQuestion;
+    } cases[] = {{"a question over a question", true, true},
+                 {"a message over a message", false, false},
+                 {"a question over a message", false, true}};
+    const QString outerText = QStringLiteral("¿Borrar el modelo «A»?");
+    const QString innerText = QStringLiteral("¿Intentar restablecer la conexión?");
+    const auto textOf = [](QWidget* pWindow) {
+        if (auto* question = qobject_cast<TfrmSystemConfirmation*>(pWindow))
+            return question->txtMessage->text();
+        if (auto* message = qobject_cast<TfrmSystemMessage*>(pWindow))
+            return message->lblMessage->text();
+        return QString();
+    };
+    // Answers the window by its button: Yes for a question given pYes, else No; a message closes.
+    const auto answer = [](QWidget* pWindow, bool pYes) {
+        if (auto* question = qobject_cast<TfrmSystemConfirmation*>(pWindow))
+            QTest::mouseClick(pYes ? question->btnYes : question->btnNo, Qt::LeftButton);
+        else if (auto* message = qobject_cast<TfrmSystemMessage*>(pWindow))
+            QTest::mouseClick(message->btnCancel, Qt::LeftButton);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QWidget* outer = c.OuterQuestion ? static_cast<QWidget*>(frmSystemConfirmation) : frmSystemMessage;
+        bool innerAsked = false, innerDone = false, innerYes = false;
+        QWidget* innerWindow = nullptr;
+        QString innerShown, outerWhileInner;
+        int waited = 0;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || (!modal->isActiveWindow() && ++waited < 200))
+                return;
+            waited = 0;
+            if (!innerAsked) {
+                innerAsked = true;
+                QTimer::singleShot(0, [&] {
+                    if (c.InnerQuestion)
+                        innerYes = kfgConfirmYesNo(innerText, 0);
+                    else
+                        kfgMessageInfo(innerText);
+                    innerDone = true;
+                });
+            } else if (!innerDone && modal != outer && !innerWindow) {
+                innerWindow = modal;
+                innerShown = textOf(modal);
+                outerWhileInner = textOf(outer);
+                answer(modal, true);
+            } else if (innerDone && modal == outer) {
+                poll.stop();
+                answer(outer, false);
+            }
+        });
+        poll.start();
+        bool outerYes = true;
+        if (c.OuterQuestion)
+            outerYes = kfgConfirmYesNo(outerText, 0);
+        else
+            kfgMessageInfo(outerText);
+        poll.stop();
+        ASSERT_TRUE(innerDone);
+        EXPECT_NE(innerWindow, nullptr) << "the second box never showed";
+        EXPECT_NE(innerWindow, outer) << "the second box took the open one";
+        EXPECT_TRUE(innerShown.contains(innerText)) << innerShown.toStdString();
+        EXPECT_TRUE(outerWhileInner.contains(outerText)) << "the open box lost its text: " << outerWhileInner.toStdString();
+        EXPECT_EQ(innerYes, c.InnerQuestion) << "the second question's answer";
+        if (c.OuterQuestion)
+            EXPECT_FALSE(outerYes) << "the first question took the second one's answer";
+        EXPECT_FALSE(outer->isVisible());
     }
 }

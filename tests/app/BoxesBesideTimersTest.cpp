@@ -1,0 +1,437 @@
+// What the program's timers do while the user answers a box or a command waits, on the MariaDB
+// test server, the user's program reaching it through a relay that can go silent: the autosave's
+// tick that finds the connection lost while a deletion's confirmation or the exit question is
+// open leaves that box to the user and asks its own question only once he has answered it and
+// it has closed; "NO para salir" ends the program; the process report's relationship hints
+// pending while the autosave's save waits for another user's row go on after the wait, with no
+// box. Before, the tick asked through the open confirmation window (a nested call that came back
+// at once as "No"), so the user's "Sí" to the text it left there confirmed the deletion, and a
+// hint read during the wait showed the database layer's English refusal and stopped the hints.
+#include "LockWaitWorld.h"
+
+#include "analysisreport/FormAnalyseReport.h"
+#include "analysisreport/FormWizardProcess.h"
+#include "core/FormSystemConfirmation.h"
+#include "maintenance/FormDelete.h"
+#include "support/EventHook.h"
+#include "support/ModalSupport.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace lockwaittest;
+
+const QString kReconnectQuestion = QStringLiteral(
+    "Su conexión con el VIMO base de datos fue interrumpida.\n\n\nPor favor, elija la acción que se lleva a cabo:\n\n"
+    "SÍ para intentar restablecer la conexión.\n\nNO para salir del aplicación VIMO.       \n");
+const QString kDeleteQuestion = QStringLiteral(
+    " CONFIRMACIÓN DEL SISTEMA \n \n Usted realmente desea borrar \n \n el modelo \n \n Returns ?");
+
+// The user ana's program (lockWaitWorld, through the relay) with the shell's real confirmation
+// window, which the test answers by its buttons as a person does; messages go to the world's
+// recorder. The statements and the reconnection's attempts give up after a second or two.
+struct boxesWorld
+{
+    boxesWorld()
+    {
+        AdoConnection& connection = *World.ana().services().pConnection;
+        connection.cSetAnswerTimeout(2);
+        QString error;
+        if (!connection.cOpen(&error) || !window().FQueriesAttach())
+            throw std::runtime_error(error.toStdString());
+        window().AutosaveRetryWaitMs = 1;
+        window().ReconnectProbeSeconds = 1;
+        kfgRegisterSystemWindows(nullptr, &Question);
+    }
+    ~boxesWorld() { kfgRegisterSystemWindows(nullptr, nullptr); }
+    TfrmMDI& window() { return *World.ana().Window; }
+    // The question window stands, active, ready for a click (a platform that activates nothing
+    // gets it after a second): the window's activation clears an earlier answer.
+    bool questionReady() { return Question.isVisible() && (Question.isActiveWindow() || Shown.elapsed() > 1000); }
+    QString questionText() const { return Question.isVisible() ? Question.txtMessage->text() : QString(); }
+    // The tick of the autosave, as its timer gives it, from the event loop of whatever runs then.
+    void tickSoon()
+    {
+        TickDone = false;
+        QTimer::singleShot(0, &window(), [this] {
+            window().tmrAutosaveTimer();
+            TickDone = true;
+        });
+    }
+
+    lockWaitWorld World{true};
+    TfrmSystemConfirmation Question;
+    // Each time the window shows anew, and when it last did.
+    int Showings = 0;
+    QElapsedTimer Shown;
+    vimotest::EventHook ShowHook{&Question, QEvent::Show, [this] {
+                                     ++Showings;
+                                     Shown.start();
+                                     return false;
+                                 }};
+    bool TickDone = false;
+};
+
+// The user's right click on the model's row in the explorer and his click on the popup's
+// "Borrar modelo"; false when either is not there.
+bool clickDeleteModel(TfrmMDI& pWindow, const QString& pId)
+{
+    if (!modelopentest::clickExplorerNode(pWindow, pId, Qt::RightButton))
+        return false;
+    auto* button = pWindow.findChild<QToolButton*>(QStringLiteral("btnModelOneDelete"));
+    if (!button || !button->isVisible())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+// Runs pStep every 20 ms from the event loop (the boxes' own loops included) until it returns true.
+class everyStep
+{
+public:
+    explicit everyStep(std::function<bool()> pStep)
+    {
+        mTimer.setInterval(20);
+        QObject::connect(&mTimer, &QTimer::timeout, &mTimer, [this, pStep] {
+            if (pStep())
+                mTimer.stop();
+        });
+        mTimer.start();
+    }
+    bool running() const { return mTimer.isActive(); }
+
+private:
+    QTimer mTimer;
+};
+
+// Which box is open when the tick comes, and the user's answer to it.
+enum class openBox { Deletion, Exit };
+
+struct LostWhileAskedCase
+{
+    const char* Name;
+    openBox Box;
+    bool Yes;
+};
+
+// What the user met: the text of the open box once the tick had ended, whether it still stood,
+// the text he answered, and the reconnection's question: its text, how often the window had
+// shown by then (twice when it came in a showing of its own, once the first had closed), and the
+// boxes told meanwhile.
+struct lostWhileAsked
+{
+    QString First, AfterTick, Answered, Reconnect;
+    bool StoodAfterTick = false;
+    int Showings = 0;
+    // The deletion's own window showed (its run), before the reconnection's question.
+    bool DeletionRan = false;
+    QStringList Boxes;
+};
+
+// The box is open, the server stops answering and the tick comes; once it has ended the user
+// answers the box with pYes, and the reconnection's question, when it comes, with "SÍ" once the
+// server answers again.
+lostWhileAsked lostWhileAskedRun(boxesWorld& pWorld, openBox pBox, bool pYes)
+{
+    lostWhileAsked seen;
+    int step = 0;
+    std::unique_ptr<vimotest::EventHook> deletionShown;
+    everyStep script([&] {
+        switch (step) {
+        case 0:
+            if (!pWorld.questionReady())
+                return false;
+            // The deletion's window, made before its question, runs the deletion once shown.
+            if (auto* deletion = pWorld.window().findChild<TfrmDelete*>())
+                deletionShown = std::make_unique<vimotest::EventHook>(deletion, QEvent::Show, [] { return true; });
+            seen.First = pWorld.questionText();
+            pWorld.World.relay->stall(true);
+            pWorld.tickSoon();
+            step = 1;
+            return false;
+        case 1:
+            if (!pWorld.TickDone)
+                return false;
+            seen.AfterTick = pWorld.questionText();
+            seen.StoodAfterTick = pWorld.Question.isVisible();
+            if (!pWorld.questionReady())
+                return false;
+            seen.Answered = pWorld.questionText();
+            QTest::mouseClick(pYes ? pWorld.Question.btnYes : pWorld.Question.btnNo, Qt::LeftButton);
+            step = 2;
+            return false;
+        case 2:
+            if (!pWorld.questionReady() || pWorld.questionText() == seen.Answered)
+                return false;
+            seen.Reconnect = pWorld.questionText();
+            seen.Showings = pWorld.Showings;
+            seen.DeletionRan = deletionShown && deletionShown->fired();
+            seen.Boxes = pWorld.World.Boxes;
+            pWorld.World.relay->stall(false);
+            QTest::mouseClick(pWorld.Question.btnYes, Qt::LeftButton);
+            step = 3;
+            return true;
+        }
+        return true;
+    });
+    if (pBox == openBox::Deletion) {
+        if (!clickDeleteModel(pWorld.window(), QStringLiteral("M2")))
+            throw std::runtime_error("no deletion in the explorer's popup");
+    } else {
+        pWorld.window().close();
+    }
+    QDeadlineTimer deadline(60000);
+    while (script.running() && !deadline.hasExpired() && (pWorld.window().isVisible() || pWorld.Question.isVisible()))
+        QTest::qWait(20);
+    // The answers' work, and the close of a program told to end.
+    QTest::qWait(300);
+    return seen;
+}
+
+}  // namespace
+
+// The user has a deletion's confirmation or the exit question open when the server stops answering
+// and the autosave's tick finds the connection lost (its silent attempts fail). The box keeps its
+// text and stands; the user's answer is to it: "No" deletes nothing and keeps the program, "Sí"
+// runs the deletion (its window shows; on the connection that is gone it deletes nothing, and the
+// explorer cannot read the project after it). Only once the box has closed, and the deletion has
+// ended, does the reconnection's question come, in a showing of its own, and its "SÍ" brings the
+// connection back with the server answering again.
+TEST(BoxesBesideTimers, AConnectionLostWhileABoxIsOpenIsAskedAboutOnlyOnceTheUserHasAnsweredIt)
+{
+    const LostWhileAskedCase cases[] = {
+        {"deletion, no", openBox::Deletion, false},
+        {"deletion, yes", openBox::Deletion, true},
+        {"exit question, no", openBox::Exit, false},
+    };
+    for (const LostWhileAskedCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        boxesWorld world;
+        TfrmMDI& window = world.window();
+        if (c.Box == openBox::Exit) {
+            window.StartupDone = true;
+            window.ConfirmOnClose = true;
+        } else {
+            ASSERT_TRUE(world.World.ana().click(QStringLiteral("G1")));
+        }
+        const QString asked = c.Box == openBox::Deletion ? kDeleteQuestion : window.Services.Texts.TextConfirmExit;
+
+        const lostWhileAsked seen = lostWhileAskedRun(world, c.Box, c.Yes);
+
+        EXPECT_EQ(seen.First.toStdString(), QString(asked).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toStdString());
+        EXPECT_TRUE(seen.StoodAfterTick) << "the tick closed the open box";
+        EXPECT_EQ(seen.AfterTick.toStdString(), seen.First.toStdString()) << "the tick's question took the open box";
+        EXPECT_EQ(seen.Answered.toStdString(), seen.First.toStdString());
+        EXPECT_EQ(seen.Reconnect.toStdString(), kReconnectQuestion.toStdString());
+        EXPECT_EQ(seen.Showings, 2) << "asked in the box that stood";
+        EXPECT_TRUE(window.isVisible()) << "the program ended";
+        EXPECT_FALSE(window.Exiting);
+        EXPECT_TRUE(window.tmrAutosave->isActive()) << "the autosave did not come back with the connection";
+        EXPECT_TRUE(window.FCheckConnection(false)) << "the connection did not come back";
+        const QString models = world.World.read(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID = 'M2'"));
+        EXPECT_EQ(models, QStringLiteral("1"));
+        EXPECT_EQ(seen.DeletionRan, c.Box == openBox::Deletion && c.Yes);
+        // A deletion on the connection that is gone deletes nothing; the explorer then cannot read the
+        // project either.
+        for (const QString& box : seen.Boxes)
+            EXPECT_TRUE(c.Yes && box.startsWith(kLockWaitUnread)) << box.toStdString();
+    }
+}
+
+// The user has the process report's wizard open on the relationship report, whose hints are read
+// a slice at a time while the window waits for him, when the autosave's tick renews his model's
+// lock and waits for the model's row, which another user holds. The hints wait for that wait (a
+// statement of theirs would be refused then), and once the other has committed and the lock is
+// renewed they are read to the end: no box, every relationship type with its hint.
+TEST(BoxesBesideTimers, TheProcessReportsHintsWaitForTheAutosavesWaitForAHeldRowAndThenAreRead)
+{
+    lockWaitWorld world(false);
+    lockWaitChangeModel(world);
+    TfrmMDI& window = *world.ana().Window;
+    QToolButton* open = vimotest::ribbonButton(window, "actReportProcess");
+    ASSERT_TRUE(open && open->isEnabled()) << "no process report in the ribbon";
+
+    bool pendingDuringWait = false, renewed = false, hintsRead = false;
+    int relationshipTypes = 0;
+    QStringList hints, boxes;
+    qint64 waitShownAt = -1;
+    std::unique_ptr<everyStep> script;
+    vimotest::onModal<TfrmWizardProcess>(&window, [&](TfrmWizardProcess* pWizard) {
+        vimotest::activate(pWizard);
+        // The report saved the model before it opened; the other user now holds its row.
+        world.hold(lockWaitHoldSql(lockWaitHeld::ModelRow));
+        world.Boxes.clear();
+        QTest::mouseClick(pWizard->rdbReportTypeCxn, Qt::LeftButton, {}, QPoint(8, pWizard->rdbReportTypeCxn->height() / 2));
+        QTimer::singleShot(0, &window, [&] { window.tmrAutosaveTimer(); });
+        script = std::make_unique<everyStep>([&, pWizard] {
+            TfrmWriterWait* wait = kfgWriterWaitWindow();
+            if (world.other.InTransaction()) {
+                if (!wait || !wait->isVisible())
+                    return false;
+                if (waitShownAt < 0)
+                    waitShownAt = world.beat.now();
+                if (world.beat.now() - waitShownAt < 1500)
+                    return false;
+                pendingDuringWait = pWizard->FCxnHintsPending();
+                world.other.CommitTrans();
+                return false;
+            }
+            if (wait && wait->isVisible())
+                return false;
+            renewed = world.lockRow() == QStringLiteral("1|ana|pc-ana");
+            if (pWizard->FCxnHintsPending() && world.beat.now() - waitShownAt < 20000)
+                return false;
+            hintsRead = !pWizard->FCxnHintsPending() && pWizard->CxnHintState == TfrmWizardProcess::kCxnHintPass::Done;
+            relationshipTypes = pWizard->clbCxnType->count();
+            hints = pWizard->CxnTypeHint;
+            boxes = world.Boxes;
+            QTest::mouseClick(pWizard->btnClose, Qt::LeftButton);
+            vimotest::onModal<TfrmAnalyseReport>(&window, [](TfrmAnalyseReport* pReport) {
+                QTest::mouseClick(pReport->btnClose, Qt::LeftButton);
+            });
+            return true;
+        });
+    });
+    QTest::mouseClick(open, Qt::LeftButton);
+
+    ASSERT_GE(waitShownAt, 0) << "the lock's renewal never waited";
+    EXPECT_TRUE(pendingDuringWait) << "the hints did not wait for the renewal's wait";
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(renewed);
+    EXPECT_TRUE(hintsRead) << "the hints were not read after the wait";
+    ASSERT_GT(relationshipTypes, 0);
+    ASSERT_EQ(hints.size(), relationshipTypes);
+    for (const QString& hint : hints)
+        EXPECT_FALSE(hint.trimmed().isEmpty());
+}
+
+namespace {
+
+// Where the user is when the connection is lost: the deletion's confirmation open, or the process
+// report's wizard (a window of a command, no box).
+enum class leaveFrom { DeletionAsked, ReportOpen };
+
+// In a process of its own, its application's event loop running as the program's does: the
+// deletion's confirmation is open, or the process report's wizard, when the server stops
+// answering and the tick finds the connection lost; the user answers each box he sees with "No",
+// the reconnection's question among them ("NO para salir"). Its report: the loop's end, the
+// answers given, how long after "NO para salir" the loop ended (the program's end), and the boxes
+// told after it.
+QString noToLeaveRun(leaveFrom pFrom)
+{
+    auto world = std::make_unique<boxesWorld>();
+    TfrmMDI& window = world->window();
+    if (!world->World.ana().click(QStringLiteral("G1")))
+        throw std::runtime_error("no group in the explorer");
+    QElapsedTimer clock;
+    clock.start();
+    qint64 leftAt = -1;
+    int answers = 0;
+    qsizetype boxesBefore = 0;
+    bool stalled = false;
+    const auto stallAndTick = [&] {
+        world->World.relay->stall(true);
+        world->tickSoon();
+        stalled = true;
+    };
+    everyStep script([&] {
+        if (!stalled && pFrom == leaveFrom::ReportOpen) {
+            if (!qobject_cast<TfrmWizardProcess*>(QApplication::activeModalWidget()))
+                return false;
+            stallAndTick();
+        }
+        if (!world->questionReady())
+            return false;
+        if (!stalled) {
+            stallAndTick();
+            return false;
+        }
+        // The box open before the tick is answered once the tick has done; the tick's own
+        // question may be asked from inside it.
+        const bool leaving = world->questionText() == kReconnectQuestion;
+        if (!world->TickDone && !leaving)
+            return false;
+        ++answers;
+        if (leaving) {
+            leftAt = clock.elapsed();
+            boxesBefore = world->World.Boxes.size();
+        }
+        QTest::mouseClick(world->Question.btnNo, Qt::LeftButton);
+        return leaving;
+    });
+    QTimer::singleShot(0, &window, [&] {
+        if (pFrom == leaveFrom::DeletionAsked ? !clickDeleteModel(window, QStringLiteral("M2"))
+                                              : !world->World.ana().command("actReportProcess"))
+            QCoreApplication::exit(2);
+    });
+    QTimer::singleShot(90000, qApp, [] { QCoreApplication::exit(3); });
+    const int code = QApplication::exec();
+    const qint64 endedAt = clock.elapsed();
+    const QStringList after = world->World.Boxes.mid(boxesBefore);
+    // The scratch database is the parent's to drop: its drop is no part of the program's end.
+    const QString scratch = world->World.Env.DatabaseName;
+    world->World.Env.DatabaseName.clear();
+    world.reset();
+    return QStringLiteral("code %1 answers %2 ended %3 scratch %4 boxes %5")
+        .arg(code)
+        .arg(answers)
+        .arg(leftAt >= 0 ? endedAt - leftAt : -1)
+        .arg(scratch, after.join(QStringLiteral(" | ")));
+}
+
+}  // namespace
+
+// The child's side of the test below: a process of its own (this executable, this one test), the
+// case from the parent, its report to the file the parent names.
+TEST(BoxesBesideTimers, DISABLED_NoToLeaveChild)
+{
+    vimotest::reportFromCloseChild(QStringLiteral("VIMO_BOXES_LEAVE_REPORT"), [] {
+        return noToLeaveRun(leaveFrom(qEnvironmentVariableIntValue("VIMO_BOXES_LEAVE_CASE")));
+    });
+}
+
+// "NO para salir" ends the program within five seconds, telling nothing more: in the
+// reconnection's question that came after the deletion's confirmation the user had open, and in
+// the one asked over the process report's wizard.
+TEST(BoxesBesideTimers, NoToLeaveAfterAConnectionLostEndsTheProgramWithinFiveSeconds)
+{
+    const struct
+    {
+        const char* Name;
+        leaveFrom From;
+        int Answers;
+    } cases[] = {{"the deletion asked", leaveFrom::DeletionAsked, 2}, {"the report open", leaveFrom::ReportOpen, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const vimotest::CloseChildRun run = vimotest::runCloseChild(
+            QStringLiteral("BoxesBesideTimers.DISABLED_NoToLeaveChild"), QStringLiteral("VIMO_BOXES_LEAVE_REPORT"),
+            QStringLiteral("VIMO_BOXES_LEAVE_CASE"), int(c.From));
+        static const QRegularExpression pattern(
+            QStringLiteral("^code (-?\\d+) answers (\\d+) ended (-?\\d+) scratch (\\S*) boxes (.*)$"),
+            QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch match = pattern.match(run.Report);
+        if (match.hasMatch() && !match.captured(4).isEmpty())
+            vimotest::dropMariaDbDatabase(match.captured(4));
+        ASSERT_TRUE(run.EndedWell) << "the child did not end well: " << run.Report.toStdString() << "\n"
+                                   << run.Output.toStdString();
+        ASSERT_TRUE(match.hasMatch()) << run.Report.toStdString();
+        EXPECT_EQ(match.captured(1), QStringLiteral("0")) << "the program's loop did not end by itself";
+        EXPECT_EQ(match.captured(2).toInt(), c.Answers) << "the questions asked";
+        const int ended = match.captured(3).toInt();
+        EXPECT_GE(ended, 0) << "no reconnection question was answered";
+        EXPECT_LT(ended, 5000) << "the program ended " << ended << " ms after NO para salir";
+        EXPECT_TRUE(match.captured(5).isEmpty()) << match.captured(5).toStdString();
+    }
+}
