@@ -17,6 +17,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 // Marks input in the model window: keys and mouse buttons anywhere in it, mouse movement over
@@ -81,6 +83,13 @@ void TfrmMDI::tmrAutosaveTimer()
         AutosaveDeferred = true;
         return;
     }
+    // Nobody waits for the tick: a server that does not answer it within the answer bound counts as
+    // lost, as ever. Under a box the user answers, its statements show no wait over it either: his
+    // box stays his.
+    const AdoConnection::BoundedWaits bounded;
+    std::optional<AdoConnection::QuietWaits> quiet;
+    if (kfgBoxStands())
+        quiet.emplace();
     kClassUserWorking& working = Services.UserWorking;
     if (!working.cUserWorking_Ping(&Services.qryLog, Services.CurrentUserID)) {
         // The row may only have been swept by another client after a pause of this machine:
@@ -169,6 +178,8 @@ bool TfrmMDI::FConnectionLost()
 
 bool TfrmMDI::FConnectionQuestion()
 {
+    // The tick's own wait window, left by its attempts, gives its place to the question.
+    AdoConnection::cEndCommandWait();
     // Asked while the user has a box or the wait window before him, the question would take the
     // place of the one he answers: it waits until that is answered and closed (and for the end of
     // a command's transaction or wait, which the reconnection would cut), the autosave still off,

@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QTimer>
 #include <QVariant>
 
 #include <algorithm>
@@ -27,7 +28,10 @@
 #include <sqlite3.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+
+#include <cerrno>
 
 #include <atomic>
 #include <chrono>
@@ -42,12 +46,15 @@ namespace {
 // five seconds it always waited. SQLite's own handler asks at ever longer pauses (a tenth of a
 // second at the last), and missed the short moments a long command that commits window after
 // window leaves the file free for the others.
-int adoSqliteBusy(void*, int pTries)
+int adoSqliteBusy(void* pConnection, int pTries)
 {
     constexpr qint64 kBusyMs = 5000;
     thread_local QElapsedTimer waited;
     if (pTries == 0)
         waited.start();
+    // Past the quiet time the program's wait window shows the wait; Cancelar ends it.
+    if (pConnection && !static_cast<AdoConnection*>(pConnection)->FSqliteBusyTell(waited.elapsed()))
+        return 0;
     if (waited.elapsed() >= kBusyMs)
         return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -110,6 +117,9 @@ bool adoTransactionCall(AdoConnection* pConnection, QSqlDatabase& pDatabase, boo
     watch.cEnd(done);
     return done;
 }
+
+const QString kAdoWaitsForAnother = QStringLiteral(
+    "La conexión con el repositorio espera la respuesta del servidor a otra operación; inténtelo de nuevo cuando termine");
 
 const QString kReadOnlySessionLost
     = QStringLiteral("La sesión de consulta ya no es de sólo lectura; la sentencia no se ejecutó");
@@ -258,6 +268,8 @@ void AdoConnection::cClose()
     const bool ended = mInTransaction;
     mInTransaction = false;
     mEnded = false;
+    mRowWatch.reset();
+    mSqliteWait.reset();
     mSqlite = nullptr;
     mServerMariaDb = -1;
     mCollation.reset();
@@ -277,7 +289,7 @@ bool AdoConnection::cOpen(QString* pError)
     mOpenFileLocked = false;
     if (mAside.load()) {
         if (pError)
-            *pError = QStringLiteral("The connection waits for the server's answer to another statement");
+            *pError = kAdoWaitsForAnother;
         return false;
     }
     cClose();
@@ -353,7 +365,7 @@ bool AdoConnection::FOpenSqlite(QString* pError)
         return false;
     }
     mSqlite = *static_cast<sqlite3* const*>(handle.constData());
-    sqlite3_busy_handler(mSqlite, adoSqliteBusy, nullptr);
+    sqlite3_busy_handler(mSqlite, adoSqliteBusy, this);
     // The probe reads the schema, which fails on a damaged or enciphered file.
     QSqlQuery probe(mDatabase);
     if (!AdoStatementWatch::cExec(this, probe, QStringLiteral("SELECT count(*) FROM sqlite_master")) || !probe.next()) {
@@ -592,10 +604,11 @@ bool AdoConnection::FOpenOdbc(QString* pError)
 
 void AdoConnection::FRequireNotAside(const char* pOperation) const
 {
-    // One thread at a time: a window's event handled while a wait's statement runs elsewhere.
+    // One thread at a time: a window's event handled while a wait's statement runs elsewhere. The
+    // refusal may reach a box: it is in the user's words.
+    Q_UNUSED(pOperation);
     if (mAside.load())
-        throw AdoError(QStringLiteral("%1: the connection waits for the server's answer to another statement")
-                           .arg(QLatin1String(pOperation)));
+        throw AdoError(kAdoWaitsForAnother);
 }
 
 void AdoConnection::FRequireOpen(const char* pOperation) const
@@ -754,7 +767,9 @@ void AdoConnection::FBeginTrans(bool pWriter)
         // Straight to the library, as a savepoint goes: its code tells a busy file.
         const QString begin = QStringLiteral("BEGIN IMMEDIATE");
         AdoStatementWatch watch(this, begin);
-        if (sqlite3_exec(mSqlite, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        const int begun = sqlite3_exec(mSqlite, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        FSqliteBusyEnded();
+        if (begun != SQLITE_OK)
             throw AdoError(QStringLiteral("BeginTrans: ") + QString::fromUtf8(sqlite3_errmsg(mSqlite)).trimmed(),
                            sqlite3_extended_errcode(mSqlite), true);
         watch.cEnd(true);
@@ -993,6 +1008,18 @@ void adoCountInput()
     application->installEventFilter(new adoInputCounter(application));
 }
 
+int& adoBoundedWaits()
+{
+    static int scopes = 0;
+    return scopes;
+}
+
+int& adoQuietWaits()
+{
+    static int scopes = 0;
+    return scopes;
+}
+
 int& adoNoComeBack()
 {
     static int scopes = 0;
@@ -1159,6 +1186,28 @@ bool AdoConnection::FSessionPeer(QString* pHost, int* pPort) const
     return true;
 }
 
+bool AdoConnection::FSessionGone() const
+{
+    MYSQL* mysql = FMySqlHandle();
+    if (!mysql)
+        return false;
+    if (adoSessionLost(int(mysql_errno(mysql))))
+        return true;
+    // A prepared statement tells its own failure: the socket says whether the server is still
+    // at the other end of it.
+    const my_socket socket = mysql_get_socket(mysql);
+    if (socket == my_socket(-1))
+        return true;
+    pollfd ready{int(socket), POLLIN, 0};
+    if (::poll(&ready, 1, 0) <= 0)
+        return false;
+    if (ready.revents & (POLLERR | POLLHUP | POLLNVAL))
+        return true;
+    char byte = 0;
+    const ssize_t peeked = ::recv(int(socket), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
 QString AdoConnection::FWatchHost() const
 {
     // The address the session reached, so that the wait's own session looks no name up: a lookup
@@ -1240,6 +1289,8 @@ bool AdoConnection::FOpenAside(const std::function<bool()>& pOpen, int pDelayMs)
     }
     adoWaitTeller teller{QString()};
     teller.cSetSlow(true);
+    const bool quiet = adoQuietWaits() > 0;
+    const WriterWaitPump pump = adoWriterWaitPump();
     bool opened = false;
     bool givenUp = false;
     mWaitingForWriters = true;
@@ -1253,6 +1304,11 @@ bool AdoConnection::FOpenAside(const std::function<bool()>& pOpen, int pDelayMs)
             },
             adoWaitTeller::Shown() ? 0 : kAdoWaitQuietMs,
             [&](qint64 pMilliseconds) {
+                if (quiet) {
+                    if (pump)
+                        pump();
+                    return true;
+                }
                 if (!givenUp && !teller.cTell(std::max<qint64>(0, pMilliseconds - pDelayMs)))
                     givenUp = true;
                 if (givenUp)
@@ -1391,8 +1447,82 @@ bool AdoConnection::FServerRun(const std::function<bool()>& pRun, bool pLayer)
 {
     if (FRowWaitsOn())
         return FRunWaitingForRows(pRun, pLayer || mLayerStatements > 0);
-    return pRun();
+    const bool done = pRun();
+    FSqliteBusyEnded();
+    return done;
 }
+
+// SQLite: the wait of a statement for the file another program writes, as the wait window shows
+// it, for as long as the statement waits.
+struct AdoConnection::SqliteWait
+{
+    explicit SqliteWait(const QString& pWork) : Teller(pWork) { LastTell.start(); }
+    adoWaitTeller Teller;
+    QElapsedTimer LastTell;
+};
+
+namespace {
+
+// The statements of SQLite run in the library, which calls the busy handler while one waits and
+// says nothing when it has its lock: a wait the handler has not been asked about for a moment is
+// over. Looked at from the event loop, which runs between the handler's calls only in the wait's
+// own window.
+constexpr int kAdoSqliteWaitOverMs = 60;
+
+void adoSqliteWaitLookAgain(std::weak_ptr<AdoConnection::SqliteWait> pWait);
+
+}  // namespace
+
+bool AdoConnection::FSqliteBusyTell(qint64 pMilliseconds)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!adoWriterWaitHook() || !application || QThread::currentThread() != application->thread())
+        return true;
+    if (!mSqliteWait && pMilliseconds < kAdoWaitQuietMs && !adoWaitTeller::Shown())
+        return true;
+    // A wait left from an earlier statement is over: this one began anew.
+    if (mSqliteWait && pMilliseconds < kAdoSqliteWaitOverMs && mSqliteWait->LastTell.elapsed() >= kAdoSqliteWaitOverMs)
+        mSqliteWait.reset();
+    if (!mSqliteWait) {
+        mSqliteWait = std::make_shared<SqliteWait>(cWriterWorkWords(WriterWork::Unsaid));
+        adoSqliteWaitLookAgain(mSqliteWait);
+    }
+    mSqliteWait->LastTell.restart();
+    // The window's events run while the statement waits inside SQLite: none of them may use this
+    // connection meanwhile.
+    mAside = true;
+    bool goOn = false;
+    try {
+        goOn = mSqliteWait->Teller.cTell(0);
+    } catch (...) {
+        mAside = false;
+        throw;
+    }
+    mAside = false;
+    return goOn;
+}
+
+void AdoConnection::FSqliteWaitEnd()
+{
+    mSqliteWait.reset();
+}
+
+namespace {
+
+void adoSqliteWaitLookAgain(std::weak_ptr<AdoConnection::SqliteWait> pWait)
+{
+    QTimer::singleShot(kAdoSqliteWaitOverMs, QCoreApplication::instance(), [pWait] {
+        const std::shared_ptr<AdoConnection::SqliteWait> wait = pWait.lock();
+        if (!wait)
+            return;
+        if (wait->LastTell.elapsed() >= kAdoSqliteWaitOverMs)
+            wait->Teller.cEnd();
+        else
+            adoSqliteWaitLookAgain(pWait);
+    });
+}
+
+}  // namespace
 
 void AdoConnection::cSetCommandWaits(CommandWaits pWaits)
 {
@@ -1418,6 +1548,26 @@ void AdoConnection::cSetSilentSeconds(int pSeconds)
 int AdoConnection::SilentSeconds()
 {
     return adoSilentSeconds().load();
+}
+
+AdoConnection::BoundedWaits::BoundedWaits()
+{
+    ++adoBoundedWaits();
+}
+
+AdoConnection::BoundedWaits::~BoundedWaits()
+{
+    --adoBoundedWaits();
+}
+
+AdoConnection::QuietWaits::QuietWaits()
+{
+    ++adoQuietWaits();
+}
+
+AdoConnection::QuietWaits::~QuietWaits()
+{
+    --adoQuietWaits();
 }
 
 AdoConnection::NoComeBack::NoComeBack()
@@ -1467,15 +1617,47 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool p
     if (!mysql || !adoWriterWaitHook())
         return pRun();
     FRequireNotAside("Statement");
+    if (adoQuietWaits() > 0) {
+        // Work of the program's own while a box stands: off this thread all the same, the box's
+        // events taken meanwhile, but no wait shown over the box and none longer than the
+        // session's answer bound.
+        bool done = false;
+        const WriterWaitPump pump = adoWriterWaitPump();
+        mWaitingForWriters = true;
+        try {
+            FRunAside([&] { done = pRun(); }, 0,
+                      [&](qint64) {
+                          if (pump)
+                              pump();
+                          return true;
+                      },
+                      0);
+        } catch (...) {
+            mWaitingForWriters = false;
+            throw;
+        }
+        mWaitingForWriters = false;
+        if (!done && FSessionGone())
+            FMarkLost();
+        return done;
+    }
     const unsigned long session = mysql_thread_id(mysql);
     // Read before the statement goes aside, which then has the session to itself.
     const QString watchHost = FWatchHost();
     const int watchPort = FWatchPort();
     // The statement waits for its answer as long as the server takes, however long the network is
-    // silent meanwhile: the window says so, and the user may give it up.
-    adoSetReadTimeout(mysql, 0);
+    // silent meanwhile: the window says so, and the user may give it up. The program's own work
+    // (a timer's) keeps the session's answer bound.
+    if (adoBoundedWaits() == 0)
+        adoSetReadTimeout(mysql, 0);
     adoWaitTeller teller(cWriterWorkWords(WriterWork::Unsaid));
-    std::optional<AdoWriterWatch> watch;
+    // The watch of an earlier wait of this session, when it was made for the same server.
+    std::unique_ptr<AdoWriterWatch>& watch = mRowWatch;
+    if (watch && mRowWatchHost != watchHost + u':' + QString::number(watchPort))
+        watch.reset();
+    if (watch)
+        watch->cResume();
+    mRowWatchHost = watchHost + u':' + QString::number(watchPort);
     bool ran = false, succeeded = false, cancelled = false;
     AsideEnd end = AsideEnd::Done;
     std::exception_ptr failure;
@@ -1500,9 +1682,10 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool p
                 // Its own failure gives the wait up too, once the statement has ended or been cut.
                 try {
                     if (!watch)
-                        watch.emplace(AdoWriterWatch::Settings{watchHost, watchPort, mUserName, mPassword,
-                                                               mDatabaseName, kAdoWaitConnectSeconds, mAnswerTimeout},
-                                      QStringList(), kAdoWaitAskMs);
+                        watch = std::make_unique<AdoWriterWatch>(
+                            AdoWriterWatch::Settings{watchHost, watchPort, mUserName, mPassword, mDatabaseName,
+                                                     kAdoWaitConnectSeconds, mAnswerTimeout},
+                            QStringList(), kAdoWaitAskMs);
                     watch->cStep();
                     // A server that answers its watch at once is not slow: another client holds the
                     // rows. Until the watch has heard from it, nothing is known.
@@ -1536,6 +1719,10 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool p
         throw;
     }
     bool cut = end == AsideEnd::Cut;
+    // A stop not sent yet (its session still connecting) is dropped with that session: the
+    // statement has ended.
+    if (!cut && cancelled && watch && !watch->OnceSent())
+        watch.reset();
     // The stop must be answered before this session sends another statement: one that came after
     // the statement had ended by itself would stop the next.
     while (!cut && cancelled && watch && !watch->OnceAnswered()) {
@@ -1551,8 +1738,8 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool p
         watch->cWaitReady(kAdoWaitStepMs);
     }
     mWaitingForWriters = false;
-    watch.reset();
     if (cut) {
+        watch.reset();
         // The rollback would wait for the silent server: the session is ended, and the server
         // rolls its transaction back when it learns of it.
         teller.cEnd();
@@ -1567,6 +1754,10 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool p
     adoSetReadTimeout(mysql, mAnswerTimeout);
     if (cancelled)
         FRowWaitScopeGivenUp();
+    // A statement that failed because the session is gone (the network dropped it, the server
+    // ended it): the user's next command opens it again.
+    if (ran && !succeeded && FSessionGone())
+        FMarkLost();
     if (failure && !(ran && succeeded))
         std::rethrow_exception(failure);
     // Had just as it was given up: the statement did its work; the command's later ones fail.

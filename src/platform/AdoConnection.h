@@ -18,6 +18,7 @@
 class AdoCollation;
 class AdoJoinedUnits;
 class AdoQuery;
+class AdoWriterWatch;
 struct sqlite3;
 struct st_mysql;
 
@@ -252,6 +253,27 @@ public:
     // While set, the program is ending: no lost session comes back (FComeBackIfLost).
     static void cSetEnding(bool pEnding);
     static bool cEnding();
+    // While one stands, the statements are the program's own work (a timer's), which nobody waits
+    // for: they wait in the window as any do, but no longer than the session's answer bound.
+    class BoundedWaits
+    {
+    public:
+        BoundedWaits();
+        ~BoundedWaits();
+        BoundedWaits(const BoundedWaits&) = delete;
+        BoundedWaits& operator=(const BoundedWaits&) = delete;
+    };
+    // While one stands, the program's own work runs while a box stands (a timer's): its statements
+    // run off the interface thread and take the box's events as any do, but show no wait and wait
+    // no longer than the session's answer bound.
+    class QuietWaits
+    {
+    public:
+        QuietWaits();
+        ~QuietWaits();
+        QuietWaits(const QuietWaits&) = delete;
+        QuietWaits& operator=(const QuietWaits&) = delete;
+    };
     // While one stands, no lost session comes back: the caller repairs the connection itself.
     class NoComeBack
     {
@@ -304,6 +326,17 @@ public:
     // Every call that reaches the server from the layer: through FRunWaitingForRows where
     // FRowWaitsOn, else on this thread.
     bool FServerRun(const std::function<bool()>& pRun, bool pLayer = false);
+    // SQLite, from the busy handler of a statement that waits for the file another writer holds:
+    // past the quiet time the wait shows in the program's window and takes its events; false once
+    // the user gave it up there. FSqliteBusyEnded ends the wait shown, once the statement has.
+    bool FSqliteBusyTell(qint64 pMilliseconds);
+    // The wait shown of the statement under way.
+    struct SqliteWait;
+    void FSqliteBusyEnded()
+    {
+        if (mSqliteWait)
+            FSqliteWaitEnd();
+    }
     // Serialises, until the running transaction ends, every client of the database that asks
     // for the same pName: a number taken as "the last plus one", or a name checked against the
     // others, is read and written by one writer at a time. MariaDB: a named lock of the server
@@ -425,6 +458,8 @@ private:
     // MariaDB: the numeric address and port the open session reached over TCP; false otherwise (a
     // local socket, no session).
     bool FSessionPeer(QString* pHost, int* pPort) const;
+    // MariaDB: the session is gone (the library says so, or the server closed its socket).
+    bool FSessionGone() const;
     // Where the wait's own session connects: the open session's address, else the settings'.
     QString FWatchHost() const;
     int FWatchPort() const;
@@ -477,6 +512,13 @@ private:
     bool mWaitingForWriters = false;
     // A statement of this connection runs on another thread (FRunAside).
     std::atomic<bool> mAside{false};
+    // The short session that watches the server while a statement of this one waits, and stops it
+    // when the user gives the wait up: made at the first wait and kept while the session lives, so
+    // that a stop costs one round trip to the server.
+    std::unique_ptr<AdoWriterWatch> mRowWatch;
+    QString mRowWatchHost;
+    std::shared_ptr<SqliteWait> mSqliteWait;
+    void FSqliteWaitEnd();
     // The thread that runs them, made at the first and kept while the connection lives.
     struct AsideWorker;
     std::unique_ptr<AsideWorker> mWorker;

@@ -36,7 +36,10 @@ bool adoDriverRun(AdoConnection* pConnection, Run&& pRun)
 {
     if (pConnection && pConnection->FRowWaitsOn())
         return pConnection->FRunWaitingForRows(pRun);
-    return pRun();
+    const bool done = pRun();
+    if (pConnection)
+        pConnection->FSqliteBusyEnded();
+    return done;
 }
 
 }  // namespace

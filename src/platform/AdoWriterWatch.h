@@ -66,6 +66,11 @@ public:
     void cSendOnce(const QByteArray& pStatement);
     // The server has answered the statement of cSendOnce, with its result or a refusal of its own.
     bool OnceAnswered() const { return mOnce == Once::Answered; }
+    // The statement of cSendOnce has gone to the server (it may reach it still when unanswered).
+    bool OnceSent() const { return mOnce == Once::Sent || mOnce == Once::Answered; }
+    // Taken up again after a pause in which nobody stepped it: what the last answer took before
+    // says nothing of the server now.
+    void cResume() { mLastRoundMs = 0; }
 
 private:
     enum class Step { Closed, Connecting, Idle, Asking, Reading };

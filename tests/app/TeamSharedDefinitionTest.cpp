@@ -10,6 +10,7 @@
 #include "editor/kClassUndoRestore.h"
 #include "repository/kRepositorySchema.h"
 #include "support/MariaDbSessions.h"
+#include "support/TeamCommandRun.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -17,6 +18,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QSqlRecord>
 
 #include <chrono>

@@ -1016,8 +1016,9 @@ TEST_P(UndoBesideWriter, EachStepWaitsForTheFileAndEndsAsWithoutTheOtherWriter)
     const size_t first = c.First().size();
     ASSERT_EQ(alone.States.size(), first + 4);
     ASSERT_NE(alone.States[first + 1], alone.States[first]) << "the command changed nothing";
-    if (c.Step)
+    if (c.Step) {
         ASSERT_NE(alone.States[first + 2], alone.States[first + 1]) << "its Ctrl+Z changed nothing";
+    }
     const RunResult besideHim = runSequence(false, sequence, kBesideHoldMs);
     expectSameStates(alone, besideHim);
 }

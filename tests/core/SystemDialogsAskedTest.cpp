@@ -267,8 +267,9 @@ TEST_F(SystemDialogsAsked, ABoxAskedWhileAnotherStandsShowsInAWindowOfItsOwn)
         EXPECT_TRUE(innerShown.contains(innerText)) << innerShown.toStdString();
         EXPECT_TRUE(outerWhileInner.contains(outerText)) << "the open box lost its text: " << outerWhileInner.toStdString();
         EXPECT_EQ(innerYes, c.InnerQuestion) << "the second question's answer";
-        if (c.OuterQuestion)
+        if (c.OuterQuestion) {
             EXPECT_FALSE(outerYes) << "the first question took the second one's answer";
+        }
         EXPECT_FALSE(outer->isVisible());
     }
 }

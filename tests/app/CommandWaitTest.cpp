@@ -1,0 +1,285 @@
+// A team user's commands on a server that is slow, silent or gone, on the MariaDB test server through
+// a relay that delays every chunk, stalls or drops: a command waits in one wait window however many
+// statements it sends, "Cancelar" gives the whole command up and leaves the session alive for the
+// next, a close never drops a changed model without the user's word, and a session the network
+// dropped comes back at the user's next command. Before, every statement of a command showed and
+// hid a window of its own (a click between two was lost, one on a slow server cut the session), a
+// close on a server slower than two seconds dropped the changes untold, and a lost session stayed
+// lost until the autosave's tick.
+#include "LockWaitWorld.h"
+
+#include "support/MariaDbSessions.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+using namespace lockwaittest;
+
+// Counts the wait window's showings, as the window system sees them.
+class waitShowings : public QObject
+{
+public:
+    waitShowings() { qApp->installEventFilter(this); }
+    ~waitShowings() override { qApp->removeEventFilter(this); }
+    int Shown = 0;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Show && pWatched->objectName() == QStringLiteral("frmWriterWait"))
+            ++Shown;
+        return false;
+    }
+};
+
+// The session the program's connection has on the server, read past the relay.
+QString commandWaitSession(lockWaitWorld& pWorld)
+{
+    return vimotest::mariaDbSessionOf(*pWorld.ana().services().pConnection);
+}
+
+}  // namespace
+
+// A save on a server that answers every chunk 200 ms late sends statement after statement, each
+// past the quiet time: one window shows for the whole save, the interface answers meanwhile, and
+// the save is told done and written.
+TEST(CommandWait, ASaveOnASlowServerWaitsInOneWindowForAllItsStatements)
+{
+    lockWaitWorld world(true);
+    lockWaitChangeModel(world);
+    const QString taskBefore = world.taskX();
+    world.Boxes.clear();
+    waitShowings showings;
+    world.relay->delay(200);
+    qint64 shownAt = -1;
+    QString text;
+    lockWaitRun(
+        world, lockWaitCommand::Save,
+        [&](TfrmWriterWait& pWindow, qint64) {
+            text = pWindow.lblWork->text();
+            return false;
+        },
+        &shownAt);
+    const qint64 endedAt = world.beat.now();
+    world.relay->delay(0);
+    vimotest::commandReturnedToTheLoop();
+
+    ASSERT_GE(shownAt, 0) << "no wait window showed";
+    EXPECT_EQ(showings.Shown, 1) << "one window a command";
+    EXPECT_FALSE(kfgWriterWaitWindow()->isVisible()) << "the window goes with the command";
+    EXPECT_TRUE(text.startsWith(QStringLiteral("El servidor de la base de datos tarda en responder.")))
+        << text.toStdString();
+    const qint64 pause = world.beat.longestBetween(shownAt, endedAt - 300);
+    EXPECT_LT(pause, vimotest::kAnswersWithinMs) << "the interface thread stood still for " << pause << " ms";
+    EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_NE(world.ana().model(), nullptr);
+    EXPECT_FALSE(world.ana().model()->Changed);
+    EXPECT_NE(world.taskX(), taskBefore) << "the save did not write";
+}
+
+// "Cancelar" clicked at any moment of a save on a server that answers every chunk 200 ms late gives
+// the whole save up: it is told not written, the change stays in the window, the session lives, and
+// the next save, on a server that answers at once, is told done and writes it.
+TEST(CommandWait, CancelarAtAnyMomentGivesTheCommandUpAndTheNextSaveGoesThrough)
+{
+    for (const int clickMs : {50, 90, 2500}) {
+        SCOPED_TRACE(clickMs);
+        lockWaitWorld world(true);
+        lockWaitChangeModel(world);
+        const QString taskBefore = world.taskX();
+        const QString session = commandWaitSession(world);
+        world.Boxes.clear();
+        world.relay->delay(200);
+        qint64 shownAt = -1, clickAt = -1;
+        lockWaitRun(
+            world, lockWaitCommand::Save,
+            [&](TfrmWriterWait& pWindow, qint64 pShown) {
+                if (pShown < clickMs)
+                    return false;
+                clickAt = world.beat.now();
+                QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
+                return true;
+            },
+            &shownAt);
+        world.relay->delay(0);
+        vimotest::commandReturnedToTheLoop();
+
+        ASSERT_GE(clickAt, 0) << "the window did not show for " << clickMs << " ms";
+        ASSERT_EQ(world.Boxes.size(), 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(world.Boxes.front().startsWith(QStringLiteral(" MODELO NO GRABADO "))) << world.Boxes.front().toStdString();
+        ASSERT_NE(world.ana().model(), nullptr);
+        EXPECT_TRUE(world.ana().model()->Changed) << "the change stays in the window";
+        EXPECT_EQ(world.taskX(), taskBefore) << "the given-up save wrote";
+        AdoConnection& connection = *world.ana().services().pConnection;
+        EXPECT_TRUE(connection.cConnected());
+        EXPECT_EQ(commandWaitSession(world), session) << "the session of a server that answers was ended";
+
+        world.Boxes.clear();
+        world.clickSave();
+        EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_FALSE(world.ana().model()->Changed) << "the next save was not told done";
+        EXPECT_NE(world.taskX(), taskBefore) << "the next save did not write";
+        EXPECT_EQ(world.lockRow(), QStringLiteral("1|ana|pc-ana"));
+    }
+}
+
+// The network drops the session (or the server ends it) while the user works: the save that meets
+// it is told not written; tried again, the session comes back first and the save is told done.
+TEST(CommandWait, ALostSessionComesBackAtTheNextCommandAndTheSaveTriedAgainGoesThrough)
+{
+    for (const bool dropped : {true, false}) {
+        SCOPED_TRACE(dropped ? "the network dropped it" : "the server ended it");
+        lockWaitWorld world(true);
+        lockWaitChangeModel(world);
+        const QString taskBefore = world.taskX();
+        if (dropped)
+            world.relay->cut();
+        else
+            vimotest::killMariaDbSession(commandWaitSession(world));
+        world.Boxes.clear();
+        world.clickSave();
+        vimotest::commandReturnedToTheLoop();
+        ASSERT_EQ(world.Boxes.size(), 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(world.Boxes.front().startsWith(QStringLiteral(" MODELO NO GRABADO "))) << world.Boxes.front().toStdString();
+        ASSERT_NE(world.ana().model(), nullptr);
+        EXPECT_TRUE(world.ana().model()->Changed);
+
+        world.Boxes.clear();
+        const qint64 from = world.beat.now();
+        world.clickSave();
+        const qint64 took = world.beat.now() - from;
+        EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_FALSE(world.ana().model()->Changed) << "the save tried again was not told done";
+        EXPECT_NE(world.taskX(), taskBefore);
+        EXPECT_EQ(world.lockRow(), QStringLiteral("1|ana|pc-ana"));
+        EXPECT_TRUE(world.ana().services().pConnection->cConnected());
+        std::printf("the save tried again took %lld ms\n", static_cast<long long>(took));
+    }
+}
+
+namespace {
+
+// What the user does in the close's wait window once it says that the server does not answer.
+enum class commandWaitClose { WaitsThrough, LeavesUnsaved, Cancels };
+
+// In a process of its own: the user has moved a task and closes the program while the server is
+// silent; once the window offers to close without saving he waits until the server answers again,
+// takes the offer, or clicks Cancelar. Its report: whether the main window closed, how long after
+// the offer it ended, whether and with what text the offer showed, the task's place before and
+// after as the server holds it, the model's lock after, and the boxes.
+QString commandWaitClosed(commandWaitClose pHow)
+{
+    auto world = std::make_unique<lockWaitWorld>(true);
+    TfrmMDI& window = *world->ana().Window;
+    window.StartupDone = true;
+    window.ConfirmOnClose = false;
+    lockWaitChangeModel(*world);
+    const QString before = world->taskX();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 decidedAt = -1, endAt = -1;
+    QObject::connect(&window, &QObject::destroyed, [&] { endAt = clock.elapsed(); });
+    QString offer;
+    world->relay->stall(true);
+    vimotest::onWaitWindow([&](TfrmWriterWait& pWait) {
+        if (!pWait.btnLeave->isVisible())
+            return false;
+        offer = pWait.lblLeave->text();
+        decidedAt = clock.elapsed();
+        switch (pHow) {
+        case commandWaitClose::WaitsThrough: world->relay->stall(false); break;
+        case commandWaitClose::LeavesUnsaved: QTest::mouseClick(pWait.btnLeave, Qt::LeftButton); break;
+        case commandWaitClose::Cancels: QTest::mouseClick(pWait.btnCancel, Qt::LeftButton); break;
+        }
+        return true;
+    });
+    window.close();
+    QDeadlineTimer closing(20000);
+    while (window.isVisible() && !closing.hasExpired())
+        QTest::qWait(10);
+    const bool closed = !window.isVisible();
+    world->relay->stall(false);
+    const QString after = world->taskX();
+    const QString lock = world->lockRow();
+    const bool changed = !closed && world->ana().model() && world->ana().model()->Changed;
+    const QString boxes = world->Boxes.join(QStringLiteral(" | "));
+    const QString scratch = world->Env.DatabaseName;
+    world->Env.DatabaseName.clear();
+    const qint64 decided = decidedAt;
+    world.reset();
+    return QStringLiteral("closed %1 changed %2 ended %3 before %4 after %5 lock %6 scratch %7 offer %8|boxes %9")
+        .arg(closed ? 1 : 0)
+        .arg(changed ? 1 : 0)
+        .arg(endAt >= 0 && decided >= 0 ? endAt - decided : -1)
+        .arg(before, after, lock, scratch, offer, boxes);
+}
+
+}  // namespace
+
+TEST(CommandWait, DISABLED_ClosedOnASilentServerChild)
+{
+    vimotest::reportFromCloseChild(QStringLiteral("VIMO_COMMAND_WAIT_CLOSE_REPORT"), [] {
+        return commandWaitClosed(commandWaitClose(qEnvironmentVariableIntValue("VIMO_COMMAND_WAIT_CLOSE_CASE")));
+    });
+}
+
+// A close with a moved task while the server is silent waits for it in the window, which then offers
+// to close without saving and says that the model's changes will be lost: waited through, the close
+// saves the change and releases the lock; taken, the program ends within five seconds with the
+// change not written; Cancelar keeps the program and the change.
+TEST(CommandWait, ACloseOnASilentServerSavesOrAsksBeforeTheChangesAreDropped)
+{
+    const struct
+    {
+        const char* Name;
+        commandWaitClose How;
+    } cases[] = {{"waits through", commandWaitClose::WaitsThrough},
+                 {"closes without saving", commandWaitClose::LeavesUnsaved},
+                 {"cancels", commandWaitClose::Cancels}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const vimotest::CloseChildRun run = vimotest::runCloseChild(
+            QStringLiteral("CommandWait.DISABLED_ClosedOnASilentServerChild"), QStringLiteral("VIMO_COMMAND_WAIT_CLOSE_REPORT"),
+            QStringLiteral("VIMO_COMMAND_WAIT_CLOSE_CASE"), int(c.How));
+        static const QRegularExpression pattern(
+            QStringLiteral("^closed (\\d) changed (\\d) ended (-?\\d+) before (\\S+) after (\\S+) lock (\\S+) scratch (\\S*) "
+                           "offer (.*)\\|boxes (.*)$"),
+            QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch match = pattern.match(run.Report);
+        if (match.hasMatch() && !match.captured(7).isEmpty())
+            vimotest::dropMariaDbDatabase(match.captured(7));
+        ASSERT_TRUE(run.EndedWell) << "the child did not end well: " << run.Report.toStdString() << "\n"
+                                   << run.Output.toStdString();
+        ASSERT_TRUE(match.hasMatch()) << run.Report.toStdString();
+        EXPECT_EQ(match.captured(8).toStdString(),
+                  "Si cierra ahora sin grabar, los cambios del modelo Order handling se perderán.")
+            << "the offer did not show or did not say what is lost";
+        const QString before = match.captured(4), after = match.captured(5);
+        switch (c.How) {
+        case commandWaitClose::WaitsThrough:
+            EXPECT_EQ(match.captured(1), QStringLiteral("1")) << "the main window did not close";
+            EXPECT_NE(after, before) << "the close dropped the change";
+            EXPECT_TRUE(match.captured(6).startsWith(QStringLiteral("0|"))) << "the lock was left: " << match.captured(6).toStdString();
+            EXPECT_TRUE(match.captured(9).isEmpty()) << match.captured(9).toStdString();
+            break;
+        case commandWaitClose::LeavesUnsaved:
+            EXPECT_EQ(match.captured(1), QStringLiteral("1")) << "the main window did not close";
+            EXPECT_GE(match.captured(3).toInt(), 0);
+            EXPECT_LT(match.captured(3).toInt(), 5000) << "the program ended " << match.captured(3).toStdString() << " ms after";
+            EXPECT_EQ(after, before) << "the user chose to drop the change";
+            break;
+        case commandWaitClose::Cancels:
+            EXPECT_EQ(match.captured(1), QStringLiteral("0")) << "Cancelar closed the program";
+            EXPECT_EQ(match.captured(2), QStringLiteral("1")) << "the change is no longer in the window";
+            EXPECT_EQ(after, before);
+            break;
+        }
+    }
+}
