@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -93,7 +94,7 @@ QString repairKey(const QString& pKey)
 
 }  // namespace
 
-int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows)
+int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, std::vector<RepairRow>& pRows)
 {
     AdoConnection& connection = *pWorkQuery->Connection();
     AdoCollation collation(connection);
@@ -103,15 +104,16 @@ int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, const std::vec
     keys.reserve(pRows.size());
     for (const RepairRow& row : pRows)
         keys.push_back(collation.cKey(repairKey(row.Key)));
-    // On a server the rows go in the order of their keys, as the database orders them and as a
-    // save takes its rows: each then only waits for the other, never holding a row the other
-    // waits for. Rows of equal keys keep the list's order, so the last one listed still decides.
-    // The file locks no row: there they go in the list's order.
+    // The rows go in the order of their keys, as the database orders them: on a server as a save
+    // takes its rows, so that each only waits for the other, never holding a row the other waits
+    // for; on a file so that each window's reads and writes walk the id's index in its order (in
+    // the list's order every lookup went to another place of the index, and a repair grew faster
+    // than the rows). Rows of equal keys keep the list's order, so the last one listed still
+    // decides.
     std::vector<int> order(pRows.size());
     std::iota(order.begin(), order.end(), 0);
-    if (!file)
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int pA, int pB) { return collation.cCompare(keys[size_t(pA)], keys[size_t(pB)]) < 0; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int pA, int pB) { return collation.cCompare(keys[size_t(pA)], keys[size_t(pB)]) < 0; });
     QElapsedTimer shown;
     const auto status = [&](int pRow) {
         if (!pWrite.Status.isEmpty())
@@ -122,29 +124,23 @@ int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, const std::vec
     std::vector<int> window, positions;
     const int windowRows = file ? kRepairWindowFile : kRepairWindowServer;
     for (size_t next = 0; next < order.size();) {
-        // A window holds the rows to write; the rows left as they are between them only count.
+        // A window holds the next rows; those its read leaves as they are only count.
         window.clear();
         positions.clear();
         while (next < order.size() && int(window.size()) < windowRows) {
-            const int row = order[next++];
-            ++position;
-            if (pRows[size_t(row)].Values.isEmpty())
-                continue;
-            window.push_back(row);
-            positions.push_back(position);
+            window.push_back(order[next++]);
+            positions.push_back(++position);
         }
-        if (!window.empty()) {
-            try {
-                written += FWriteWindow(pWrite, pRows, keys, window, [&](int pDone) {
-                    if (!shown.isValid() || shown.elapsed() >= kRepairStatusMs)
-                        status(positions[size_t(std::max(0, pDone - 1))]);
-                });
-            } catch (const AdoError&) {
-                // The window's transaction is rolled back; row by row, in the same order, the
-                // rows before the one that fails stay written and those after it are not
-                // touched, as a statement per row left them.
-                written += FWriteWindowByRows(pWrite, pRows, window, [&](int pIndex) { status(positions[size_t(pIndex)]); });
-            }
+        try {
+            written += FWriteWindow(pWrite, pRows, keys, window, [&](int pDone) {
+                if (!shown.isValid() || shown.elapsed() >= kRepairStatusMs)
+                    status(positions[size_t(std::max(0, pDone - 1))]);
+            });
+        } catch (const AdoError&) {
+            // The window's transaction is rolled back; row by row, in the same order, the rows
+            // before the one that fails stay written and those after it are not touched, as a
+            // statement per row left them.
+            written += FWriteWindowByRows(pWrite, pRows, window, [&](int pIndex) { status(positions[size_t(pIndex)]); });
         }
         if (!shown.isValid() || shown.elapsed() >= kRepairStatusMs)
             status(position);
@@ -155,33 +151,40 @@ int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, const std::vec
     return written;
 }
 
-int kClassRepositoryRepair::FWriteWindow(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows,
+int kClassRepositoryRepair::FWriteWindow(const RepairWrite& pWrite, std::vector<RepairRow>& pRows,
                                          const std::vector<QString>& pKeys, const std::vector<int>& pWindow,
                                          const std::function<void(int)>& pProgress)
 {
-    // A row's statement writes every row whose key the database finds equal to its key, so of
-    // rows with equal keys the last one listed decides what they all hold: only that one goes.
-    QHash<QString, size_t> last;
-    for (size_t w = 0; w < pWindow.size(); ++w)
-        last.insert(pKeys[size_t(pWindow[w])], w);
-    QList<QVariantList> rows;
-    rows.reserve(qsizetype(pWindow.size()));
-    for (size_t w = 0; w < pWindow.size(); ++w) {
-        if (last.value(pKeys[size_t(pWindow[w])]) != w)
-            continue;
-        const RepairRow& row = pRows[size_t(pWindow[w])];
-        QVariantList values = row.Values;
-        values.append(repairKey(row.Key));
-        rows.append(values);
-    }
+    // The window's rows, read in its transaction: a row left as it is writes nothing. A row's
+    // statement writes every row whose key the database finds equal to its key, so of rows with
+    // equal keys the last one listed that writes decides what they all hold: only that one goes.
+    const auto windowRows = [&] {
+        pWrite.Read(pRows, pWindow);
+        QHash<QString, size_t> last;
+        for (size_t w = 0; w < pWindow.size(); ++w)
+            if (!pRows[size_t(pWindow[w])].Values.isEmpty())
+                last.insert(pKeys[size_t(pWindow[w])], w);
+        QList<QVariantList> rows;
+        rows.reserve(qsizetype(pWindow.size()));
+        for (size_t w = 0; w < pWindow.size(); ++w) {
+            const RepairRow& row = pRows[size_t(pWindow[w])];
+            if (last.value(pKeys[size_t(pWindow[w])]) != w || row.Values.isEmpty())
+                continue;
+            QVariantList values = row.Values;
+            values.append(repairKey(row.Key));
+            rows.append(values);
+        }
+        return rows;
+    };
     AdoConnection& connection = *pWorkQuery->Connection();
     int written = 0;
     if (connection.Driver() == AdoDriver::SQLite) {
-        // The file has no row locks, so the order costs nothing: a statement per value and batch
-        // of keys, as few as the values allow.
+        // The file has no row locks: a statement per value and batch of keys, as few as the
+        // values allow, each batch's keys in the order of the window's.
+        AdoTransaction unit(connection);
         QHash<QString, qsizetype> groupOf;
         std::vector<std::pair<QVariantList, QVariantList>> groups;
-        for (QVariantList& row : rows) {
+        for (QVariantList& row : windowRows()) {
             const QVariant key = row.takeLast();
             QString values;
             for (const QVariant& value : std::as_const(row))
@@ -197,7 +200,6 @@ int kClassRepositoryRepair::FWriteWindow(const RepairWrite& pWrite, const std::v
         for (const QString& column : pWrite.Columns)
             assignments += (assignments.isEmpty() ? QString() : QStringLiteral(", ")) + column + QStringLiteral("=:") + column;
         const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN ({IN})").arg(pWrite.Table, assignments, pWrite.KeyColumn);
-        AdoTransaction unit(connection);
         int done = 0;
         pProgress(0);
         for (const auto& [values, keys] : groups) {
@@ -221,24 +223,27 @@ int kClassRepositoryRepair::FWriteWindow(const RepairWrite& pWrite, const std::v
         columns.append({column, ftUnknown});
     // The rows go through a session table in their order and one joined UPDATE takes them in it,
     // as the save's does; a window the server chose as a deadlock's victim (another command
-    // that takes its rows in another order) is written again whole.
+    // that takes its rows in another order) is read and written again whole.
     AdoWholeRun whole(&connection);
     whole.cRun([&] {
         AdoTransaction unit(connection);
-        written = kfgBatchUpdateByKey(pWorkQuery, pWrite.Table, pWrite.KeyColumn, columns, rows);
+        written = kfgBatchUpdateByKey(pWorkQuery, pWrite.Table, pWrite.KeyColumn, columns, windowRows());
         unit.cCommit();
         return true;
     });
     return written;
 }
 
-int kClassRepositoryRepair::FWriteWindowByRows(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows,
+int kClassRepositoryRepair::FWriteWindowByRows(const RepairWrite& pWrite, std::vector<RepairRow>& pRows,
                                                const std::vector<int>& pWindow, const std::function<void(int)>& pRow)
 {
+    pWrite.Read(pRows, pWindow);
     int written = 0;
     for (size_t w = 0; w < pWindow.size(); ++w) {
-        pRow(int(w));
         const RepairRow& row = pRows[size_t(pWindow[w])];
+        if (row.Values.isEmpty())
+            continue;
+        pRow(int(w));
         kSqlParams params;
         for (int c = 0; c < pWrite.Columns.size(); ++c)
             params.append({pWrite.Columns[c], row.Values[c]});
@@ -246,6 +251,26 @@ int kClassRepositoryRepair::FWriteWindowByRows(const RepairWrite& pWrite, const 
         written += ktools::exec(pWorkQuery, pWrite.RowSql, params);
     }
     return written;
+}
+
+QHash<int, QVariantList> kClassRepositoryRepair::FTypeDefaults(const QList<int>& pTypes)
+{
+    QHash<int, QVariantList> defaults;
+    QVariantList types;
+    for (const int type : pTypes)
+        types.append(type);
+    // Of a type's several rows, the first as the statement of that one type gives them: both go
+    // through the type's index, which holds a type's rows in the order of the table.
+    kfgBatchReadIn(pWorkQuery,
+                   QStringLiteral("SELECT ObjectType, SizeX, SizeY, ColorR, ColorG, ColorB FROM dbObjectType WHERE ObjectType IN ({IN})"),
+                   types, [&](AdoQuery& pRow) {
+                       const int type = pRow.Fields(0)->AsInteger();
+                       if (!defaults.contains(type))
+                           defaults.insert(type, QVariantList{pRow.Fields(1)->AsInteger(), pRow.Fields(2)->AsInteger(),
+                                                              cColorValue(pRow.Fields(3)->AsInteger(), pRow.Fields(4)->AsInteger(),
+                                                                          pRow.Fields(5)->AsInteger())});
+                   });
+    return defaults;
 }
 
 namespace {
@@ -291,6 +316,19 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
         std::optional<QVariantList> Values;
     };
     std::vector<TypeDefault> types;
+    // Each type's values as the statement of that one type reads them.
+    const auto readDefaults = [&] {
+        for (TypeDefault& type : types) {
+            ktools::open(pWorkQuery, QStringLiteral("SELECT SizeX, SizeY, ColorR, ColorG, ColorB FROM dbObjectType WHERE ObjectType=:ObjectType"),
+                         {{QStringLiteral("ObjectType"), type.ObjectType}});
+            type.Values.reset();
+            if (pWorkQuery->RecordCount() > 0)
+                type.Values = QVariantList{pWorkQuery->Fields(0)->AsInteger(), pWorkQuery->Fields(1)->AsInteger(),
+                                           cColorValue(pWorkQuery->Fields(2)->AsInteger(), pWorkQuery->Fields(3)->AsInteger(),
+                                                       pWorkQuery->Fields(4)->AsInteger())};
+            pWorkQuery->Close();
+        }
+    };
     int listed = 0;
     bool nullIds = false;
     try {
@@ -329,15 +367,8 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
             types.push_back({int(whole), std::nullopt});
         }
         pListQuery->Close();
-        for (TypeDefault& type : types) {
-            ktools::open(pWorkQuery, QStringLiteral("SELECT SizeX, SizeY, ColorR, ColorG, ColorB FROM dbObjectType WHERE ObjectType=:ObjectType"),
-                         {{QStringLiteral("ObjectType"), type.ObjectType}});
-            if (pWorkQuery->RecordCount() > 0)
-                type.Values = QVariantList{pWorkQuery->Fields(0)->AsInteger(), pWorkQuery->Fields(1)->AsInteger(),
-                                           cColorValue(pWorkQuery->Fields(2)->AsInteger(), pWorkQuery->Fields(3)->AsInteger(),
-                                                       pWorkQuery->Fields(4)->AsInteger())};
-            pWorkQuery->Close();
-        }
+        // Values the row-by-row form would fail on: it fails there.
+        readDefaults();
         listed = int(firstNumber(pListQuery, QStringLiteral("SELECT COUNT(*)") + kListedOccurrences));
     } catch (const AdoError&) {
         // Values the row-by-row form fails on in the middle of its rows: it fails there.
@@ -346,28 +377,32 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
         return std::nullopt;
     }
     // The values by type, as rows of the statement; the parameters stay far below SQLite's bound.
-    QString values;
-    kSqlParams params;
-    bool typesWithout = false;
-    for (const TypeDefault& type : types) {
-        if (!type.Values) {
-            typesWithout = true;
-            continue;
+    // None when no type has values: the range writes nothing.
+    const auto rangeUpdate = [&](kSqlParams& pParams, bool& pTypesWithout) {
+        QString values;
+        pTypesWithout = false;
+        for (const TypeDefault& type : types) {
+            if (!type.Values) {
+                pTypesWithout = true;
+                continue;
+            }
+            const QString n = QString::number(pParams.size() / 4);
+            values += (values.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("(:T%1, :X%1, :Y%1, :C%1)").arg(n);
+            pParams.append({QStringLiteral("T") + n, type.ObjectType});
+            pParams.append({QStringLiteral("X") + n, type.Values->at(0)});
+            pParams.append({QStringLiteral("Y") + n, type.Values->at(1)});
+            pParams.append({QStringLiteral("C") + n, type.Values->at(2)});
         }
-        const QString n = QString::number(params.size() / 4);
-        values += (values.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("(:T%1, :X%1, :Y%1, :C%1)").arg(n);
-        params.append({QStringLiteral("T") + n, type.ObjectType});
-        params.append({QStringLiteral("X") + n, type.Values->at(0)});
-        params.append({QStringLiteral("Y") + n, type.Values->at(1)});
-        params.append({QStringLiteral("C") + n, type.Values->at(2)});
-    }
-    // The occurrences of a range walked by row number, each joined to its object and its type's
-    // values: the joins' order is fixed, whatever the statistics say.
-    const QString update = QStringLiteral("WITH d(ObjectType, SizeX, SizeY, Color) AS (VALUES ") + values
-                           + QStringLiteral(") UPDATE dbObjectOcc SET SizeX = d.SizeX, SizeY = d.SizeY, Color = d.Color"
-                                            " FROM dbObject o CROSS JOIN d WHERE o.ObjectID = +dbObjectOcc.ObjectID"
-                                            " AND d.ObjectType = +o.ObjectType AND dbObjectOcc.rowid > :After"
-                                            " AND dbObjectOcc.rowid <= :Last AND dbObjectOcc.ObjectOccID IS NOT NULL");
+        // The occurrences of a range walked by row number, each joined to its object and its
+        // type's values: the joins' order is fixed, whatever the statistics say.
+        return values.isEmpty()
+                   ? QString()
+                   : QStringLiteral("WITH d(ObjectType, SizeX, SizeY, Color) AS (VALUES ") + values
+                         + QStringLiteral(") UPDATE dbObjectOcc SET SizeX = d.SizeX, SizeY = d.SizeY, Color = d.Color"
+                                          " FROM dbObject o CROSS JOIN d WHERE o.ObjectID = +dbObjectOcc.ObjectID"
+                                          " AND d.ObjectType = +o.ObjectType AND dbObjectOcc.rowid > :After"
+                                          " AND dbObjectOcc.rowid <= :Last AND dbObjectOcc.ObjectOccID IS NOT NULL");
+    };
     const auto status = [&](int pRow) {
         FStatus(QStringLiteral("Processando objeto ") + repairNumber(pRow) + QStringLiteral(" de ") + repairNumber(listed));
     };
@@ -375,7 +410,7 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
         status(1);
     int written = 0, done = 0;
     qint64 after = std::numeric_limits<qint64>::min();
-    bool more = listed > 0 && !values.isEmpty();
+    bool more = listed > 0;
     while (more) {
         // The range ends at the row kRepairRangeRows on, or at the table's end.
         ktools::open(pListQuery, QStringLiteral("SELECT rowid FROM dbObjectOcc WHERE rowid > :After ORDER BY rowid LIMIT 1 OFFSET :Skip"),
@@ -383,13 +418,19 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
         more = pListQuery->RecordCount() > 0;
         const qint64 last = more ? pListQuery->Fields(0)->ValueRef().toLongLong() : std::numeric_limits<qint64>::max();
         pListQuery->Close();
-        kSqlParams range = params;
-        range.append({QStringLiteral("After"), after});
-        range.append({QStringLiteral("Last"), last});
         int changed = 0;
+        bool typesWithout = false;
         try {
+            // The types' values are read inside the range's transaction: a theme or an edit of the
+            // methodology since the last range is what this one writes.
             AdoTransaction unit(connection);
-            changed = ktools::exec(pWorkQuery, update, range);
+            readDefaults();
+            kSqlParams range;
+            const QString update = rangeUpdate(range, typesWithout);
+            range.append({QStringLiteral("After"), after});
+            range.append({QStringLiteral("Last"), last});
+            if (!update.isEmpty())
+                changed = ktools::exec(pWorkQuery, update, range);
             unit.cCommit();
             if (more)
                 connection.cLeaveFileToOthers();
@@ -397,6 +438,9 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
             // The range is rolled back; row by row, in the order of their numbers, the rows
             // before the one that fails stay written and those after it are not touched.
             changed = 0;
+            pWorkQuery->Close();
+            readDefaults();
+            typesWithout = std::any_of(types.begin(), types.end(), [](const TypeDefault& pType) { return !pType.Values; });
             ktools::open(pListQuery, QStringLiteral("SELECT s.ObjectOccID, o.ObjectType") + kListedOccurrences
                                          + QStringLiteral(" AND s.rowid > :After AND s.rowid <= :Last ORDER BY s.rowid"),
                          {{QStringLiteral("After"), after}, {QStringLiteral("Last"), last}});
@@ -447,34 +491,28 @@ int kClassRepositoryRepair::cApplyDefaultSizeColor()
                                             " WHERE dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.ObjectType <> 145"
                                             " AND dbObject.ObjectType <> 146 AND dbObject.ObjectType <> 147"
                                             " AND dbObject.ObjectType <> 148"));
-    // Each type's default read once, by the statement that read it for each of its occurrences.
-    QHash<int, std::optional<QVariantList>> defaults;
     std::vector<RepairRow> rows;
     rows.reserve(size_t(pListQuery->RecordCount()));
-    for (pListQuery->First(); !pListQuery->Eof(); pListQuery->Next()) {
-        const QString occurrenceId = ktools::text(pListQuery, 0);
-        const int objectType = pListQuery->Fields(1)->AsInteger();
-        auto found = defaults.find(objectType);
-        if (found == defaults.end()) {
-            std::optional<QVariantList> values;
-            ktools::open(pWorkQuery, QStringLiteral("SELECT SizeX, SizeY, ColorR, ColorG, ColorB FROM dbObjectType WHERE ObjectType=:ObjectType"),
-                         {{QStringLiteral("ObjectType"), objectType}});
-            if (pWorkQuery->RecordCount() > 0)
-                values = QVariantList{pWorkQuery->Fields(0)->AsInteger(), pWorkQuery->Fields(1)->AsInteger(),
-                                      cColorValue(pWorkQuery->Fields(2)->AsInteger(), pWorkQuery->Fields(3)->AsInteger(),
-                                                  pWorkQuery->Fields(4)->AsInteger())};
-            pWorkQuery->Close();
-            found = defaults.insert(objectType, values);
-        }
+    for (pListQuery->First(); !pListQuery->Eof(); pListQuery->Next())
+        rows.push_back({ktools::text(pListQuery, 0), {pListQuery->Fields(1)->AsInteger()}, {}});
+    pListQuery->Close();
+    // Each window reads its types' defaults: a theme or an edit of the methodology since the list
+    // was read is what it writes.
+    const auto read = [this](std::vector<RepairRow>& pRows, const std::vector<int>& pWindow) {
+        QList<int> types;
+        for (const int index : pWindow)
+            if (const int type = pRows[size_t(index)].Listed.front().toInt(); !types.contains(type))
+                types << type;
+        const QHash<int, QVariantList> defaults = FTypeDefaults(types);
         // An object type without a row leaves its occurrences as they are; the status counts
         // them all the same.
-        rows.push_back({occurrenceId, found->value_or(QVariantList())});
-    }
-    pListQuery->Close();
+        for (const int index : pWindow)
+            pRows[size_t(index)].Values = defaults.value(pRows[size_t(index)].Listed.front().toInt());
+    };
     return FWriteRows({QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID"),
                        {QStringLiteral("SizeX"), QStringLiteral("SizeY"), QStringLiteral("Color")},
                        QStringLiteral("UPDATE dbObjectOcc SET SizeX=:SizeX, SizeY=:SizeY, Color=:Color WHERE ObjectOccID=:ObjectOccID"),
-                       QStringLiteral("Processando objeto ")},
+                       QStringLiteral("Processando objeto "), read},
                       rows);
 }
 
@@ -517,10 +555,11 @@ int kClassRepositoryRepair::cSuggestNamePositions()
     rows.reserve(listed.size());
     for (const auto& [objectId, occurrenceId] : listed) {
         const std::array<bool, 4>& used = faces[collation.cKey(occurrenceId)];
-        rows.push_back({objectId, {cNamePositionFor(used[0], used[1], used[2], used[3])}});
+        rows.push_back({objectId, {}, {cNamePositionFor(used[0], used[1], used[2], used[3])}});
     }
     return FWriteRows({QStringLiteral("dbObject"), QStringLiteral("ObjectID"), {QStringLiteral("NamePosition")},
-                       QStringLiteral("UPDATE dbObject SET NamePosition=:NamePosition WHERE ObjectID=:ObjectID"), QString()},
+                       QStringLiteral("UPDATE dbObject SET NamePosition=:NamePosition WHERE ObjectID=:ObjectID"), QString(),
+                       [](std::vector<RepairRow>&, const std::vector<int>&) {}},
                       rows);
 }
 
@@ -530,14 +569,53 @@ int kClassRepositoryRepair::cSuggestDockPoints()
     std::vector<RepairRow> rows;
     rows.reserve(size_t(pListQuery->RecordCount()));
     for (pListQuery->First(); !pListQuery->Eof(); pListQuery->Next())
-        rows.push_back({ktools::text(pListQuery, 0),
-                        {cSuggestedDock(pListQuery->Fields(1)->AsInteger()), cSuggestedDock(pListQuery->Fields(2)->AsInteger())}});
+        rows.push_back({ktools::text(pListQuery, 0), {pListQuery->Fields(1)->AsInteger(), pListQuery->Fields(2)->AsInteger()}, {}});
     pListQuery->Close();
+    // Each window reads the docks of its rows: a relationship docked again and saved since the
+    // list was read takes the suggestion of its docks now. A row without an id is known by the
+    // list's read alone. Of rows whose ids the database finds equal, the last in the table's
+    // order decides, as the last listed did (the id's index holds them in that order).
+    AdoCollation collation(*pWorkQuery->Connection());
+    const auto read = [this, &collation](std::vector<RepairRow>& pRows, const std::vector<int>& pWindow) {
+        QHash<QString, std::pair<int, int>> docks;
+        QVariantList ids;
+        for (const int index : pWindow) {
+            const QString& id = pRows[size_t(index)].Key;
+            if (id.isNull())
+                continue;
+            const QString key = collation.cKey(id);
+            if (!docks.contains(key)) {
+                docks.insert(key, {-1, -1});
+                ids.append(id);
+            }
+        }
+        QSet<QString> found;
+        kfgBatchReadIn(pWorkQuery, QStringLiteral("SELECT ConnectorOccID, DockOrigin, DockDestiny FROM dbConnectorOcc WHERE ConnectorOccID IN ({IN})"),
+                       ids, [&](AdoQuery& pRow) {
+                           const QString key = collation.cKey(ktools::text(&pRow, 0));
+                           docks.insert(key, {pRow.Fields(1)->AsInteger(), pRow.Fields(2)->AsInteger()});
+                           found.insert(key);
+                       });
+        for (const int index : pWindow) {
+            RepairRow& row = pRows[size_t(index)];
+            if (row.Key.isNull()) {
+                row.Values = {cSuggestedDock(row.Listed[0].toInt()), cSuggestedDock(row.Listed[1].toInt())};
+                continue;
+            }
+            // A row deleted since the list was read is left.
+            const QString key = collation.cKey(row.Key);
+            row.Values.clear();
+            if (found.contains(key)) {
+                const std::pair<int, int> now = docks.value(key);
+                row.Values = {cSuggestedDock(now.first), cSuggestedDock(now.second)};
+            }
+        }
+    };
     // Every row is written, also one whose docks are middle docks already.
     return FWriteRows({QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorOccID"),
                        {QStringLiteral("DockOrigin"), QStringLiteral("DockDestiny")},
                        QStringLiteral("UPDATE dbConnectorOcc SET DockOrigin=:DockOrigin, DockDestiny=:DockDestiny WHERE ConnectorOccID=:ConnectorOccID"),
-                       QStringLiteral("Processando conector ")},
+                       QStringLiteral("Processando conector "), read},
                       rows);
 }
 
