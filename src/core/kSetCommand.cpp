@@ -30,6 +30,11 @@ QString kSetCommand::cBegin()
     AdoConnection* connection = mServices.pConnection;
     if (!connection || !connection->cConnected())
         return QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n No hay conexión con el repositorio \r\n \r\n No se ha cambiado nada ");
+    // A model another user holds refuses the command before it holds anything: the name held
+    // even for a moment turns the models opened meanwhile read-only.
+    AdoQuery query(connection);
+    if (const QString refusal = kfgModelsInUseRefusal(mServices, &query); !refusal.isEmpty())
+        return refusal;
     auto hold = std::make_unique<AdoRunHold>(*connection, kSetCommandName, mWork);
     try {
         hold->cTake();
@@ -42,9 +47,8 @@ QString kSetCommand::cBegin()
     }
     if (!hold->cHeld() && connection->Driver() == AdoDriver::SQLite)
         kfgLogWarning(QStringLiteral("kSetCommand::cBegin: no file beside the repository's could be made to hold the run"));
-    // The models' locks are read once the name is held: a model opened for editing since then
-    // sees the name after its lock and lets the lock go, one opened before shows here.
-    AdoQuery query(connection);
+    // The models' locks are read again once the name is held: a model opened for editing since
+    // then sees the name after its lock and lets the lock go, one opened before shows here.
     const QString refusal = kfgModelsInUseRefusal(mServices, &query);
     if (!refusal.isEmpty())
         return refusal;

@@ -20,6 +20,7 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <tuple>
 
 kClassRepositoryRepair::kClassRepositoryRepair(AdoQuery* pListQuery, AdoQuery* pWorkQuery)
     : pListQuery(pListQuery), pWorkQuery(pWorkQuery)
@@ -86,6 +87,15 @@ QString repairNumber(int pValue)
     return QString::number(pValue);
 }
 
+// The assignment of the middle dock of the face of the column's dock, a whole number
+// (cSuggestedDock).
+QString suggestedDockSql(const QString& pColumn)
+{
+    return QStringLiteral("%1 = CASE WHEN %1 BETWEEN 3 AND 5 THEN 4 WHEN %1 BETWEEN 6 AND 8 THEN 7 WHEN %1 BETWEEN 9 AND 11 THEN 10 "
+                          "WHEN %1 BETWEEN 12 AND 14 THEN 13 ELSE %1 END")
+        .arg(pColumn);
+}
+
 // The key as a statement of one row binds it: a NULL id as an empty text.
 QString repairKey(const QString& pKey)
 {
@@ -104,16 +114,16 @@ int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, std::vector<Re
     keys.reserve(pRows.size());
     for (const RepairRow& row : pRows)
         keys.push_back(collation.cKey(repairKey(row.Key)));
-    // The rows go in the order of their keys, as the database orders them: on a server as a save
-    // takes its rows, so that each only waits for the other, never holding a row the other waits
-    // for; on a file so that each window's reads and writes walk the id's index in its order (in
-    // the list's order every lookup went to another place of the index, and a repair grew faster
-    // than the rows). Rows of equal keys keep the list's order, so the last one listed still
-    // decides.
+    // On a server the rows go in the order of their keys, as the database orders them and as a
+    // save takes its rows: each then only waits for the other, never holding a row the other
+    // waits for. Rows of equal keys keep the list's order, so the last one listed still decides.
+    // The file locks no row: there they go in the list's order, the table's, so that a window's
+    // rows lie together in the file.
     std::vector<int> order(pRows.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int pA, int pB) { return collation.cCompare(keys[size_t(pA)], keys[size_t(pB)]) < 0; });
+    if (!file)
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int pA, int pB) { return collation.cCompare(keys[size_t(pA)], keys[size_t(pB)]) < 0; });
     QElapsedTimer shown;
     const auto status = [&](int pRow) {
         if (!pWrite.Status.isEmpty())
@@ -482,6 +492,90 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
     return written;
 }
 
+std::optional<int> kClassRepositoryRepair::FSuggestDockPointsByRanges()
+{
+    AdoConnection& connection = *pWorkQuery->Connection();
+    if (connection.Driver() != AdoDriver::SQLite)
+        return std::nullopt;
+    int listed = 0;
+    try {
+        // A statement per row writes every row of its id, the last one listed deciding for all
+        // of them; one of a row without an id writes the rows of the empty one; a dock stored as
+        // anything but a whole number takes the suggestion of the number it is read as; and a
+        // trigger may refuse one row in the middle: such a repository takes the row-by-row form.
+        if (anyRow(pListQuery, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND lower(tbl_name) = 'dbconnectorocc'"
+                                              " UNION ALL SELECT 1 FROM sqlite_temp_master WHERE type = 'trigger'"
+                                              " AND lower(tbl_name) = 'dbconnectorocc'"))
+            || anyRow(pListQuery, QStringLiteral("SELECT 1 FROM dbConnectorOcc GROUP BY ConnectorOccID HAVING COUNT(*) > 1 LIMIT 1"))
+            || anyRow(pListQuery, QStringLiteral("SELECT 1 FROM dbConnectorOcc WHERE ConnectorOccID IS NULL OR ConnectorOccID = ''"
+                                                 " OR typeof(DockOrigin) <> 'integer' OR typeof(DockDestiny) <> 'integer' LIMIT 1")))
+            return std::nullopt;
+        listed = int(firstNumber(pListQuery, QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc")));
+    } catch (const AdoError&) {
+        pListQuery->Close();
+        return std::nullopt;
+    }
+    // Each row takes the suggestion of its docks as the range's statement reads them, in the
+    // range's transaction: a relationship docked again and saved since the repair began is
+    // written as it is now.
+    const QString update = QStringLiteral("UPDATE dbConnectorOcc SET ") + suggestedDockSql(QStringLiteral("DockOrigin"))
+                           + QStringLiteral(", ") + suggestedDockSql(QStringLiteral("DockDestiny"))
+                           + QStringLiteral(" WHERE rowid > :After AND rowid <= :Last");
+    const auto status = [&](int pRow) {
+        FStatus(QStringLiteral("Processando conector ") + repairNumber(pRow) + QStringLiteral(" de ") + repairNumber(listed));
+    };
+    if (listed > 0)
+        status(1);
+    int written = 0;
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (bool more = listed > 0; more;) {
+        // The range ends at the row kRepairRangeRows on, or at the table's end.
+        ktools::open(pListQuery,
+                     QStringLiteral("SELECT rowid FROM dbConnectorOcc WHERE rowid > :After ORDER BY rowid LIMIT 1 OFFSET :Skip"),
+                     {{QStringLiteral("After"), after}, {QStringLiteral("Skip"), kRepairRangeRows - 1}});
+        more = pListQuery->RecordCount() > 0;
+        const qint64 last = more ? pListQuery->Fields(0)->ValueRef().toLongLong() : std::numeric_limits<qint64>::max();
+        pListQuery->Close();
+        const kSqlParams range{{QStringLiteral("After"), after}, {QStringLiteral("Last"), last}};
+        try {
+            AdoTransaction unit(connection);
+            written += ktools::exec(pWorkQuery, update, range);
+            unit.cCommit();
+            if (more)
+                connection.cLeaveFileToOthers();
+        } catch (const AdoError&) {
+            // The range is rolled back; row by row, in the order of their numbers, the rows
+            // before the one that fails stay written and those after it are not touched.
+            pWorkQuery->Close();
+            ktools::open(pListQuery, QStringLiteral("SELECT ConnectorOccID, DockOrigin, DockDestiny FROM dbConnectorOcc"
+                                                    " WHERE rowid > :After AND rowid <= :Last ORDER BY rowid"),
+                         range);
+            std::vector<std::tuple<QString, int, int>> rows;
+            for (pListQuery->First(); !pListQuery->Eof(); pListQuery->Next())
+                rows.emplace_back(ktools::text(pListQuery, 0), pListQuery->Fields(1)->AsInteger(), pListQuery->Fields(2)->AsInteger());
+            pListQuery->Close();
+            int row = written;
+            for (const auto& [id, origin, destiny] : rows) {
+                status(++row);
+                written += ktools::exec(pWorkQuery,
+                                        QStringLiteral("UPDATE dbConnectorOcc SET DockOrigin=:DockOrigin, DockDestiny=:DockDestiny"
+                                                       " WHERE ConnectorOccID=:ConnectorOccID"),
+                                        {{QStringLiteral("DockOrigin"), cSuggestedDock(origin)},
+                                         {QStringLiteral("DockDestiny"), cSuggestedDock(destiny)},
+                                         {QStringLiteral("ConnectorOccID"), id}});
+            }
+        }
+        after = last;
+        // A range takes a tenth of a second or so: its line is drawn each time.
+        if (more)
+            status(std::min(listed, written));
+    }
+    // The last row listed is shown last.
+    if (listed > 0)
+        status(listed);
+    return written;
+}
+
 int kClassRepositoryRepair::cApplyDefaultSizeColor()
 {
     // On SQLite a statement a range of the table, where that leaves the rows as the list does.
@@ -565,17 +659,20 @@ int kClassRepositoryRepair::cSuggestNamePositions()
 
 int kClassRepositoryRepair::cSuggestDockPoints()
 {
+    // On SQLite a statement a range of the table, where that leaves the rows as the list does.
+    if (const std::optional<int> written = FSuggestDockPointsByRanges())
+        return *written;
     ktools::open(pListQuery, QStringLiteral("SELECT ConnectorOccID, DockOrigin, DockDestiny") + QStringLiteral(" FROM dbConnectorOcc"));
     std::vector<RepairRow> rows;
     rows.reserve(size_t(pListQuery->RecordCount()));
     for (pListQuery->First(); !pListQuery->Eof(); pListQuery->Next())
         rows.push_back({ktools::text(pListQuery, 0), {pListQuery->Fields(1)->AsInteger(), pListQuery->Fields(2)->AsInteger()}, {}});
     pListQuery->Close();
+    AdoCollation collation(*pWorkQuery->Connection());
     // Each window reads the docks of its rows: a relationship docked again and saved since the
     // list was read takes the suggestion of its docks now. A row without an id is known by the
     // list's read alone. Of rows whose ids the database finds equal, the last in the table's
     // order decides, as the last listed did (the id's index holds them in that order).
-    AdoCollation collation(*pWorkQuery->Connection());
     const auto read = [this, &collation](std::vector<RepairRow>& pRows, const std::vector<int>& pWindow) {
         QHash<QString, std::pair<int, int>> docks;
         QVariantList ids;

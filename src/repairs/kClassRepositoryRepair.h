@@ -98,6 +98,9 @@ private:
     // range; nothing when the repository has what only the row-by-row form handles exactly
     // (shared ids, triggers, types that are no integers), and the caller writes the rows listed.
     std::optional<int> FApplyDefaultSizeColorByRanges();
+    // The dock points on SQLite the same way; nothing where only the row-by-row form handles the
+    // repository exactly (shared or missing ids, triggers, docks that are no whole numbers).
+    std::optional<int> FSuggestDockPointsByRanges();
     // The first row's two columns of the statement with the one id parameter.
     bool FFindFirst(const QString& pSql, const QString& pName, const QString& pID, QString& pModelID, QString& pObjectOccID);
 

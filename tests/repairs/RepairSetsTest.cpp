@@ -179,7 +179,8 @@ void allowNullIds(RepairRepository& pRepository, const QString& pTable, const QS
 
 // Seeded rows of every case the repairs tell apart, written through the record functions. With
 // pSharedIds, on SQLite too some occurrences share an id and some definitions share theirs.
-void seedRepairRows(RepairRepository& pRepository, unsigned pSeed, int pSize, bool pSharedIds = false)
+// Without pOddConnectors, no relationship's occurrence lacks an id or holds a fraction for a dock.
+void seedRepairRows(RepairRepository& pRepository, unsigned pSeed, int pSize, bool pSharedIds = false, bool pOddConnectors = true)
 {
     std::mt19937 random(pSeed);
     const auto pick = [&](int pCount) { return int(random() % unsigned(pCount)); };
@@ -280,6 +281,10 @@ void seedRepairRows(RepairRepository& pRepository, unsigned pSeed, int pSize, bo
         connectorOccurrences << id;
         ASSERT_TRUE(kfgInsertCxnOcc(q, id, connector, models[pick(int(models.size()))], twin(from), twin(to), 50, pick(16), pick(16)));
     }
+    if (!pOddConnectors)
+        return;
+    // A dock a file keeps as a fraction (a server rounds it).
+    ASSERT_GE(kfgQueryExec(q, QStringLiteral("UPDATE dbConnectorOcc SET DockDestiny = 5.5 WHERE ConnectorOccID = 'X4'")), 1);
     copyRows("dbConnectorOcc", "SELECT MAX(ConnectorOccID) FROM dbConnectorOcc", QStringLiteral("NULL"));
     if (pSharedIds)
         copyRows("dbConnectorOcc", "SELECT MIN(ConnectorOccID) FROM dbConnectorOcc", QStringLiteral("''"));
@@ -334,14 +339,14 @@ namespace {
 
 // Seeded repositories, a few here; VIMO_REPAIR_SEEDS runs as many more, and larger, before a
 // change lands.
-void compareSeeds(DbBackend pBackend, Repair pRepair, bool pSharedIds)
+void compareSeeds(DbBackend pBackend, Repair pRepair, bool pSharedIds, bool pOddConnectors = true)
 {
     const int seeds = std::max(2, qEnvironmentVariableIntValue("VIMO_REPAIR_SEEDS"));
     for (int seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE(seed);
         RepairRepository repository(pBackend);
         ASSERT_TRUE(repository.Problem.isEmpty()) << repository.Problem.toStdString();
-        seedRepairRows(repository, unsigned(seed), seed <= 2 ? 120 : 400, pSharedIds);
+        seedRepairRows(repository, unsigned(seed), seed <= 2 ? 120 : 400, pSharedIds, pOddConnectors);
         if (::testing::Test::HasFatalFailure())
             return;
         compareForms(pRepair, repository);
@@ -363,6 +368,14 @@ TEST_P(RepairSets, LeaveTheRowsAStatementPerRowLeftWhereIdsAreShared)
 {
     const auto [backend, repair] = GetParam();
     compareSeeds(backend, repair, true);
+}
+
+// Every relationship's occurrence of an id of its own and of whole docks: on SQLite the dock
+// points go by ranges of the table, which must leave what the listed form leaves.
+TEST_P(RepairSets, LeaveTheRowsAStatementPerRowLeftWhereEveryRelationshipHasAnIdOfItsOwn)
+{
+    const auto [backend, repair] = GetParam();
+    compareSeeds(backend, repair, false, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, RepairSets,
