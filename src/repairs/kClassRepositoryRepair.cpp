@@ -178,11 +178,29 @@ int kClassRepositoryRepair::FWriteWindow(const RepairWrite& pWrite, std::vector<
         rows.reserve(qsizetype(pWindow.size()));
         for (size_t w = 0; w < pWindow.size(); ++w) {
             const RepairRow& row = pRows[size_t(pWindow[w])];
-            if (last.value(pKeys[size_t(pWindow[w])]) != w || row.Values.isEmpty())
+            if (row.Self || last.value(pKeys[size_t(pWindow[w])]) != w || row.Values.isEmpty())
                 continue;
             QVariantList values = row.Values;
             values.append(repairKey(row.Key));
             rows.append(values);
+        }
+        return rows;
+    };
+    // The rows whose values the write computes from their own columns, in the window's order, a
+    // statement a batch.
+    const auto writeSelf = [&](const std::function<void(int)>& pDone) {
+        if (pWrite.SelfSql.isEmpty())
+            return 0;
+        QVariantList keys;
+        for (const int index : pWindow)
+            if (pRows[size_t(index)].Self)
+                keys.append(pRows[size_t(index)].Key);
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN ({IN})").arg(pWrite.Table, pWrite.SelfSql, pWrite.KeyColumn);
+        int rows = 0;
+        for (qsizetype from = 0; from < keys.size(); from += kfgBatchRows) {
+            const qsizetype count = std::min<qsizetype>(kfgBatchRows, keys.size() - from);
+            rows += kfgBatchExecIn(pWorkQuery, sql, keys.mid(from, count));
+            pDone(int(count));
         }
         return rows;
     };
@@ -212,6 +230,7 @@ int kClassRepositoryRepair::FWriteWindow(const RepairWrite& pWrite, std::vector<
         const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN ({IN})").arg(pWrite.Table, assignments, pWrite.KeyColumn);
         int done = 0;
         pProgress(0);
+        written += writeSelf([&](int pCount) { pProgress(done += pCount); });
         for (const auto& [values, keys] : groups) {
             kSqlParams params;
             for (int c = 0; c < pWrite.Columns.size(); ++c)
@@ -237,7 +256,9 @@ int kClassRepositoryRepair::FWriteWindow(const RepairWrite& pWrite, std::vector<
     AdoWholeRun whole(&connection);
     whole.cRun([&] {
         AdoTransaction unit(connection);
-        written = kfgBatchUpdateByKey(pWorkQuery, pWrite.Table, pWrite.KeyColumn, columns, windowRows());
+        const QList<QVariantList> rows = windowRows();
+        written = rows.isEmpty() ? 0 : kfgBatchUpdateByKey(pWorkQuery, pWrite.Table, pWrite.KeyColumn, columns, rows);
+        written += writeSelf([](int) {});
         unit.cCommit();
         return true;
     });
@@ -251,6 +272,13 @@ int kClassRepositoryRepair::FWriteWindowByRows(const RepairWrite& pWrite, std::v
     int written = 0;
     for (size_t w = 0; w < pWindow.size(); ++w) {
         const RepairRow& row = pRows[size_t(pWindow[w])];
+        if (row.Self) {
+            pRow(int(w));
+            written += ktools::exec(pWorkQuery,
+                                    QStringLiteral("UPDATE %1 SET %2 WHERE %3=:%3").arg(pWrite.Table, pWrite.SelfSql, pWrite.KeyColumn),
+                                    {{pWrite.KeyColumn, row.Key}});
+            continue;
+        }
         if (row.Values.isEmpty())
             continue;
         pRow(int(w));
@@ -665,20 +693,39 @@ int kClassRepositoryRepair::cSuggestDockPoints()
     ktools::open(pListQuery, QStringLiteral("SELECT ConnectorOccID, DockOrigin, DockDestiny") + QStringLiteral(" FROM dbConnectorOcc"));
     std::vector<RepairRow> rows;
     rows.reserve(size_t(pListQuery->RecordCount()));
-    for (pListQuery->First(); !pListQuery->Eof(); pListQuery->Next())
+    std::vector<char> wholeDocks;
+    wholeDocks.reserve(rows.capacity());
+    const auto whole = [](const QVariant& pValue) {
+        switch (pValue.typeId()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Short:
+        case QMetaType::UShort: return true;
+        default: return false;
+        }
+    };
+    for (pListQuery->First(); !pListQuery->Eof(); pListQuery->Next()) {
         rows.push_back({ktools::text(pListQuery, 0), {pListQuery->Fields(1)->AsInteger(), pListQuery->Fields(2)->AsInteger()}, {}});
+        wholeDocks.push_back(whole(pListQuery->Fields(1)->ValueRef()) && whole(pListQuery->Fields(2)->ValueRef()) ? 1 : 0);
+    }
     pListQuery->Close();
     AdoCollation collation(*pWorkQuery->Connection());
-    // Each window reads the docks of its rows: a relationship docked again and saved since the
-    // list was read takes the suggestion of its docks now. A row without an id is known by the
-    // list's read alone. Of rows whose ids the database finds equal, the last in the table's
+    // A row whose id the database finds in no other row, of whole docks, takes the suggestion of
+    // its docks from the write itself, which reads them as it writes: its window reads nothing of
+    // it. A row without an id writes those of the empty one: both count as that id.
+    QHash<QString, int> uses;
+    for (const RepairRow& row : rows)
+        ++uses[collation.cKey(repairKey(row.Key))];
+    for (size_t r = 0; r < rows.size(); ++r)
+        rows[r].Self = wholeDocks[r] && !rows[r].Key.isNull() && uses.value(collation.cKey(rows[r].Key)) == 1;
+    // Each window reads the docks of its other rows: a relationship docked again and saved since
+    // the list was read takes the suggestion of its docks now. A row without an id is known by
+    // the list's read alone. Of rows whose ids the database finds equal, the last in the table's
     // order decides, as the last listed did (the id's index holds them in that order).
     const auto read = [this, &collation](std::vector<RepairRow>& pRows, const std::vector<int>& pWindow) {
         QHash<QString, std::pair<int, int>> docks;
         QVariantList ids;
         for (const int index : pWindow) {
             const QString& id = pRows[size_t(index)].Key;
-            if (id.isNull())
+            if (id.isNull() || pRows[size_t(index)].Self)
                 continue;
             const QString key = collation.cKey(id);
             if (!docks.contains(key)) {
@@ -695,6 +742,8 @@ int kClassRepositoryRepair::cSuggestDockPoints()
                        });
         for (const int index : pWindow) {
             RepairRow& row = pRows[size_t(index)];
+            if (row.Self)
+                continue;
             if (row.Key.isNull()) {
                 row.Values = {cSuggestedDock(row.Listed[0].toInt()), cSuggestedDock(row.Listed[1].toInt())};
                 continue;
@@ -712,7 +761,8 @@ int kClassRepositoryRepair::cSuggestDockPoints()
     return FWriteRows({QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorOccID"),
                        {QStringLiteral("DockOrigin"), QStringLiteral("DockDestiny")},
                        QStringLiteral("UPDATE dbConnectorOcc SET DockOrigin=:DockOrigin, DockDestiny=:DockDestiny WHERE ConnectorOccID=:ConnectorOccID"),
-                       QStringLiteral("Processando conector "), read},
+                       QStringLiteral("Processando conector "), read,
+                       suggestedDockSql(QStringLiteral("DockOrigin")) + QStringLiteral(", ") + suggestedDockSql(QStringLiteral("DockDestiny"))},
                       rows);
 }
 

@@ -62,6 +62,10 @@ private:
         QString Key;
         QVariantList Listed;
         QVariantList Values;
+        // The write computes its values from the row's own columns as it writes it
+        // (RepairWrite::SelfSql), so the window reads nothing of it: a row whose key no other row
+        // shares.
+        bool Self = false;
     };
     // How the rows are written: the table, its key and the columns, the statement of one row
     // (its columns and key as markers), the status line's head, and the read of the values of the
@@ -75,6 +79,8 @@ private:
         QString RowSql;
         QString Status;
         std::function<void(std::vector<RepairRow>& pRows, const std::vector<int>& pWindow)> Read;
+        // The assignments that compute the columns from the row's own, for the rows marked Self.
+        QString SelfSql = QString();
     };
     // The rows listed, by windows in the order of their keys, with the status of each window's
     // last row. The rows written.
