@@ -270,10 +270,11 @@ TEST_P(EditorThemesOn, EveryThemeCommandIsRefusedWhileAnotherUserHoldsAModel)
     EXPECT_NE(world.rows(occurrences), occurrencesBefore);
 }
 
-// The user's own open model, changed and not saved: it is saved before the theme runs, and the
-// window shows the theme's colours afterwards. Before, the model was opened again after the
-// theme, which saved the window first and wrote its old colours back over the theme's.
-TEST_P(EditorThemesOn, TheOpenModelIsSavedBeforeTheThemeAndShowsItsColoursAfter)
+// The user's own open model, changed, whose save the repository refused when the editor opened:
+// it is saved once more before a theme runs (here the repository takes it), and the window shows
+// the theme's colours afterwards. Before, the theme ran and the model was opened again after it,
+// which saved the window first and wrote the moved task's old colours back over the theme's.
+TEST_P(EditorThemesOn, AChangedModelIsSavedBeforeTheThemeAndShowsItsColoursAfter)
 {
     EditorWorld world(GetParam());
     ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
@@ -291,7 +292,14 @@ TEST_P(EditorThemesOn, TheOpenModelIsSavedBeforeTheThemeAndShowsItsColoursAfter)
     const int movedTo = task->cGetLogicalPosition(model->HorzScrollBar->value(), model->VertScrollBar->value(), model->Zoom).x();
     const QString stored = QStringLiteral("SELECT PositionX FROM dbObjectOcc WHERE ObjectOccID = 'S2'");
     ASSERT_NE(world.count(stored), movedTo);
+    // The save the editor's command makes first is refused.
+    ASSERT_TRUE(world.exec(GetParam() == Backend::SQLite
+                               ? QStringLiteral("CREATE TRIGGER noSave BEFORE UPDATE ON dbObjectOcc BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                               : QStringLiteral("CREATE TRIGGER noSave BEFORE UPDATE ON dbObjectOcc FOR EACH ROW SIGNAL SQLSTATE '45000' "
+                                                "SET MESSAGE_TEXT = 'refused'")));
     ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        ASSERT_TRUE(world.window->FModelWindow() && world.window->FModelWindow()->Changed);
+        ASSERT_TRUE(world.exec(QStringLiteral("DROP TRIGGER noSave")));
         EditorWorld::click(pEditor.pnlMenu_03);
         world.messages.texts.clear();
         EditorWorld::click(pEditor.btnTheme_Bizagi);
@@ -304,7 +312,8 @@ TEST_P(EditorThemesOn, TheOpenModelIsSavedBeforeTheThemeAndShowsItsColoursAfter)
     EXPECT_EQ(world.count(offTheme), 0);
     ASSERT_NE(world.window->FModelWindow(), nullptr);
     EXPECT_FALSE(world.window->FModelWindow()->Changed);
-    EXPECT_EQ(int(shownColor(world, QStringLiteral("S2"))), world.count(QStringLiteral("SELECT Color FROM dbObjectOcc WHERE ObjectOccID = 'S2'")));
+    EXPECT_EQ(int(shownColor(world, QStringLiteral("S2"))),
+              world.count(QStringLiteral("SELECT Color FROM dbObjectOcc WHERE ObjectOccID = 'S2'")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EditorThemesOn, ::testing::Values(Backend::SQLite, Backend::MariaDB),
