@@ -127,7 +127,7 @@ void BM_Repair(benchmark::State& pState, ScaleEngine pEngine, RepairKind pKind)
 }
 
 // One round at each size: a round writes every occurrence of the repository. With
-// VIMO_BENCH_HUGE=1 the SQLite rounds take the 10,000 models too (a world made once and kept).
+// VIMO_BENCH_HUGE=1 the SQLite rounds take the 10,000 models too (a world of 2.9 GB, made once and kept).
 void repairSizes(benchmark::internal::Benchmark* pBench)
 {
     scaleRounds(pBench, true, false, 1);

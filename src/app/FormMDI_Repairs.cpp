@@ -502,8 +502,8 @@ void TfrmMDI::mnuHaldDatabaseFindCxnOccClick()
 
 namespace {
 
-// A repair of every model: refused while another user edits any model or another command of
-// every model runs, which models opened meanwhile wait for (they open read-only); the open model
+// A repair of every model: refused while another user edits any model, and run after another
+// command of every model (kSetCommand); models opened meanwhile open read-only. The open model is
 // saved before and loaded again after, the rows repaired before a failure kept.
 void repairEveryModel(TfrmMDI& pWindow, const std::function<void(kClassRepositoryRepair&)>& pRepair)
 {

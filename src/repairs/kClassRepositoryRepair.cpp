@@ -339,6 +339,27 @@ qint64 firstNumber(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pPar
     return number;
 }
 
+// Whether a trigger of the file or of the session stands on the table (its name in lower case).
+bool anyTrigger(AdoQuery* pQuery, const QString& pTable)
+{
+    return anyRow(pQuery, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND lower(tbl_name) = '%1'"
+                                         " UNION ALL SELECT 1 FROM sqlite_temp_master WHERE type = 'trigger'"
+                                         " AND lower(tbl_name) = '%1'")
+                              .arg(pTable));
+}
+
+// The last row number of the range of the table's rows after pAfter: the row kRepairRangeRows on
+// (pMore), or past the table's end.
+qint64 rangeEnd(AdoQuery* pQuery, const QString& pTable, qint64 pAfter, bool& pMore)
+{
+    ktools::open(pQuery, QStringLiteral("SELECT rowid FROM %1 WHERE rowid > :After ORDER BY rowid LIMIT 1 OFFSET :Skip").arg(pTable),
+                 {{QStringLiteral("After"), pAfter}, {QStringLiteral("Skip"), kRepairRangeRows - 1}});
+    pMore = pQuery->RecordCount() > 0;
+    const qint64 last = pMore ? pQuery->Fields(0)->ValueRef().toLongLong() : std::numeric_limits<qint64>::max();
+    pQuery->Close();
+    return last;
+}
+
 }  // namespace
 
 std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
@@ -373,9 +394,7 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
         // A statement per row writes every row of its id, the last one listed deciding for all
         // of them, and a trigger may refuse one row in the middle: such a repository takes the
         // row-by-row form, whose order the ranges do not keep.
-        if (anyRow(pListQuery, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND lower(tbl_name) = 'dbobjectocc'"
-                                              " UNION ALL SELECT 1 FROM sqlite_temp_master WHERE type = 'trigger'"
-                                              " AND lower(tbl_name) = 'dbobjectocc'"))
+        if (anyTrigger(pListQuery, QStringLiteral("dbobjectocc"))
             || anyRow(pListQuery, QStringLiteral("SELECT 1 FROM dbObjectOcc GROUP BY ObjectOccID HAVING COUNT(*) > 1 LIMIT 1"))
             || anyRow(pListQuery, QStringLiteral("SELECT 1 FROM dbObject GROUP BY ObjectID HAVING COUNT(*) > 1 LIMIT 1")))
             return std::nullopt;
@@ -450,12 +469,7 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
     qint64 after = std::numeric_limits<qint64>::min();
     bool more = listed > 0;
     while (more) {
-        // The range ends at the row kRepairRangeRows on, or at the table's end.
-        ktools::open(pListQuery, QStringLiteral("SELECT rowid FROM dbObjectOcc WHERE rowid > :After ORDER BY rowid LIMIT 1 OFFSET :Skip"),
-                     {{QStringLiteral("After"), after}, {QStringLiteral("Skip"), kRepairRangeRows - 1}});
-        more = pListQuery->RecordCount() > 0;
-        const qint64 last = more ? pListQuery->Fields(0)->ValueRef().toLongLong() : std::numeric_limits<qint64>::max();
-        pListQuery->Close();
+        const qint64 last = rangeEnd(pListQuery, QStringLiteral("dbObjectOcc"), after, more);
         int changed = 0;
         bool typesWithout = false;
         try {
@@ -531,9 +545,7 @@ std::optional<int> kClassRepositoryRepair::FSuggestDockPointsByRanges()
         // of them; one of a row without an id writes the rows of the empty one; a dock stored as
         // anything but a whole number takes the suggestion of the number it is read as; and a
         // trigger may refuse one row in the middle: such a repository takes the row-by-row form.
-        if (anyRow(pListQuery, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND lower(tbl_name) = 'dbconnectorocc'"
-                                              " UNION ALL SELECT 1 FROM sqlite_temp_master WHERE type = 'trigger'"
-                                              " AND lower(tbl_name) = 'dbconnectorocc'"))
+        if (anyTrigger(pListQuery, QStringLiteral("dbconnectorocc"))
             || anyRow(pListQuery, QStringLiteral("SELECT 1 FROM dbConnectorOcc GROUP BY ConnectorOccID HAVING COUNT(*) > 1 LIMIT 1"))
             || anyRow(pListQuery, QStringLiteral("SELECT 1 FROM dbConnectorOcc WHERE ConnectorOccID IS NULL OR ConnectorOccID = ''"
                                                  " OR typeof(DockOrigin) <> 'integer' OR typeof(DockDestiny) <> 'integer' LIMIT 1")))
@@ -557,13 +569,7 @@ std::optional<int> kClassRepositoryRepair::FSuggestDockPointsByRanges()
     int written = 0;
     qint64 after = std::numeric_limits<qint64>::min();
     for (bool more = listed > 0; more;) {
-        // The range ends at the row kRepairRangeRows on, or at the table's end.
-        ktools::open(pListQuery,
-                     QStringLiteral("SELECT rowid FROM dbConnectorOcc WHERE rowid > :After ORDER BY rowid LIMIT 1 OFFSET :Skip"),
-                     {{QStringLiteral("After"), after}, {QStringLiteral("Skip"), kRepairRangeRows - 1}});
-        more = pListQuery->RecordCount() > 0;
-        const qint64 last = more ? pListQuery->Fields(0)->ValueRef().toLongLong() : std::numeric_limits<qint64>::max();
-        pListQuery->Close();
+        const qint64 last = rangeEnd(pListQuery, QStringLiteral("dbConnectorOcc"), after, more);
         const kSqlParams range{{QStringLiteral("After"), after}, {QStringLiteral("Last"), last}};
         try {
             AdoTransaction unit(connection);

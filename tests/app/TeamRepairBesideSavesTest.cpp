@@ -38,32 +38,14 @@ const QStringList& repairChildArguments()
 // models' occurrences off their type's values. pPasswords: the users', then the administrator's.
 QString writeRepairWorld(vimotest::TeamRepository& pRepository, int pUsers, QStringList& pPasswords)
 {
-    pPasswords.clear();
     const QString administrator = newPassword();
     int flow = 0;
-    if (QString problem = createTeamRepository(pRepository, administrator, flow); !problem.isEmpty())
+    if (QString problem = writeTeamOwnModels(pRepository, administrator, pUsers, pPasswords, flow); !problem.isEmpty())
         return problem;
     AdoQuery query(&pRepository.connection());
-    const QString user = QStringLiteral("preparacion"), machine = QStringLiteral("pc");
-    {
-        AdoTransaction transaction(pRepository.connection());
-        for (int u = 0; u < pUsers; ++u) {
-            const QString id = userOf(u), project = privateProjectOf(id), group = QStringLiteral("GP-") + id;
-            pPasswords << newPassword();
-            if (!pRepository.addUser(id, pPasswords.back(), kTeamProfile)
-                || !kfgInsertDatabase(&query, project, QStringLiteral("Privado ") + id, QString(), user, machine)
-                || !kfgInsertGroup(&query, group, QStringLiteral("Mis modelos"), project, QString(), user, machine)
-                || !pRepository.addProjectView(id, kTeamProfile, project)
-                || !writeTeamUserModel(&query, flow, group, privateModelOf(id, 0), 20, u % 2 == 1))
-                return QStringLiteral("user %1 not written").arg(id);
-        }
-        if (!kfgInsertDatabase(&query, QStringLiteral("DFILL"), QStringLiteral("Otros"), QString(), user, machine)
-            || !kfgInsertGroup(&query, QStringLiteral("GFILL"), QStringLiteral("Otros"), QStringLiteral("DFILL"), QString(), user, machine)
-            || !kfgInsertModel(&query, kFillModel, QStringLiteral("GFILL"), QString(), QStringLiteral("Otros"), 150, 1, QString(), user,
-                               machine))
-            return QStringLiteral("the other project not written");
-        transaction.cCommit();
-    }
+    if (!kfgInsertModel(&query, kFillModel, QStringLiteral("GFILL"), QString(), QStringLiteral("Otros"), 150, 1, QString(),
+                        QStringLiteral("preparacion"), QStringLiteral("pc")))
+        return QStringLiteral("the other model not written");
     pPasswords << administrator;
     const QString types = QStringLiteral("CASE WHEN seq MOD 2 = 1 THEN %1 ELSE %2 END").arg(kTeamGatewayType).arg(kTeamTaskType);
     const bool written =

@@ -57,6 +57,37 @@ inline bool writeTeamUserModel(AdoQuery* pQuery, int pFlow, const QString& pGrou
     return true;
 }
 
+// A team's repository with the administrator's password pAdministrator and the team's profile:
+// pUsers users, each with a project of his own holding his model (writeTeamUserModel: the first's
+// tasks come first in his window, the second's gateways), and the project "DFILL" with its group
+// "GFILL" for the models nobody opens. pPasswords gets the users' passwords, pFlow the relationship
+// type that joins two tasks. Empty on success, else why not.
+inline QString writeTeamOwnModels(vimotest::TeamRepository& pRepository, const QString& pAdministrator, int pUsers,
+                                  QStringList& pPasswords, int& pFlow)
+{
+    pPasswords.clear();
+    if (QString problem = createTeamRepository(pRepository, pAdministrator, pFlow); !problem.isEmpty())
+        return problem;
+    AdoQuery query(&pRepository.connection());
+    const QString user = QStringLiteral("preparacion"), machine = QStringLiteral("pc");
+    AdoTransaction transaction(pRepository.connection());
+    for (int u = 0; u < pUsers; ++u) {
+        const QString id = userOf(u), project = privateProjectOf(id), group = QStringLiteral("GP-") + id;
+        pPasswords << newPassword();
+        if (!pRepository.addUser(id, pPasswords.back(), kTeamProfile)
+            || !kfgInsertDatabase(&query, project, QStringLiteral("Privado ") + id, QString(), user, machine)
+            || !kfgInsertGroup(&query, group, QStringLiteral("Mis modelos"), project, QString(), user, machine)
+            || !pRepository.addProjectView(id, kTeamProfile, project)
+            || !writeTeamUserModel(&query, pFlow, group, privateModelOf(id, 0), 20, u % 2 == 1))
+            return QStringLiteral("user %1 not written").arg(id);
+    }
+    if (!kfgInsertDatabase(&query, QStringLiteral("DFILL"), QStringLiteral("Otros"), QString(), user, machine)
+        || !kfgInsertGroup(&query, QStringLiteral("GFILL"), QStringLiteral("Otros"), QStringLiteral("DFILL"), QString(), user, machine))
+        return QStringLiteral("the other project not written");
+    transaction.cCommit();
+    return QString();
+}
+
 // The tasks' and gateways' default sizes, the size of their occurrences in writeTeamUserModel.
 inline bool writeTeamTypeSizes(vimotest::TeamRepository& pRepository)
 {

@@ -37,30 +37,10 @@ const QStringList& setChildArguments()
 // every right. pPasswords: the users', the methodology user's, the administrator's.
 QString writeSetWorld(vimotest::TeamRepository& pRepository, QStringList& pPasswords)
 {
-    pPasswords.clear();
     const QString administrator = newPassword();
     int flow = 0;
-    if (QString problem = createTeamRepository(pRepository, administrator, flow); !problem.isEmpty())
+    if (QString problem = writeTeamOwnModels(pRepository, administrator, kUsers, pPasswords, flow); !problem.isEmpty())
         return problem;
-    AdoQuery query(&pRepository.connection());
-    const QString user = QStringLiteral("preparacion"), machine = QStringLiteral("pc");
-    {
-        AdoTransaction transaction(pRepository.connection());
-        for (int u = 0; u < kUsers; ++u) {
-            const QString id = userOf(u), project = privateProjectOf(id), group = QStringLiteral("GP-") + id;
-            pPasswords << newPassword();
-            if (!pRepository.addUser(id, pPasswords.back(), kTeamProfile)
-                || !kfgInsertDatabase(&query, project, QStringLiteral("Privado ") + id, QString(), user, machine)
-                || !kfgInsertGroup(&query, group, QStringLiteral("Mis modelos"), project, QString(), user, machine)
-                || !pRepository.addProjectView(id, kTeamProfile, project)
-                || !writeTeamUserModel(&query, flow, group, privateModelOf(id, 0), 20, u % 2 == 1))
-                return QStringLiteral("user %1 not written").arg(id);
-        }
-        if (!kfgInsertDatabase(&query, QStringLiteral("DFILL"), QStringLiteral("Otros"), QString(), user, machine)
-            || !kfgInsertGroup(&query, QStringLiteral("GFILL"), QStringLiteral("Otros"), QStringLiteral("DFILL"), QString(), user, machine))
-            return QStringLiteral("the other project not written");
-        transaction.cCommit();
-    }
     QList<int> everyRight;
     for (int right = 1; right <= 45; ++right)
         everyRight << right;
