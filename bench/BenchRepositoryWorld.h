@@ -12,6 +12,7 @@
 //
 //   medium: 1,000 models in 3 projects (600, 200, 200): ~144,000 occurrences, ~63,000 definitions
 //   large:  5,000 models in 23 projects (600, 200, 21 x 200): ~706,000 occurrences, ~311,000
+//   huge:  10,000 models in 48 projects (600, 200, 46 x 200), for the benchmarks that ask for it
 //
 // The first two projects are the same rows in both sizes, so a command on them touches the same
 // rows at either size. A world is made once and kept: an SQLite file in the cache folder
@@ -43,14 +44,14 @@
 #include <utility>
 #include <vector>
 
-enum class BenchWorldSize { Medium, Large };
+enum class BenchWorldSize { Medium, Large, Huge };
 
 // Raised whenever the rows below change: a kept world of another version is never used.
 constexpr int kBenchWorldVersion = 3;
 
 inline const char* benchWorldName(BenchWorldSize pSize)
 {
-    return pSize == BenchWorldSize::Medium ? "medium" : "large";
+    return pSize == BenchWorldSize::Medium ? "medium" : pSize == BenchWorldSize::Large ? "large" : "huge";
 }
 
 // The peak resident memory of the process so far, in megabytes.
@@ -100,7 +101,7 @@ public:
     explicit BenchWorldShape(BenchWorldSize pSize)
     {
         mProjects = {600, 200};
-        const int more = pSize == BenchWorldSize::Medium ? 1 : 21;
+        const int more = pSize == BenchWorldSize::Medium ? 1 : pSize == BenchWorldSize::Large ? 21 : 46;
         for (int i = 0; i < more; ++i)
             mProjects.push_back(200);
     }

@@ -26,7 +26,7 @@ inline AdoDriver scaleDriver(ScaleEngine pEngine)
 
 inline BenchWorldSize scaleSize(const benchmark::State& pState)
 {
-    return pState.range(0) == 0 ? BenchWorldSize::Medium : BenchWorldSize::Large;
+    return pState.range(0) == 0 ? BenchWorldSize::Medium : pState.range(0) == 1 ? BenchWorldSize::Large : BenchWorldSize::Huge;
 }
 
 // A copy of the kept world with the main window's services on it, logged in as the

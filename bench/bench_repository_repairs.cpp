@@ -1,5 +1,5 @@
 // The internal menu's repairs of every model of a team's repository (BenchRepositoryWorld.h:
-// 1,000 and 5,000 models), through the repair's own code, on SQLite and on the MariaDB server
+// 1,000 and 5,000 models, and 10,000 where asked), through the repair's own code, on SQLite and on the MariaDB server
 // that VIMO_TEST_MYSQL_HOST names: the default size and colour of every object occurrence and
 // the dock points of every relationship occurrence, each round on a fresh copy of the world.
 // Rows counts what the repair wrote; StatusLines how often it said how far it was; FloorMs is one
@@ -126,10 +126,13 @@ void BM_Repair(benchmark::State& pState, ScaleEngine pEngine, RepairKind pKind)
     copy->fresh();
 }
 
-// One round at each size: a round writes every occurrence of the repository.
+// One round at each size: a round writes every occurrence of the repository. With
+// VIMO_BENCH_HUGE=1 the SQLite rounds take the 10,000 models too (a world of 2.9 GB, made once and kept).
 void repairSizes(benchmark::internal::Benchmark* pBench)
 {
     scaleRounds(pBench, true, false, 1);
+    if (qEnvironmentVariableIntValue("VIMO_BENCH_HUGE") == 1)
+        pBench->Arg(2);
 }
 
 void repairMariaDbSizes(benchmark::internal::Benchmark* pBench)

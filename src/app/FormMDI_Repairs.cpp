@@ -5,6 +5,7 @@
 
 #include "app/FormMDI.h"
 
+#include "core/kSetCommand.h"
 #include "core/kfgModelWriteCheck.h"
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
@@ -501,11 +502,17 @@ void TfrmMDI::mnuHaldDatabaseFindCxnOccClick()
 
 namespace {
 
-// A repair of every model: refused while another user edits any model, the open model saved
-// before and loaded again after, the rows repaired before a failure kept.
+// A repair of every model: refused while another user edits any model, and run after another
+// command of every model (kSetCommand); models opened meanwhile open read-only. The open model is
+// saved before and loaded again after, the rows repaired before a failure kept.
 void repairEveryModel(TfrmMDI& pWindow, const std::function<void(kClassRepositoryRepair&)>& pRepair)
 {
     try {
+        kSetCommand run(pWindow.Services, AdoConnection::WriterWork::RepairingModels);
+        if (const QString refusal = run.cBegin(); !refusal.isEmpty()) {
+            kfgMessageWarning(refusal);
+            return;
+        }
         bool reload = false;
         if (!pWindow.FRepairPrepare({}, true, reload))
             return;
@@ -520,8 +527,10 @@ void repairEveryModel(TfrmMDI& pWindow, const std::function<void(kClassRepositor
         try {
             pRepair(repair);
         } catch (const std::exception& error) {
+            run.cEnd();
             repairError(cursor, repairErrorText(error));
         }
+        run.cEnd();
         cursor.release();
         pWindow.FRepairReload(reload);
     } catch (const std::exception& error) {

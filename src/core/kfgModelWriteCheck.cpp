@@ -26,6 +26,15 @@ QString writeCheckKey(const AdoQuery* pQuery, const QString& pId)
     return pQuery->Connection() ? pQuery->Connection()->Collation().cKey(pId) : pId;
 }
 
+const QString kWriteCheckReadFailed = QStringLiteral(
+    " ERROR DEL SISTEMA \r\n \r\n No se pudo verificar \r\n \r\n los modelos afectados \r\n \r\n No se ha cambiado nada ");
+
+QString writeCheckInUse(const QString& pName, const QString& pUser, const QString& pMachine)
+{
+    return QStringLiteral(" MODELO EN USO \r\n \r\n El modelo ") + pName + QStringLiteral(" \r\n \r\n está siendo editado por ")
+           + pUser + QStringLiteral(" (") + pMachine + QStringLiteral(") \r\n \r\n No se ha cambiado nada ");
+}
+
 }  // namespace
 
 bool kfgModelsOfObjects(AdoQuery* pQuery, const QStringList& pObjectIds, QStringList& pModelIds)
@@ -58,8 +67,7 @@ bool kfgModelsOfObjects(AdoQuery* pQuery, const QStringList& pObjectIds, QString
 
 QString kfgModelsWriteRefusal(kClassMainServices& pServices, AdoQuery* pQuery, const QStringList& pModelIds)
 {
-    static const QString readFailed = QStringLiteral(
-        " ERROR DEL SISTEMA \r\n \r\n No se pudo verificar \r\n \r\n los modelos afectados \r\n \r\n No se ha cambiado nada ");
+    const QString& readFailed = kWriteCheckReadFailed;
     if (!pQuery)
         return readFailed;
     const kClassCertifyUser& user = pServices.CertifyUser;
@@ -112,9 +120,7 @@ QString kfgModelsWriteRefusal(kClassMainServices& pServices, AdoQuery* pQuery, c
             const QString& holderMachine = found->HolderMachine;
             const bool stale = found->Stale;
             if (flagged && !stale && (holderUser != pServices.UserName || holderMachine != pServices.MachineName))
-                return QStringLiteral(" MODELO EN USO \r\n \r\n El modelo ") + name
-                       + QStringLiteral(" \r\n \r\n está siendo editado por ") + holderUser + QStringLiteral(" (")
-                       + holderMachine + QStringLiteral(") \r\n \r\n No se ha cambiado nada ");
+                return writeCheckInUse(name, holderUser, holderMachine);
             bool granted = fullRights;
             if (!granted) {
                 const QString projectId = projects.value(writeCheckKey(pQuery, groupId));
@@ -129,5 +135,33 @@ QString kfgModelsWriteRefusal(kClassMainServices& pServices, AdoQuery* pQuery, c
     } catch (const std::exception& error) {
         kfgLogError(QStringLiteral("kfgModelsWriteRefusal: ") + QString::fromUtf8(error.what()));
         return readFailed;
+    }
+}
+
+QString kfgModelsInUseRefusal(kClassMainServices& pServices, AdoQuery* pQuery)
+{
+    if (!pQuery)
+        return kWriteCheckReadFailed;
+    try {
+        // The lock rule of kfgModelsWriteRefusal over every model in one read: set, with a time
+        // not older than the stale limit, and naming another user or machine. The names are
+        // compared here, as there.
+        const QString sql = QStringLiteral("SELECT ModelID, Name, LastChangeUser, LastChangeMachine FROM dbModel WHERE FlagOpen = 1 "
+                                           "AND LastChangeDate IS NOT NULL AND NOT (%1) ORDER BY ModelID")
+                                .arg(kfgModelLockStaleSql(pQuery));
+        if (!kfgQueryOpen(pQuery, sql))
+            return kWriteCheckReadFailed;
+        QString refusal;
+        for (pQuery->First(); !pQuery->Eof() && refusal.isEmpty(); pQuery->Next()) {
+            const QString holderUser = writeCheckText(pQuery->Fields(2));
+            const QString holderMachine = writeCheckText(pQuery->Fields(3));
+            if (holderUser != pServices.UserName || holderMachine != pServices.MachineName)
+                refusal = writeCheckInUse(writeCheckText(pQuery->Fields(1)), holderUser, holderMachine);
+        }
+        pQuery->Close();
+        return refusal;
+    } catch (const std::exception& error) {
+        kfgLogError(QStringLiteral("kfgModelsInUseRefusal: ") + QString::fromUtf8(error.what()));
+        return kWriteCheckReadFailed;
     }
 }

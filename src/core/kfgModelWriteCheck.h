@@ -19,3 +19,7 @@ bool kfgModelsOfObjects(AdoQuery* pQuery, const QStringList& pObjectIds, QString
 // on it. Otherwise the message that names the first model refused and why. A failed read refuses
 // too. Ids that name no model are passed over.
 QString kfgModelsWriteRefusal(kClassMainServices& pServices, AdoQuery* pQuery, const QStringList& pModelIds);
+// Empty when no other user or machine holds a fresh edit lock on any model of the repository;
+// otherwise the message that names the first model held (in the order of the models' ids) and
+// its holder, as kfgModelsWriteRefusal names it. A failed read refuses too.
+QString kfgModelsInUseRefusal(kClassMainServices& pServices, AdoQuery* pQuery);

@@ -4,6 +4,7 @@
 
 #include "core/FormExecuting.h"
 #include "core/kClassMainServices.h"
+#include "core/kSetCommand.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "diagram/kObjFormat.h"
@@ -242,6 +243,14 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
                                     &holderMachine)) {
         case eModelLock::Taken:
             lockTaken = true;
+            // A command that writes every model runs: the window would write its rows back over
+            // what it writes. Asked once the lock is held, so that a command begun since sees
+            // the lock, and one begun before is seen here.
+            if (const QString work = kSetCommand::cRunningWork(*query->Connection()); !work.isEmpty()) {
+                kfgModelLockRelease(query, pModelID, pServices.UserName, pServices.MachineName);
+                lockTaken = false;
+                ReadOnlyReason = kSetCommand::cReadOnlyReason(work);
+            }
             break;
         case eModelLock::HeldByOther:
             ReadOnlyReason = QStringLiteral(" MODELO EN USO \r\n \r\n El modelo está siendo editado por \r\n \r\n ")

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class AdoQuery;
 class QAction;
@@ -31,6 +32,7 @@ class kClassMainServices;
 class kMainWindowPort;
 class kClassFile;
 class kSeedProgress;
+class kSetCommand;
 class kSampleShape;
 
 // The methodology editor: the object types the methodology offers, by dimension, with their
@@ -133,6 +135,12 @@ public:
     void actSyncronize_AllModelsExecute();
     // Reopens the main window's open model, reloads its methodology and lays it out again.
     void FMainWindowRefresh();
+    // Begins a command that writes every model (a theme, the synchronisation, a recovery's
+    // theme): pRun holds its run (kSetCommand; none without a main window). False, after the box
+    // that says why, while another user holds a model or another such command runs, or when the
+    // main window's open model has changes that cannot be saved first (its reopening after the
+    // command would write them back over the command's).
+    bool FSetCommandBegin(std::unique_ptr<kSetCommand>& pRun);
     // A theme's name as its command shows it, in one line.
     static QString FThemeName(const QAction* pAction);
 

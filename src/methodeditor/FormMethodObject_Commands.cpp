@@ -4,6 +4,7 @@
 
 #include "core/kClassMainServices.h"
 #include "core/kMainWindowPort.h"
+#include "core/kSetCommand.h"
 #include "diagram/kClassMiniObjects.h"
 #include "editor/TfrmModel.h"
 #include "methodeditor/FormCockpitProcess.h"
@@ -204,17 +205,24 @@ bool TfrmMethodObject::FMethodologyRecover(int pLanguage)
     // A recovery or its theme that failed is said so: silence, or the success box after a failed
     // theme, would pass for a recovered methodology.
     bool themed = false;
+    // Its theme writes every model.
+    std::unique_ptr<kSetCommand> run;
+    if (!FSetCommandBegin(run))
+        return false;
     try {
         kSeedProgressBar bar(proExecution);
         Progress.cStart(TextRecoverRun, 100);
         if (!VimoDatabase.cMethodSystemRecover(pLanguage, &bar)) {
+            run.reset();
             kfgMessageError(TextRecoverFailed);
             return false;
         }
         Progress.cStart(TextRecoverRun, 100);
         themed = VimoDatabase.cColorThemeApply(&bar, true, true);
+        run.reset();
         FMethodologyReload();
     } catch (...) {
+        run.reset();
         kfgMessageError(TextRecoverFailed);
         return false;
     }

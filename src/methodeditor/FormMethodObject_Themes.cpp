@@ -4,6 +4,7 @@
 
 #include "core/kClassMainServices.h"
 #include "core/kMainWindowPort.h"
+#include "core/kSetCommand.h"
 #include "editor/TfrmModel.h"
 #include "methodeditor/kSampleShape.h"
 #include "methodeditor/kSeedProgressBar.h"
@@ -31,6 +32,28 @@ void TfrmMethodObject::FMainWindowRefresh()
     }
 }
 
+bool TfrmMethodObject::FSetCommandBegin(std::unique_ptr<kSetCommand>& pRun)
+{
+    pRun.reset();
+    kClassMainServices* services = FMainServices();
+    if (!services)
+        return true;
+    auto run = std::make_unique<kSetCommand>(*services, AdoConnection::WriterWork::ApplyingTheme);
+    if (const QString refusal = run->cBegin(); !refusal.isEmpty()) {
+        kfgMessageWarning(refusal);
+        return false;
+    }
+    TfrmModel* model = FMainModelWindow();
+    if (model && model->LockHeld && model->Changed && !model->cDBModelSave()) {
+        run->cEnd();
+        kfgMessageError(QStringLiteral(" MODELO NO GRABADO \r\n \r\n Sistema no puede grabar el modelo \r\n \r\n ") + model->ModelName
+                        + QStringLiteral(" \r\n \r\n No se ha cambiado nada "));
+        return false;
+    }
+    pRun = std::move(run);
+    return true;
+}
+
 QString TfrmMethodObject::FThemeName(const QAction* pAction)
 {
     return kfgNormalizeText(pAction->text());
@@ -39,9 +62,13 @@ QString TfrmMethodObject::FThemeName(const QAction* pAction)
 void TfrmMethodObject::FApplyThemeRun(const QString& pProgressText, const QString& pThemeName,
                                       const std::function<bool(kSeedProgress*)>& pRun)
 {
+    std::unique_ptr<kSetCommand> run;
+    if (!FSetCommandBegin(run))
+        return;
     kSeedProgressBar bar(proExecution);
     Progress.cStart(pProgressText, 100);
     const bool applied = pRun(&bar);
+    run.reset();
     // A run refused part of the way keeps what it wrote: the editor then shows the types as the
     // repository holds them, or its next save would write the old colours back over the theme's.
     if (applied || VimoDatabase.ColorTheme.WrittenRows > 0) {
@@ -160,6 +187,9 @@ void TfrmMethodObject::actConfigDimensions_BorderColorExecute()
 
 void TfrmMethodObject::actSyncronize_AllModelsExecute()
 {
+    std::unique_ptr<kSetCommand> run;
+    if (!FSetCommandBegin(run))
+        return;
     // The colours come from the saved methodology: a refused save stops here.
     if (!FSaveAndRename())
         return;
@@ -170,6 +200,7 @@ void TfrmMethodObject::actSyncronize_AllModelsExecute()
     kSeedProgressBar bar(proExecution);
     Progress.cStart(TextSyncRun, 100);
     const bool synchronised = VimoDatabase.cColorThemeSyncAllModels(&bar);
+    run.reset();
     Progress.cFinish();
     FMainWindowRefresh();
     if (synchronised)

@@ -877,6 +877,8 @@ QString AdoConnection::cWriterWorkWords(WriterWork pWork)
     case WriterWork::CreatingProject: return QStringLiteral("está creando un proyecto");
     case WriterWork::ImportingWorkbook: return QStringLiteral("está importando un proyecto desde un libro de Excel");
     case WriterWork::AssigningViews: return QStringLiteral("está asignando vistas de usuario");
+    case WriterWork::ApplyingTheme: return QStringLiteral("está aplicando un tema de colores a todos los modelos");
+    case WriterWork::RepairingModels: return QStringLiteral("está reparando todos los modelos del repositorio");
     case WriterWork::Unsaid: break;
     }
     return QStringLiteral("está haciendo una operación que escribe los mismos datos");
@@ -908,7 +910,7 @@ void AdoConnection::FStatementAbout(const AdoQuery& pQuery)
 
 namespace {
 
-constexpr int kAdoWriterWorks = int(AdoConnection::WriterWork::AssigningViews);
+constexpr int kAdoWriterWorks = int(AdoConnection::WriterWork::RepairingModels);
 // A wait's first try that takes longer than this shows the wait.
 constexpr int kAdoWaitQuietMs = 300;
 // How often the wait's own session asks the server about the name, and how long the waiting
@@ -1145,6 +1147,39 @@ QString AdoConnection::FWriterHolderWork(const QString& pName)
         for (int work = 1; work <= kAdoWriterWorks; ++work)
             if (!query.value(work - 1).isNull())
                 return cWriterWorkWords(WriterWork(work));
+    return cWriterWorkWords(WriterWork::Unsaid);
+}
+
+AdoError AdoConnection::cWritersBusyError(const QString& pWork)
+{
+    AdoError busy(adoWritersBusyText(pWork, 0));
+    busy.FSetWritersBusy();
+    return busy;
+}
+
+QString AdoConnection::cWritersHolder(const QString& pName)
+{
+    FRequireOpen("cWritersHolder");
+    FRequireNotAside("cWritersHolder");
+    if (mDriver != AdoDriver::MariaDB)
+        return QString();
+    QSqlQuery query(mDatabase);
+    QStringList columns;
+    for (int work = 0; work <= kAdoWriterWorks; ++work)
+        columns << QStringLiteral("IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))");
+    query.prepare(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
+    query.addBindValue(pName);
+    for (int work = 1; work <= kAdoWriterWorks; ++work)
+        query.addBindValue(adoWriterWorkLock(pName, work));
+    if (!AdoStatementWatch::cExecPrepared(this, query) || !query.next()) {
+        const QSqlError failure = query.lastError();
+        throw AdoError(QStringLiteral("cWritersHolder: %1").arg(kfgAdoErrorText(failure)), failure.nativeErrorCode().toInt(), false);
+    }
+    if (query.value(0).isNull())
+        return QString();
+    for (int work = 1; work <= kAdoWriterWorks; ++work)
+        if (!query.value(work).isNull())
+            return cWriterWorkWords(WriterWork(work));
     return cWriterWorkWords(WriterWork::Unsaid);
 }
 

@@ -182,9 +182,14 @@ public:
         CreatingProject,
         ImportingWorkbook,
         AssigningViews,
+        ApplyingTheme,
+        RepairingModels,
     };
     // The work in the user's words, after "Otro usuario del repositorio ...".
     static QString cWriterWorkWords(WriterWork pWork);
+    // The failure of a command refused at once because another client does pWork (words of
+    // cWriterWorkWords), as a wait given up fails: writersBusy(), in the user's words.
+    static AdoError cWritersBusyError(const QString& pWork);
     // A wait for another client's writers of the same name: what he does (cWriterWorkWords) and
     // the seconds waited so far, by the clock; Ended once the wait is over, had or given up.
     // Unanswered: the seconds the server has left the wait's questions unanswered (0 while it
@@ -357,6 +362,10 @@ public:
     // connection closed (the server then rolls its transaction back): the rollback would wait for
     // the answer. A session lost during the wait is told as the wait's end, also writersBusy().
     void cSerialiseWriters(const QString& pName, const QString& pTable, WriterWork pWork = WriterWork::Unsaid);
+    // MariaDB: the work of the client that holds the writers' name pName now, in the user's words
+    // (cWriterWorkWords), this connection's own hold included; empty while nobody holds it, and
+    // on the other drivers. Throws AdoError when the server refuses the question.
+    QString cWritersHolder(const QString& pName);
     // Whether the database answers a plain statement within pMilliseconds. A server that has not
     // answered by then has its session ended and the connection closed, so that nothing after it
     // waits for that answer either. SQLite and ODBC: whether the connection is open.

@@ -13,12 +13,14 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <tuple>
 
 kClassRepositoryRepair::kClassRepositoryRepair(AdoQuery* pListQuery, AdoQuery* pWorkQuery)
     : pListQuery(pListQuery), pWorkQuery(pWorkQuery)
@@ -85,6 +87,15 @@ QString repairNumber(int pValue)
     return QString::number(pValue);
 }
 
+// The assignment of the middle dock of the face of the column's dock, a whole number
+// (cSuggestedDock).
+QString suggestedDockSql(const QString& pColumn)
+{
+    return QStringLiteral("%1 = CASE WHEN %1 BETWEEN 3 AND 5 THEN 4 WHEN %1 BETWEEN 6 AND 8 THEN 7 WHEN %1 BETWEEN 9 AND 11 THEN 10 "
+                          "WHEN %1 BETWEEN 12 AND 14 THEN 13 ELSE %1 END")
+        .arg(pColumn);
+}
+
 // The key as a statement of one row binds it: a NULL id as an empty text.
 QString repairKey(const QString& pKey)
 {
@@ -93,7 +104,7 @@ QString repairKey(const QString& pKey)
 
 }  // namespace
 
-int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows)
+int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, std::vector<RepairRow>& pRows)
 {
     AdoConnection& connection = *pWorkQuery->Connection();
     AdoCollation collation(connection);
@@ -106,7 +117,8 @@ int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, const std::vec
     // On a server the rows go in the order of their keys, as the database orders them and as a
     // save takes its rows: each then only waits for the other, never holding a row the other
     // waits for. Rows of equal keys keep the list's order, so the last one listed still decides.
-    // The file locks no row: there they go in the list's order.
+    // The file locks no row: there they go in the list's order, the table's, so that a window's
+    // rows lie together in the file.
     std::vector<int> order(pRows.size());
     std::iota(order.begin(), order.end(), 0);
     if (!file)
@@ -122,29 +134,23 @@ int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, const std::vec
     std::vector<int> window, positions;
     const int windowRows = file ? kRepairWindowFile : kRepairWindowServer;
     for (size_t next = 0; next < order.size();) {
-        // A window holds the rows to write; the rows left as they are between them only count.
+        // A window holds the next rows; those its read leaves as they are only count.
         window.clear();
         positions.clear();
         while (next < order.size() && int(window.size()) < windowRows) {
-            const int row = order[next++];
-            ++position;
-            if (pRows[size_t(row)].Values.isEmpty())
-                continue;
-            window.push_back(row);
-            positions.push_back(position);
+            window.push_back(order[next++]);
+            positions.push_back(++position);
         }
-        if (!window.empty()) {
-            try {
-                written += FWriteWindow(pWrite, pRows, keys, window, [&](int pDone) {
-                    if (!shown.isValid() || shown.elapsed() >= kRepairStatusMs)
-                        status(positions[size_t(std::max(0, pDone - 1))]);
-                });
-            } catch (const AdoError&) {
-                // The window's transaction is rolled back; row by row, in the same order, the
-                // rows before the one that fails stay written and those after it are not
-                // touched, as a statement per row left them.
-                written += FWriteWindowByRows(pWrite, pRows, window, [&](int pIndex) { status(positions[size_t(pIndex)]); });
-            }
+        try {
+            written += FWriteWindow(pWrite, pRows, keys, window, [&](int pDone) {
+                if (!shown.isValid() || shown.elapsed() >= kRepairStatusMs)
+                    status(positions[size_t(std::max(0, pDone - 1))]);
+            });
+        } catch (const AdoError&) {
+            // The window's transaction is rolled back; row by row, in the same order, the rows
+            // before the one that fails stay written and those after it are not touched, as a
+            // statement per row left them.
+            written += FWriteWindowByRows(pWrite, pRows, window, [&](int pIndex) { status(positions[size_t(pIndex)]); });
         }
         if (!shown.isValid() || shown.elapsed() >= kRepairStatusMs)
             status(position);
@@ -155,33 +161,58 @@ int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, const std::vec
     return written;
 }
 
-int kClassRepositoryRepair::FWriteWindow(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows,
+int kClassRepositoryRepair::FWriteWindow(const RepairWrite& pWrite, std::vector<RepairRow>& pRows,
                                          const std::vector<QString>& pKeys, const std::vector<int>& pWindow,
                                          const std::function<void(int)>& pProgress)
 {
-    // A row's statement writes every row whose key the database finds equal to its key, so of
-    // rows with equal keys the last one listed decides what they all hold: only that one goes.
-    QHash<QString, size_t> last;
-    for (size_t w = 0; w < pWindow.size(); ++w)
-        last.insert(pKeys[size_t(pWindow[w])], w);
-    QList<QVariantList> rows;
-    rows.reserve(qsizetype(pWindow.size()));
-    for (size_t w = 0; w < pWindow.size(); ++w) {
-        if (last.value(pKeys[size_t(pWindow[w])]) != w)
-            continue;
-        const RepairRow& row = pRows[size_t(pWindow[w])];
-        QVariantList values = row.Values;
-        values.append(repairKey(row.Key));
-        rows.append(values);
-    }
+    // The window's rows, read in its transaction: a row left as it is writes nothing. A row's
+    // statement writes every row whose key the database finds equal to its key, so of rows with
+    // equal keys the last one listed that writes decides what they all hold: only that one goes.
+    const auto windowRows = [&] {
+        pWrite.Read(pRows, pWindow);
+        QHash<QString, size_t> last;
+        for (size_t w = 0; w < pWindow.size(); ++w)
+            if (!pRows[size_t(pWindow[w])].Values.isEmpty())
+                last.insert(pKeys[size_t(pWindow[w])], w);
+        QList<QVariantList> rows;
+        rows.reserve(qsizetype(pWindow.size()));
+        for (size_t w = 0; w < pWindow.size(); ++w) {
+            const RepairRow& row = pRows[size_t(pWindow[w])];
+            if (row.Self || last.value(pKeys[size_t(pWindow[w])]) != w || row.Values.isEmpty())
+                continue;
+            QVariantList values = row.Values;
+            values.append(repairKey(row.Key));
+            rows.append(values);
+        }
+        return rows;
+    };
+    // The rows whose values the write computes from their own columns, in the window's order, a
+    // statement a batch.
+    const auto writeSelf = [&](const std::function<void(int)>& pDone) {
+        if (pWrite.SelfSql.isEmpty())
+            return 0;
+        QVariantList keys;
+        for (const int index : pWindow)
+            if (pRows[size_t(index)].Self)
+                keys.append(pRows[size_t(index)].Key);
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN ({IN})").arg(pWrite.Table, pWrite.SelfSql, pWrite.KeyColumn);
+        int rows = 0;
+        for (qsizetype from = 0; from < keys.size(); from += kfgBatchRows) {
+            const qsizetype count = std::min<qsizetype>(kfgBatchRows, keys.size() - from);
+            rows += kfgBatchExecIn(pWorkQuery, sql, keys.mid(from, count));
+            pDone(int(count));
+        }
+        return rows;
+    };
     AdoConnection& connection = *pWorkQuery->Connection();
     int written = 0;
     if (connection.Driver() == AdoDriver::SQLite) {
-        // The file has no row locks, so the order costs nothing: a statement per value and batch
-        // of keys, as few as the values allow.
+        // The file has no row locks: a statement per value and batch of keys, as few as the
+        // values allow, each batch's keys in the order of the window's.
+        AdoTransaction unit(connection);
         QHash<QString, qsizetype> groupOf;
         std::vector<std::pair<QVariantList, QVariantList>> groups;
-        for (QVariantList& row : rows) {
+        for (QVariantList& row : windowRows()) {
             const QVariant key = row.takeLast();
             QString values;
             for (const QVariant& value : std::as_const(row))
@@ -197,9 +228,9 @@ int kClassRepositoryRepair::FWriteWindow(const RepairWrite& pWrite, const std::v
         for (const QString& column : pWrite.Columns)
             assignments += (assignments.isEmpty() ? QString() : QStringLiteral(", ")) + column + QStringLiteral("=:") + column;
         const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN ({IN})").arg(pWrite.Table, assignments, pWrite.KeyColumn);
-        AdoTransaction unit(connection);
         int done = 0;
         pProgress(0);
+        written += writeSelf([&](int pCount) { pProgress(done += pCount); });
         for (const auto& [values, keys] : groups) {
             kSqlParams params;
             for (int c = 0; c < pWrite.Columns.size(); ++c)
@@ -221,24 +252,36 @@ int kClassRepositoryRepair::FWriteWindow(const RepairWrite& pWrite, const std::v
         columns.append({column, ftUnknown});
     // The rows go through a session table in their order and one joined UPDATE takes them in it,
     // as the save's does; a window the server chose as a deadlock's victim (another command
-    // that takes its rows in another order) is written again whole.
+    // that takes its rows in another order) is read and written again whole.
     AdoWholeRun whole(&connection);
     whole.cRun([&] {
         AdoTransaction unit(connection);
-        written = kfgBatchUpdateByKey(pWorkQuery, pWrite.Table, pWrite.KeyColumn, columns, rows);
+        const QList<QVariantList> rows = windowRows();
+        written = rows.isEmpty() ? 0 : kfgBatchUpdateByKey(pWorkQuery, pWrite.Table, pWrite.KeyColumn, columns, rows);
+        written += writeSelf([](int) {});
         unit.cCommit();
         return true;
     });
     return written;
 }
 
-int kClassRepositoryRepair::FWriteWindowByRows(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows,
+int kClassRepositoryRepair::FWriteWindowByRows(const RepairWrite& pWrite, std::vector<RepairRow>& pRows,
                                                const std::vector<int>& pWindow, const std::function<void(int)>& pRow)
 {
+    pWrite.Read(pRows, pWindow);
     int written = 0;
     for (size_t w = 0; w < pWindow.size(); ++w) {
-        pRow(int(w));
         const RepairRow& row = pRows[size_t(pWindow[w])];
+        if (row.Self) {
+            pRow(int(w));
+            written += ktools::exec(pWorkQuery,
+                                    QStringLiteral("UPDATE %1 SET %2 WHERE %3=:%3").arg(pWrite.Table, pWrite.SelfSql, pWrite.KeyColumn),
+                                    {{pWrite.KeyColumn, row.Key}});
+            continue;
+        }
+        if (row.Values.isEmpty())
+            continue;
+        pRow(int(w));
         kSqlParams params;
         for (int c = 0; c < pWrite.Columns.size(); ++c)
             params.append({pWrite.Columns[c], row.Values[c]});
@@ -246,6 +289,26 @@ int kClassRepositoryRepair::FWriteWindowByRows(const RepairWrite& pWrite, const 
         written += ktools::exec(pWorkQuery, pWrite.RowSql, params);
     }
     return written;
+}
+
+QHash<int, QVariantList> kClassRepositoryRepair::FTypeDefaults(const QList<int>& pTypes)
+{
+    QHash<int, QVariantList> defaults;
+    QVariantList types;
+    for (const int type : pTypes)
+        types.append(type);
+    // Of a type's several rows, the first as the statement of that one type gives them: both go
+    // through the type's index, which holds a type's rows in the order of the table.
+    kfgBatchReadIn(pWorkQuery,
+                   QStringLiteral("SELECT ObjectType, SizeX, SizeY, ColorR, ColorG, ColorB FROM dbObjectType WHERE ObjectType IN ({IN})"),
+                   types, [&](AdoQuery& pRow) {
+                       const int type = pRow.Fields(0)->AsInteger();
+                       if (!defaults.contains(type))
+                           defaults.insert(type, QVariantList{pRow.Fields(1)->AsInteger(), pRow.Fields(2)->AsInteger(),
+                                                              cColorValue(pRow.Fields(3)->AsInteger(), pRow.Fields(4)->AsInteger(),
+                                                                          pRow.Fields(5)->AsInteger())});
+                   });
+    return defaults;
 }
 
 namespace {
@@ -276,6 +339,27 @@ qint64 firstNumber(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pPar
     return number;
 }
 
+// Whether a trigger of the file or of the session stands on the table (its name in lower case).
+bool anyTrigger(AdoQuery* pQuery, const QString& pTable)
+{
+    return anyRow(pQuery, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND lower(tbl_name) = '%1'"
+                                         " UNION ALL SELECT 1 FROM sqlite_temp_master WHERE type = 'trigger'"
+                                         " AND lower(tbl_name) = '%1'")
+                              .arg(pTable));
+}
+
+// The last row number of the range of the table's rows after pAfter: the row kRepairRangeRows on
+// (pMore), or past the table's end.
+qint64 rangeEnd(AdoQuery* pQuery, const QString& pTable, qint64 pAfter, bool& pMore)
+{
+    ktools::open(pQuery, QStringLiteral("SELECT rowid FROM %1 WHERE rowid > :After ORDER BY rowid LIMIT 1 OFFSET :Skip").arg(pTable),
+                 {{QStringLiteral("After"), pAfter}, {QStringLiteral("Skip"), kRepairRangeRows - 1}});
+    pMore = pQuery->RecordCount() > 0;
+    const qint64 last = pMore ? pQuery->Fields(0)->ValueRef().toLongLong() : std::numeric_limits<qint64>::max();
+    pQuery->Close();
+    return last;
+}
+
 }  // namespace
 
 std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
@@ -291,15 +375,26 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
         std::optional<QVariantList> Values;
     };
     std::vector<TypeDefault> types;
+    // Each type's values as the statement of that one type reads them.
+    const auto readDefaults = [&] {
+        for (TypeDefault& type : types) {
+            ktools::open(pWorkQuery, QStringLiteral("SELECT SizeX, SizeY, ColorR, ColorG, ColorB FROM dbObjectType WHERE ObjectType=:ObjectType"),
+                         {{QStringLiteral("ObjectType"), type.ObjectType}});
+            type.Values.reset();
+            if (pWorkQuery->RecordCount() > 0)
+                type.Values = QVariantList{pWorkQuery->Fields(0)->AsInteger(), pWorkQuery->Fields(1)->AsInteger(),
+                                           cColorValue(pWorkQuery->Fields(2)->AsInteger(), pWorkQuery->Fields(3)->AsInteger(),
+                                                       pWorkQuery->Fields(4)->AsInteger())};
+            pWorkQuery->Close();
+        }
+    };
     int listed = 0;
     bool nullIds = false;
     try {
         // A statement per row writes every row of its id, the last one listed deciding for all
         // of them, and a trigger may refuse one row in the middle: such a repository takes the
         // row-by-row form, whose order the ranges do not keep.
-        if (anyRow(pListQuery, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND lower(tbl_name) = 'dbobjectocc'"
-                                              " UNION ALL SELECT 1 FROM sqlite_temp_master WHERE type = 'trigger'"
-                                              " AND lower(tbl_name) = 'dbobjectocc'"))
+        if (anyTrigger(pListQuery, QStringLiteral("dbobjectocc"))
             || anyRow(pListQuery, QStringLiteral("SELECT 1 FROM dbObjectOcc GROUP BY ObjectOccID HAVING COUNT(*) > 1 LIMIT 1"))
             || anyRow(pListQuery, QStringLiteral("SELECT 1 FROM dbObject GROUP BY ObjectID HAVING COUNT(*) > 1 LIMIT 1")))
             return std::nullopt;
@@ -329,15 +424,8 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
             types.push_back({int(whole), std::nullopt});
         }
         pListQuery->Close();
-        for (TypeDefault& type : types) {
-            ktools::open(pWorkQuery, QStringLiteral("SELECT SizeX, SizeY, ColorR, ColorG, ColorB FROM dbObjectType WHERE ObjectType=:ObjectType"),
-                         {{QStringLiteral("ObjectType"), type.ObjectType}});
-            if (pWorkQuery->RecordCount() > 0)
-                type.Values = QVariantList{pWorkQuery->Fields(0)->AsInteger(), pWorkQuery->Fields(1)->AsInteger(),
-                                           cColorValue(pWorkQuery->Fields(2)->AsInteger(), pWorkQuery->Fields(3)->AsInteger(),
-                                                       pWorkQuery->Fields(4)->AsInteger())};
-            pWorkQuery->Close();
-        }
+        // Values the row-by-row form would fail on: it fails there.
+        readDefaults();
         listed = int(firstNumber(pListQuery, QStringLiteral("SELECT COUNT(*)") + kListedOccurrences));
     } catch (const AdoError&) {
         // Values the row-by-row form fails on in the middle of its rows: it fails there.
@@ -346,28 +434,32 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
         return std::nullopt;
     }
     // The values by type, as rows of the statement; the parameters stay far below SQLite's bound.
-    QString values;
-    kSqlParams params;
-    bool typesWithout = false;
-    for (const TypeDefault& type : types) {
-        if (!type.Values) {
-            typesWithout = true;
-            continue;
+    // None when no type has values: the range writes nothing.
+    const auto rangeUpdate = [&](kSqlParams& pParams, bool& pTypesWithout) {
+        QString values;
+        pTypesWithout = false;
+        for (const TypeDefault& type : types) {
+            if (!type.Values) {
+                pTypesWithout = true;
+                continue;
+            }
+            const QString n = QString::number(pParams.size() / 4);
+            values += (values.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("(:T%1, :X%1, :Y%1, :C%1)").arg(n);
+            pParams.append({QStringLiteral("T") + n, type.ObjectType});
+            pParams.append({QStringLiteral("X") + n, type.Values->at(0)});
+            pParams.append({QStringLiteral("Y") + n, type.Values->at(1)});
+            pParams.append({QStringLiteral("C") + n, type.Values->at(2)});
         }
-        const QString n = QString::number(params.size() / 4);
-        values += (values.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("(:T%1, :X%1, :Y%1, :C%1)").arg(n);
-        params.append({QStringLiteral("T") + n, type.ObjectType});
-        params.append({QStringLiteral("X") + n, type.Values->at(0)});
-        params.append({QStringLiteral("Y") + n, type.Values->at(1)});
-        params.append({QStringLiteral("C") + n, type.Values->at(2)});
-    }
-    // The occurrences of a range walked by row number, each joined to its object and its type's
-    // values: the joins' order is fixed, whatever the statistics say.
-    const QString update = QStringLiteral("WITH d(ObjectType, SizeX, SizeY, Color) AS (VALUES ") + values
-                           + QStringLiteral(") UPDATE dbObjectOcc SET SizeX = d.SizeX, SizeY = d.SizeY, Color = d.Color"
-                                            " FROM dbObject o CROSS JOIN d WHERE o.ObjectID = +dbObjectOcc.ObjectID"
-                                            " AND d.ObjectType = +o.ObjectType AND dbObjectOcc.rowid > :After"
-                                            " AND dbObjectOcc.rowid <= :Last AND dbObjectOcc.ObjectOccID IS NOT NULL");
+        // The occurrences of a range walked by row number, each joined to its object and its
+        // type's values: the joins' order is fixed, whatever the statistics say.
+        return values.isEmpty()
+                   ? QString()
+                   : QStringLiteral("WITH d(ObjectType, SizeX, SizeY, Color) AS (VALUES ") + values
+                         + QStringLiteral(") UPDATE dbObjectOcc SET SizeX = d.SizeX, SizeY = d.SizeY, Color = d.Color"
+                                          " FROM dbObject o CROSS JOIN d WHERE o.ObjectID = +dbObjectOcc.ObjectID"
+                                          " AND d.ObjectType = +o.ObjectType AND dbObjectOcc.rowid > :After"
+                                          " AND dbObjectOcc.rowid <= :Last AND dbObjectOcc.ObjectOccID IS NOT NULL");
+    };
     const auto status = [&](int pRow) {
         FStatus(QStringLiteral("Processando objeto ") + repairNumber(pRow) + QStringLiteral(" de ") + repairNumber(listed));
     };
@@ -375,21 +467,22 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
         status(1);
     int written = 0, done = 0;
     qint64 after = std::numeric_limits<qint64>::min();
-    bool more = listed > 0 && !values.isEmpty();
+    bool more = listed > 0;
     while (more) {
-        // The range ends at the row kRepairRangeRows on, or at the table's end.
-        ktools::open(pListQuery, QStringLiteral("SELECT rowid FROM dbObjectOcc WHERE rowid > :After ORDER BY rowid LIMIT 1 OFFSET :Skip"),
-                     {{QStringLiteral("After"), after}, {QStringLiteral("Skip"), kRepairRangeRows - 1}});
-        more = pListQuery->RecordCount() > 0;
-        const qint64 last = more ? pListQuery->Fields(0)->ValueRef().toLongLong() : std::numeric_limits<qint64>::max();
-        pListQuery->Close();
-        kSqlParams range = params;
-        range.append({QStringLiteral("After"), after});
-        range.append({QStringLiteral("Last"), last});
+        const qint64 last = rangeEnd(pListQuery, QStringLiteral("dbObjectOcc"), after, more);
         int changed = 0;
+        bool typesWithout = false;
         try {
+            // The types' values are read inside the range's transaction: a theme or an edit of the
+            // methodology since the last range is what this one writes.
             AdoTransaction unit(connection);
-            changed = ktools::exec(pWorkQuery, update, range);
+            readDefaults();
+            kSqlParams range;
+            const QString update = rangeUpdate(range, typesWithout);
+            range.append({QStringLiteral("After"), after});
+            range.append({QStringLiteral("Last"), last});
+            if (!update.isEmpty())
+                changed = ktools::exec(pWorkQuery, update, range);
             unit.cCommit();
             if (more)
                 connection.cLeaveFileToOthers();
@@ -397,6 +490,9 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
             // The range is rolled back; row by row, in the order of their numbers, the rows
             // before the one that fails stay written and those after it are not touched.
             changed = 0;
+            pWorkQuery->Close();
+            readDefaults();
+            typesWithout = std::any_of(types.begin(), types.end(), [](const TypeDefault& pType) { return !pType.Values; });
             ktools::open(pListQuery, QStringLiteral("SELECT s.ObjectOccID, o.ObjectType") + kListedOccurrences
                                          + QStringLiteral(" AND s.rowid > :After AND s.rowid <= :Last ORDER BY s.rowid"),
                          {{QStringLiteral("After"), after}, {QStringLiteral("Last"), last}});
@@ -438,6 +534,82 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
     return written;
 }
 
+std::optional<int> kClassRepositoryRepair::FSuggestDockPointsByRanges()
+{
+    AdoConnection& connection = *pWorkQuery->Connection();
+    if (connection.Driver() != AdoDriver::SQLite)
+        return std::nullopt;
+    int listed = 0;
+    try {
+        // A statement per row writes every row of its id, the last one listed deciding for all
+        // of them; one of a row without an id writes the rows of the empty one; a dock stored as
+        // anything but a whole number takes the suggestion of the number it is read as; and a
+        // trigger may refuse one row in the middle: such a repository takes the row-by-row form.
+        if (anyTrigger(pListQuery, QStringLiteral("dbconnectorocc"))
+            || anyRow(pListQuery, QStringLiteral("SELECT 1 FROM dbConnectorOcc GROUP BY ConnectorOccID HAVING COUNT(*) > 1 LIMIT 1"))
+            || anyRow(pListQuery, QStringLiteral("SELECT 1 FROM dbConnectorOcc WHERE ConnectorOccID IS NULL OR ConnectorOccID = ''"
+                                                 " OR typeof(DockOrigin) <> 'integer' OR typeof(DockDestiny) <> 'integer' LIMIT 1")))
+            return std::nullopt;
+        listed = int(firstNumber(pListQuery, QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc")));
+    } catch (const AdoError&) {
+        pListQuery->Close();
+        return std::nullopt;
+    }
+    // Each row takes the suggestion of its docks as the range's statement reads them, in the
+    // range's transaction: a relationship docked again and saved since the repair began is
+    // written as it is now.
+    const QString update = QStringLiteral("UPDATE dbConnectorOcc SET ") + suggestedDockSql(QStringLiteral("DockOrigin"))
+                           + QStringLiteral(", ") + suggestedDockSql(QStringLiteral("DockDestiny"))
+                           + QStringLiteral(" WHERE rowid > :After AND rowid <= :Last");
+    const auto status = [&](int pRow) {
+        FStatus(QStringLiteral("Processando conector ") + repairNumber(pRow) + QStringLiteral(" de ") + repairNumber(listed));
+    };
+    if (listed > 0)
+        status(1);
+    int written = 0;
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (bool more = listed > 0; more;) {
+        const qint64 last = rangeEnd(pListQuery, QStringLiteral("dbConnectorOcc"), after, more);
+        const kSqlParams range{{QStringLiteral("After"), after}, {QStringLiteral("Last"), last}};
+        try {
+            AdoTransaction unit(connection);
+            written += ktools::exec(pWorkQuery, update, range);
+            unit.cCommit();
+            if (more)
+                connection.cLeaveFileToOthers();
+        } catch (const AdoError&) {
+            // The range is rolled back; row by row, in the order of their numbers, the rows
+            // before the one that fails stay written and those after it are not touched.
+            pWorkQuery->Close();
+            ktools::open(pListQuery, QStringLiteral("SELECT ConnectorOccID, DockOrigin, DockDestiny FROM dbConnectorOcc"
+                                                    " WHERE rowid > :After AND rowid <= :Last ORDER BY rowid"),
+                         range);
+            std::vector<std::tuple<QString, int, int>> rows;
+            for (pListQuery->First(); !pListQuery->Eof(); pListQuery->Next())
+                rows.emplace_back(ktools::text(pListQuery, 0), pListQuery->Fields(1)->AsInteger(), pListQuery->Fields(2)->AsInteger());
+            pListQuery->Close();
+            int row = written;
+            for (const auto& [id, origin, destiny] : rows) {
+                status(++row);
+                written += ktools::exec(pWorkQuery,
+                                        QStringLiteral("UPDATE dbConnectorOcc SET DockOrigin=:DockOrigin, DockDestiny=:DockDestiny"
+                                                       " WHERE ConnectorOccID=:ConnectorOccID"),
+                                        {{QStringLiteral("DockOrigin"), cSuggestedDock(origin)},
+                                         {QStringLiteral("DockDestiny"), cSuggestedDock(destiny)},
+                                         {QStringLiteral("ConnectorOccID"), id}});
+            }
+        }
+        after = last;
+        // A range takes a tenth of a second or so: its line is drawn each time.
+        if (more)
+            status(std::min(listed, written));
+    }
+    // The last row listed is shown last.
+    if (listed > 0)
+        status(listed);
+    return written;
+}
+
 int kClassRepositoryRepair::cApplyDefaultSizeColor()
 {
     // On SQLite a statement a range of the table, where that leaves the rows as the list does.
@@ -447,34 +619,28 @@ int kClassRepositoryRepair::cApplyDefaultSizeColor()
                                             " WHERE dbObjectOcc.ObjectID = dbObject.ObjectID AND dbObject.ObjectType <> 145"
                                             " AND dbObject.ObjectType <> 146 AND dbObject.ObjectType <> 147"
                                             " AND dbObject.ObjectType <> 148"));
-    // Each type's default read once, by the statement that read it for each of its occurrences.
-    QHash<int, std::optional<QVariantList>> defaults;
     std::vector<RepairRow> rows;
     rows.reserve(size_t(pListQuery->RecordCount()));
-    for (pListQuery->First(); !pListQuery->Eof(); pListQuery->Next()) {
-        const QString occurrenceId = ktools::text(pListQuery, 0);
-        const int objectType = pListQuery->Fields(1)->AsInteger();
-        auto found = defaults.find(objectType);
-        if (found == defaults.end()) {
-            std::optional<QVariantList> values;
-            ktools::open(pWorkQuery, QStringLiteral("SELECT SizeX, SizeY, ColorR, ColorG, ColorB FROM dbObjectType WHERE ObjectType=:ObjectType"),
-                         {{QStringLiteral("ObjectType"), objectType}});
-            if (pWorkQuery->RecordCount() > 0)
-                values = QVariantList{pWorkQuery->Fields(0)->AsInteger(), pWorkQuery->Fields(1)->AsInteger(),
-                                      cColorValue(pWorkQuery->Fields(2)->AsInteger(), pWorkQuery->Fields(3)->AsInteger(),
-                                                  pWorkQuery->Fields(4)->AsInteger())};
-            pWorkQuery->Close();
-            found = defaults.insert(objectType, values);
-        }
+    for (pListQuery->First(); !pListQuery->Eof(); pListQuery->Next())
+        rows.push_back({ktools::text(pListQuery, 0), {pListQuery->Fields(1)->AsInteger()}, {}});
+    pListQuery->Close();
+    // Each window reads its types' defaults: a theme or an edit of the methodology since the list
+    // was read is what it writes.
+    const auto read = [this](std::vector<RepairRow>& pRows, const std::vector<int>& pWindow) {
+        QList<int> types;
+        for (const int index : pWindow)
+            if (const int type = pRows[size_t(index)].Listed.front().toInt(); !types.contains(type))
+                types << type;
+        const QHash<int, QVariantList> defaults = FTypeDefaults(types);
         // An object type without a row leaves its occurrences as they are; the status counts
         // them all the same.
-        rows.push_back({occurrenceId, found->value_or(QVariantList())});
-    }
-    pListQuery->Close();
+        for (const int index : pWindow)
+            pRows[size_t(index)].Values = defaults.value(pRows[size_t(index)].Listed.front().toInt());
+    };
     return FWriteRows({QStringLiteral("dbObjectOcc"), QStringLiteral("ObjectOccID"),
                        {QStringLiteral("SizeX"), QStringLiteral("SizeY"), QStringLiteral("Color")},
                        QStringLiteral("UPDATE dbObjectOcc SET SizeX=:SizeX, SizeY=:SizeY, Color=:Color WHERE ObjectOccID=:ObjectOccID"),
-                       QStringLiteral("Processando objeto ")},
+                       QStringLiteral("Processando objeto "), read},
                       rows);
 }
 
@@ -517,27 +683,92 @@ int kClassRepositoryRepair::cSuggestNamePositions()
     rows.reserve(listed.size());
     for (const auto& [objectId, occurrenceId] : listed) {
         const std::array<bool, 4>& used = faces[collation.cKey(occurrenceId)];
-        rows.push_back({objectId, {cNamePositionFor(used[0], used[1], used[2], used[3])}});
+        rows.push_back({objectId, {}, {cNamePositionFor(used[0], used[1], used[2], used[3])}});
     }
     return FWriteRows({QStringLiteral("dbObject"), QStringLiteral("ObjectID"), {QStringLiteral("NamePosition")},
-                       QStringLiteral("UPDATE dbObject SET NamePosition=:NamePosition WHERE ObjectID=:ObjectID"), QString()},
+                       QStringLiteral("UPDATE dbObject SET NamePosition=:NamePosition WHERE ObjectID=:ObjectID"), QString(),
+                       [](std::vector<RepairRow>&, const std::vector<int>&) {}},
                       rows);
 }
 
 int kClassRepositoryRepair::cSuggestDockPoints()
 {
+    // On SQLite a statement a range of the table, where that leaves the rows as the list does.
+    if (const std::optional<int> written = FSuggestDockPointsByRanges())
+        return *written;
     ktools::open(pListQuery, QStringLiteral("SELECT ConnectorOccID, DockOrigin, DockDestiny") + QStringLiteral(" FROM dbConnectorOcc"));
     std::vector<RepairRow> rows;
     rows.reserve(size_t(pListQuery->RecordCount()));
-    for (pListQuery->First(); !pListQuery->Eof(); pListQuery->Next())
-        rows.push_back({ktools::text(pListQuery, 0),
-                        {cSuggestedDock(pListQuery->Fields(1)->AsInteger()), cSuggestedDock(pListQuery->Fields(2)->AsInteger())}});
+    std::vector<char> wholeDocks;
+    wholeDocks.reserve(rows.capacity());
+    const auto whole = [](const QVariant& pValue) {
+        switch (pValue.typeId()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Short:
+        case QMetaType::UShort: return true;
+        default: return false;
+        }
+    };
+    for (pListQuery->First(); !pListQuery->Eof(); pListQuery->Next()) {
+        rows.push_back({ktools::text(pListQuery, 0), {pListQuery->Fields(1)->AsInteger(), pListQuery->Fields(2)->AsInteger()}, {}});
+        wholeDocks.push_back(whole(pListQuery->Fields(1)->ValueRef()) && whole(pListQuery->Fields(2)->ValueRef()) ? 1 : 0);
+    }
     pListQuery->Close();
+    AdoCollation collation(*pWorkQuery->Connection());
+    // A row whose id the database finds in no other row, of whole docks, takes the suggestion of
+    // its docks from the write itself, which reads them as it writes: its window reads nothing of
+    // it. A row without an id writes those of the empty one: both count as that id.
+    QHash<QString, int> uses;
+    for (const RepairRow& row : rows)
+        ++uses[collation.cKey(repairKey(row.Key))];
+    for (size_t r = 0; r < rows.size(); ++r)
+        rows[r].Self = wholeDocks[r] && !rows[r].Key.isNull() && uses.value(collation.cKey(rows[r].Key)) == 1;
+    // Each window reads the docks of its other rows: a relationship docked again and saved since
+    // the list was read takes the suggestion of its docks now. A row without an id is known by
+    // the list's read alone. Of rows whose ids the database finds equal, the last in the table's
+    // order decides, as the last listed did (the id's index holds them in that order).
+    const auto read = [this, &collation](std::vector<RepairRow>& pRows, const std::vector<int>& pWindow) {
+        QHash<QString, std::pair<int, int>> docks;
+        QVariantList ids;
+        for (const int index : pWindow) {
+            const QString& id = pRows[size_t(index)].Key;
+            if (id.isNull() || pRows[size_t(index)].Self)
+                continue;
+            const QString key = collation.cKey(id);
+            if (!docks.contains(key)) {
+                docks.insert(key, {-1, -1});
+                ids.append(id);
+            }
+        }
+        QSet<QString> found;
+        kfgBatchReadIn(pWorkQuery, QStringLiteral("SELECT ConnectorOccID, DockOrigin, DockDestiny FROM dbConnectorOcc WHERE ConnectorOccID IN ({IN})"),
+                       ids, [&](AdoQuery& pRow) {
+                           const QString key = collation.cKey(ktools::text(&pRow, 0));
+                           docks.insert(key, {pRow.Fields(1)->AsInteger(), pRow.Fields(2)->AsInteger()});
+                           found.insert(key);
+                       });
+        for (const int index : pWindow) {
+            RepairRow& row = pRows[size_t(index)];
+            if (row.Self)
+                continue;
+            if (row.Key.isNull()) {
+                row.Values = {cSuggestedDock(row.Listed[0].toInt()), cSuggestedDock(row.Listed[1].toInt())};
+                continue;
+            }
+            // A row deleted since the list was read is left.
+            const QString key = collation.cKey(row.Key);
+            row.Values.clear();
+            if (found.contains(key)) {
+                const std::pair<int, int> now = docks.value(key);
+                row.Values = {cSuggestedDock(now.first), cSuggestedDock(now.second)};
+            }
+        }
+    };
     // Every row is written, also one whose docks are middle docks already.
     return FWriteRows({QStringLiteral("dbConnectorOcc"), QStringLiteral("ConnectorOccID"),
                        {QStringLiteral("DockOrigin"), QStringLiteral("DockDestiny")},
                        QStringLiteral("UPDATE dbConnectorOcc SET DockOrigin=:DockOrigin, DockDestiny=:DockDestiny WHERE ConnectorOccID=:ConnectorOccID"),
-                       QStringLiteral("Processando conector ")},
+                       QStringLiteral("Processando conector "), read,
+                       suggestedDockSql(QStringLiteral("DockOrigin")) + QStringLiteral(", ") + suggestedDockSql(QStringLiteral("DockDestiny"))},
                       rows);
 }
 

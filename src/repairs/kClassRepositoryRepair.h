@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
-
 #include <QStringList>
 #include <QVariantList>
 
@@ -54,15 +54,23 @@ public:
     static int cNamePositionFor(bool pTop, bool pBottom, bool pLeft, bool pRight);
 
 private:
-    // A row listed: the key of the rows it writes, the values of the columns (none for a row left
-    // as it is, which the status counts all the same).
+    // A row listed: the key of the rows it writes, what the list read of it that its values come
+    // from (a type, docks), and the values of the columns as its window read them (none for a row
+    // left as it is, which the status counts all the same).
     struct RepairRow
     {
         QString Key;
+        QVariantList Listed;
         QVariantList Values;
+        // The write computes its values from the row's own columns as it writes it
+        // (RepairWrite::SelfSql), so the window reads nothing of it: a row whose key no other row
+        // shares.
+        bool Self = false;
     };
     // How the rows are written: the table, its key and the columns, the statement of one row
-    // (its columns and key as markers), the status line's head.
+    // (its columns and key as markers), the status line's head, and the read of the values of the
+    // rows a window names (indexes of the rows), made inside the window's transaction so that
+    // what the window writes is what the repository holds as it writes.
     struct RepairWrite
     {
         QString Table;
@@ -70,25 +78,35 @@ private:
         QStringList Columns;
         QString RowSql;
         QString Status;
+        std::function<void(std::vector<RepairRow>& pRows, const std::vector<int>& pWindow)> Read;
+        // The assignments that compute the columns from the row's own, for the rows marked Self.
+        QString SelfSql = QString();
     };
     // The rows listed, by windows in the order of their keys, with the status of each window's
     // last row. The rows written.
-    int FWriteRows(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows);
-    // The rows pWindow names (indexes of pRows, in the order of their keys pKeys) in one
-    // transaction, tried again when the server made it a deadlock's victim; of rows whose keys
-    // the database finds equal the last one decides. pProgress is told how many are written
-    // where a window takes several statements. The rows written.
-    int FWriteWindow(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows, const std::vector<QString>& pKeys,
+    int FWriteRows(const RepairWrite& pWrite, std::vector<RepairRow>& pRows);
+    // The rows pWindow names (indexes of pRows, in the order of their keys pKeys), their values
+    // read and written in one transaction, tried again when the server made it a deadlock's
+    // victim; of rows whose keys the database finds equal the last one decides. pProgress is told
+    // how many are written where a window takes several statements. The rows written.
+    int FWriteWindow(const RepairWrite& pWrite, std::vector<RepairRow>& pRows, const std::vector<QString>& pKeys,
                      const std::vector<int>& pWindow, const std::function<void(int)>& pProgress);
-    // The same rows a statement each, in their order: the rows before a failing one stay written.
-    // pRow is told the index in pWindow of each row before it is written.
-    int FWriteWindowByRows(const RepairWrite& pWrite, const std::vector<RepairRow>& pRows, const std::vector<int>& pWindow,
+    // The same rows a statement each, in their order, their values read first: the rows before a
+    // failing one stay written. pRow is told the index in pWindow of each row before it is
+    // written.
+    int FWriteWindowByRows(const RepairWrite& pWrite, std::vector<RepairRow>& pRows, const std::vector<int>& pWindow,
                            const std::function<void(int)>& pRow);
+    // The default size and colour of each object type of pTypes that has a row of defaults, read
+    // as the statement of one type reads them (its first row).
+    QHash<int, QVariantList> FTypeDefaults(const QList<int>& pTypes);
     void FStatus(const QString& pText) const;
     // The default size and colour on SQLite by ranges of the table's row numbers, a statement a
     // range; nothing when the repository has what only the row-by-row form handles exactly
     // (shared ids, triggers, types that are no integers), and the caller writes the rows listed.
     std::optional<int> FApplyDefaultSizeColorByRanges();
+    // The dock points on SQLite the same way; nothing where only the row-by-row form handles the
+    // repository exactly (shared or missing ids, triggers, docks that are no whole numbers).
+    std::optional<int> FSuggestDockPointsByRanges();
     // The first row's two columns of the statement with the one id parameter.
     bool FFindFirst(const QString& pSql, const QString& pName, const QString& pID, QString& pModelID, QString& pObjectOccID);
 

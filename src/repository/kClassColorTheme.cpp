@@ -6,6 +6,7 @@
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
+#include "platform/AdoWholeRun.h"
 #include "repository/kClassAdoParam.h"
 #include "repository/kSeedProgress.h"
 #include "repository/kfgBatch.h"
@@ -859,8 +860,11 @@ void kClassColorTheme::FWriteServerWindow(const QVariantList& pModels, const std
                                               : QStringLiteral("dbObjectOcc.ModelID IN ({IN})"),
                             typeList.join(QStringLiteral(", ")))
                    + themeChanges(QStringLiteral("<=>"), color, head, border, borderStyle);
-    for (int attempt = 1;; ++attempt) {
-        try {
+    // A deadlock's victim kept nothing of the window: it runs again, after the pause a save's
+    // takes, so that the other's transaction ends meanwhile.
+    AdoWholeRun whole(&connection);
+    try {
+        whole.cRun([&] {
             AdoTransaction unit(connection);
             int written = 0;
             if (pModels.isEmpty()) {
@@ -879,16 +883,13 @@ void kClassColorTheme::FWriteServerWindow(const QVariantList& pModels, const std
             }
             unit.cCommit();
             WrittenRows += written;
-            return;
-        } catch (const AdoError& error) {
-            // A deadlock's victim kept nothing of the window: it runs again. A lost connection
-            // ends the run; a window refused otherwise is left out.
-            if (error.deadlockVictim() && attempt < 3)
-                continue;
-            if (!connection.cConnected() || (error.transactionEnded() && !error.deadlockVictim()))
-                throw;
-            FRefusal(error.message());
-            return;
-        }
+            return true;
+        });
+    } catch (const AdoError& error) {
+        // A lost connection ends the run; a window refused otherwise (a victim every time
+        // included) is left out.
+        if (!connection.cConnected() || (error.transactionEnded() && !error.deadlockVictim()))
+            throw;
+        FRefusal(error.message());
     }
 }

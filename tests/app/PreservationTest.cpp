@@ -10,6 +10,7 @@
 #include "ai/FormChatCockpit.h"
 #include "ai/kfgChatService.h"
 #include "aimodel/kClassVimoImporter.h"
+#include "core/kSetCommand.h"
 #include "editor/FormEditConnector.h"
 #include "editor/FormEditObjName.h"
 #include "editor/FormEditObject.h"
@@ -1085,6 +1086,19 @@ void renameObject(Session& pSession)
     QTest::keyClick(pSession.canvas(), Qt::Key_F2);
     QApplication::processEvents();
     ASSERT_TRUE(*shown) << "the rename dialog opened";
+}
+
+// A model opened while a command of every model runs (here this program's own theme, its run held
+// as the command holds it): the lock is taken, the command seen, the lock let go again, and the
+// model opens read-only; nothing but the model's lock columns is written.
+void openWhileACommandOfEveryModelRuns(Session& pSession)
+{
+    kSetCommand run(pSession.mdi().Services, AdoConnection::WriterWork::ApplyingTheme);
+    ASSERT_EQ(run.cBegin(), QString());
+    ASSERT_TRUE(pSession.client().click(preserveId("D1")));
+    ASSERT_TRUE(pSession.client().click(preserveId("M1")));
+    ASSERT_NE(pSession.model(), nullptr);
+    ASSERT_FALSE(pSession.model()->LockHeld);
 }
 
 void unlock(Session& pSession)
@@ -2626,6 +2640,8 @@ const std::vector<PreservePath>& preservePaths()
     static const std::vector<PreservePath> paths = {
         {"OpenMoveOneObjectSave", moveAndSave, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
          {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
+        {"OpenWhileACommandOfEveryModelRuns", openWhileACommandOfEveryModelRuns, lockOf("M1"),
+         {{"dbModel", "M1", "LastChangeUser"}}, {}, {}},
         {"ManualQuorvelOverMove", manualQuorvelOverMove, saveOf("M1") + moveOf("ST1", {"X1", "X2"}),
          {{"dbObjectOcc", "ST1", "PositionX"}}, {}, {}},
         {"AutosaveTick", autosaveTick, saveOf("M1") + moveOf("ST1", {"X1", "X2"}), {{"dbObjectOcc", "ST1", "PositionX"}},

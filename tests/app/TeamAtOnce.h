@@ -541,6 +541,18 @@ public:
         return Hand.canvas ? opened : nullptr;
     }
 
+    // Why a window opened read-only, from the box that said so: "held" (another user edits the
+    // model), "set" (another user's command writes every model), "refused" ("no puede bloquear"),
+    // "none".
+    static QString readOnlyReason(const QString& pMessage)
+    {
+        if (pMessage.contains(QStringLiteral("MODELO EN USO")))
+            return QStringLiteral("held");
+        if (pMessage.contains(QStringLiteral("Otro usuario del repositorio")))
+            return QStringLiteral("set");
+        return pMessage.contains(QStringLiteral("no puede \r\n \r\n bloquear")) ? QStringLiteral("refused") : QStringLiteral("none");
+    }
+
     // The holder a read-only message names: "user (machine)".
     static QString holderNamed(const QString& pMessage)
     {
@@ -573,9 +585,7 @@ public:
             const QString message = messages.isEmpty() ? QString() : messages.back();
             open.insert(QStringLiteral("message"), message);
             open.insert(QStringLiteral("holder"), holderNamed(message));
-            open.insert(QStringLiteral("reason"), message.contains(QStringLiteral("MODELO EN USO"))            ? QStringLiteral("held")
-                                                  : message.contains(QStringLiteral("no puede \r\n \r\n bloquear")) ? QStringLiteral("refused")
-                                                                                                                   : QStringLiteral("none"));
+            open.insert(QStringLiteral("reason"), readOnlyReason(message));
             open.insert(QStringLiteral("lockAfter"), lockRowOf(Check, pModelID));
             vimotest::teamLog(QStringLiteral("open-readonly"), open);
             pause(Config.value(QStringLiteral("PauseMs")).toInt());
@@ -721,7 +731,7 @@ public:
         const QString before = windowRows(m).text();
         // Each kind once first, so that every user makes every kind of edit early on.
         static const int firstKinds[] = {0, 50, 70, 85, 95};
-        const int kind = Edits < 5 ? firstKinds[Edits] : pick(100);
+        const int kind = DragsOnly ? 0 : Edits < 5 ? firstKinds[Edits] : pick(100);
         ++Edits;
         const char* what = kind < 45 ? "drag" : kind < 65 ? "task" : kind < 80 ? "relationship" : kind < 90 ? "delete" : "rename";
         if (kind < 45)
@@ -814,6 +824,8 @@ public:
     QSet<QString> Touched;
     int Renames = 0;
     int Edits = 0;
+    // Every edit a drag: a user who changes no object's style or type.
+    bool DragsOnly = false;
 };
 
 inline QStringList configList(const QJsonObject& pConfig, const char* pKey)
@@ -1077,6 +1089,12 @@ inline Report checkTeamRun(const std::vector<vimotest::TeamChildResult>& pChildr
         QJsonObject Event;
     };
     std::vector<ReadOnly> readOnly;
+    // The commands of every model tried (a child's "set-command" events), from the click to the
+    // end: one refused in the end holds the repository's name for a moment too.
+    std::vector<std::pair<qint64, qint64>> setRuns;
+    for (const vimotest::TeamChildResult& child : pChildren)
+        for (const QJsonObject& e : child.eventsOf("set-command"))
+            setRuns.emplace_back(e.value(QStringLiteral("t0")).toInteger(), e.value(QStringLiteral("end")).toInteger());
     qint64 first = std::numeric_limits<qint64>::max(), last = 0;
     for (const vimotest::TeamChildResult& child : pChildren) {
         if (!child.Ended || child.ExitCode != 0)
@@ -1193,6 +1211,17 @@ inline Report checkTeamRun(const std::vector<vimotest::TeamChildResult>& pChildr
         }
         const QString holder = r.Event.value(QStringLiteral("holder")).toString().section(u'|', 0, 0);
         const qint64 from = r.Event.value(QStringLiteral("t0")).toInteger(), to = r.Event.value(QStringLiteral("t")).toInteger();
+        // Read-only because another user's command of every model ran then.
+        if (reason == QLatin1String("set")) {
+            const bool ran = std::any_of(setRuns.begin(), setRuns.end(),
+                                         [&](const std::pair<qint64, qint64>& pRun) { return pRun.first <= to && pRun.second >= from; });
+            if (!ran) {
+                ++report.WrongHolders;
+                report.Faults << r.Child + QStringLiteral(" opened read-only for a command of every model that was not tried then: ")
+                                     + eventText(r.Event);
+            }
+            continue;
+        }
         const bool holds = std::any_of(tenures.begin(), tenures.end(), [&](const Tenure& pTenure) {
             return pTenure.Editing && pTenure.Model == model && pTenure.User == holder && pTenure.User != r.User
                    && pTenure.Start <= to && pTenure.End >= from;

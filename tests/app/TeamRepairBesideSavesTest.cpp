@@ -1,14 +1,13 @@
 // The administrator's repair of the default size and colour of every occurrence while two users
 // open, move and save their own models, each in a program process of his own on one MariaDB
 // repository (TeamAtOnce.h): the users begin 0.2 s, 1 s and 2.5 s after the repair (three runs),
-// and go on opening and saving until it has ended. No save is refused, every save wrote what its
-// window showed, every window opened shows what the save before left, and the repair wrote every
-// row. A trigger makes each of the thousands of other occurrences cost the server a quarter of a
-// millisecond, as a large repository's do. Before, the repair held its rows for the whole list in
-// one transaction, taken type by type, and the server undid a save that had taken its rows in the
-// window's order as a deadlock's victim.
-#include "TeamAtOnce.h"
-#include "support/ModalSupport.h"
+// and go on opening and saving until it has ended. A model opened while the repair runs opens
+// read-only and names it (a window opened for editing would write its rows back over the
+// repair's); once it has ended the users open their models for editing and save. No save is
+// refused, every save wrote what its window showed, every window opened shows what the save
+// before left, and the repair wrote every row. A trigger makes each of the thousands of other
+// occurrences cost the server a quarter of a millisecond, as a large repository's do.
+#include "TeamSetCommands.h"
 
 #include "repairs/kClassRepositoryRepair.h"
 
@@ -25,7 +24,6 @@ const QString kFillModel = QStringLiteral("MFILL");
 // The other occurrences of the repository, every second one a gateway, all off their type's size;
 // their ids fall between those of the two users' occurrences, as the ids of a team's models do.
 constexpr int kFillOccurrences = 16000;
-constexpr int kTaskType = 190, kGatewayType = 151;
 
 const QStringList& repairChildArguments()
 {
@@ -34,79 +32,24 @@ const QStringList& repairChildArguments()
     return arguments;
 }
 
-// A model of the user's own: pObjects tasks and gateways on a grid, joined along each row, the
-// first half of them (in the window's order) of one type and the rest of the other, so that a
-// save takes the rows of both types in the order the window has them.
-bool writeUserModel(AdoQuery* pQuery, int pFlow, const QString& pGroupID, const QString& pModelID, int pObjects,
-                    bool pGatewaysFirst)
-{
-    const QString user = QStringLiteral("preparacion"), machine = QStringLiteral("pc");
-    if (!kfgInsertModel(pQuery, pModelID, pGroupID, QString(), QStringLiteral("Propio"), 150, 1, QString(), user, machine)
-        || kfgQueryExec(pQuery,
-                        QStringLiteral("UPDATE dbModel SET Bench1Value=100, Bench2Value=0, Bench3Value=0 WHERE ModelID=:ModelID"),
-                        {{QStringLiteral("ModelID"), pModelID}})
-               != 1)
-        return false;
-    constexpr int columns = 5;
-    for (int i = 0; i < pObjects; ++i) {
-        const bool gateway = (i < pObjects / 2) == pGatewaysFirst;
-        const int type = gateway ? kGatewayType : kTaskType;
-        const QString occ = QStringLiteral("S%1-%2").arg(pModelID).arg(i);
-        const QString id = QStringLiteral("O%1-%2").arg(pModelID).arg(i);
-        const int x = 64 + (i % columns) * 256 + (gateway ? 48 : 0), y = 64 + (i / columns) * 176 + (gateway ? 8 : 0);
-        if (!kfgInsertObject(pQuery, id, pGroupID, QStringLiteral("Paso %1").arg(i), type, QString(), QString(), user, machine, 2)
-            || !kfgInsertObjOcc(pQuery, occ, type, id, pModelID, x, y, gateway ? 64 : 160, gateway ? 64 : 80, 0, -1, -1, -1, user,
-                                machine, i, 0))
-            return false;
-        if (i % columns == 0)
-            continue;
-        const QString cxn = QStringLiteral("C%1-%2").arg(pModelID).arg(i);
-        if (!kfgInsertConnector(pQuery, cxn, pGroupID, QString(), pFlow, QStringLiteral("O%1-%2").arg(pModelID).arg(i - 1), id, user,
-                                machine)
-            || !kfgInsertCxnOcc(pQuery, cxn + QStringLiteral("-occ"), cxn, pModelID, QStringLiteral("S%1-%2").arg(pModelID).arg(i - 1),
-                                occ, 50, eDockRightMiddle, eDockLeftMiddle))
-            return false;
-    }
-    return true;
-}
-
 // The repository: the team's profile and two users, each with a project of his own holding his
 // model (the first's tasks come first in his window, the second's gateways), the users' occurrences
 // at their type's size and colour (the repair changes nothing they show), and a project of other
 // models' occurrences off their type's values. pPasswords: the users', then the administrator's.
 QString writeRepairWorld(vimotest::TeamRepository& pRepository, int pUsers, QStringList& pPasswords)
 {
-    pPasswords.clear();
     const QString administrator = newPassword();
     int flow = 0;
-    if (QString problem = createTeamRepository(pRepository, administrator, flow); !problem.isEmpty())
+    if (QString problem = writeTeamOwnModels(pRepository, administrator, pUsers, pPasswords, flow); !problem.isEmpty())
         return problem;
     AdoQuery query(&pRepository.connection());
-    const QString user = QStringLiteral("preparacion"), machine = QStringLiteral("pc");
-    {
-        AdoTransaction transaction(pRepository.connection());
-        for (int u = 0; u < pUsers; ++u) {
-            const QString id = userOf(u), project = privateProjectOf(id), group = QStringLiteral("GP-") + id;
-            pPasswords << newPassword();
-            if (!pRepository.addUser(id, pPasswords.back(), kTeamProfile)
-                || !kfgInsertDatabase(&query, project, QStringLiteral("Privado ") + id, QString(), user, machine)
-                || !kfgInsertGroup(&query, group, QStringLiteral("Mis modelos"), project, QString(), user, machine)
-                || !pRepository.addProjectView(id, kTeamProfile, project)
-                || !writeUserModel(&query, flow, group, privateModelOf(id, 0), 20, u % 2 == 1))
-                return QStringLiteral("user %1 not written").arg(id);
-        }
-        if (!kfgInsertDatabase(&query, QStringLiteral("DFILL"), QStringLiteral("Otros"), QString(), user, machine)
-            || !kfgInsertGroup(&query, QStringLiteral("GFILL"), QStringLiteral("Otros"), QStringLiteral("DFILL"), QString(), user, machine)
-            || !kfgInsertModel(&query, kFillModel, QStringLiteral("GFILL"), QString(), QStringLiteral("Otros"), 150, 1, QString(), user,
-                               machine))
-            return QStringLiteral("the other project not written");
-        transaction.cCommit();
-    }
+    if (!kfgInsertModel(&query, kFillModel, QStringLiteral("GFILL"), QString(), QStringLiteral("Otros"), 150, 1, QString(),
+                        QStringLiteral("preparacion"), QStringLiteral("pc")))
+        return QStringLiteral("the other model not written");
     pPasswords << administrator;
-    const QString types = QStringLiteral("CASE WHEN seq MOD 2 = 1 THEN %1 ELSE %2 END").arg(kGatewayType).arg(kTaskType);
+    const QString types = QStringLiteral("CASE WHEN seq MOD 2 = 1 THEN %1 ELSE %2 END").arg(kTeamGatewayType).arg(kTeamTaskType);
     const bool written =
-        pRepository.exec(QStringLiteral("UPDATE dbObjectType SET SizeX = 160, SizeY = 80 WHERE ObjectType = %1").arg(kTaskType))
-        && pRepository.exec(QStringLiteral("UPDATE dbObjectType SET SizeX = 64, SizeY = 64 WHERE ObjectType = %1").arg(kGatewayType))
+        writeTeamTypeSizes(pRepository)
         && pRepository.exec(QStringLiteral("UPDATE dbObjectOcc s INNER JOIN dbObject o ON o.ObjectID = s.ObjectID INNER JOIN "
                                            "dbObjectType t ON t.ObjectType = o.ObjectType SET s.Color = (t.ColorR & 255) + 256 * "
                                            "(t.ColorG & 255) + 65536 * (t.ColorB & 255)"))
@@ -126,69 +69,33 @@ QString writeRepairWorld(vimotest::TeamRepository& pRepository, int pUsers, QStr
 }
 
 // The administrator: the repair from the support tab's "Hald" button, its "Database direct
-// actions" menu and the entry, as he clicks them; what it showed is logged.
+// actions" menu and the entry, as he clicks them; logged with what it showed.
 void administratorRole(vimotest::TeamProgram& pProgram, const QJsonObject&)
 {
     TfrmMDI* window = pProgram.window();
-    auto* button = window->findChild<QToolButton*>(QStringLiteral("btnHaldTools"));
-    if (!button) {
-        vimotest::teamLog(QStringLiteral("problem"), {{QStringLiteral("text"), QStringLiteral("no Hald button")}});
-        return;
-    }
     vimotest::teamBarrier(QStringLiteral("start"));
-    vimotest::clickMenuEntry(window, QStringLiteral("Database direct actions"), [window] {
-        vimotest::clickMenuEntry(window, QStringLiteral("All objects - Apply default Size and Color (except pools and lanes)"));
-    });
-    const qsizetype before = pProgram.Messages.size();
-    const qint64 started = vimotest::teamNow();
     vimotest::teamMark(QStringLiteral("repairing"));
-    QTest::mouseClick(button, Qt::LeftButton);
-    QApplication::processEvents();
-    vimotest::teamLog(QStringLiteral("repair"), {{QStringLiteral("t0"), started},
-                                                 {QStringLiteral("status"), window->staPanels[4]->text()},
-                                                 {QStringLiteral("messages"), jsonList(pProgram.Messages.mid(before))}});
+    bool offered = false;
+    runSetCommand(
+        pProgram, QStringLiteral("repair"), [&] { offered = clickDatabaseAction(window, kSizeColourEntry); },
+        [](const QStringList& pMessages) { return pMessages.isEmpty(); });
+    if (!offered)
+        vimotest::teamLog(QStringLiteral("problem"), {{QStringLiteral("text"), QStringLiteral("no Hald button")}});
+    vimotest::teamLog(QStringLiteral("repair"), {{QStringLiteral("status"), window->staPanels[4]->text()}});
     vimotest::teamMark(QStringLiteral("repaired"));
 }
 
 // A user: from the moment the repair began and the run's offset on, his model opened by clicks,
-// an object dragged and saved twice, and closed, again and again until the repair has ended.
+// objects dragged and saved, and closed, again and again until the repair has ended and once
+// more after it.
 void userRole(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig)
 {
-    TeamHand hand(pProgram, pConfig);
-    const QString model = configList(pConfig, "PrivateModels").value(0);
-    const QString project = privateProjectOf(pConfig.value(QStringLiteral("User")).toString());
     vimotest::teamBarrier(QStringLiteral("start"));
     QDeadlineTimer begun(60000);
     while (!vimotest::teamMarked(QStringLiteral("repairing")) && !begun.hasExpired())
         QTest::qWait(2);
     QTest::qWait(pConfig.value(QStringLiteral("OffsetMs")).toInt());
-    QDeadlineTimer deadline(180000);
-    for (int session = 0; session == 0 || (!vimotest::teamMarked(QStringLiteral("repaired")) && !deadline.hasExpired());
-         ++session) {
-        const qint64 started = vimotest::teamNow();
-        TfrmModel* opened = hand.openByClicks(project, model);
-        if (!opened || !opened->LockHeld) {
-            hand.problem(QStringLiteral("the user's model did not open for editing"));
-            return;
-        }
-        QJsonObject open{{QStringLiteral("model"), model}, {QStringLiteral("shared"), false}, {QStringLiteral("t0"), started},
-                         {QStringLiteral("ms"), vimotest::teamNow() - started}};
-        hand.logRows(open, windowRows(opened), hand.heldRows(model));
-        vimotest::teamLog(QStringLiteral("open-edit"), open);
-        for (int round = 0; round < 2 && hand.model() == opened; ++round) {
-            for (int attempt = 0; attempt < 20 && !opened->Changed; ++attempt)
-                hand.drag();
-            hand.save(model, {});
-        }
-        if (hand.model() != opened) {
-            hand.problem(QStringLiteral("the user's window went away"));
-            return;
-        }
-        if (opened->LockHeld && !opened->Changed)
-            vimotest::teamLog(QStringLiteral("release"), {{QStringLiteral("model"), model},
-                                                          {QStringLiteral("held"), hand.heldRows(model).hash()}});
-        hand.close(model, true);
-    }
+    teamDragUser(pProgram, pConfig, {QStringLiteral("repaired")}, 100);
 }
 
 }  // namespace
@@ -238,31 +145,32 @@ TEST(TeamRepairBesideSaves, NoSaveIsRefusedOrWritesOtherRowsThanItsWindowWhileTh
         std::printf("users from %d ms after the repair: %s\n", offset, qPrintable(report.summary()));
         EXPECT_TRUE(report.Problems.isEmpty()) << report.listed(report.Problems).toStdString();
         EXPECT_TRUE(report.Faults.isEmpty()) << report.listed(report.Faults).toStdString();
-        EXPECT_GE(report.Saves, 2 * users);
+        EXPECT_GE(report.Saves, users);
 
-        // The repair ran to its end, told nothing, and wrote every row; a user saved while it ran.
-        const std::optional<QJsonObject> repair = firstEvent(run.events(QStringLiteral("administrador")), "repair");
+        // The repair ran to its end, told nothing, and wrote every row.
+        const std::optional<QJsonObject> repair = firstEvent(run.events(QStringLiteral("administrador")), "set-command");
         ASSERT_TRUE(repair.has_value()) << "the repair did not run";
-        EXPECT_TRUE(repair->value(QStringLiteral("messages")).toArray().isEmpty()) << eventText(*repair).toStdString();
+        EXPECT_TRUE(repair->value(QStringLiteral("ran")).toBool()) << eventText(*repair).toStdString();
+        const std::optional<QJsonObject> status = firstEvent(run.events(QStringLiteral("administrador")), "repair");
+        ASSERT_TRUE(status.has_value());
         const int listed = repository.value(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc")).toInt();
-        EXPECT_EQ(repair->value(QStringLiteral("status")).toString(),
-                  QStringLiteral("  Processando objeto %1 de %1").arg(listed));
-        EXPECT_EQ(repository
-                      .value(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc s INNER JOIN dbObject o ON o.ObjectID = s.ObjectID "
-                                            "INNER JOIN dbObjectType t ON t.ObjectType = o.ObjectType WHERE s.SizeX <> t.SizeX OR "
-                                            "s.SizeY <> t.SizeY OR s.Color <> (t.ColorR & 255) + 256 * (t.ColorG & 255) + 65536 * "
-                                            "(t.ColorB & 255)"))
-                      .toInt(),
-                  0);
+        EXPECT_EQ(status->value(QStringLiteral("status")).toString(), QStringLiteral("  Processando objeto %1 de %1").arg(listed));
+        EXPECT_EQ(repository.value(defaultSizeColourOff()).toInt(), 0);
+        // The users' models opened while it ran were read-only, naming it (checkTeamRun checked
+        // each against the repair's time); after it, for editing.
         const qint64 repairStart = repair->value(QStringLiteral("t0")).toInteger(),
-                     repairEnd = repair->value(QStringLiteral("t")).toInteger();
-        int besideTheRepair = 0;
+                     repairEnd = repair->value(QStringLiteral("end")).toInteger();
+        int readOnlyWhileRepairing = 0;
         for (int u = 0; u < users; ++u)
             for (const QJsonObject& e : run.events(userOf(u)))
-                if (e.value(QStringLiteral("kind")).toString() == QLatin1String("save")
-                    && e.value(QStringLiteral("t0")).toInteger() > repairStart && e.value(QStringLiteral("t0")).toInteger() < repairEnd)
-                    ++besideTheRepair;
-        EXPECT_GT(besideTheRepair, 0) << "no save ran while the repair did";
+                if (e.value(QStringLiteral("kind")).toString() == QLatin1String("open-readonly")) {
+                    EXPECT_EQ(e.value(QStringLiteral("message")).toString(),
+                              QStringLiteral(" MODELO SÓLO LECTURA \r\n \r\n Otro usuario del repositorio \r\n \r\n está reparando "
+                                             "todos los modelos del repositorio \r\n \r\n Se abre sólo para lectura "));
+                    readOnlyWhileRepairing += e.value(QStringLiteral("t0")).toInteger() < repairEnd
+                                              && e.value(QStringLiteral("t")).toInteger() > repairStart;
+                }
+        EXPECT_GT(readOnlyWhileRepairing, 0) << "no model was opened while the repair ran";
     }
 }
 

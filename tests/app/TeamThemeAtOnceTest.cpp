@@ -1,15 +1,13 @@
 // A colour theme applied by one user while two others open, move and save models, each user in a
 // program process of his own on one MariaDB repository (TeamAtOnce.h): the methodology editor
 // opened from the ribbon and its theme buttons clicked one after another as long as the others
-// work, and once more after they stopped. The first theme is held in the middle of the models
-// nobody opens (a trigger waits there for a named lock of the test's) until each of the others
-// has saved: what the theme wrote before is committed, so their saves go through meanwhile. No
-// save is refused, none is lost and each writes what its window showed; every theme is told
-// done, the models nobody opens hold each theme's colours as soon as it is done, and after the
-// last one every occurrence holds its type's.
-#include "TeamAtOnce.h"
+// work, and once more after they stopped. A theme writes every model, so it is refused while
+// another user holds a model, naming the model and its holder, and changes nothing then; one that
+// finds no model held runs, and a model opened meanwhile opens read-only naming it. No save is
+// refused, none is lost and each writes what its window showed; the models nobody opens hold each
+// theme's colours as soon as it is done, and after the last one every occurrence holds its type's.
+#include "TeamSetCommands.h"
 
-#include "methodeditor/FormMethodObject.h"
 #include "repository/kfgBatch.h"
 
 #include <QCoreApplication>
@@ -23,31 +21,16 @@ using namespace teamtest;
 
 const QString kThemeUser = QStringLiteral("metodo01");
 const QString kThemeProfile = QStringLiteral("Metodologia");
-const QString kThemeDone =
-    QStringLiteral("Objetos de todos los proyectos han sido actualizados \r\n\r\n de acuerdo con los estándares del tema de color");
 // Models of tasks nobody opens, whose ids come after the others' (so a server's theme writes the
 // others' models first), written after them (so a statement over the whole table reaches them
-// last); the theme is held at the rows of one of them.
+// last).
 constexpr int kFillerModels = 120, kFillerTasks = 150;
-const QString kHeldModel = QStringLiteral("MZ060");
 
 const QStringList& themeTeamArguments()
 {
     static const QStringList arguments = {QStringLiteral("--gtest_also_run_disabled_tests"),
                                           QStringLiteral("--gtest_filter=TeamThemeAtOnce.DISABLED_Child")};
     return arguments;
-}
-
-// The occurrences that do not hold their type's style as its row gives it (titles and free
-// shapes aside, which a theme leaves), of the models whose id begins with pModels or of all.
-QString themeOffStyle(const QString& pModels = QString())
-{
-    return QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc o JOIN dbObjectType t ON t.ObjectType = o.ObjectOccType WHERE "
-                          "o.ObjectOccType NOT IN (82, 83, 84, 85, 86, 87, 88, 89, 93, 94, 95, 96, 97, 98, 99, 109) %1"
-                          "AND NOT (o.Color <=> t.Color AND o.BorderColor <=> t.BorderColor AND o.BorderStyle <=> CASE "
-                          "WHEN t.DrawShadow <> 0 AND t.Draw3D <> 0 THEN 1 WHEN t.DrawShadow <> 0 THEN 2 WHEN t.Draw3D <> 0 "
-                          "THEN 3 ELSE 4 END)")
-        .arg(pModels.isEmpty() ? QString() : QStringLiteral("AND o.ModelID LIKE '%1%' ").arg(pModels));
 }
 
 // The project nobody opens: models "MZ001", ... of tasks in colours of no theme.
@@ -94,7 +77,7 @@ void themeEditorRole(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig
 // The user who applies the themes: the methodology editor opened by its ribbon command, its
 // themes page chosen and a theme button clicked after another as long as an editor works, then
 // once more; each run logged with what it showed and how many occurrences of the models nobody
-// opens do not hold their type's style right after it.
+// opens do not hold their type's style before and right after it.
 void themeApplierRole(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig)
 {
     const vimotest::MariaDbAddress address = vimotest::mariaDb();
@@ -111,50 +94,29 @@ void themeApplierRole(vimotest::TeamProgram& pProgram, const QJsonObject& pConfi
         return std::all_of(editors.begin(), editors.end(),
                            [](const QString& pUser) { return vimotest::teamMarked(QStringLiteral("edited-") + pUser); });
     };
+    const auto offStyle = [&] {
+        QSqlQuery off(check);
+        return off.exec(themeOffStyle(QStringLiteral("MZ"))) && off.next() ? off.value(0).toInt() : -1;
+    };
     // The others open their first models meanwhile.
     QTest::qWait(1500);
-    TfrmMDI* window = pProgram.window();
-    bool shown = false;
-    vimotest::onModal<TfrmMethodObject>(window, [&](TfrmMethodObject* pEditor) {
-        shown = true;
-        vimotest::activate(pEditor);
+    inMethodEditor(pProgram.window(), [&](TfrmMethodObject* pEditor) {
         QTest::mouseClick(pEditor->pnlMenu_03, Qt::LeftButton, {}, pEditor->pnlMenu_03->rect().center());
         QToolButton* const buttons[] = {pEditor->btnTheme_VimoLegacy, pEditor->btnTheme_VimoNeo, pEditor->btnTheme_Bizagi};
-        for (int run = 0; run < 15; ++run) {
-            const bool after = editorsDone();
-            const qsizetype before = pProgram.Messages.size();
-            const qint64 started = vimotest::teamNow();
+        QDeadlineTimer deadline(120000);
+        for (int run = 0;; ++run) {
+            const bool after = editorsDone() || deadline.hasExpired();
             QToolButton* button = buttons[run % 3];
-            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-            const qint64 ended = vimotest::teamNow();
-            QSqlQuery off(check);
-            const int left = off.exec(themeOffStyle(QStringLiteral("MZ"))) && off.next() ? off.value(0).toInt() : -1;
-            vimotest::teamLog(QStringLiteral("theme"), {{QStringLiteral("t0"), started},
-                                                        {QStringLiteral("end"), ended},
-                                                        {QStringLiteral("after"), after},
-                                                        {QStringLiteral("left"), left},
-                                                        {QStringLiteral("messages"), jsonList(pProgram.Messages.mid(before))}});
+            runSetCommand(
+                pProgram, QStringLiteral("theme"), [&] { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); },
+                [](const QStringList& pMessages) { return pMessages == QStringList{kThemeDone}; },
+                {{QStringLiteral("after"), after}, {QStringLiteral("before"), offStyle()}},
+                [&](QJsonObject& pEvent) { pEvent.insert(QStringLiteral("left"), offStyle()); });
             if (after)
                 break;
-            QTest::qWait(100);
+            QTest::qWait(250);
         }
-        if (pEditor->isVisible())
-            QTest::mouseClick(pEditor->imgClose, Qt::LeftButton, {}, pEditor->imgClose->rect().center());
     });
-    // The ribbon's tab that holds the command (the security tab), then its button, as a person
-    // clicks them.
-    auto* button = window->findChild<QToolButton*>(QStringLiteral("btnMvimoMethodology"));
-    int tab = -1;
-    for (int i = 0; button && i < window->pagSubmenu->count(); ++i)
-        if (window->pagSubmenu->widget(i)->isAncestorOf(button))
-            tab = i;
-    if (tab >= 0)
-        QTest::mouseClick(window->MenuTitlePanels[size_t(tab)], Qt::LeftButton);
-    QApplication::processEvents();
-    const bool offered = tab >= 0 && button->isEnabled() && button->isVisible();
-    if (offered)
-        QTest::mouseClick(button, Qt::LeftButton);
-    vimotest::teamLog(QStringLiteral("editor"), {{QStringLiteral("offered"), offered}, {QStringLiteral("shown"), shown}});
     check.close();
     check = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("theme-check"));
@@ -174,7 +136,7 @@ TEST(TeamThemeAtOnce, DISABLED_Child)
               0);
 }
 
-TEST(TeamThemeAtOnce, UsersSaveWhileThemesRunAndEveryRowEndsAsItsLastWriterLeftIt)
+TEST(TeamThemeAtOnce, ThemesRunOnlyWhileNoOtherUserHoldsAModelAndEveryRowEndsAsItsLastWriterLeftIt)
 {
     teamtest::Plan plan;
     plan.Users = 2;
@@ -201,13 +163,6 @@ TEST(TeamThemeAtOnce, UsersSaveWhileThemesRunAndEveryRowEndsAsItsLastWriterLeftI
     ASSERT_GT(repository.value(themeOffStyle(QStringLiteral("MZ"))).toInt(), 0) << "the filler holds a theme's colours already";
     const QMap<QString, QString> initial = sharedRows(repository, plan);
 
-    // The hold: the test's named lock, which the trigger waits for at the held model's rows.
-    const QString hold = QStringLiteral("vimo-theme-hold-") + repository.database();
-    ASSERT_EQ(repository.value(QStringLiteral("SELECT GET_LOCK('%1', 0)").arg(hold)).toInt(), 1);
-    ASSERT_TRUE(repository.exec(QStringLiteral("CREATE TRIGGER themeHold BEFORE UPDATE ON dbObjectOcc FOR EACH ROW BEGIN "
-                                               "IF OLD.ModelID = '%1' THEN SET @held = GET_LOCK('%2', 120); END IF; END")
-                                    .arg(kHeldModel, hold)));
-
     vimotest::TeamRun run(QCoreApplication::applicationFilePath(), themeTeamArguments());
     for (int u = 0; u < plan.Users; ++u)
         ASSERT_TRUE(run.start(userOf(u), childConfig(QStringLiteral("editor"), plan, repository.database(), u, passwords[u])));
@@ -216,45 +171,13 @@ TEST(TeamThemeAtOnce, UsersSaveWhileThemesRunAndEveryRowEndsAsItsLastWriterLeftI
                                        {QStringLiteral("Password"), themePassword},
                                        {QStringLiteral("Database"), repository.database()},
                                        {QStringLiteral("Editors"), QJsonArray{userOf(0), userOf(1)}}}));
-    // Once the theme waits at the held model, each editor's saves begun since are counted until
-    // both have one, then the theme goes on (after 30 s in any case).
-    qint64 heldAt = -1;
-    bool released = false;
-    QList<int> savedWhileHeld(plan.Users, 0);
-    const auto poll = [&] {
-        if (released)
-            return;
-        if (heldAt < 0) {
-            const QVariant waiting = repository.value(
-                QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE STATE = 'User lock' AND DB = '%1'")
-                    .arg(repository.database()));
-            if (waiting.toInt() > 0)
-                heldAt = vimotest::teamNow();
-            return;
-        }
-        for (int u = 0; u < plan.Users; ++u) {
-            savedWhileHeld[u] = 0;
-            for (const QJsonObject& event : run.events(userOf(u)))
-                savedWhileHeld[u] += event.value(QStringLiteral("kind")).toString() == QLatin1String("save")
-                                     && event.value(QStringLiteral("t0")).toInteger() >= heldAt;
-        }
-        if (std::all_of(savedWhileHeld.begin(), savedWhileHeld.end(), [](int pSaves) { return pSaves > 0; })
-            || vimotest::teamNow() - heldAt > 30000) {
-            repository.value(QStringLiteral("SELECT RELEASE_LOCK('%1')").arg(hold));
-            released = true;
-        }
-    };
-    EXPECT_TRUE(run.wait(plan.Seconds + 240, poll)) << "the users ran past their time";
-    if (!released)
-        repository.value(QStringLiteral("SELECT RELEASE_LOCK('%1')").arg(hold));
-    EXPECT_GE(heldAt, 0) << "the theme never reached the held model";
-    for (int u = 0; u < plan.Users; ++u)
-        EXPECT_GT(savedWhileHeld[u], 0) << userOf(u).toStdString() << " saved nothing while the theme was held";
+    EXPECT_TRUE(run.wait(plan.Seconds + 240)) << "the users ran past their time";
     const std::vector<vimotest::TeamChildResult> children = run.results();
     const Report report = checkTeamRun(children, repository, initial);
     std::printf("%s\n", qPrintable(report.summary()));
     EXPECT_TRUE(report.Problems.isEmpty()) << report.listed(report.Problems).toStdString();
-    // No save refused or lost, each wrote what its window showed.
+    // No save refused or lost, each wrote what its window showed; a model opened while a theme
+    // ran was read-only and named it.
     EXPECT_TRUE(report.Faults.isEmpty()) << report.listed(report.Faults).toStdString();
     EXPECT_GT(report.Saves, plan.Users) << "the users saved next to nothing";
 
@@ -264,30 +187,31 @@ TEST(TeamThemeAtOnce, UsersSaveWhileThemesRunAndEveryRowEndsAsItsLastWriterLeftI
     ASSERT_EQ(editor.size(), 1);
     ASSERT_TRUE(editor[0].value(QStringLiteral("offered")).toBool() && editor[0].value(QStringLiteral("shown")).toBool())
         << eventText(editor[0]).toStdString();
-    const QList<QJsonObject> themes = applier.eventsOf("theme");
-    int during = 0;
+    const QList<QJsonObject> themes = applier.eventsOf("set-command");
+    // Each theme told done, the models nobody opens then holding its colours; or refused, naming a
+    // model an editor held, and nothing written.
+    static const QRegularExpression refusal(QStringLiteral("^ MODELO EN USO \\r\\n \\r\\n El modelo .+ \\r\\n \\r\\n está siendo "
+                                                           "editado por equipo0[12] \\([^)]*\\) \\r\\n \\r\\n No se ha "
+                                                           "cambiado nada $"));
+    int refused = 0, ranDuring = 0;
     for (const QJsonObject& theme : themes) {
-        // Each theme told done, and the models nobody opens hold its colours.
-        EXPECT_EQ(theme.value(QStringLiteral("messages")).toArray(), QJsonArray{kThemeDone}) << eventText(theme).toStdString();
-        EXPECT_EQ(theme.value(QStringLiteral("left")).toInt(), 0) << eventText(theme).toStdString();
-        during += theme.value(QStringLiteral("after")).toBool() ? 0 : 1;
+        const QJsonArray messages = theme.value(QStringLiteral("messages")).toArray();
+        if (theme.value(QStringLiteral("ran")).toBool()) {
+            EXPECT_EQ(theme.value(QStringLiteral("left")).toInt(), 0) << eventText(theme).toStdString();
+            ranDuring += theme.value(QStringLiteral("after")).toBool() ? 0 : 1;
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(messages.size(), 1) << eventText(theme).toStdString();
+        EXPECT_TRUE(refusal.match(messages.first().toString()).hasMatch()) << eventText(theme).toStdString();
+        EXPECT_EQ(theme.value(QStringLiteral("left")).toInt(), theme.value(QStringLiteral("before")).toInt())
+            << eventText(theme).toStdString();
     }
-    EXPECT_GE(during, 1) << "no theme ran while the others worked";
+    EXPECT_GE(refused, 1) << "no theme was refused while the others held models";
     ASSERT_FALSE(themes.isEmpty());
     EXPECT_TRUE(themes.back().value(QStringLiteral("after")).toBool()) << "no theme ran after the others stopped";
-    // A save that ran while a theme did: without one the run proved nothing.
-    int beside = 0;
-    for (size_t c = 0; c < 2 && c < children.size(); ++c)
-        for (const QJsonObject& save : children[c].eventsOf("save")) {
-            const qint64 from = save.value(QStringLiteral("t0")).toInteger();
-            const qint64 to = from + save.value(QStringLiteral("ms")).toInteger();
-            beside += std::any_of(themes.begin(), themes.end(), [&](const QJsonObject& pTheme) {
-                return from < pTheme.value(QStringLiteral("end")).toInteger() && to > pTheme.value(QStringLiteral("t0")).toInteger();
-            });
-        }
-    EXPECT_GT(beside, 0) << "no save ran beside a theme";
-    std::printf("%d saves ran beside %d themes; %d and %d while the first was held\n", beside, int(themes.size()),
-                savedWhileHeld.value(0), savedWhileHeld.value(1));
+    EXPECT_TRUE(themes.back().value(QStringLiteral("ran")).toBool()) << eventText(themes.back()).toStdString();
+    std::printf("%d themes tried while the others worked: %d refused, %d ran\n", int(themes.size()) - 1, refused, ranDuring);
     // After the last theme every occurrence holds its type's style.
     EXPECT_EQ(repository.value(themeOffStyle()).toInt(), 0);
 }

@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 
 using namespace methodtest;
@@ -211,6 +213,107 @@ TEST(EditorThemes, RefusedThemeSaysItWasNotApplied)
         EXPECT_EQ(world.rows(occurrences), before);
         EXPECT_EQ(world.rows(types) != typesBefore, r.TypesWritten);
     }
+}
+
+// A theme writes every model: while another user holds one, every theme command (the fixed
+// themes, the two-colour theme and its presets, the synchronisation) is refused with the box that
+// names the model and its holder, as the repairs of every model are, and nothing changes.
+TEST_P(EditorThemesOn, EveryThemeCommandIsRefusedWhileAnotherUserHoldsAModel)
+{
+    EditorWorld world(GetParam());
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    const QString now = GetParam() == Backend::MariaDB ? QStringLiteral("NOW()") : QStringLiteral("datetime('now','localtime')");
+    ASSERT_TRUE(world.exec(QStringLiteral("UPDATE dbModel SET FlagOpen = 1, LastChangeUser = 'u02', LastChangeMachine = 'vm', "
+                                          "LastChangeDate = %1 WHERE ModelID = 'M1'")
+                               .arg(now)));
+    const QString occurrences = QStringLiteral("SELECT * FROM dbObjectOcc ORDER BY ObjectOccID");
+    const QString types = QStringLiteral("SELECT * FROM dbObjectType ORDER BY ObjectType");
+    const QList<QStringList> occurrencesBefore = world.rows(occurrences), typesBefore = world.rows(types);
+    const QString refused = QStringLiteral(" MODELO EN USO \r\n \r\n El modelo Order handling \r\n \r\n está siendo editado por "
+                                           "u02 (vm) \r\n \r\n No se ha cambiado nada ");
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        const struct
+        {
+            const char* Name;
+            QWidget* Page;
+            QToolButton* Button;
+        } cases[] = {
+            {"VIMO Legacy", pEditor.pnlMenu_03, pEditor.btnTheme_VimoLegacy},
+            {"VIMO Neo", pEditor.pnlMenu_03, pEditor.btnTheme_VimoNeo},
+            {"Bizagi", pEditor.pnlMenu_03, pEditor.btnTheme_Bizagi},
+            {"Aris Express", pEditor.pnlMenu_03, pEditor.btnTheme_ArisExpress},
+            {"white", pEditor.pnlMenu_03, pEditor.btnTheme_OnlyWhite},
+            {"two colours", pEditor.pnlMenu_04, pEditor.SpeedButton2},
+            {"synchronisation", pEditor.pnlMenu_05, pEditor.SpeedButton8},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Name);
+            EditorWorld::click(c.Page);
+            world.messages.texts.clear();
+            world.messages.kinds.clear();
+            EditorWorld::click(c.Button);
+            EXPECT_EQ(world.messages.texts, QStringList{refused});
+            EXPECT_EQ(world.messages.kinds, QList<int>{1});
+            EXPECT_FALSE(pEditor.ThemeApplied);
+            EXPECT_EQ(world.rows(occurrences), occurrencesBefore);
+            EXPECT_EQ(world.rows(types), typesBefore);
+        }
+    }));
+    // Once the other user has let the model go, the theme runs.
+    ASSERT_TRUE(world.exec(QStringLiteral("UPDATE dbModel SET FlagOpen = 0 WHERE ModelID = 'M1'")));
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        EditorWorld::click(pEditor.pnlMenu_03);
+        world.messages.texts.clear();
+        EditorWorld::click(pEditor.btnTheme_Bizagi);
+        EXPECT_EQ(world.messages.texts, QStringList{kThemeDone});
+    }));
+    EXPECT_NE(world.rows(occurrences), occurrencesBefore);
+}
+
+// The user's own open model, changed, whose save the repository refused when the editor opened:
+// it is saved once more before a theme runs (here the repository takes it), and the window shows
+// the theme's colours afterwards. Before, the theme ran and the model was opened again after it,
+// which saved the window first and wrote the moved task's old colours back over the theme's.
+TEST_P(EditorThemesOn, AChangedModelIsSavedBeforeTheThemeAndShowsItsColoursAfter)
+{
+    EditorWorld world(GetParam());
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    ASSERT_TRUE(world.openModel(QStringLiteral("M1")));
+    TfrmModel* model = world.window->FModelWindow();
+    comTObj* task = TfrmModel::FFindOccurrence(model, QStringLiteral("S2"));
+    ASSERT_NE(task, nullptr);
+    QWidget* canvas = model->findChild<QWidget*>(QStringLiteral("pnlCanvas"));
+    ASSERT_NE(canvas, nullptr);
+    const QPoint centre(task->Left + task->Width / 2, task->Top + task->Height / 2);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(task->cSelected());
+    QTest::keyClick(canvas, Qt::Key_Right);
+    ASSERT_TRUE(model->Changed);
+    const int movedTo = task->cGetLogicalPosition(model->HorzScrollBar->value(), model->VertScrollBar->value(), model->Zoom).x();
+    const QString stored = QStringLiteral("SELECT PositionX FROM dbObjectOcc WHERE ObjectOccID = 'S2'");
+    ASSERT_NE(world.count(stored), movedTo);
+    // The save the editor's command makes first is refused.
+    ASSERT_TRUE(world.exec(GetParam() == Backend::SQLite
+                               ? QStringLiteral("CREATE TRIGGER noSave BEFORE UPDATE ON dbObjectOcc BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                               : QStringLiteral("CREATE TRIGGER noSave BEFORE UPDATE ON dbObjectOcc FOR EACH ROW SIGNAL SQLSTATE '45000' "
+                                                "SET MESSAGE_TEXT = 'refused'")));
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        ASSERT_TRUE(world.window->FModelWindow() && world.window->FModelWindow()->Changed);
+        ASSERT_TRUE(world.exec(QStringLiteral("DROP TRIGGER noSave")));
+        EditorWorld::click(pEditor.pnlMenu_03);
+        world.messages.texts.clear();
+        EditorWorld::click(pEditor.btnTheme_Bizagi);
+        EXPECT_EQ(world.messages.texts, QStringList{kThemeDone});
+    }));
+    // The move and the theme both stand, and the window shows what the rows hold.
+    EXPECT_EQ(world.count(stored), movedTo);
+    const QString offTheme = QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc o JOIN dbObjectType t ON t.ObjectType = o.ObjectOccType "
+                                            "WHERE o.ObjectOccID IN ('S1', 'S2') AND (o.Color <> t.Color OR o.BorderColor <> t.BorderColor)");
+    EXPECT_EQ(world.count(offTheme), 0);
+    ASSERT_NE(world.window->FModelWindow(), nullptr);
+    EXPECT_FALSE(world.window->FModelWindow()->Changed);
+    EXPECT_EQ(int(shownColor(world, QStringLiteral("S2"))),
+              world.count(QStringLiteral("SELECT Color FROM dbObjectOcc WHERE ObjectOccID = 'S2'")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EditorThemesOn, ::testing::Values(Backend::SQLite, Backend::MariaDB),

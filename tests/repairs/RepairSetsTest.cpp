@@ -9,6 +9,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoStatementWatch.h"
 #include "repairs/kToolsStatements.h"
 #include "repository/kfgRecords.h"
 #include "support/DbBackend.h"
@@ -178,7 +179,8 @@ void allowNullIds(RepairRepository& pRepository, const QString& pTable, const QS
 
 // Seeded rows of every case the repairs tell apart, written through the record functions. With
 // pSharedIds, on SQLite too some occurrences share an id and some definitions share theirs.
-void seedRepairRows(RepairRepository& pRepository, unsigned pSeed, int pSize, bool pSharedIds = false)
+// Without pOddConnectors, no relationship's occurrence lacks an id or holds a fraction for a dock.
+void seedRepairRows(RepairRepository& pRepository, unsigned pSeed, int pSize, bool pSharedIds = false, bool pOddConnectors = true)
 {
     std::mt19937 random(pSeed);
     const auto pick = [&](int pCount) { return int(random() % unsigned(pCount)); };
@@ -279,6 +281,10 @@ void seedRepairRows(RepairRepository& pRepository, unsigned pSeed, int pSize, bo
         connectorOccurrences << id;
         ASSERT_TRUE(kfgInsertCxnOcc(q, id, connector, models[pick(int(models.size()))], twin(from), twin(to), 50, pick(16), pick(16)));
     }
+    if (!pOddConnectors)
+        return;
+    // A dock a file keeps as a fraction (a server rounds it).
+    ASSERT_GE(kfgQueryExec(q, QStringLiteral("UPDATE dbConnectorOcc SET DockDestiny = 5.5 WHERE ConnectorOccID = 'X4'")), 1);
     copyRows("dbConnectorOcc", "SELECT MAX(ConnectorOccID) FROM dbConnectorOcc", QStringLiteral("NULL"));
     if (pSharedIds)
         copyRows("dbConnectorOcc", "SELECT MIN(ConnectorOccID) FROM dbConnectorOcc", QStringLiteral("''"));
@@ -333,14 +339,14 @@ namespace {
 
 // Seeded repositories, a few here; VIMO_REPAIR_SEEDS runs as many more, and larger, before a
 // change lands.
-void compareSeeds(DbBackend pBackend, Repair pRepair, bool pSharedIds)
+void compareSeeds(DbBackend pBackend, Repair pRepair, bool pSharedIds, bool pOddConnectors = true)
 {
     const int seeds = std::max(2, qEnvironmentVariableIntValue("VIMO_REPAIR_SEEDS"));
     for (int seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE(seed);
         RepairRepository repository(pBackend);
         ASSERT_TRUE(repository.Problem.isEmpty()) << repository.Problem.toStdString();
-        seedRepairRows(repository, unsigned(seed), seed <= 2 ? 120 : 400, pSharedIds);
+        seedRepairRows(repository, unsigned(seed), seed <= 2 ? 120 : 400, pSharedIds, pOddConnectors);
         if (::testing::Test::HasFatalFailure())
             return;
         compareForms(pRepair, repository);
@@ -364,6 +370,14 @@ TEST_P(RepairSets, LeaveTheRowsAStatementPerRowLeftWhereIdsAreShared)
     compareSeeds(backend, repair, true);
 }
 
+// Every relationship's occurrence of an id of its own and of whole docks: on SQLite the dock
+// points go by ranges of the table, which must leave what the listed form leaves.
+TEST_P(RepairSets, LeaveTheRowsAStatementPerRowLeftWhereEveryRelationshipHasAnIdOfItsOwn)
+{
+    const auto [backend, repair] = GetParam();
+    compareSeeds(backend, repair, false, false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, RepairSets,
                          ::testing::Combine(::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),
                                             ::testing::Values(Repair::DefaultSizeColor, Repair::NamePositions, Repair::DockPoints)),
@@ -371,6 +385,100 @@ INSTANTIATE_TEST_SUITE_P(Forms, RepairSets,
                              return std::string(vimotest::dbBackendName(std::get<0>(pInfo.param))) + "_"
                                     + repairName(std::get<1>(pInfo.param));
                          });
+
+namespace {
+
+// Rows of more than one window of the repairs (20,000 on a file, 5,000 on a server): a task's
+// occurrence and a relationship's on the top face, ids in the order of their numbers.
+void seedWindows(RepairRepository& pRepository, int pRows)
+{
+    const bool sqlite = pRepository.Backend == DbBackend::SQLite;
+    const QString numbers = sqlite ? QStringLiteral("WITH RECURSIVE n(seq) AS (SELECT 1 UNION ALL SELECT seq + 1 FROM n WHERE seq < %1) ")
+                                         .arg(pRows)
+                                   : QString();
+    const QString from = sqlite ? QStringLiteral(" FROM n") : QStringLiteral(" FROM seq_1_to_%1").arg(pRows);
+    const QString id = sqlite ? QStringLiteral("printf('%06d', seq)") : QStringLiteral("LPAD(seq, 6, '0')");
+    const QString join = sqlite ? QStringLiteral("'%1' || %2") : QStringLiteral("CONCAT('%1', %2)");
+    AdoQuery* q = &pRepository.Work;
+    const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
+    ASSERT_TRUE(kfgInsertDatabase(q, QStringLiteral("D1"), QStringLiteral("Proyecto"), QString(), u, pc));
+    ASSERT_TRUE(kfgInsertGroup(q, QStringLiteral("G1"), QStringLiteral("Grupo"), QStringLiteral("D1"), QString(), u, pc));
+    ASSERT_TRUE(kfgInsertModel(q, QStringLiteral("M1"), QStringLiteral("G1"), QString(), QStringLiteral("Modelo"), 150, 1, QString(), u, pc));
+    const QString statements[] = {
+        QStringLiteral("INSERT INTO dbObject (ObjectID, GroupID, ObjectType, Name, FlagOpen) %1SELECT %2, 'G1', 190, %3, 0%4")
+            .arg(numbers, join.arg(QStringLiteral("O"), id), join.arg(QStringLiteral("Tarea "), id), from),
+        QStringLiteral("INSERT INTO dbObjectOcc (ObjectOccID, ObjectID, ModelID, ObjectOccType, PositionX, PositionY, SizeX, SizeY, "
+                       "Color, FlagOpen) %1SELECT %2, %3, 'M1', 190, seq, 0, 10, 10, 0, 0%4")
+            .arg(numbers, join.arg(QStringLiteral("S"), id), join.arg(QStringLiteral("O"), id), from),
+        QStringLiteral("INSERT INTO dbConnectorOcc (ConnectorOccID, ConnectorID, ModelID, ObjectOccIDOrigin, ObjectOccIDDestiny, "
+                       "QuantPoints, DockOrigin, DockDestiny, BreakX, BreakY, Point1X, Point1Y, Point2X, Point2Y, FlagOpen) "
+                       "%1SELECT %2, 'C1', 'M1', 'S000001', 'S000002', 0, 3, 3, 50, 50, 0, 0, 0, 0, 0%3")
+            .arg(numbers, join.arg(QStringLiteral("X"), id), from),
+    };
+    for (const QString& sql : statements)
+        ASSERT_GE(kfgQueryExec(q, sql), 0) << sql.toStdString();
+}
+
+}  // namespace
+
+// What a window writes is what the repository holds as it writes: each window reads its rows and
+// its types' defaults in its own transaction. Another user changes the tasks' default size and
+// docks the last relationship on another face once the first window has committed: the rows of
+// the first window keep what they got, the later ones take the new size, and the relationship the
+// suggestion of its new dock. Before, the repairs wrote what they had read before their first
+// window (a theme applied meanwhile lost its colour to the old one).
+TEST(RepairWindows, EachWindowReadsWhatItWritesInItsOwnTransaction)
+{
+    constexpr int rows = 25000;
+    for (const DbBackend backend : {DbBackend::SQLite, DbBackend::MariaDB})
+        for (const Repair kind : {Repair::DefaultSizeColor, Repair::DockPoints}) {
+            SCOPED_TRACE(std::string(vimotest::dbBackendName(backend)) + " " + repairName(kind));
+            RepairRepository repository(backend);
+            ASSERT_TRUE(repository.Problem.isEmpty()) << repository.Problem.toStdString();
+            seedWindows(repository, rows);
+            if (HasFatalFailure())
+                return;
+            // The other user: a connection of his own to the same repository.
+            AdoConnection other;
+            other.cCopySettings(repository.Connection);
+            ASSERT_TRUE(other.cOpen());
+            const QString change = kind == Repair::DefaultSizeColor
+                                       ? QStringLiteral("UPDATE dbObjectType SET SizeX = 321 WHERE ObjectType = 190")
+                                       : QStringLiteral("UPDATE dbConnectorOcc SET DockOrigin = 14 WHERE ConnectorOccID = 'X%1'").arg(rows, 6, 10, QLatin1Char('0'));
+            int begins = 0;
+            QString changed;
+            adoSetStatementObserver([&](const AdoStatementEvent& pEvent) {
+                if (pEvent.Returned || pEvent.Connection != &repository.Connection || pEvent.Text != QLatin1String("BEGIN"))
+                    return;
+                // The second window begins: the first has committed.
+                if (++begins == 2) {
+                    QSqlQuery query(other.database());
+                    if (!query.exec(change))
+                        changed = query.lastError().text();
+                    else
+                        changed = QStringLiteral("done");
+                }
+            });
+            const int written = runRepair(kind, true, repository);
+            adoSetStatementObserver(nullptr);
+            EXPECT_EQ(changed, QStringLiteral("done")) << "the repair took one window";
+            EXPECT_EQ(written, rows);
+            const auto value = [&](const QString& pSql) {
+                QSqlQuery query(repository.Connection.database());
+                return query.exec(pSql) && query.next() ? query.value(0).toInt() : -1;
+            };
+            if (kind == Repair::DefaultSizeColor) {
+                const int before = value(QStringLiteral("SELECT SizeX FROM dbObjectOcc WHERE ObjectOccID = 'S000001'"));
+                EXPECT_NE(before, 321);
+                EXPECT_GT(before, 10);
+                EXPECT_EQ(value(QStringLiteral("SELECT SizeX FROM dbObjectOcc WHERE ObjectOccID = 'S%1'").arg(rows, 6, 10, QLatin1Char('0'))), 321);
+            } else {
+                EXPECT_EQ(value(QStringLiteral("SELECT DockOrigin FROM dbConnectorOcc WHERE ConnectorOccID = 'X000001'")), 4);
+                EXPECT_EQ(value(QStringLiteral("SELECT DockOrigin FROM dbConnectorOcc WHERE ConnectorOccID = 'X%1'").arg(rows, 6, 10, QLatin1Char('0'))), 13);
+            }
+            other.cClose();
+        }
+}
 
 // Thousands of connector occurrences: the status line is drawn while the repair runs, a window
 // of rows after another, not only at its end.

@@ -3,15 +3,21 @@
 // that the database refuses half-way.
 #include "support/MethodRepository.h"
 #include "support/RepositoryDump.h"
+#include "support/ServerEnds.h"
 
 #include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
+#include "platform/AdoParam.h"
+#include "platform/AdoQuery.h"
+#include "platform/AdoWholeRun.h"
 #include "repository/kClassColorTheme.h"
 #include "repository/kSeedProgress.h"
 #include "util/kLogRecorder.h"
 #include "util/kfgConvert.h"
 
 #include <gtest/gtest.h>
+
+#include <QElapsedTimer>
 
 #include <functional>
 #include <map>
@@ -854,6 +860,51 @@ TEST(ColorThemeMariaDb, OccurrencesOfNoModelNoIdOrAModelIdInAnotherCaseAreRestyl
         EXPECT_EQ(q.Fields(0)->AsInteger(), 0);
         q.Close();
     }
+}
+
+// A window the server makes a deadlock's victim (another client's transaction holds a row it
+// needs and waits for one of its own) kept nothing: it is written again after a pause, as a save
+// is, as many times as a save tries, so that the other's transaction can end meanwhile. Here it
+// is the victim at every try: the run goes on past it and says that it did not complete. Before,
+// the window was tried again at once, and three times only.
+TEST(ColorThemeMariaDb, AWindowMadeADeadlocksVictimIsTriedAgainAfterAPauseAsASaveIs)
+{
+    MethodRepository repo(DbBackend::MariaDB);
+    ASSERT_TRUE(repo.problem().isEmpty()) << repo.problem().toStdString();
+    themeModels(repo, 3, 3);
+    if (HasFatalFailure())
+        return;
+    const QString database = repo.query().Connection()->DatabaseName();
+    vimotest::MariaDbDeadlock deadlock(database);
+    ASSERT_TRUE(deadlock.problem().isEmpty()) << deadlock.problem().toStdString();
+    ASSERT_TRUE(repo.exec(QStringLiteral("CREATE TRIGGER victim BEFORE UPDATE ON dbObjectOcc FOR EACH ROW BEGIN IF OLD.ModelID = 'M02' "
+                                         "THEN %1; END IF; END")
+                              .arg(vimotest::MariaDbDeadlock::victimSteps())))
+        << repo.lastError().toStdString();
+    // When each try of the window of M02 began: its first statement holds the model's row.
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> tries;
+    AdoConnection::cSetStatementHook([&](const AdoQuery& pQuery) {
+        if (pQuery.SQL().contains(QLatin1String("LOCK IN SHARE MODE")) && pQuery.ParamCount() == 1
+            && pQuery.Params(0)->Value().toString() == QLatin1String("M02"))
+            tries.push_back(clock.elapsed());
+    });
+    kClassColorTheme& theme = repo.database().ColorTheme;
+    theme.MaxWindowRows = 1;
+    deadlock.arm(30, AdoWholeRun::kAttempts);
+    const bool applied = repo.database().cColorThemeApply(nullptr, true, true);
+    AdoConnection::cSetStatementHook({});
+    EXPECT_TRUE(deadlock.sprung()) << deadlock.problem().toStdString();
+    EXPECT_FALSE(applied);
+    EXPECT_TRUE(theme.LastError.contains(QLatin1String("Deadlock"), Qt::CaseInsensitive)) << theme.LastError.toStdString();
+    ASSERT_EQ(int(tries.size()), AdoWholeRun::kAttempts);
+    for (size_t t = 1; t < tries.size(); ++t)
+        EXPECT_GE(tries[t] - tries[t - 1], 80) << "try " << t + 1 << " came at once after a victim";
+    // The windows before and after it are written.
+    EXPECT_TRUE(themeHoldsNeo(repo, QStringLiteral("SM01-1")));
+    EXPECT_TRUE(themeHoldsNeo(repo, QStringLiteral("SM03-1")));
+    EXPECT_FALSE(themeHoldsNeo(repo, QStringLiteral("SM02-1")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ColorThemeWindows, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),

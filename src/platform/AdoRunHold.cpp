@@ -1,0 +1,122 @@
+#include "platform/AdoRunHold.h"
+
+#include "platform/AdoError.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// The work a file's holder wrote into it, in the user's words.
+QString runHoldFileWork(int pFile)
+{
+    char text[16] = {};
+    const ssize_t read = ::pread(pFile, text, sizeof text - 1, 0);
+    bool number = false;
+    const int work = read > 0 ? QByteArray(text, int(read)).trimmed().toInt(&number) : 0;
+    return AdoConnection::cWriterWorkWords(number ? AdoConnection::WriterWork(work) : AdoConnection::WriterWork::Unsaid);
+}
+
+}  // namespace
+
+AdoRunHold::AdoRunHold(AdoConnection& pConnection, QString pName, AdoConnection::WriterWork pWork)
+    : mConnection(pConnection), mName(std::move(pName)), mWork(pWork)
+{
+}
+
+AdoRunHold::~AdoRunHold()
+{
+    cRelease();
+}
+
+QString AdoRunHold::FFileOf(const AdoConnection& pConnection, const QString& pName)
+{
+    return QFileInfo(pConnection.Server()).absoluteFilePath() + QStringLiteral("-") + pName;
+}
+
+void AdoRunHold::cTake()
+{
+    if (mHeld)
+        return;
+    if (mConnection.Driver() == AdoDriver::MariaDB) {
+        auto session = std::make_unique<AdoConnection>();
+        session->cCopySettings(mConnection);
+        QString problem;
+        if (!session->cOpen(&problem))
+            throw AdoError(QStringLiteral("AdoRunHold: the session of its own did not open: ") + problem);
+        try {
+            session->BeginTrans();
+            session->cSerialiseWriters(mName, QStringLiteral("dbModel"), mWork);
+        } catch (...) {
+            session->cClose();
+            throw;
+        }
+        mSession = std::move(session);
+        mHeld = true;
+        return;
+    }
+    if (mConnection.Driver() != AdoDriver::SQLite)
+        return;
+    const QByteArray path = FFileOf(mConnection, mName).toLocal8Bit();
+    const int file = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // A folder nobody may write in: nobody else holds the name there either.
+    if (file < 0)
+        return;
+    if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+        const QString work = runHoldFileWork(file);
+        ::close(file);
+        throw AdoConnection::cWritersBusyError(work);
+    }
+    // Unwritten (a full disk), the work is told as unsaid.
+    const QByteArray work = QByteArray::number(int(mWork));
+    if (::ftruncate(file, 0) == 0)
+        (void)::pwrite(file, work.constData(), size_t(work.size()), 0);
+    mFile = file;
+    mHeld = true;
+}
+
+void AdoRunHold::cRelease()
+{
+    if (!mHeld)
+        return;
+    mHeld = false;
+    if (mSession) {
+        // The rollback ends the transaction, and the names with it; a session lost meanwhile
+        // held them no longer anyway.
+        try {
+            if (mSession->InTransaction())
+                mSession->RollbackTrans();
+        } catch (const AdoError&) {
+        }
+        mSession->cClose();
+        mSession.reset();
+    }
+    if (mFile >= 0) {
+        ::flock(mFile, LOCK_UN);
+        ::close(mFile);
+        mFile = -1;
+    }
+}
+
+QString AdoRunHold::cHolder(AdoConnection& pConnection, const QString& pName)
+{
+    if (pConnection.Driver() == AdoDriver::MariaDB)
+        return pConnection.cWritersHolder(pName);
+    if (pConnection.Driver() != AdoDriver::SQLite)
+        return QString();
+    const QByteArray path = FFileOf(pConnection, pName).toLocal8Bit();
+    const int file = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return QString();
+    QString work;
+    if (::flock(file, LOCK_SH | LOCK_NB) == 0)
+        ::flock(file, LOCK_UN);
+    else if (errno == EWOULDBLOCK)
+        work = runHoldFileWork(file);
+    ::close(file);
+    return work;
+}
