@@ -11,6 +11,8 @@
 // seconds.
 #include "TeamSetCommands.h"
 
+#include "util/kfgSettings.h"
+
 #include <QCoreApplication>
 #include <QToolButton>
 
