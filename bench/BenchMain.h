@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/kApplication.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoStatementWatch.h"
 
@@ -134,7 +135,7 @@ inline int vimoBenchMain(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    kApplication app(argc, argv);
     VimoBenchStatementTimes times;
     return vimoBenchRun(argc, argv);
 }

@@ -651,6 +651,6 @@ int main(int argc, char** argv)
     // The shown restore paints its window off screen unless a display is asked for.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    kApplication app(argc, argv);
     return vimoBenchRun(argc, argv);
 }

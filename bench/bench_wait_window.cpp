@@ -1,9 +1,12 @@
 // How promptly a user's window answers while his command waits for another user's work on the
 // MariaDB server that scripts/mariadb-test-server starts: his opening or save of a model waiting for
 // a row the other holds, and his new project waiting for the other's restore, while the network
-// answers, goes silent for seconds or for good. For each wait: the longest a beat sent to the
+// answers, goes silent for seconds or for good; his save on a server whose every chunk comes 200 ms
+// late, waited through or given up at 50 ms, 90 ms and 2.5 s (the next save then told done), and
+// tried again after the network dropped the session. For each wait: the longest a beat sent to the
 // interface thread every 10 ms (as a click or a repaint reaches it) waited for it, and how long
-// after the click on Cancelar the command had ended. The goal is 200 ms for both; the program fails
+// after the click on Cancelar the command had ended; for the slow saves, the wait windows each
+// showed (one a command). The goal is 200 ms for both; the program fails
 // above it, and fails as well when its world cannot be made (no server). Run it from a Release
 // tree on a quiet machine, for example
 //   eval "$(scripts/mariadb-test-server start /tmp/vimo-server)"; build/release/bench/bench_wait_window --rounds 3
@@ -14,6 +17,7 @@
 #include "app/WriterWaitWorld.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 
 #include <gtest/gtest.h>
 
@@ -87,11 +91,95 @@ waitFigure writerWaitWithoutEnd()
     return {seen.Pause, world.BoxAt - seen.ClickAt};
 }
 
+
+// A save on a server whose every chunk comes 200 ms late, each way: the windows it shows, and,
+// given up pClickMs after the first showed (-1: waited through), how long after the click it ended
+// and whether the next save on a server that answers at once is told done.
+waitFigure slowSave(int pClickMs, int* pWindows)
+{
+    lockwaittest::lockWaitWorld world(true);
+    lockwaittest::lockWaitChangeModel(world);
+    vimotest::WaitShowings showings;
+    world.Boxes.clear();
+    world.relay->delay(200);
+    qint64 shownAt = -1, clickAt = -1;
+    lockwaittest::lockWaitRun(
+        world, lockwaittest::lockWaitCommand::Save,
+        [&](TfrmWriterWait& pWindow, qint64 pShown) {
+            if (pClickMs < 0 || pShown < pClickMs)
+                return false;
+            clickAt = world.beat.now();
+            QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
+            return true;
+        },
+        &shownAt);
+    const qint64 endedAt = world.beat.now();
+    world.relay->delay(0);
+    QCoreApplication::sendPostedEvents();
+    if (shownAt < 0)
+        throw std::runtime_error("the wait window never showed");
+    *pWindows = showings.Shown;
+    TfrmModel* model = world.ana().model();
+    if (!model)
+        throw std::runtime_error("no model window");
+    if (pClickMs < 0) {
+        if (model->Changed || !world.Boxes.isEmpty())
+            throw std::runtime_error("the save was not told done: " + world.Boxes.join(QStringLiteral(" | ")).toStdString());
+        return {world.beat.longestBetween(shownAt, endedAt - 300), -1};
+    }
+    if (clickAt < 0)
+        throw std::runtime_error("the save ended before the click");
+    const waitFigure figure{world.beat.longestBetween(shownAt, clickAt), (world.BoxAt >= 0 ? world.BoxAt : endedAt) - clickAt};
+    if (!model->Changed)
+        throw std::runtime_error("the save given up was told done");
+    world.Boxes.clear();
+    world.clickSave();
+    if (model->Changed || !world.Boxes.isEmpty())
+        throw std::runtime_error("the next save was not told done: " + world.Boxes.join(QStringLiteral(" | ")).toStdString());
+    return figure;
+}
+
+// After the network dropped the session: the save that meets it, and the save tried again, from its
+// click to its end (Click), which must be told done.
+waitFigure saveAfterADrop()
+{
+    lockwaittest::lockWaitWorld world(true);
+    lockwaittest::lockWaitChangeModel(world);
+    world.relay->cut();
+    world.Boxes.clear();
+    world.clickSave();
+    QCoreApplication::sendPostedEvents();
+    world.Boxes.clear();
+    const qint64 from = world.beat.now();
+    world.clickSave();
+    const qint64 took = world.beat.now() - from;
+    TfrmModel* model = world.ana().model();
+    if (!model || model->Changed || !world.Boxes.isEmpty())
+        throw std::runtime_error("the save tried again was not told done: " + world.Boxes.join(QStringLiteral(" | ")).toStdString());
+    return {world.beat.longestBetween(from, from + took), took};
+}
+
 int roundsAsked()
 {
     const QStringList arguments = QCoreApplication::arguments();
     const qsizetype at = arguments.indexOf(QStringLiteral("--rounds"));
     return at >= 0 ? std::max(1, arguments.value(at + 1).toInt()) : 1;
+}
+
+}  // namespace
+
+namespace {
+
+// The most windows one save showed, over every round.
+int gMostWindows = 0;
+
+waitFigure slowSaveCounted(int pClickMs)
+{
+    int windows = 0;
+    const waitFigure figure = slowSave(pClickMs, &windows);
+    std::printf("  (%d wait window%s)\n", windows, windows == 1 ? "" : "s");
+    gMostWindows = std::max(gMostWindows, windows);
+    return figure;
 }
 
 }  // namespace
@@ -113,6 +201,11 @@ TEST(WaitWindowPromptness, EveryWaitAnswersWithinItsGoal)
         {"new project beside a restore, server silent 12 s", [] { return writerWaitStalled(12); }},
         {"new project beside a restore, server silent 25 s", [] { return writerWaitStalled(25); }},
         {"new project beside a restore, server silent for good, given up", [] { return writerWaitWithoutEnd(); }},
+        {"save, every chunk 200 ms late", [] { return slowSaveCounted(-1); }},
+        {"save, every chunk 200 ms late, Cancelar at 50 ms", [] { return slowSaveCounted(50); }},
+        {"save, every chunk 200 ms late, Cancelar at 90 ms", [] { return slowSaveCounted(90); }},
+        {"save, every chunk 200 ms late, Cancelar at 2.5 s", [] { return slowSaveCounted(2500); }},
+        {"save after a network drop, tried again (click: the save's time)", [] { return saveAfterADrop(); }},
     };
     const int rounds = roundsAsked();
     qint64 worstPause = -1, worstClick = -1;
@@ -141,4 +234,5 @@ TEST(WaitWindowPromptness, EveryWaitAnswersWithinItsGoal)
                 static_cast<long long>(worstPause), static_cast<long long>(worstClick), static_cast<long long>(kGoalMs));
     EXPECT_LT(worstPause, kGoalMs) << "the interface thread stood still";
     EXPECT_LT(worstClick, kGoalMs) << "a command ended late after Cancelar";
+    EXPECT_EQ(gMostWindows, 1) << "a save showed more than one wait window";
 }

@@ -1,15 +1,14 @@
 // Program entry: the application object, then the program's start, message loop and end.
 #include "app/kClassWritersWaitPing.h"
 #include "app/kfgProgramEntry.h"
-
-#include <QApplication>
+#include "core/kApplication.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    kApplication app(argc, argv);
     // The program takes no command-line arguments; any that are given change nothing.
     const int exitCode = kfgProgramEntry();
     // A refresh of the presence that a silent server still holds is not waited for: the program

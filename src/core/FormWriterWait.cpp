@@ -256,6 +256,7 @@ void kfgRemoveWriterWaitWindow(QWidget* pParent)
     AdoConnection::cSetWriterWaitHook({});
     AdoConnection::cSetWriterWaitPump({});
     AdoConnection::cSetCommandWaits({});
+    AdoConnection::cSetEnding(false);
     delete writerWaitWindow().data();
     writerWaitParent() = nullptr;
 }
@@ -266,6 +267,8 @@ void kfgInstallWriterWaitWindow(QWidget* pParent)
         return;
     delete writerWaitWindow().data();
     writerWaitParent() = pParent;
+    // A new main window's program is not ending, whatever an earlier one's close said.
+    AdoConnection::cSetEnding(false);
 
     QPointer<QWidget> parent(pParent);
     AdoConnection::cSetWriterWaitHook([parent](const AdoConnection::WriterWait& pWait) {

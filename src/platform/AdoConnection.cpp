@@ -1010,6 +1010,16 @@ void adoCountInput()
     application->installEventFilter(new adoInputCounter(application));
 }
 
+// The connection's mark that a command waits, for the scope of one wait.
+struct adoWaitingFlag
+{
+    explicit adoWaitingFlag(bool& pFlag) : Flag(pFlag) { Flag = true; }
+    ~adoWaitingFlag() { Flag = false; }
+    adoWaitingFlag(const adoWaitingFlag&) = delete;
+    adoWaitingFlag& operator=(const adoWaitingFlag&) = delete;
+    bool& Flag;
+};
+
 int& adoBoundedWaits()
 {
     static int scopes = 0;
@@ -1328,8 +1338,8 @@ bool AdoConnection::FOpenAside(const std::function<bool()>& pOpen, int pDelayMs)
     const WriterWaitPump pump = adoWriterWaitPump();
     bool opened = false;
     bool givenUp = false;
-    mWaitingForWriters = true;
-    try {
+    {
+        const adoWaitingFlag waiting(mWaitingForWriters);
         // A connection under way cannot be stopped: given up, the command ends once it has.
         FRunAside(
             [&] {
@@ -1351,11 +1361,7 @@ bool AdoConnection::FOpenAside(const std::function<bool()>& pOpen, int pDelayMs)
                 return true;
             },
             0);
-    } catch (...) {
-        mWaitingForWriters = false;
-        throw;
     }
-    mWaitingForWriters = false;
     if (givenUp && opened) {
         mDatabase.close();
         opened = false;
@@ -1503,6 +1509,7 @@ namespace {
 // over. Looked at from the event loop, which runs between the handler's calls only in the wait's
 // own window.
 constexpr int kAdoSqliteWaitOverMs = 60;
+constexpr int kAdoSqliteQuietMs = 1000;
 
 void adoSqliteWaitLookAgain(std::weak_ptr<AdoConnection::SqliteWait> pWait);
 
@@ -1513,7 +1520,8 @@ bool AdoConnection::FSqliteBusyTell(qint64 pMilliseconds)
     QCoreApplication* application = QCoreApplication::instance();
     if (!adoWriterWaitHook() || !application || QThread::currentThread() != application->thread())
         return true;
-    if (!mSqliteWait && pMilliseconds < kAdoWaitQuietMs && !adoWaitTeller::Shown())
+    // Another program's write of a local file is short: only a wait that is not shows.
+    if (!mSqliteWait && pMilliseconds < kAdoSqliteQuietMs && !adoWaitTeller::Shown())
         return true;
     // A wait left from an earlier statement is over: this one began anew.
     if (mSqliteWait && pMilliseconds < kAdoSqliteWaitOverMs && mSqliteWait->LastTell.elapsed() >= kAdoSqliteWaitOverMs)
@@ -1658,8 +1666,8 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool p
         // session's answer bound.
         bool done = false;
         const WriterWaitPump pump = adoWriterWaitPump();
-        mWaitingForWriters = true;
-        try {
+        {
+            const adoWaitingFlag waiting(mWaitingForWriters);
             FRunAside([&] { done = pRun(); }, 0,
                       [&](qint64) {
                           if (pump)
@@ -1667,11 +1675,7 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool p
                           return true;
                       },
                       0);
-        } catch (...) {
-            mWaitingForWriters = false;
-            throw;
         }
-        mWaitingForWriters = false;
         if (!done && FSessionGone())
             FMarkLost();
         return done;

@@ -22,22 +22,6 @@ namespace {
 
 using namespace lockwaittest;
 
-// Counts the wait window's showings, as the window system sees them.
-class waitShowings : public QObject
-{
-public:
-    waitShowings() { qApp->installEventFilter(this); }
-    ~waitShowings() override { qApp->removeEventFilter(this); }
-    int Shown = 0;
-
-protected:
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
-    {
-        if (pEvent->type() == QEvent::Show && pWatched->objectName() == QStringLiteral("frmWriterWait"))
-            ++Shown;
-        return false;
-    }
-};
 
 // The session the program's connection has on the server, read past the relay.
 QString commandWaitSession(lockWaitWorld& pWorld)
@@ -56,7 +40,7 @@ TEST(CommandWait, ASaveOnASlowServerWaitsInOneWindowForAllItsStatements)
     lockWaitChangeModel(world);
     const QString taskBefore = world.taskX();
     world.Boxes.clear();
-    waitShowings showings;
+    vimotest::WaitShowings showings;
     world.relay->delay(200);
     qint64 shownAt = -1;
     QString text;

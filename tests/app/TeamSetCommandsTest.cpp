@@ -240,8 +240,15 @@ TEST(TeamSetCommands, AThemeAndARepairAtOnceBesideTwoUsersNeverMixNorAreUndone)
     const QJsonObject& firstRepair = repairs.front();
     const bool themeFirst = firstTheme.value(QStringLiteral("end")).toInteger() < firstRepair.value(QStringLiteral("end")).toInteger();
     const QJsonObject& second = themeFirst ? firstRepair : firstTheme;
-    EXPECT_EQ(second.value(QStringLiteral("waited")).toArray(), QJsonArray{themeFirst ? themeWaits : repairWaits})
-        << eventText(second).toStdString();
+    // Its first wait named the first command; a statement of its own that then waited for rows
+    // a user's save held says so in the words of a wait whose holder is not known.
+    const QJsonArray waited = second.value(QStringLiteral("waited")).toArray();
+    ASSERT_FALSE(waited.isEmpty()) << eventText(second).toStdString();
+    EXPECT_EQ(waited.first().toString(), themeFirst ? themeWaits : repairWaits) << eventText(second).toStdString();
+    for (qsizetype i = 1; i < waited.size(); ++i)
+        EXPECT_EQ(waited[i].toString(), QStringLiteral("Otro usuario del repositorio %1.")
+                                            .arg(AdoConnection::cWriterWorkWords(AdoConnection::WriterWork::Unsaid)))
+            << eventText(second).toStdString();
     EXPECT_TRUE((themeFirst ? firstTheme : firstRepair).value(QStringLiteral("ran")).toBool())
         << eventText(themeFirst ? firstTheme : firstRepair).toStdString();
     // The runs that ran did not overlap: the second began writing once the first had ended.

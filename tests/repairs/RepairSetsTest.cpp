@@ -448,7 +448,9 @@ TEST(RepairWindows, EachWindowReadsWhatItWritesInItsOwnTransaction)
             int begins = 0;
             QString changed;
             adoSetStatementObserver([&](const AdoStatementEvent& pEvent) {
-                if (pEvent.Returned || pEvent.Connection != &repository.Connection || pEvent.Text != QLatin1String("BEGIN"))
+                // A transaction's begin: on SQLite the writer's.
+                if (pEvent.Returned || pEvent.Connection != &repository.Connection
+                    || (pEvent.Text != QLatin1String("BEGIN") && pEvent.Text != QLatin1String("BEGIN IMMEDIATE")))
                     return;
                 // The second window begins: the first has committed.
                 if (++begins == 2) {

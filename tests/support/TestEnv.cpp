@@ -1,5 +1,7 @@
 #include "TestEnv.h"
 
+#include "core/kApplication.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -123,7 +125,7 @@ int runTestProcess(int& argc, char** argv, const QString& pName, const std::func
         return 2;
     }
     QLocale::setDefault(QLocale::c());
-    QApplication app(argc, argv);
+    kApplication app(argc, argv);
     QApplication::setApplicationName(pName);
     return pRun(user);
 }

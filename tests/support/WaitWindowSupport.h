@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QMetaObject>
 #include <QObject>
 #include <QRegularExpression>
@@ -114,6 +115,23 @@ inline void onWaitWindow(const std::function<bool(TfrmWriterWait&)>& pWhile)
     });
     poll->start();
 }
+
+// Counts the wait window's showings, as the window system sees them.
+class WaitShowings : public QObject
+{
+public:
+    WaitShowings() { qApp->installEventFilter(this); }
+    ~WaitShowings() override { qApp->removeEventFilter(this); }
+    int Shown = 0;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Show && pWatched->objectName() == QStringLiteral("frmWriterWait"))
+            ++Shown;
+        return false;
+    }
+};
 
 // What the event loop does once the command a click ran has returned to it: a command's wait
 // window stays through all its statements and goes when the loop takes its next event.
