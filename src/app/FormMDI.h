@@ -447,6 +447,9 @@ public:
     int AutosaveUnsavedTicks = 0;
     // A tick waits for the end of another command's transaction.
     bool AutosaveDeferred = false;
+    // A tick that met a command's wait runs once the wait has ended (looked for this often).
+    void FAutosavePastWait();
+    static constexpr int kAutosavePastWaitMs = 50;
     static constexpr int kAutosaveForcedTicks = 5;
     // The wait between the silent reconnection attempts.
     int AutosaveRetryWaitMs = 1000;

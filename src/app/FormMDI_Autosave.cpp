@@ -65,18 +65,21 @@ void TfrmMDI::tmrAutosaveTimer()
     if (Services.CurrentUserID.size() < 3 || Exiting)
         return;
     if (Services.pConnection && Services.pConnection->cWaitingForWriters()) {
+        // The presence and the lock are kept fresh now, on a connection of their own; the tick
+        // itself runs once the command that waits has ended.
         FWritersWaitPing();
+        FAutosavePastWait();
         return;
     }
     if (AutosaveDeferred)
         return;
-    // A tick inside another command's transaction would make its writes part of that command
-    // (and a rollback would undo a save the window already counted): it waits for the end. So it
-    // does for a statement of another command that runs aside, which refuses its statements.
     const auto again = [this] {
         AutosaveDeferred = false;
         tmrAutosaveTimer();
     };
+    // A tick inside another command's transaction would make its writes part of that command
+    // (and a rollback would undo a save the window already counted): it waits for the end. So it
+    // does for a statement of another command that runs aside, which refuses its statements.
     if (Services.pConnection
         && (Services.pConnection->cRunsAside() ? kfgDeferWhileBusy(this, Services.pConnection, again)
                                                : Services.pConnection->cDeferWhileInTransaction(this, again))) {
@@ -132,6 +135,21 @@ void TfrmMDI::tmrAutosaveTimer()
     // The user paused for a whole tick, or has worked unsaved for five minutes.
     window->RecentInput = false;
     FModelSaveClose(window, false);
+}
+
+void TfrmMDI::FAutosavePastWait()
+{
+    if (AutosaveDeferred)
+        return;
+    AutosaveDeferred = true;
+    // Nothing tells the end of a wait: it is looked for now and then.
+    QTimer::singleShot(kAutosavePastWaitMs, this, [this] {
+        AutosaveDeferred = false;
+        if (Services.pConnection && Services.pConnection->cWaitingForWriters())
+            FAutosavePastWait();
+        else
+            tmrAutosaveTimer();
+    });
 }
 
 void TfrmMDI::FWritersWaitPing()

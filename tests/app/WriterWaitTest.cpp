@@ -376,6 +376,8 @@ TEST(WriterWait, AWaitWhoseServerIsGoneEndsAtTheClickOrSaysTheConnectionWasLost)
         if (world.other.InTransaction())
             world.other.RollbackTrans();
         world.w.window.tmrAutosave->start(60000);
+        // A tick that came during the wait runs once the wait has ended; this one after it.
+        QTest::qWait(4 * TfrmMDI::kAutosavePastWaitMs);
         world.w.window.tmrAutosaveTimer();
         EXPECT_TRUE(world.connection.cConnected());
         EXPECT_TRUE(questions.Questions.isEmpty()) << questions.Questions.join(QStringLiteral(" | ")).toStdString();
