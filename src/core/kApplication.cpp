@@ -2,16 +2,29 @@
 
 #include "platform/AdoConnection.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEvent>
 
 #include <optional>
 
-kApplication::kApplication(int& pArgc, char** pArgv) : QApplication(pArgc, pArgv) {}
+kApplication::kApplication(int& pArgc, char** pArgv) : QApplication(pArgc, pArgv)
+{
+    // A modal window's loop that has nothing left to do: whatever command ran from it has ended.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [] { AdoConnection::cEndCommandWait(); });
+}
 
 bool kApplication::notify(QObject* pReceiver, QEvent* pEvent)
 {
+    struct depth
+    {
+        explicit depth(int& pDepth) : Depth(pDepth) { ++Depth; }
+        ~depth() { --Depth; }
+        int& Depth;
+    };
     bool done = false;
     {
+        const depth delivering(mDepth);
         // A timer's work is the program's own: nobody waits for it, so its statements wait no longer
         // than the connection's answer bound (a user's command waits as long as the server takes,
         // and he may give it up).
@@ -20,9 +33,8 @@ bool kApplication::notify(QObject* pReceiver, QEvent* pEvent)
             bounded.emplace();
         done = QApplication::notify(pReceiver, pEvent);
     }
-    // The event's handler has returned: a command it ran has ended, and with it its wait, unless a
-    // statement of an outer command waits still (the event came through that wait's own loop).
-    // So it does in a modal window's loop, which never returns to the outermost one meanwhile.
-    AdoConnection::cEndCommandWait();
+    // Back in the loop itself: the command the event ran has ended, and with it its wait.
+    if (mDepth == 0)
+        AdoConnection::cEndCommandWait();
     return done;
 }
