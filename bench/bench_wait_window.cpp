@@ -118,6 +118,7 @@ waitFigure slowSave(int pClickMs, int* pWindows)
     QCoreApplication::sendPostedEvents();
     if (shownAt < 0)
         throw std::runtime_error("the wait window never showed");
+    // The save's own windows, before the next save.
     *pWindows = showings.Shown;
     TfrmModel* model = world.ana().model();
     if (!model)
@@ -214,13 +215,18 @@ TEST(WaitWindowPromptness, EveryWaitAnswersWithinItsGoal)
         waitFigure worst;
         for (int round = 0; round < rounds; ++round) {
             waitFigure figure;
+            // A scenario that fails says why and leaves the others to run.
             try {
                 figure = scenario.Run();
             } catch (const std::exception& error) {
-                FAIL() << scenario.Name << ": " << error.what();
+                ADD_FAILURE() << scenario.Name << ": " << error.what();
+                std::printf("%-66s failed: %s\n", scenario.Name, error.what());
+                continue;
             }
-            if (figure.Pause < 0)
-                FAIL() << scenario.Name << ": no beat was sent during the wait";
+            if (figure.Pause < 0) {
+                ADD_FAILURE() << scenario.Name << ": no beat was sent during the wait";
+                continue;
+            }
             worst.Pause = std::max(worst.Pause, figure.Pause);
             worst.Click = std::max(worst.Click, figure.Click);
         }

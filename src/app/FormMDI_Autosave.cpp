@@ -89,10 +89,10 @@ void TfrmMDI::tmrAutosaveTimer()
     // Nobody waits for the tick: a server that does not answer it within the answer bound counts as
     // lost, as ever. Under a box the user answers, its statements show no wait over it either: his
     // box stays his.
-    const AdoConnection::BoundedWaits bounded;
-    std::optional<AdoConnection::QuietWaits> quiet;
+    const AdoConnection::WaitScope bounded(AdoConnection::WaitScope::Bounded);
+    std::optional<AdoConnection::WaitScope> quiet;
     if (kfgBoxStands())
-        quiet.emplace();
+        quiet.emplace(AdoConnection::WaitScope::Quiet);
     kClassUserWorking& working = Services.UserWorking;
     if (!working.cUserWorking_Ping(&Services.qryLog, Services.CurrentUserID)) {
         // The row may only have been swept by another client after a pause of this machine:
@@ -101,7 +101,7 @@ void TfrmMDI::tmrAutosaveTimer()
         QString hardware;
         kfgGetInfo_Hardware(hardware);
         // A connection found lost is repaired by the sequence below, with its question.
-        const AdoConnection::NoComeBack repairedHere;
+        const AdoConnection::WaitScope repairedHere(AdoConnection::WaitScope::NoComeBack);
         if (!FCheckConnection(false)
             || !working.cUserWorking_Start(&Services.qryLog, Services.CurrentUserID, Services.MachineName, hardware)) {
             FConnectionLost();

@@ -28,9 +28,9 @@ bool kApplication::notify(QObject* pReceiver, QEvent* pEvent)
         // A timer's work is the program's own: nobody waits for it, so its statements wait no longer
         // than the connection's answer bound (a user's command waits as long as the server takes,
         // and he may give it up).
-        std::optional<AdoConnection::BoundedWaits> bounded;
+        std::optional<AdoConnection::WaitScope> bounded;
         if (pEvent->type() == QEvent::Timer)
-            bounded.emplace();
+            bounded.emplace(AdoConnection::WaitScope::Bounded);
         done = QApplication::notify(pReceiver, pEvent);
     }
     // Back in the loop itself: the command the event ran has ended, and with it its wait.

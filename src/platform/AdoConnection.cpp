@@ -1086,10 +1086,19 @@ public:
     // False once the wait is given up (or its command was).
     bool cTell(qint64 pSilentMs)
     {
-        if (adoCommandWait().GivenUp)
-            return false;
         const int seconds = int(mClock.elapsed() / 1000);
         const QString work = mSlow ? QString() : mWork;
+        // A statement of a command given up (its rollback) waits in the same window: the window is
+        // told that one waits, so that it stays, and the wait goes on as the layer's.
+        if (adoCommandWait().GivenUp) {
+            if (mTold < 0) {
+                mTold = seconds;
+                mToldWork = work;
+                mToldSlow = mSlow;
+                mHook(AdoConnection::WriterWait{work, seconds, false, int(pSilentMs / 1000), mSlow});
+            }
+            return false;
+        }
         if (seconds != mTold || work != mToldWork || mSlow != mToldSlow) {
             mTold = seconds;
             mToldWork = work;
@@ -1593,34 +1602,28 @@ int AdoConnection::SilentSeconds()
     return adoSilentSeconds().load();
 }
 
-AdoConnection::BoundedWaits::BoundedWaits()
+namespace {
+
+int& adoWaitScopes(AdoConnection::WaitScope::Kind pKind)
 {
-    ++adoBoundedWaits();
+    switch (pKind) {
+    case AdoConnection::WaitScope::Bounded: return adoBoundedWaits();
+    case AdoConnection::WaitScope::Quiet: return adoQuietWaits();
+    case AdoConnection::WaitScope::NoComeBack: break;
+    }
+    return adoNoComeBack();
 }
 
-AdoConnection::BoundedWaits::~BoundedWaits()
+}  // namespace
+
+AdoConnection::WaitScope::WaitScope(Kind pKind) : mKind(pKind)
 {
-    --adoBoundedWaits();
+    ++adoWaitScopes(mKind);
 }
 
-AdoConnection::QuietWaits::QuietWaits()
+AdoConnection::WaitScope::~WaitScope()
 {
-    ++adoQuietWaits();
-}
-
-AdoConnection::QuietWaits::~QuietWaits()
-{
-    --adoQuietWaits();
-}
-
-AdoConnection::NoComeBack::NoComeBack()
-{
-    ++adoNoComeBack();
-}
-
-AdoConnection::NoComeBack::~NoComeBack()
-{
-    --adoNoComeBack();
+    --adoWaitScopes(mKind);
 }
 
 void AdoConnection::cSetEnding(bool pEnding)

@@ -258,35 +258,23 @@ public:
     // While set, the program is ending: no lost session comes back (FComeBackIfLost).
     static void cSetEnding(bool pEnding);
     static bool cEnding();
-    // While one stands, the statements are the program's own work (a timer's), which nobody waits
-    // for: they wait in the window as any do, but no longer than the session's answer bound.
-    class BoundedWaits
+    // While one stands, the interface thread's statements run as its kind says. Bounded: they are
+    // the program's own work (a timer's), which nobody waits for: they wait in the window as any
+    // do, but no longer than the session's answer bound. Quiet: that work runs while a box stands:
+    // off the interface thread all the same, taking the box's events as any do, but showing no wait
+    // and waiting no longer than the session's answer bound. NoComeBack: no lost session comes
+    // back, the caller repairs the connection itself.
+    class WaitScope
     {
     public:
-        BoundedWaits();
-        ~BoundedWaits();
-        BoundedWaits(const BoundedWaits&) = delete;
-        BoundedWaits& operator=(const BoundedWaits&) = delete;
-    };
-    // While one stands, the program's own work runs while a box stands (a timer's): its statements
-    // run off the interface thread and take the box's events as any do, but show no wait and wait
-    // no longer than the session's answer bound.
-    class QuietWaits
-    {
-    public:
-        QuietWaits();
-        ~QuietWaits();
-        QuietWaits(const QuietWaits&) = delete;
-        QuietWaits& operator=(const QuietWaits&) = delete;
-    };
-    // While one stands, no lost session comes back: the caller repairs the connection itself.
-    class NoComeBack
-    {
-    public:
-        NoComeBack();
-        ~NoComeBack();
-        NoComeBack(const NoComeBack&) = delete;
-        NoComeBack& operator=(const NoComeBack&) = delete;
+        enum Kind { Bounded, Quiet, NoComeBack };
+        explicit WaitScope(Kind pKind);
+        ~WaitScope();
+        WaitScope(const WaitScope&) = delete;
+        WaitScope& operator=(const WaitScope&) = delete;
+
+    private:
+        Kind mKind;
     };
     // The session was lost (ended by the layer or found gone) and has not come back yet.
     bool cLost() const { return mComeBack; }

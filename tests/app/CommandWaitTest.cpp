@@ -81,6 +81,7 @@ TEST(CommandWait, CancelarAtAnyMomentGivesTheCommandUpAndTheNextSaveGoesThrough)
         const QString session = commandWaitSession(world);
         world.Boxes.clear();
         world.relay->delay(200);
+        vimotest::WaitShowings showings;
         qint64 shownAt = -1, clickAt = -1;
         lockWaitRun(
             world, lockWaitCommand::Save,
@@ -96,6 +97,7 @@ TEST(CommandWait, CancelarAtAnyMomentGivesTheCommandUpAndTheNextSaveGoesThrough)
         vimotest::commandReturnedToTheLoop();
 
         ASSERT_GE(clickAt, 0) << "the window did not show for " << clickMs << " ms";
+        EXPECT_EQ(showings.Shown, 1) << "the given-up save's rollback showed a window of its own";
         ASSERT_EQ(world.Boxes.size(), 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(world.Boxes.front().startsWith(QStringLiteral(" MODELO NO GRABADO "))) << world.Boxes.front().toStdString();
         ASSERT_NE(world.ana().model(), nullptr);
