@@ -299,6 +299,10 @@ void kfgInstallWriterWaitWindow(QWidget* pParent)
          [] {
              if (TfrmWriterWait* window = writerWaitWindow().data(); window && window->isVisible() && !window->StatementWaits)
                  window->cEnded();
+         },
+         [] {
+             if (TfrmWriterWait* window = writerWaitWindow().data())
+                 window->Cancelled = false;
          }});
 }
 

@@ -1488,9 +1488,10 @@ void AdoConnection::FRowWaitScopeGivenUp()
         return;
     // Given up inside a scope, the scope's statements fail and its owner goes on as after a
     // lock-wait time-out (a model opens read-only): the rest of the command is not given up, and
-    // waits anew if it must.
+    // waits in the same window if it must.
     mRowWaitGivenUp = true;
-    cEndCommandWait();
+    if (adoCommandWaits().Resume)
+        adoCommandWaits().Resume();
 }
 
 bool AdoConnection::FServerRun(const std::function<bool()>& pRun, bool pLayer)

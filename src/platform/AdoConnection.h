@@ -239,10 +239,13 @@ public:
         bool Shown = false;
         bool GivenUp = false;
     };
+    // Resume: the give-up was a scope's (RowLockWaits), whose owner goes on: the rest of the
+    // command waits in the same window as before the give-up.
     struct CommandWaits
     {
         std::function<CommandWait()> State;
         std::function<void()> End;
+        std::function<void()> Resume;
     };
     static void cSetCommandWaits(CommandWaits pWaits);
     static bool cCommandGivenUp();
