@@ -236,22 +236,46 @@ TEST(TeamSetCommands, AThemeAndARepairAtOnceBesideTwoUsersNeverMixNorAreUndone)
     // which named it, and ran after it.
     const QString themeWaits = QStringLiteral("Otro usuario del repositorio está aplicando un tema de colores a todos los modelos.");
     const QString repairWaits = QStringLiteral("Otro usuario del repositorio está reparando todos los modelos del repositorio.");
-    const QJsonObject& firstTheme = themes.front();
-    const QJsonObject& firstRepair = repairs.front();
-    const bool themeFirst = firstTheme.value(QStringLiteral("end")).toInteger() < firstRepair.value(QStringLiteral("end")).toInteger();
-    const QJsonObject& second = themeFirst ? firstRepair : firstTheme;
-    // Its first wait named the first command; a statement of its own that then waited for rows
-    // a user's save held says so in the words of a wait whose holder is not known.
+    // Which ran first: the one whose run at the moment ended first. The other's try at the moment
+    // waited for it; once it had ended, that try ran, or was refused because a user had opened
+    // his model for editing in between (as the repairs refuse), and a later try ran.
+    const auto firstRun = [](const QList<QJsonObject>& pEvents) -> const QJsonObject* {
+        for (const QJsonObject& e : pEvents)
+            if (e.value(QStringLiteral("ran")).toBool() && !e.value(QStringLiteral("late")).toBool())
+                return &e;
+        return nullptr;
+    };
+    const QJsonObject* themeRan = firstRun(themes);
+    const QJsonObject* repairRan = firstRun(repairs);
+    ASSERT_TRUE(themeRan && repairRan) << "each command ran at the moment or after it";
+    const bool themeFirst = themeRan->value(QStringLiteral("end")).toInteger() < repairRan->value(QStringLiteral("end")).toInteger();
+    const QJsonObject& first = themeFirst ? themes.front() : repairs.front();
+    const QJsonObject& second = themeFirst ? repairs.front() : themes.front();
+    EXPECT_TRUE(first.value(QStringLiteral("ran")).toBool()) << "the first ran at once: " << eventText(first).toStdString();
+    // The second's first wait named the first command; a statement of either that then waited
+    // for rows a user's save held says so in the words of a wait whose holder is not known.
+    const QString unsaid =
+        QStringLiteral("Otro usuario del repositorio %1.").arg(AdoConnection::cWriterWorkWords(AdoConnection::WriterWork::Unsaid));
+    const QString slow = QStringLiteral("El servidor de la base de datos tarda en responder.");
     const QJsonArray waited = second.value(QStringLiteral("waited")).toArray();
     ASSERT_FALSE(waited.isEmpty()) << eventText(second).toStdString();
     EXPECT_EQ(waited.first().toString(), themeFirst ? themeWaits : repairWaits) << eventText(second).toStdString();
-    for (qsizetype i = 1; i < waited.size(); ++i)
-        EXPECT_EQ(waited[i].toString(), QStringLiteral("Otro usuario del repositorio %1.")
-                                            .arg(AdoConnection::cWriterWorkWords(AdoConnection::WriterWork::Unsaid)))
+    for (const QJsonObject* e : {&first, &second})
+        for (qsizetype i = e == &second ? 1 : 0; i < e->value(QStringLiteral("waited")).toArray().size(); ++i) {
+            const QString text = e->value(QStringLiteral("waited")).toArray()[i].toString();
+            // A trigger-heavy window of the other command's may be told slow before the holder is
+            // known.
+            EXPECT_TRUE(text == unsaid || text == slow) << eventText(*e).toStdString();
+        }
+    if (!second.value(QStringLiteral("ran")).toBool()) {
+        const QJsonArray refused = second.value(QStringLiteral("messages")).toArray();
+        ASSERT_EQ(refused.size(), 1) << eventText(second).toStdString();
+        EXPECT_TRUE(refused.first().toString().startsWith(QStringLiteral(" MODELO EN USO \r\n \r\n El modelo Propio \r\n \r\n "
+                                                                        "está siendo editado por equipo0")))
             << eventText(second).toStdString();
-    EXPECT_TRUE((themeFirst ? firstTheme : firstRepair).value(QStringLiteral("ran")).toBool())
-        << eventText(themeFirst ? firstTheme : firstRepair).toStdString();
-    // The runs that ran did not overlap: the second began writing once the first had ended.
+    }
+    const QJsonObject& firstTheme = *themeRan;
+    const QJsonObject& firstRepair = *repairRan;
     std::vector<std::pair<qint64, qint64>> ran;
     for (const QList<QJsonObject>* events : {&themes, &repairs})
         for (const QJsonObject& e : *events)
