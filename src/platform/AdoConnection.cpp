@@ -1159,7 +1159,7 @@ QString AdoConnection::FWriterHolderWork(const QString& pName)
     QStringList columns;
     for (int work = 1; work <= kAdoWriterWorks; ++work)
         columns << QStringLiteral("IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))");
-    query.prepare(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
+    FPrepare(query, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
     for (int work = 1; work <= kAdoWriterWorks; ++work)
         query.addBindValue(adoWriterWorkLock(pName, work));
     if (AdoStatementWatch::cExecPrepared(this, query) && query.next())
@@ -1186,7 +1186,7 @@ QString AdoConnection::cWritersHolder(const QString& pName)
     QStringList columns;
     for (int work = 0; work <= kAdoWriterWorks; ++work)
         columns << QStringLiteral("IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))");
-    query.prepare(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
+    FPrepare(query, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
     query.addBindValue(pName);
     for (int work = 1; work <= kAdoWriterWorks; ++work)
         query.addBindValue(adoWriterWorkLock(pName, work));
@@ -1501,6 +1501,11 @@ bool AdoConnection::FServerRun(const std::function<bool()>& pRun, bool pLayer)
     const bool done = pRun();
     FSqliteBusyEnded();
     return done;
+}
+
+bool AdoConnection::FPrepare(QSqlQuery& pQuery, const QString& pText, bool pLayer)
+{
+    return FServerRun([&] { return pQuery.prepare(pText); }, pLayer);
 }
 
 // SQLite: the wait of a statement for the file another program writes, as the wait window shows
@@ -1842,9 +1847,9 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     const int bound = mAnswerTimeout > 0 ? std::clamp(mAnswerTimeout / 2, 1, 30) : 30;
     const bool said = pWork != WriterWork::Unsaid;
     // The work's own name is taken with the name, so that who waits can tell what the holder does.
-    query.prepare(said ? QStringLiteral("SELECT IF(GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?) = 1, "
-                                        "1 + COALESCE(GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), 0), 0), 0)")
-                       : QStringLiteral("SELECT GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?)"));
+    FPrepare(query, said ? QStringLiteral("SELECT IF(GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?) = 1, "
+                                          "1 + COALESCE(GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), 0), 0), 0)")
+                         : QStringLiteral("SELECT GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?)"));
     const auto tryFor = [&](int pSeconds) {
         query.bindValue(0, pName);
         query.bindValue(1, pSeconds);
@@ -2003,9 +2008,9 @@ void AdoConnection::FTransactionEnded()
     mWriterLocks.clear();
     if (!locks.empty() && cConnected()) {
         QSqlQuery release(mDatabase);
-        release.prepare(QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))"));
         ++mLayerStatements;
         try {
+            FPrepare(release, QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))"), true);
             for (const QString& name : locks) {
                 release.bindValue(0, name);
                 AdoStatementWatch::cExecPrepared(this, release);

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+class QSqlQuery;
+
 class AdoCollation;
 class AdoJoinedUnits;
 class AdoQuery;
@@ -322,6 +324,8 @@ public:
     // Every call that reaches the server from the layer: through FRunWaitingForRows where
     // FRowWaitsOn, else on this thread.
     bool FServerRun(const std::function<bool()>& pRun, bool pLayer = false);
+    // A statement's preparation, which the server answers: as any statement of the layer.
+    bool FPrepare(QSqlQuery& pQuery, const QString& pText, bool pLayer = false);
     // SQLite, from the busy handler of a statement that waits for the file another writer holds:
     // past the quiet time the wait shows in the program's window and takes its events; false once
     // the user gave it up there. FSqliteBusyEnded ends the wait shown, once the statement has.

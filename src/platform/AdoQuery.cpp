@@ -583,10 +583,15 @@ void AdoQuery::FRefuseCutTexts(QSqlDatabase& pDatabase)
     for (size_t i = 0; i < cuts.size(); ++i)
         markers << QStringLiteral("?");
     QSqlQuery types(pDatabase);
-    types.prepare(QStringLiteral("SELECT DISTINCT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"
-                                 " AND DATA_TYPE IN ('char', 'varchar', 'tinytext', 'text', 'mediumtext', 'longtext', 'enum', 'set')"
-                                 " AND COLUMN_NAME IN (")
-                  + markers.join(u',') + QLatin1Char(')'));
+    const QString typesText =
+        QStringLiteral("SELECT DISTINCT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"
+                       " AND DATA_TYPE IN ('char', 'varchar', 'tinytext', 'text', 'mediumtext', 'longtext', 'enum', 'set')"
+                       " AND COLUMN_NAME IN (")
+        + markers.join(u',') + QLatin1Char(')');
+    if (mConnection)
+        mConnection->FPrepare(types, typesText);
+    else
+        types.prepare(typesText);
     for (const AdoMySqlCut& cut : cuts)
         types.addBindValue(cut.Column);
     if (!AdoStatementWatch::cExecPrepared(mConnection, types))

@@ -412,3 +412,45 @@ TEST(AdoRowLockWaits, MariaDbAWaitGoesOnThroughASilenceLongerThanTheAnswerBound)
     EXPECT_FALSE(sleep.exec(QStringLiteral("SELECT SLEEP(4)")));
     EXPECT_LT(clock.elapsed(), 3500);
 }
+
+// The writers' named lock of a command, on a network slow to answer: its statements are prepared
+// on the server as they run, off the interface thread, which goes on between them; the lock is
+// taken while the transaction stands and let go with its end.
+TEST(AdoRowLockWaits, MariaDbTheWritersLockIsPreparedTakenAndLetGoOffTheInterfaceThread)
+{
+    rowWaitWorld world;
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    vimotest::TcpStallProxy relay(vimotest::mariaDb().host, vimotest::mariaDb().port);
+    ASSERT_TRUE(relay.problem().isEmpty()) << relay.problem().toStdString();
+    AdoConnection connection;
+    ASSERT_TRUE(world.reach(connection, &relay)) << world.Problem.toStdString();
+    std::vector<qint64> beats;
+    rowWaitHook hook({}, [&] {
+        beats.push_back(hook.Clock.elapsed());
+        return true;
+    });
+    const auto isFree = [&] {
+        QSqlQuery free(world.other.database());
+        return free.exec(QStringLiteral("SELECT IS_FREE_LOCK(SHA1(CONCAT(DATABASE(), '.', 'writers-test')))")) && free.next()
+                   ? free.value(0).toInt()
+                   : -1;
+    };
+    // Each way 700 ms: a statement waited for on this thread would leave it still for 1.4 s.
+    relay.delay(700);
+    const qint64 from = hook.Clock.elapsed();
+    connection.BeginTrans();
+    connection.cSerialiseWriters(QStringLiteral("writers-test"), QStringLiteral("dbItem"));
+    const int heldWhileOpen = isFree();
+    connection.CommitTrans();
+    const qint64 to = hook.Clock.elapsed();
+    relay.delay(0);
+    EXPECT_EQ(heldWhileOpen, 0) << "the lock was not taken";
+    EXPECT_EQ(isFree(), 1) << "the lock outlived the transaction";
+    qint64 longest = 0, last = from;
+    for (const qint64 beat : beats) {
+        longest = std::max(longest, beat - last);
+        last = beat;
+    }
+    longest = std::max(longest, to - last);
+    EXPECT_LT(longest, 1000) << "the interface thread waited " << longest << " ms for the server at once";
+}
