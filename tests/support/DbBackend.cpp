@@ -37,23 +37,30 @@ bool aimAtBackend(AdoConnection& pConnection, DbBackend pBackend, QString* pFile
             *pFile = file;
         return true;
     }
+    if (!mariaDb().valid)
+        return aimAtMariaDbDatabase(pConnection, QString(), pProblem);
+    const QString name = createMariaDbDatabase(pProblem);
+    if (name.isEmpty())
+        return false;
+    if (pScratchDatabase)
+        *pScratchDatabase = name;
+    return aimAtMariaDbDatabase(pConnection, name, pProblem);
+}
+
+bool aimAtMariaDbDatabase(AdoConnection& pConnection, const QString& pDatabase, QString* pProblem)
+{
     const MariaDbAddress address = mariaDb();
     if (!address.valid) {
         if (pProblem)
             *pProblem = QStringLiteral("MariaDB test server missing: ") + address.problem;
         return false;
     }
-    const QString name = createMariaDbDatabase(pProblem);
-    if (name.isEmpty())
-        return false;
-    if (pScratchDatabase)
-        *pScratchDatabase = name;
     pConnection.cSetDriver(AdoDriver::MariaDB);
     pConnection.cSetServer(address.host);
     pConnection.cSetPort(address.port);
     pConnection.cSetUserName(address.user);
     pConnection.cSetPassword(address.password);
-    pConnection.cSetDatabaseName(name);
+    pConnection.cSetDatabaseName(pDatabase);
     return true;
 }
 

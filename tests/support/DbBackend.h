@@ -38,4 +38,8 @@ const char* dbBackendName(DbBackend pBackend);
 bool aimAtBackend(AdoConnection& pConnection, DbBackend pBackend, QString* pFile, QString* pScratchDatabase,
                   QString* pProblem);
 
+// Points pConnection (not yet open) at the database pDatabase of the MariaDB test server, as the
+// test's own user. False, with the reason in pProblem, when the server is missing.
+bool aimAtMariaDbDatabase(AdoConnection& pConnection, const QString& pDatabase, QString* pProblem);
+
 }  // namespace vimotest
