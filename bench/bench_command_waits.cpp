@@ -165,6 +165,28 @@ void retype(QPlainTextEdit* pField, const QString& pText)
     QTest::keyClicks(pField, pText);
 }
 
+// A dialog's save as the user makes it: pOpen brings the dialog up, pType changes a field in it,
+// and the click on its save button is the command (pBegin right before it); a dialog left open
+// after it (given up, it keeps what was typed) the user closes.
+template <typename Dialog>
+void saveInDialog(lockWaitWorld& pWorld, const std::function<void()>& pBegin, const std::function<void(Dialog*)>& pType,
+                  const std::function<void()>& pOpen)
+{
+    bool shown = false;
+    vimotest::onModal<Dialog>(pWorld.ana().Window.get(), [&](Dialog* pDialog) {
+        shown = true;
+        pType(pDialog);
+        pBegin();
+        QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+        if (pDialog->isVisible())
+            pDialog->reject();
+    });
+    pOpen();
+    QApplication::processEvents();
+    if (!shown)
+        throw std::runtime_error("no dialog showed");
+}
+
 // ---- the commands ----
 
 struct benchCommand
@@ -245,24 +267,15 @@ std::vector<benchCommand> benchCommands()
     properties.Through = [](const QString&, const QString& a) { return a == kNewTaskName; };
     properties.Prepare = [](lockWaitWorld&) {};
     properties.Act = [](lockWaitWorld& w, const std::function<void()>& pBegin) {
-        bool shown = false;
-        vimotest::onModal<TfrmEditObject>(w.ana().Window.get(), [&](TfrmEditObject* pDialog) {
-            shown = true;
-            retype(pDialog->edtName, kNewTaskName);
-            pBegin();
-            QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
-            // A dialog given up keeps what was typed; the user closes it.
-            if (pDialog->isVisible())
-                pDialog->reject();
-        });
-        modelopentest::Client& c = w.ana();
-        c.activate();
-        c.pointTo(modelopentest::Client::centreOf(occurrence(w, "STASK1")));
-        canvasOf(w)->setFocus();
-        QTest::keyClick(canvasOf(w), Qt::Key_F3);
-        QApplication::processEvents();
-        if (!shown)
-            throw std::runtime_error("F3 showed no object dialog");
+        saveInDialog<TfrmEditObject>(
+            w, pBegin, [](TfrmEditObject* pDialog) { retype(pDialog->edtName, kNewTaskName); },
+            [&] {
+                modelopentest::Client& c = w.ana();
+                c.activate();
+                c.pointTo(modelopentest::Client::centreOf(occurrence(w, "STASK1")));
+                canvasOf(w)->setFocus();
+                QTest::keyClick(canvasOf(w), Qt::Key_F3);
+            });
     };
     properties.Hold = {QStringLiteral("SELECT ObjectID FROM dbObject WHERE ObjectID = 'OTASK1' FOR UPDATE")};
     commands.push_back(properties);
@@ -302,24 +315,19 @@ std::vector<benchCommand> benchCommands()
     rename.Through = [](const QString& b, const QString& a) { return a == b + kModelNameAdded; };
     rename.Prepare = [](lockWaitWorld&) {};
     rename.Act = [](lockWaitWorld& w, const std::function<void()>& pBegin) {
-        bool shown = false;
-        vimotest::onModal<TfrmEditModel>(w.ana().Window.get(), [&](TfrmEditModel* pDialog) {
-            shown = true;
-            pDialog->edtName->setFocus();
-            QTest::keyClick(pDialog->edtName, Qt::Key_End);
-            QTest::keyClicks(pDialog->edtName, kModelNameAdded);
-            pBegin();
-            QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
-            if (pDialog->isVisible())
-                pDialog->reject();
-        });
-        QToolButton* button = vimotest::ribbonButton(*w.ana().Window, "actModelOneRename");
-        if (!button || !button->isEnabled())
-            throw std::runtime_error("no rename button for the model");
-        QTest::mouseClick(button, Qt::LeftButton);
-        QApplication::processEvents();
-        if (!shown)
-            throw std::runtime_error("the rename showed no dialog");
+        saveInDialog<TfrmEditModel>(
+            w, pBegin,
+            [](TfrmEditModel* pDialog) {
+                pDialog->edtName->setFocus();
+                QTest::keyClick(pDialog->edtName, Qt::Key_End);
+                QTest::keyClicks(pDialog->edtName, kModelNameAdded);
+            },
+            [&] {
+                QToolButton* button = vimotest::ribbonButton(*w.ana().Window, "actModelOneRename");
+                if (!button || !button->isEnabled())
+                    throw std::runtime_error("no rename button for the model");
+                QTest::mouseClick(button, Qt::LeftButton);
+            });
     };
     rename.Hold = {QStringLiteral("SELECT ModelID FROM dbModel WHERE ModelID = 'M1' FOR UPDATE")};
     commands.push_back(rename);
