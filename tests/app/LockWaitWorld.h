@@ -46,8 +46,14 @@ const QString kLockWaitUnread = QStringLiteral("PROCESS EXPLORER\r\n\r\nNo se pu
 // session, which reaches it directly and holds rows in a transaction of its own.
 struct lockWaitWorld
 {
-    explicit lockWaitWorld(bool pThroughRelay)
+    // pContent, when given, writes more rows after the two models (before the explorer shows them).
+    explicit lockWaitWorld(bool pThroughRelay, const std::function<void(modelopentest::World&)>& pContent = {})
     {
+        if (pContent)
+            Env.Content = [pContent](modelopentest::World& pWorld) {
+                pWorld.buildRepository();
+                pContent(pWorld);
+            };
         const QString problem = Env.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
         if (!problem.isEmpty())
             throw std::runtime_error(problem.toStdString());
@@ -145,8 +151,8 @@ inline void lockWaitChangeModel(lockWaitWorld& pWorld)
 // Runs the user's command to its end while pWhile watches the wait window from the event loop (the
 // command's wait takes the events): pWhile(window, ms since it first showed) returns true once it
 // has done what it came for.
-inline void lockWaitRun(lockWaitWorld& pWorld, lockWaitCommand pCommand,
-                 const std::function<bool(TfrmWriterWait&, qint64)>& pWhile, qint64* pShownAt)
+inline void lockWaitRun(lockWaitWorld& pWorld, const std::function<void()>& pCommand,
+                        const std::function<bool(TfrmWriterWait&, qint64)>& pWhile, qint64* pShownAt)
 {
     QTimer poll;
     poll.setInterval(20);
@@ -160,11 +166,22 @@ inline void lockWaitRun(lockWaitWorld& pWorld, lockWaitCommand pCommand,
             poll.stop();
     });
     poll.start();
-    if (pCommand == lockWaitCommand::Open)
-        pWorld.ana().click(QStringLiteral("M1"));
-    else
-        pWorld.clickSave();
+    pCommand();
     poll.stop();
+}
+
+inline void lockWaitRun(lockWaitWorld& pWorld, lockWaitCommand pCommand,
+                        const std::function<bool(TfrmWriterWait&, qint64)>& pWhile, qint64* pShownAt)
+{
+    lockWaitRun(
+        pWorld,
+        [&] {
+            if (pCommand == lockWaitCommand::Open)
+                pWorld.ana().click(QStringLiteral("M1"));
+            else
+                pWorld.clickSave();
+        },
+        pWhile, pShownAt);
 }
 
 // What a person saw of a command's wait, on the heartbeat's clock: when the window showed, when

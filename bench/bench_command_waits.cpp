@@ -1,0 +1,628 @@
+// How a user's window answers while each of his everyday commands that write the repository waits
+// on the MariaDB server that scripts/mariadb-test-server starts: a paste (Ctrl+V), the object
+// dialog's OK after a change of the name, a new task placed from the sidebar, a deletion of the
+// selection (Del), a model's rename in the explorer, a group's deletion in the explorer, the
+// Ctrl+Z of a deletion (its restore writes the rows back) and the Ctrl+X that deletes them again.
+// Each is done as a person does it, and runs
+// - behind another connection that holds the rows it writes for 12 s in an open transaction, let go
+//   then (the command goes through) or given up with Cancelar 2.5 s after the wait window shows;
+// - with the server silent for 10 s (the relay stalled), then answering (it goes through);
+// - with every chunk 200 ms late each way, waited through or given up with Cancelar 50 ms, 90 ms
+//   and 2.5 s after the wait window shows.
+// For each: the longest a beat sent to the interface thread every 10 ms waited for it (from the
+// user's event to the click, or to the command's end less its last 300 ms), the wait windows shown,
+// the time from the click on Cancelar to the command's end, whether the rows are as the command says
+// (written when it went through, untouched when given up, the user told then by a box and only
+// then), whether the connection kept its session and whether the next save of the model was told
+// done. The goals: pauses and click-to-end under 200 ms, one wait window a command; the program
+// fails above them, on a wrong result, and when its world cannot be made (no server). Run it from
+// a Release tree on a quiet machine:
+//   eval "$(scripts/mariadb-test-server start /tmp/vimo-server)"; build/rel/bench/bench_command_waits --rounds 2
+// The program is a test program whose one test reads its options from the command line; the world
+// is the tests' own (tests/app/LockWaitWorld.h).
+#include "app/LockWaitWorld.h"
+
+#include "editor/FormEditObject.h"
+#include "explorer/FormEditModel.h"
+#include "support/MariaDbSessions.h"
+#include "support/ModalSupport.h"
+#include "support/CanvasHand.h"
+#include "support/RowHolder.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using lockwaittest::lockWaitWorld;
+
+constexpr qint64 kGoalMs = 200;
+constexpr int kHoldMs = 12000;
+constexpr int kStallMs = 10000;
+constexpr int kSlowChunkMs = 200;
+constexpr int kGivenUpAfterMs = 2500;
+
+enum class condition { HeldLetGo, HeldGivenUp, Stalled, Slow, SlowGivenUp50, SlowGivenUp90, SlowGivenUp2500 };
+
+struct conditionInfo
+{
+    condition Kind;
+    const char* Name;
+    // Milliseconds after the wait window shows that the user clicks Cancelar; -1: he waits.
+    int ClickMs;
+};
+
+const conditionInfo kConditions[] = {
+    {condition::HeldLetGo, "rows held 12 s, let go", -1},
+    {condition::HeldGivenUp, "rows held, Cancelar at 2.5 s", kGivenUpAfterMs},
+    {condition::Stalled, "server silent 10 s", -1},
+    {condition::Slow, "chunks 200 ms late", -1},
+    {condition::SlowGivenUp50, "chunks 200 ms late, Cancelar at 50 ms", 50},
+    {condition::SlowGivenUp90, "chunks 200 ms late, Cancelar at 90 ms", 90},
+    {condition::SlowGivenUp2500, "chunks 200 ms late, Cancelar at 2.5 s", kGivenUpAfterMs},
+};
+
+// The rows the commands write, held by the other connection: every definition of the group G1,
+// every occurrence of M1, the model's row, and the group G2 with its model.
+const QStringList kModelRows = {
+    QStringLiteral("SELECT ObjectID FROM dbObject WHERE GroupID = 'G1' FOR UPDATE"),
+    QStringLiteral("SELECT ObjectOccID FROM dbObjectOcc WHERE ModelID = 'M1' FOR UPDATE"),
+    QStringLiteral("SELECT ConnectorOccID FROM dbConnectorOcc WHERE ModelID = 'M1' FOR UPDATE"),
+};
+
+// The second group of the project, G2, with the model M3 of one task: the group the explorer
+// deletes.
+void addSecondGroup(modelopentest::World& pWorld)
+{
+    modelopentest::Client& c = pWorld.first();
+    AdoQuery* q = &c.services().qryMain;
+    const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
+    ASSERT_TRUE(kfgInsertGroup(q, QStringLiteral("G2"), QStringLiteral("Compras"), QStringLiteral("D1"), QString(), u, pc));
+    ASSERT_TRUE(kfgInsertModel(q, QStringLiteral("M3"), QStringLiteral("G2"), QString(), QStringLiteral("Pedido"), 150, 1,
+                               QString(), u, pc));
+    ASSERT_TRUE(kfgInsertObject(q, QStringLiteral("OBUY"), QStringLiteral("G2"), QStringLiteral("Comprar"), 190, QString(),
+                                QString(), u, pc, 2));
+    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("SBUY"), 190, QStringLiteral("OBUY"), QStringLiteral("M3"), 96, 96, 160,
+                                80, 0, -1, -1, -1, u, pc, 1, 0));
+}
+
+// ---- the user's hand ----
+
+QWidget* canvasOf(lockWaitWorld& pWorld)
+{
+    QWidget* canvas = pWorld.ana().canvas();
+    if (!canvas)
+        throw std::runtime_error("no model window");
+    return canvas;
+}
+
+comTObj* occurrence(lockWaitWorld& pWorld, const char* pOcc)
+{
+    comTObj* object = pWorld.ana().object(QLatin1String(pOcc));
+    if (!object)
+        throw std::runtime_error(std::string("no occurrence ") + pOcc);
+    return object;
+}
+
+// A point of the drawing area in view that no object covers.
+QPoint freeSpot(lockWaitWorld& pWorld)
+{
+    QWidget* canvas = canvasOf(pWorld);
+    TfrmModel* model = pWorld.ana().model();
+    for (int y = canvas->height() - 60; y > 40; y -= 40)
+        for (int x = 120; x < canvas->width() - 120; x += 40) {
+            bool free = true;
+            for (const comTObj* object : model->cObjects())
+                free = free && !QRect(object->Left, object->Top, object->Width, object->Height).adjusted(-100, -60, 100, 60).contains(x, y);
+            if (free)
+                return QPoint(x, y);
+        }
+    throw std::runtime_error("no free spot in the drawing");
+}
+
+// A key typed where the focus is (the drawing area after a click in it).
+void typeKey(lockWaitWorld& pWorld, int pKey, Qt::KeyboardModifiers pModifiers = {})
+{
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : canvasOf(pWorld), Qt::Key(pKey), pModifiers);
+}
+
+// A click on the occurrence, which selects it alone.
+void selectOccurrence(lockWaitWorld& pWorld, const char* pOcc)
+{
+    comTObj* object = occurrence(pWorld, pOcc);
+    pWorld.ana().clickAt(modelopentest::Client::centreOf(object));
+    if (!object->cSelected())
+        throw std::runtime_error(std::string("a click did not select ") + pOcc);
+}
+
+void deleteSTask2(lockWaitWorld& pWorld)
+{
+    selectOccurrence(pWorld, "STASK2");
+    typeKey(pWorld, Qt::Key_Delete);
+    QApplication::processEvents();
+    if (pWorld.ana().object(QStringLiteral("STASK2")))
+        throw std::runtime_error("Del did not delete the task");
+}
+
+// The text of the field replaced as the user types it.
+void retype(QPlainTextEdit* pField, const QString& pText)
+{
+    pField->setFocus();
+    pField->selectAll();
+    QTest::keyClick(pField, Qt::Key_Delete);
+    QTest::keyClicks(pField, pText);
+}
+
+// A dialog's save as the user makes it: pOpen brings the dialog up, pType changes a field in it,
+// and the click on its save button is the command (pBegin right before it); a dialog left open
+// after it (given up, it keeps what was typed) the user closes.
+template <typename Dialog>
+void saveInDialog(lockWaitWorld& pWorld, const std::function<void()>& pBegin, const std::function<void(Dialog*)>& pType,
+                  const std::function<void()>& pOpen)
+{
+    bool shown = false;
+    vimotest::onModal<Dialog>(pWorld.ana().Window.get(), [&](Dialog* pDialog) {
+        shown = true;
+        pType(pDialog);
+        pBegin();
+        QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+        if (pDialog->isVisible())
+            pDialog->reject();
+    });
+    pOpen();
+    QApplication::processEvents();
+    if (!shown)
+        throw std::runtime_error("no dialog showed");
+}
+
+// ---- the commands ----
+
+struct benchCommand
+{
+    const char* Name;
+    // Whether the repository has the group G2 (and no model is opened before the command).
+    bool SecondGroup = false;
+    // What the rows of the command hold now, read on the other connection.
+    std::function<QString(lockWaitWorld&)> Rows;
+    // Whether pAfter is the command's whole result over pBefore.
+    std::function<bool(const QString& pBefore, const QString& pAfter)> Through;
+    // The user's steps up to the command; the command itself, pBegin run right before its last
+    // event (the condition starts then); it returns once the command has ended.
+    std::function<void(lockWaitWorld&)> Prepare;
+    std::function<void(lockWaitWorld&, const std::function<void()>& pBegin)> Act;
+    QStringList Hold = kModelRows;
+};
+
+// "n|m": the counts of the statements, read on the other connection.
+QString counts(lockWaitWorld& pWorld, const QStringList& pSql)
+{
+    QStringList values;
+    for (const QString& sql : pSql)
+        values << pWorld.read(sql);
+    return values.join(u'|');
+}
+
+// Whether every count of pAfter is pBefore's plus pBy.
+bool grewBy(const QString& pBefore, const QString& pAfter, int pBy)
+{
+    const QStringList before = pBefore.split(u'|'), after = pAfter.split(u'|');
+    if (before.size() != after.size())
+        return false;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        if (after[i].toInt() != before[i].toInt() + pBy)
+            return false;
+    return true;
+}
+
+const QStringList kModelCounts = {QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID = 'M1'"),
+                                  QStringLiteral("SELECT COUNT(*) FROM dbObject")};
+
+// The model's occurrences and the repository's definitions, and the objects the window shows.
+QString modelCounts(lockWaitWorld& pWorld)
+{
+    TfrmModel* model = pWorld.ana().model();
+    return counts(pWorld, kModelCounts) + u'|' + QString::number(model ? qsizetype(model->cObjects().size()) : -1);
+}
+const QString kTask2Count = QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectOccID = 'STASK2'");
+const QString kNewTaskName = QStringLiteral("Recibir el pedido");
+const QString kModelNameAdded = QStringLiteral(" Sur");
+
+std::vector<benchCommand> benchCommands()
+{
+    std::vector<benchCommand> commands;
+
+    benchCommand paste;
+    paste.Name = "paste (Ctrl+V)";
+    paste.Rows = modelCounts;
+    paste.Through = [](const QString& b, const QString& a) { return grewBy(b, a, 1); };
+    paste.Prepare = [](lockWaitWorld& w) {
+        selectOccurrence(w, "STASK1");
+        typeKey(w, Qt::Key_C, Qt::ControlModifier);
+        // Pastes land at the pointer: a click on free canvas, which deselects.
+        w.ana().clickAt(freeSpot(w));
+    };
+    paste.Act = [](lockWaitWorld& w, const std::function<void()>& pBegin) {
+        pBegin();
+        typeKey(w, Qt::Key_V, Qt::ControlModifier);
+    };
+    commands.push_back(paste);
+
+    benchCommand properties;
+    properties.Name = "object dialog OK (F3, name changed)";
+    properties.Rows = [](lockWaitWorld& w) {
+        return w.read(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID = 'OTASK1'"));
+    };
+    properties.Through = [](const QString&, const QString& a) { return a == kNewTaskName; };
+    properties.Prepare = [](lockWaitWorld&) {};
+    properties.Act = [](lockWaitWorld& w, const std::function<void()>& pBegin) {
+        saveInDialog<TfrmEditObject>(
+            w, pBegin, [](TfrmEditObject* pDialog) { retype(pDialog->edtName, kNewTaskName); },
+            [&] {
+                modelopentest::Client& c = w.ana();
+                c.activate();
+                c.pointTo(modelopentest::Client::centreOf(occurrence(w, "STASK1")));
+                canvasOf(w)->setFocus();
+                QTest::keyClick(canvasOf(w), Qt::Key_F3);
+            });
+    };
+    properties.Hold = {QStringLiteral("SELECT ObjectID FROM dbObject WHERE ObjectID = 'OTASK1' FOR UPDATE")};
+    commands.push_back(properties);
+
+    benchCommand task;
+    task.Name = "new task from the sidebar";
+    task.Rows = modelCounts;
+    task.Through = [](const QString& b, const QString& a) { return grewBy(b, a, 1); };
+    task.Prepare = [](lockWaitWorld& w) {
+        QToolButton* tasks = w.ana().Window->SidebarButtons.value(QStringLiteral("btnSidebarTasks"));
+        if (!tasks || !tasks->isEnabled())
+            throw std::runtime_error("no tasks button in the sidebar");
+        vimotest::CanvasHand::clickButton(tasks);
+    };
+    task.Act = [](lockWaitWorld& w, const std::function<void()>& pBegin) {
+        const QPoint at = freeSpot(w);
+        pBegin();
+        w.ana().clickAt(at);
+        typeKey(w, Qt::Key_Escape);
+    };
+    commands.push_back(task);
+
+    benchCommand deletion;
+    deletion.Name = "deletion of the selection (Del)";
+    deletion.Rows = [](lockWaitWorld& w) { return w.read(kTask2Count); };
+    deletion.Through = [](const QString&, const QString& a) { return a == QStringLiteral("0"); };
+    deletion.Prepare = [](lockWaitWorld& w) { selectOccurrence(w, "STASK2"); };
+    deletion.Act = [](lockWaitWorld& w, const std::function<void()>& pBegin) {
+        pBegin();
+        typeKey(w, Qt::Key_Delete);
+    };
+    commands.push_back(deletion);
+
+    benchCommand rename;
+    rename.Name = "model's rename in the explorer";
+    rename.Rows = [](lockWaitWorld& w) { return w.read(QStringLiteral("SELECT Name FROM dbModel WHERE ModelID = 'M1'")); };
+    rename.Through = [](const QString& b, const QString& a) { return a == b + kModelNameAdded; };
+    rename.Prepare = [](lockWaitWorld&) {};
+    rename.Act = [](lockWaitWorld& w, const std::function<void()>& pBegin) {
+        saveInDialog<TfrmEditModel>(
+            w, pBegin,
+            [](TfrmEditModel* pDialog) {
+                pDialog->edtName->setFocus();
+                QTest::keyClick(pDialog->edtName, Qt::Key_End);
+                QTest::keyClicks(pDialog->edtName, kModelNameAdded);
+            },
+            [&] {
+                QToolButton* button = vimotest::ribbonButton(*w.ana().Window, "actModelOneRename");
+                if (!button || !button->isEnabled())
+                    throw std::runtime_error("no rename button for the model");
+                QTest::mouseClick(button, Qt::LeftButton);
+            });
+    };
+    rename.Hold = {QStringLiteral("SELECT ModelID FROM dbModel WHERE ModelID = 'M1' FOR UPDATE")};
+    commands.push_back(rename);
+
+    benchCommand group;
+    group.Name = "group's deletion in the explorer";
+    group.SecondGroup = true;
+    group.Rows = [](lockWaitWorld& w) {
+        return counts(w, {QStringLiteral("SELECT COUNT(*) FROM dbGroup WHERE GroupID = 'G2'"),
+                          QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID = 'M3'"),
+                          QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectID = 'OBUY'")});
+    };
+    group.Through = [](const QString&, const QString& a) { return a == QStringLiteral("0|0|0"); };
+    group.Prepare = [](lockWaitWorld& w) {
+        if (!w.ana().click(QStringLiteral("G2")))
+            throw std::runtime_error("no group G2 in the explorer");
+    };
+    group.Act = [](lockWaitWorld& w, const std::function<void()>& pBegin) {
+        // Both questions (the group, then its models) answered yes.
+        modelopentest::QueuedAnswers answers;
+        answers.Default = true;
+        QToolButton* button = vimotest::ribbonButton(*w.ana().Window, "actGroupDelete");
+        if (!button || !button->isEnabled())
+            throw std::runtime_error("no delete button for the group");
+        pBegin();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    group.Hold = {QStringLiteral("SELECT GroupID FROM dbGroup WHERE GroupID = 'G2' FOR UPDATE"),
+                  QStringLiteral("SELECT ModelID FROM dbModel WHERE GroupID = 'G2' FOR UPDATE"),
+                  QStringLiteral("SELECT ObjectID FROM dbObject WHERE GroupID = 'G2' FOR UPDATE")};
+    commands.push_back(group);
+
+    benchCommand undo;
+    undo.Name = "Ctrl+Z of a deletion";
+    undo.Rows = [](lockWaitWorld& w) { return w.read(kTask2Count); };
+    undo.Through = [](const QString&, const QString& a) { return a == QStringLiteral("1"); };
+    undo.Prepare = [](lockWaitWorld& w) { deleteSTask2(w); };
+    undo.Act = [](lockWaitWorld& w, const std::function<void()>& pBegin) {
+        pBegin();
+        typeKey(w, Qt::Key_Z, Qt::ControlModifier);
+    };
+    commands.push_back(undo);
+
+    benchCommand redo;
+    redo.Name = "Ctrl+X of that Ctrl+Z";
+    redo.Rows = [](lockWaitWorld& w) { return w.read(kTask2Count); };
+    redo.Through = [](const QString&, const QString& a) { return a == QStringLiteral("0"); };
+    redo.Prepare = [](lockWaitWorld& w) {
+        deleteSTask2(w);
+        typeKey(w, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::processEvents();
+        if (!w.ana().object(QStringLiteral("STASK2")))
+            throw std::runtime_error("Ctrl+Z did not bring the task back");
+    };
+    redo.Act = [](lockWaitWorld& w, const std::function<void()>& pBegin) {
+        pBegin();
+        typeKey(w, Qt::Key_X, Qt::ControlModifier);
+    };
+    commands.push_back(redo);
+    return commands;
+}
+
+// ---- a run ----
+
+struct commandFigure
+{
+    // From the user's event, and from the wait window's showing (-1: none showed).
+    qint64 Pause = -1, PauseInWindow = -1;
+    // From the click on Cancelar to the command's end (its box); -1 where nobody clicked.
+    qint64 Click = -1;
+    int Windows = 0;
+    bool Right = false, Alive = false, NextSaved = false;
+    // The command ended before the click was due.
+    bool EndedFirst = false;
+    // What was wrong, and the boxes the command showed.
+    QString Wrong, Boxes;
+};
+
+// The next save of M1, as the user asks for it: opened again where it is not open, a task moved
+// where nothing is to be saved. Empty when it was told done, else what it said.
+QString nextSave(lockWaitWorld& pWorld)
+{
+    modelopentest::Client& c = pWorld.ana();
+    if (!c.model() || c.model()->ModelID != QStringLiteral("M1"))
+        c.click(QStringLiteral("M1"));
+    TfrmModel* model = c.model();
+    if (!model || model->ModelID != QStringLiteral("M1") || !model->LockHeld)
+        return QStringLiteral("M1 did not open for editing");
+    if (!model->Changed && !c.nudge(QStringLiteral("STASK1")))
+        return QStringLiteral("nothing to save");
+    pWorld.Boxes.clear();
+    pWorld.clickSave();
+    QCoreApplication::sendPostedEvents();
+    if (model->Changed || !pWorld.Boxes.isEmpty())
+        return QStringLiteral("not told done: ") + pWorld.Boxes.join(QStringLiteral(" | "));
+    return {};
+}
+
+commandFigure runCommand(const benchCommand& pCommand, const conditionInfo& pCondition)
+{
+    lockWaitWorld world(true, pCommand.SecondGroup ? std::function<void(modelopentest::World&)>(addSecondGroup)
+                                                   : std::function<void(modelopentest::World&)>());
+    if (!pCommand.SecondGroup)
+        lockwaittest::lockWaitChangeModel(world);
+    pCommand.Prepare(world);
+    AdoConnection& connection = *world.ana().services().pConnection;
+    const QString session = vimotest::mariaDbSessionOf(connection);
+    const QString before = pCommand.Rows(world);
+    world.Boxes.clear();
+    world.BoxAt = -1;
+
+    std::unique_ptr<vimotest::RowHolder> holder;
+    std::thread answerAgain;
+    qint64 beganAt = -1, shownAt = -1, clickAt = -1;
+    // Started from the interface thread; what ends it runs on threads of its own, since a window
+    // that freezes runs none of its timers.
+    const auto begin = [&] {
+        switch (pCondition.Kind) {
+        case condition::HeldLetGo:
+        case condition::HeldGivenUp:
+            holder = std::make_unique<vimotest::RowHolder>(world.Env.DatabaseName, pCommand.Hold, kHoldMs);
+            if (!holder->held())
+                throw std::runtime_error("the rows were not held: " + holder->Problems.join(u' ').toStdString());
+            break;
+        case condition::Stalled:
+            world.relay->stall(true);
+            answerAgain = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(kStallMs));
+                world.relay->stall(false);
+            });
+            break;
+        default: world.relay->delay(kSlowChunkMs); break;
+        }
+        beganAt = world.beat.now();
+    };
+    vimotest::WaitShowings showings;
+    std::string failure;
+    try {
+        lockwaittest::lockWaitRun(
+            world, [&] { pCommand.Act(world, begin); },
+            [&](TfrmWriterWait& pWindow, qint64 pShown) {
+                if (pCondition.ClickMs < 0 || pShown < pCondition.ClickMs)
+                    return false;
+                clickAt = world.beat.now();
+                QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
+                return true;
+            },
+            &shownAt);
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    const qint64 endedAt = world.beat.now();
+    world.relay->delay(0);
+    QCoreApplication::sendPostedEvents();
+    if (answerAgain.joinable())
+        answerAgain.join();
+    world.relay->stall(false);
+    if (holder)
+        holder->join();
+    if (!failure.empty())
+        throw std::runtime_error(failure);
+    if (beganAt < 0)
+        throw std::runtime_error("the command's last event was never reached");
+
+    commandFigure figure;
+    figure.Windows = showings.Shown;
+    figure.Boxes = world.Boxes.join(QStringLiteral(" | "));
+    const qint64 pauseEnd = clickAt >= 0 ? clickAt : endedAt - 300;
+    figure.Pause = world.beat.longestBetween(beganAt, pauseEnd);
+    if (shownAt >= 0)
+        figure.PauseInWindow = world.beat.longestBetween(shownAt, pauseEnd);
+    if (clickAt >= 0)
+        figure.Click = (world.BoxAt > clickAt ? world.BoxAt : endedAt) - clickAt;
+    figure.EndedFirst = pCondition.ClickMs >= 0 && clickAt < 0;
+    const QString after = pCommand.Rows(world);
+    QStringList wrong;
+    if (clickAt >= 0) {
+        if (after != before)
+            wrong << QStringLiteral("given up, yet written (%1 -> %2)").arg(before, after);
+        if (world.Boxes.isEmpty())
+            wrong << QStringLiteral("given up untold");
+    } else {
+        if (!pCommand.Through(before, after))
+            wrong << QStringLiteral("not written as asked (%1 -> %2)").arg(before, after);
+        if (!world.Boxes.isEmpty())
+            wrong << QStringLiteral("a box: ") + figure.Boxes;
+    }
+    if (holder && !holder->Problems.isEmpty())
+        wrong << QStringLiteral("the holder: ") + holder->Problems.join(u' ');
+    figure.Right = wrong.isEmpty();
+    figure.Alive = connection.cConnected() && vimotest::mariaDbSessionOf(connection) == session;
+    if (!figure.Alive)
+        wrong << QStringLiteral("the session was not kept");
+    const QString saved = nextSave(world);
+    figure.NextSaved = saved.isEmpty();
+    if (!figure.NextSaved)
+        wrong << QStringLiteral("next save ") + saved;
+    figure.Wrong = wrong.join(QStringLiteral("; "));
+    return figure;
+}
+
+int roundsAsked()
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype at = arguments.indexOf(QStringLiteral("--rounds"));
+    return at >= 0 ? std::max(1, arguments.value(at + 1).toInt()) : 1;
+}
+
+// Only the commands whose name holds the text given with --only (to time one alone).
+QString onlyAsked()
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype at = arguments.indexOf(QStringLiteral("--only"));
+    return at >= 0 ? arguments.value(at + 1) : QString();
+}
+
+}  // namespace
+
+TEST(CommandWaits, EveryCommandAnswersWithinItsGoal)
+{
+    const int rounds = roundsAsked();
+    const QString only = onlyAsked();
+    qint64 worstPause = -1, worstInWindow = -1, worstClick = -1;
+    int mostWindows = 0, fewestWindows = 1000;
+    std::printf("%-38s %-40s %8s %8s %5s %8s %6s %6s %5s\n", "command", "condition", "pause", "in win", "wins", "click",
+                "right", "alive", "next");
+    for (const benchCommand& command : benchCommands()) {
+        if (!only.isEmpty() && !QString::fromLatin1(command.Name).contains(only))
+            continue;
+        for (const conditionInfo& condition : kConditions) {
+            commandFigure worst;
+            worst.Right = worst.Alive = worst.NextSaved = true;
+            worst.Windows = -1;
+            QStringList notes;
+            int ran = 0, endedFirst = 0;
+            for (int round = 0; round < rounds; ++round) {
+                commandFigure figure;
+                // A scenario that fails says why and leaves the others to run.
+                try {
+                    figure = runCommand(command, condition);
+                } catch (const std::exception& error) {
+                    ADD_FAILURE() << command.Name << ", " << condition.Name << ": " << error.what();
+                    notes << QStringLiteral("failed: ") + QString::fromUtf8(error.what());
+                    continue;
+                }
+                ++ran;
+                if (figure.Pause < 0) {
+                    ADD_FAILURE() << command.Name << ", " << condition.Name << ": no beat was sent during the wait";
+                    continue;
+                }
+                worst.Pause = std::max(worst.Pause, figure.Pause);
+                worst.PauseInWindow = std::max(worst.PauseInWindow, figure.PauseInWindow);
+                worst.Click = std::max(worst.Click, figure.Click);
+                worst.Windows = std::max(worst.Windows, figure.Windows);
+                worst.Right = worst.Right && figure.Right;
+                worst.Alive = worst.Alive && figure.Alive;
+                worst.NextSaved = worst.NextSaved && figure.NextSaved;
+                endedFirst += figure.EndedFirst ? 1 : 0;
+                fewestWindows = std::min(fewestWindows, figure.Windows);
+                mostWindows = std::max(mostWindows, figure.Windows);
+                if (!figure.Wrong.isEmpty())
+                    notes << figure.Wrong;
+                if (figure.Click >= 0 && !figure.Boxes.isEmpty())
+                    notes << QStringLiteral("told: ") + figure.Boxes;
+                EXPECT_TRUE(figure.Wrong.isEmpty()) << command.Name << ", " << condition.Name << ": " << figure.Wrong.toStdString();
+            }
+            if (ran == 0) {
+                std::printf("%-38s %-40s failed: %s\n", command.Name, condition.Name, qPrintable(notes.join(QStringLiteral("; "))));
+                std::fflush(stdout);
+                continue;
+            }
+            std::printf("%-38s %-40s %8lld %8s %5d %8s %6s %6s %5s\n", command.Name, condition.Name,
+                        static_cast<long long>(worst.Pause),
+                        worst.PauseInWindow >= 0 ? qPrintable(QString::number(worst.PauseInWindow)) : "-", worst.Windows,
+                        endedFirst > 0 && worst.Click < 0 ? "ended"
+                        : worst.Click >= 0                ? qPrintable(QString::number(worst.Click))
+                                                          : "-",
+                        worst.Right ? "yes" : "NO", worst.Alive ? "yes" : "NO", worst.NextSaved ? "yes" : "NO");
+            notes.removeDuplicates();
+            for (const QString& note : notes)
+                std::printf("    %s\n", qPrintable(note.left(400).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
+            std::fflush(stdout);
+            worstPause = std::max(worstPause, worst.Pause);
+            worstInWindow = std::max(worstInWindow, worst.PauseInWindow);
+            worstClick = std::max(worstClick, worst.Click);
+        }
+    }
+    std::printf("\nslowest over %d round(s): pause %lld ms (%lld ms while a wait window showed), click %lld ms (goal %lld "
+                "ms); wait windows a command %d-%d\n",
+                rounds, static_cast<long long>(worstPause), static_cast<long long>(worstInWindow),
+                static_cast<long long>(worstClick),
+                static_cast<long long>(kGoalMs), fewestWindows, mostWindows);
+    EXPECT_LT(worstPause, kGoalMs) << "the interface thread stood still";
+    EXPECT_LT(worstClick, kGoalMs) << "a command ended late after Cancelar";
+    EXPECT_EQ(mostWindows, 1) << "a command showed more than one wait window";
+    EXPECT_EQ(fewestWindows, 1) << "a command waited without a wait window";
+}
