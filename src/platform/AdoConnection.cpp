@@ -913,6 +913,8 @@ namespace {
 constexpr int kAdoWriterWorks = int(AdoConnection::WriterWork::RepairingModels);
 // A wait's first try that takes longer than this shows the wait.
 constexpr int kAdoWaitQuietMs = 300;
+// Until then the window stands still no longer than this at a time.
+constexpr int kAdoWaitBreathMs = 120;
 // How often the wait's own session asks the server about the name, and how long the waiting
 // thread sleeps at most between its steps.
 constexpr int kAdoWaitAskMs = 100;
@@ -1305,8 +1307,15 @@ AdoConnection::AsideEnd AdoConnection::FRunAside(const std::function<void()>& pW
     AsideEnd end = AsideEnd::Done;
     // The poll's own failure gives up too, and goes on once the statement has ended.
     std::exception_ptr pollFailure;
+    // Before its wait shows, the program's window still paints and takes the work posted to it,
+    // but not the user's input, which waits for the command to end or for the wait's window.
+    const QCoreApplication* application = QCoreApplication::instance();
+    const bool breathes = pQuietMs > kAdoWaitBreathMs && adoWriterWaitHook() && adoQuietWaits() == 0 && application
+                          && QThread::currentThread() == application->thread();
     while (!mWorker->cEnded(kAdoWaitStepMs)) {
         bool goOn = clock.elapsed() < pQuietMs;
+        if (goOn && breathes && clock.elapsed() >= kAdoWaitBreathMs)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, kAdoWaitStepMs);
         if (!goOn && pPoll) {
             try {
                 goOn = pPoll(clock.elapsed());
@@ -1656,6 +1665,8 @@ AdoError AdoConnection::FRowWaitGivenUp(bool pCut) const
                         : QStringLiteral("The wait for rows another client holds was given up"),
                    1205, false);
     error.FSetRowWaitGivenUp();
+    if (pCut || mGivenUpSlow)
+        error.FSetServerSlow();
     return error;
 }
 
@@ -1737,13 +1748,16 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool p
                     watch->cStep();
                     // A server that answers its watch at once is not slow: another client holds the
                     // rows. Until the watch has heard from it, nothing is known.
-                    teller.cSetSlow(watch->Answers() > 0 ? watch->cSilentMs() >= kAdoWaitPromptMs
-                                                         : watch->cSilentMs() >= kAdoWaitPromptMs + kAdoWaitQuietMs);
+                    const bool slow = watch->Answers() > 0 ? watch->cSilentMs() >= kAdoWaitPromptMs
+                                                           : watch->cSilentMs() >= kAdoWaitPromptMs + kAdoWaitQuietMs;
+                    teller.cSetSlow(slow);
                     const bool goOn = teller.cTell(watch->cSilentMs());
                     if (!goOn)
                         teller.cPump();
                     if (!goOn && !cancelled && !pLayer) {
                         cancelled = true;
+                        // The command's later statements fail for the same reason.
+                        mGivenUpSlow = slow;
                         // A server that does not answer would not stop the statement either.
                         if (silent())
                             return false;
@@ -1891,11 +1905,14 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     bool givenUp = false;
     bool cut = false;
     bool silent = false;
+    // Given up before the first try had its answer: nobody is known to hold the name.
+    bool firstUnanswered = false;
     mWaitingForWriters = true;
     try {
         // The first try, and who holds the name when it is held, in one step aside: a server that
         // answers at once shows no wait before it is known to be one.
         QString heldWork;
+        qint64 givenUpAt = -1;
         const AsideEnd first = FRunAside(
             [&] {
                 had = tryFor(0);
@@ -1905,11 +1922,22 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
             kAdoWaitQuietMs,
             [&](qint64 pMilliseconds) {
                 silentMs = pMilliseconds;
-                return tell();
+                // The try waits for nobody on the server: one not answered yet is a server slow
+                // to answer.
+                teller.cSetSlow(true);
+                if (givenUpAt < 0) {
+                    if (tell())
+                        return true;
+                    givenUpAt = pMilliseconds;
+                }
+                // A server that answers is let end the try; only one silent this long is cut.
+                teller.cPump();
+                return pMilliseconds - givenUpAt < qint64(SilentSeconds()) * 1000;
             },
             kAdoAsideGraceMs);
         silentMs = 0;
-        givenUp = first != AsideEnd::Done;
+        firstUnanswered = givenUpAt >= 0;
+        givenUp = first != AsideEnd::Done || firstUnanswered;
         cut = first == AsideEnd::Cut;
         if (!givenUp && !had) {
             teller.cSetWork(heldWork);
@@ -1989,6 +2017,11 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
         FMarkLost();
     } else if (silent) {
         cAnswersWithin(kAdoWaitProbeMs);
+    }
+    if (firstUnanswered) {
+        // The user stopped waiting for a slow server, not for another user.
+        mGivenUpSlow = true;
+        throw FRowWaitGivenUp(cut);
     }
     if (givenUp || !had) {
         AdoError busy(adoWritersBusyText(teller.Work(), 0));

@@ -478,6 +478,8 @@ private:
     void FRowWaitScopeGivenUp();
     // The failure of a statement whose wait for rows was given up (pCut: the session was ended).
     AdoError FRowWaitGivenUp(bool pCut) const;
+    // Whether the last wait given up was for a server slow to answer (AdoError::serverSlow).
+    bool mGivenUpSlow = false;
 
     QString mConnectionName;
     QSqlDatabase mDatabase;

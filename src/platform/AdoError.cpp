@@ -69,6 +69,8 @@ QString kfgAdoUserReason(const AdoError& pError)
     const QString rule = QStringLiteral("un registro no cumple una regla de la base de datos");
     if (pError.writersBusy())
         return pError.message();
+    if (pError.rowWaitGivenUp() && pError.serverSlow())
+        return QStringLiteral("el servidor del repositorio tardaba en responder y la operación se canceló");
     if (pError.code() == kAdoNotOpen)
         return lost;
     if (pError.sqlite()) {

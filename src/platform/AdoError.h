@@ -38,6 +38,9 @@ public:
     // The user gave up a wait for rows another client holds (AdoConnection::RowLockWaits): the
     // statement failed as after the server's lock-wait time-out, whose number code() gives.
     bool rowWaitGivenUp() const noexcept { return mRowWaitGivenUp; }
+    // ... while the server was slow to answer, or did not, rather than while another client held
+    // the rows.
+    bool serverSlow() const noexcept { return mServerSlow; }
     // SQLite found the file locked by another writer (SQLITE_BUSY, SQLITE_LOCKED) past its wait:
     // every later write of the command would meet the same.
     bool fileBusy() const noexcept { return mSqlite && ((mCode & 0xff) == 5 || (mCode & 0xff) == 6); }
@@ -46,6 +49,7 @@ public:
     void FSetEnded(bool pEnded) noexcept { mEnded = pEnded; }
     void FSetWritersBusy() noexcept { mWritersBusy = true; }
     void FSetRowWaitGivenUp() noexcept { mRowWaitGivenUp = true; }
+    void FSetServerSlow() noexcept { mServerSlow = true; }
 
 private:
     QString mMessage;
@@ -55,6 +59,7 @@ private:
     bool mEnded = false;
     bool mWritersBusy = false;
     bool mRowWaitGivenUp = false;
+    bool mServerSlow = false;
 };
 
 // The database's own wording of an error when it gives one, else the driver's.

@@ -20,6 +20,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -333,7 +334,10 @@ TEST(AdoRowLockWaits, MariaDbAWaitGivenUpEndsAtOnceAsALockWaitTimeOut)
         EXPECT_LT(failedAt - givenUpAt, vimotest::kAnswersWithinMs) << "ended " << failedAt - givenUpAt << " ms after the give-up";
         EXPECT_EQ(code, 1205);
         EXPECT_TRUE(givenUp);
-        EXPECT_EQ(failure.toStdString(), "otro usuario tuvo bloqueados los mismos datos demasiado tiempo");
+        // As the window said: another holds the rows, or the server does not answer.
+        EXPECT_EQ(failure.toStdString(), c.Server == rowWaitServer::Answers
+                                             ? "otro usuario tuvo bloqueados los mismos datos demasiado tiempo"
+                                             : "el servidor del repositorio tardaba en responder y la operación se canceló");
         EXPECT_TRUE(laterRefused) << "a later statement of the command ran";
         EXPECT_LT(laterTook, vimotest::kAnswersWithinMs) << "a later statement waited " << laterTook << " ms";
         EXPECT_TRUE(hook.Calls.back().Wait.Ended);
@@ -453,4 +457,75 @@ TEST(AdoRowLockWaits, MariaDbTheWritersLockIsPreparedTakenAndLetGoOffTheInterfac
     }
     longest = std::max(longest, to - last);
     EXPECT_LT(longest, 1000) << "the interface thread waited " << longest << " ms for the server at once";
+}
+
+// Before a statement's wait shows, the interface thread still takes the work posted to it (its
+// painting): a statement slow to answer leaves it still for less than the wait's quiet time.
+TEST(AdoRowLockWaits, MariaDbBeforeTheWaitShowsTheInterfaceThreadTakesItsPostedWork)
+{
+    rowWaitWorld world;
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    vimotest::TcpStallProxy relay(vimotest::mariaDb().host, vimotest::mariaDb().port);
+    ASSERT_TRUE(relay.problem().isEmpty()) << relay.problem().toStdString();
+    AdoConnection connection;
+    ASSERT_TRUE(world.reach(connection, &relay)) << world.Problem.toStdString();
+    qint64 firstTold = -1;
+    rowWaitHook hook([&](const AdoConnection::WriterWait&) {
+        if (firstTold < 0)
+            firstTold = hook.Clock.elapsed();
+        return true;
+    });
+    qint64 taken = -1;
+    QObject context;
+    QMetaObject::invokeMethod(&context, [&] { taken = hook.Clock.elapsed(); }, Qt::QueuedConnection);
+    relay.delay(400);
+    AdoQuery query(&connection);
+    EXPECT_NO_THROW(rowWaitRun(query, rowWaitForm::ExecBound, 3));
+    const qint64 ended = hook.Clock.elapsed();
+    relay.delay(0);
+    ASSERT_GE(firstTold, 0) << "the statement never waited the quiet time";
+    ASSERT_GE(taken, 0) << "the posted work waited for the statement's end";
+    EXPECT_LT(taken, firstTold) << "the posted work waited for the wait to show";
+    EXPECT_LT(taken, ended);
+    EXPECT_EQ(world.amount(1), 3);
+}
+
+// The writers' named lock asked of a server slow to answer, given up before the server answered:
+// the user is told that the server was slow, not that another user holds the name; the session of
+// a server that answers is kept, its transaction standing for the command's rollback.
+TEST(AdoRowLockWaits, MariaDbTheWritersLockGivenUpOnASlowServerSaysSoAndKeepsTheSession)
+{
+    rowWaitWorld world;
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    vimotest::TcpStallProxy relay(vimotest::mariaDb().host, vimotest::mariaDb().port);
+    ASSERT_TRUE(relay.problem().isEmpty()) << relay.problem().toStdString();
+    AdoConnection connection;
+    ASSERT_TRUE(world.reach(connection, &relay)) << world.Problem.toStdString();
+    const qint64 session = rowWaitSessionId(connection);
+    // Given up in the wait after the first one (the question's preparation), the lock's first try.
+    rowWaitHook hook([&](const AdoConnection::WriterWait&) {
+        return std::none_of(hook.Calls.begin(), hook.Calls.end(), [](const rowWaitCall& pCall) { return pCall.Wait.Ended; });
+    });
+    connection.BeginTrans();
+    relay.delay(400);
+    QString reason;
+    bool givenUp = false, busy = false;
+    try {
+        connection.cSerialiseWriters(QStringLiteral("writers-slow"), QStringLiteral("dbItem"));
+    } catch (const AdoError& error) {
+        reason = kfgAdoUserReason(error);
+        givenUp = error.rowWaitGivenUp();
+        busy = error.writersBusy();
+    }
+    relay.delay(0);
+    EXPECT_TRUE(givenUp);
+    EXPECT_FALSE(busy) << "told that another user holds the name";
+    EXPECT_EQ(reason.toStdString(), "el servidor del repositorio tardaba en responder y la operación se canceló");
+    ASSERT_TRUE(connection.cConnected()) << "the session of a server that answers was ended";
+    EXPECT_TRUE(connection.cTransactionStands());
+    connection.RollbackTrans();
+    EXPECT_EQ(rowWaitSessionId(connection), session);
+    QSqlQuery free(world.other.database());
+    ASSERT_TRUE(free.exec(QStringLiteral("SELECT IS_FREE_LOCK(SHA1(CONCAT(DATABASE(), '.', 'writers-slow')))")) && free.next());
+    EXPECT_EQ(free.value(0).toInt(), 1) << "the lock outlived the transaction";
 }
