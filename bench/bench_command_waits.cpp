@@ -81,22 +81,6 @@ const QStringList kModelRows = {
     QStringLiteral("SELECT ConnectorOccID FROM dbConnectorOcc WHERE ModelID = 'M1' FOR UPDATE"),
 };
 
-// The second group of the project, G2, with the model M3 of one task: the group the explorer
-// deletes.
-void addSecondGroup(modelopentest::World& pWorld)
-{
-    modelopentest::Client& c = pWorld.first();
-    AdoQuery* q = &c.services().qryMain;
-    const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
-    ASSERT_TRUE(kfgInsertGroup(q, QStringLiteral("G2"), QStringLiteral("Compras"), QStringLiteral("D1"), QString(), u, pc));
-    ASSERT_TRUE(kfgInsertModel(q, QStringLiteral("M3"), QStringLiteral("G2"), QString(), QStringLiteral("Pedido"), 150, 1,
-                               QString(), u, pc));
-    ASSERT_TRUE(kfgInsertObject(q, QStringLiteral("OBUY"), QStringLiteral("G2"), QStringLiteral("Comprar"), 190, QString(),
-                                QString(), u, pc, 2));
-    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("SBUY"), 190, QStringLiteral("OBUY"), QStringLiteral("M3"), 96, 96, 160,
-                                80, 0, -1, -1, -1, u, pc, 1, 0));
-}
-
 // ---- the user's hand ----
 
 QWidget* canvasOf(lockWaitWorld& pWorld)
@@ -429,7 +413,7 @@ QString nextSave(lockWaitWorld& pWorld)
 
 commandFigure runCommand(const benchCommand& pCommand, const conditionInfo& pCondition)
 {
-    lockWaitWorld world(true, pCommand.SecondGroup ? std::function<void(modelopentest::World&)>(addSecondGroup)
+    lockWaitWorld world(true, pCommand.SecondGroup ? std::function<void(modelopentest::World&)>(lockwaittest::lockWaitAddSecondGroup)
                                                    : std::function<void(modelopentest::World&)>());
     if (!pCommand.SecondGroup)
         lockwaittest::lockWaitChangeModel(world);

@@ -1,5 +1,7 @@
 #include "core/FormWriterWait.h"
 
+#include "core/kApplication.h"
+
 #include "platform/AdoConnection.h"
 #include "util/kfgSettings.h"
 #include "util/kfgTitles.h"
@@ -143,11 +145,21 @@ void TfrmWriterWait::cStatementEnded()
 {
     StatementWaits = false;
     // The command may send another statement at once: the window goes once the event loop takes
-    // its next event with none of its statements waiting.
+    // its next event with none of its statements waiting. Not in a loop the command runs itself
+    // between its statements (to paint its progress): it has not ended, nor has a Cancelar given.
     if (EndPosted)
         return;
     EndPosted = true;
-    QTimer::singleShot(0, this, [this] {
+    FPostEnd(kApplication::cDepth());
+}
+
+void TfrmWriterWait::FPostEnd(int pCommandDepth)
+{
+    QTimer::singleShot(0, this, [this, pCommandDepth] {
+        if (kApplication::cDepth() > pCommandDepth && isVisible()) {
+            FPostEnd(pCommandDepth);
+            return;
+        }
         EndPosted = false;
         if (!StatementWaits)
             cEnded();

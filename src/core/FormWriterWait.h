@@ -33,7 +33,7 @@ public:
     // False once the user cancelled.
     bool cPump();
     // A statement's wait ended: the window stays for the command's next statement, and goes once
-    // the event loop takes its next event with none waiting.
+    // the event loop that ran the command takes its next event with none waiting.
     void cStatementEnded();
     // Hides the window; the next wait shows it anew.
     void cEnded();
@@ -62,6 +62,8 @@ public:
 
 private:
     void FShowServer();
+    // The end of the window once the events are delivered no deeper than pCommandDepth.
+    void FPostEnd(int pCommandDepth);
     // Grows the window to the height its texts need at its width (pExactly: to that height).
     void FFitText(bool pExactly = false);
     bool PingSilent = false;

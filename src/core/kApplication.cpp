@@ -14,6 +14,12 @@ kApplication::kApplication(int& pArgc, char** pArgv) : QApplication(pArgc, pArgv
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [] { AdoConnection::cEndCommandWait(); });
 }
 
+int kApplication::cDepth()
+{
+    const auto* application = dynamic_cast<const kApplication*>(QCoreApplication::instance());
+    return application ? application->mDepth : 0;
+}
+
 bool kApplication::notify(QObject* pReceiver, QEvent* pEvent)
 {
     struct depth

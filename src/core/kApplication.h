@@ -13,6 +13,9 @@ public:
     kApplication(int& pArgc, char** pArgv);
 
     bool notify(QObject* pReceiver, QEvent* pEvent) override;
+    // How many events are being delivered now, one inside another's handler; 0 outside the
+    // program's application object.
+    static int cDepth();
 
 private:
     // Events being delivered, one inside another's handler (a wait's or a box's own loop, or an

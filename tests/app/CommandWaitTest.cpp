@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QToolButton>
 
 #include <memory>
 #include <stdexcept>
@@ -113,6 +114,57 @@ TEST(CommandWait, CancelarAtAnyMomentGivesTheCommandUpAndTheNextSaveGoesThrough)
         EXPECT_FALSE(world.ana().model()->Changed) << "the next save was not told done";
         EXPECT_NE(world.taskX(), taskBefore) << "the next save did not write";
         EXPECT_EQ(world.lockRow(), QStringLiteral("1|ana|pc-ana"));
+    }
+}
+
+// A command that paints its progress between its statements (a group's deletion, batch after
+// batch) on a server that answers every chunk 200 ms late: one window for the whole deletion; a
+// Cancelar given in it holds for the rest, nothing is deleted and the user is told so. Before, each
+// painting of the progress took the window away: eight windows, and a Cancelar forgotten at the
+// next batch, the deletion carried out untold.
+TEST(CommandWait, ACommandThatPaintsItsProgressKeepsOneWindowAndItsCancelar)
+{
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "given up" : "waited through");
+        lockWaitWorld world(true, lockWaitAddSecondGroup);
+        ASSERT_TRUE(world.ana().click(QStringLiteral("G2")));
+        const auto rows = [&] {
+            return world.read(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM dbGroup WHERE GroupID = 'G2'), '|', "
+                                             "(SELECT COUNT(*) FROM dbModel WHERE ModelID = 'M3'), '|', "
+                                             "(SELECT COUNT(*) FROM dbObject WHERE ObjectID = 'OBUY'))"));
+        };
+        ASSERT_EQ(rows(), QStringLiteral("1|1|1"));
+        QToolButton* button = vimotest::ribbonButton(*world.ana().Window, "actGroupDelete");
+        ASSERT_TRUE(button && button->isEnabled());
+        world.Boxes.clear();
+        modelopentest::QueuedAnswers answers;
+        answers.Default = true;
+        world.relay->delay(200);
+        vimotest::WaitShowings showings;
+        qint64 shownAt = -1, clickAt = -1;
+        lockWaitRun(
+            world, [&] { QTest::mouseClick(button, Qt::LeftButton); },
+            [&](TfrmWriterWait& pWindow, qint64 pShown) {
+                if (!cancel || pShown < 2500)
+                    return false;
+                clickAt = world.beat.now();
+                QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
+                return true;
+            },
+            &shownAt);
+        world.relay->delay(0);
+        vimotest::commandReturnedToTheLoop();
+        ASSERT_GE(shownAt, 0) << "no wait window showed";
+        if (!cancel) {
+            EXPECT_EQ(showings.Shown, 1);
+            EXPECT_EQ(rows(), QStringLiteral("0|0|0")) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+            continue;
+        }
+        ASSERT_GE(clickAt, 0) << "the deletion ended before the click";
+        EXPECT_EQ(rows(), QStringLiteral("1|1|1")) << "the deletion given up went on";
+        ASSERT_EQ(world.Boxes.size(), 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(world.Boxes.front().contains(QStringLiteral("Nada fue borrado"))) << world.Boxes.front().toStdString();
+        EXPECT_TRUE(world.ana().services().pConnection->cConnected());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ModelOpenWorld.h"
 
 #include "core/FormWriterWait.h"
+#include "repository/kfgRecords.h"
 #include "support/TcpStallProxy.h"
 #include "support/WaitWindowSupport.h"
 #include "util/kfgSettings.h"
@@ -40,6 +41,22 @@ const QString kLockWaitNotWritten =
     QStringLiteral("El repositorio no aceptó la grabación; nada fue grabado. Inténtelo de nuevo");
 // The explorer's box of a project it could not read (the session given up on a silent server).
 const QString kLockWaitUnread = QStringLiteral("PROCESS EXPLORER\r\n\r\nNo se pudo leer el proyecto Project.");
+
+// The second group of the project, G2, with the model M3 of one task: the group the explorer
+// deletes.
+inline void lockWaitAddSecondGroup(modelopentest::World& pWorld)
+{
+    modelopentest::Client& c = pWorld.first();
+    AdoQuery* q = &c.services().qryMain;
+    const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
+    ASSERT_TRUE(kfgInsertGroup(q, QStringLiteral("G2"), QStringLiteral("Compras"), QStringLiteral("D1"), QString(), u, pc));
+    ASSERT_TRUE(kfgInsertModel(q, QStringLiteral("M3"), QStringLiteral("G2"), QString(), QStringLiteral("Pedido"), 150, 1,
+                               QString(), u, pc));
+    ASSERT_TRUE(kfgInsertObject(q, QStringLiteral("OBUY"), QStringLiteral("G2"), QStringLiteral("Comprar"), 190, QString(),
+                                QString(), u, pc, 2));
+    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("SBUY"), 190, QStringLiteral("OBUY"), QStringLiteral("M3"), 96, 96, 160,
+                                80, 0, -1, -1, -1, u, pc, 1, 0));
+}
 
 // The repository of two models (ModelOpenWorld), the user ana in her main window, whose program
 // reaches the server directly or through a relay the test makes misbehave, and the other user's
