@@ -103,16 +103,8 @@ waitFigure slowSave(int pClickMs, int* pWindows)
     world.Boxes.clear();
     world.relay->delay(200);
     qint64 shownAt = -1, clickAt = -1;
-    lockwaittest::lockWaitRun(
-        world, lockwaittest::lockWaitCommand::Save,
-        [&](TfrmWriterWait& pWindow, qint64 pShown) {
-            if (pClickMs < 0 || pShown < pClickMs)
-                return false;
-            clickAt = world.beat.now();
-            QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
-            return true;
-        },
-        &shownAt);
+    lockwaittest::lockWaitRun(world, lockwaittest::lockWaitCommand::Save, lockwaittest::lockWaitCancelAt(world, pClickMs, clickAt),
+                              &shownAt);
     const qint64 endedAt = world.beat.now();
     world.relay->delay(0);
     QCoreApplication::sendPostedEvents();

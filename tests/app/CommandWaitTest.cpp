@@ -84,16 +84,7 @@ TEST(CommandWait, CancelarAtAnyMomentGivesTheCommandUpAndTheNextSaveGoesThrough)
         world.relay->delay(200);
         vimotest::WaitShowings showings;
         qint64 shownAt = -1, clickAt = -1;
-        lockWaitRun(
-            world, lockWaitCommand::Save,
-            [&](TfrmWriterWait& pWindow, qint64 pShown) {
-                if (pShown < clickMs)
-                    return false;
-                clickAt = world.beat.now();
-                QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
-                return true;
-            },
-            &shownAt);
+        lockWaitRun(world, lockWaitCommand::Save, lockWaitCancelAt(world, clickMs, clickAt), &shownAt);
         world.relay->delay(0);
         vimotest::commandReturnedToTheLoop();
 
@@ -143,14 +134,7 @@ TEST(CommandWait, ACommandThatPaintsItsProgressKeepsOneWindowAndItsCancelar)
         vimotest::WaitShowings showings;
         qint64 shownAt = -1, clickAt = -1;
         lockWaitRun(
-            world, [&] { QTest::mouseClick(button, Qt::LeftButton); },
-            [&](TfrmWriterWait& pWindow, qint64 pShown) {
-                if (!cancel || pShown < 2500)
-                    return false;
-                clickAt = world.beat.now();
-                QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
-                return true;
-            },
+            world, [&] { QTest::mouseClick(button, Qt::LeftButton); }, lockWaitCancelAt(world, cancel ? 2500 : -1, clickAt),
             &shownAt);
         world.relay->delay(0);
         vimotest::commandReturnedToTheLoop();

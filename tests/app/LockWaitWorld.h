@@ -187,6 +187,19 @@ inline void lockWaitRun(lockWaitWorld& pWorld, const std::function<void()>& pCom
     poll.stop();
 }
 
+// For lockWaitRun: Cancelar clicked once the window has shown for pMs (-1: never), the click's
+// moment on the heartbeat's clock in pClickAt.
+inline std::function<bool(TfrmWriterWait&, qint64)> lockWaitCancelAt(lockWaitWorld& pWorld, qint64 pMs, qint64& pClickAt)
+{
+    return [&pWorld, pMs, &pClickAt](TfrmWriterWait& pWindow, qint64 pShown) {
+        if (pMs < 0 || pShown < pMs)
+            return false;
+        pClickAt = pWorld.beat.now();
+        QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
+        return true;
+    };
+}
+
 inline void lockWaitRun(lockWaitWorld& pWorld, lockWaitCommand pCommand,
                         const std::function<bool(TfrmWriterWait&, qint64)>& pWhile, qint64* pShownAt)
 {

@@ -119,6 +119,24 @@ struct rowWaitWorld
     QString Problem;
 };
 
+// The world, and a program's connection that reaches the server through a relay of its own.
+struct rowWaitRelayed
+{
+    // Empty once the connection is open (pAnswerSeconds: its answer bound, 0 as set).
+    QString open(int pAnswerSeconds = 0)
+    {
+        if (!world.problem().isEmpty())
+            return world.problem();
+        if (!relay.problem().isEmpty())
+            return relay.problem();
+        return world.reach(connection, &relay, pAnswerSeconds) ? QString() : world.Problem;
+    }
+
+    rowWaitWorld world;
+    vimotest::TcpStallProxy relay{vimotest::mariaDb().host, vimotest::mariaDb().port};
+    AdoConnection connection;
+};
+
 // How the waiting statement is sent: the forms the layer runs a statement in on the server.
 enum class rowWaitForm { ExecBound, ExecText, LockingRead };
 
@@ -368,12 +386,12 @@ TEST(AdoRowLockWaits, MariaDbAWaitGivenUpEndsAtOnceAsALockWaitTimeOut)
 // The connection's own bound is back for what follows.
 TEST(AdoRowLockWaits, MariaDbAWaitGoesOnThroughASilenceLongerThanTheAnswerBound)
 {
-    rowWaitWorld world;
-    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
-    vimotest::TcpStallProxy relay(vimotest::mariaDb().host, vimotest::mariaDb().port);
-    ASSERT_TRUE(relay.problem().isEmpty()) << relay.problem().toStdString();
-    AdoConnection connection;
-    ASSERT_TRUE(world.reach(connection, &relay, 2)) << world.Problem.toStdString();
+    rowWaitRelayed relayed;
+    const QString problem = relayed.open(2);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    rowWaitWorld& world = relayed.world;
+    vimotest::TcpStallProxy& relay = relayed.relay;
+    AdoConnection& connection = relayed.connection;
     const qint64 session = rowWaitSessionId(connection);
     ASSERT_TRUE(world.holdRow(1));
     qint64 stallAt = -1;
@@ -422,12 +440,12 @@ TEST(AdoRowLockWaits, MariaDbAWaitGoesOnThroughASilenceLongerThanTheAnswerBound)
 // taken while the transaction stands and let go with its end.
 TEST(AdoRowLockWaits, MariaDbTheWritersLockIsPreparedTakenAndLetGoOffTheInterfaceThread)
 {
-    rowWaitWorld world;
-    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
-    vimotest::TcpStallProxy relay(vimotest::mariaDb().host, vimotest::mariaDb().port);
-    ASSERT_TRUE(relay.problem().isEmpty()) << relay.problem().toStdString();
-    AdoConnection connection;
-    ASSERT_TRUE(world.reach(connection, &relay)) << world.Problem.toStdString();
+    rowWaitRelayed relayed;
+    const QString problem = relayed.open();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    rowWaitWorld& world = relayed.world;
+    vimotest::TcpStallProxy& relay = relayed.relay;
+    AdoConnection& connection = relayed.connection;
     std::vector<qint64> beats;
     rowWaitHook hook({}, [&] {
         beats.push_back(hook.Clock.elapsed());
@@ -463,12 +481,12 @@ TEST(AdoRowLockWaits, MariaDbTheWritersLockIsPreparedTakenAndLetGoOffTheInterfac
 // painting): a statement slow to answer leaves it still for less than the wait's quiet time.
 TEST(AdoRowLockWaits, MariaDbBeforeTheWaitShowsTheInterfaceThreadTakesItsPostedWork)
 {
-    rowWaitWorld world;
-    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
-    vimotest::TcpStallProxy relay(vimotest::mariaDb().host, vimotest::mariaDb().port);
-    ASSERT_TRUE(relay.problem().isEmpty()) << relay.problem().toStdString();
-    AdoConnection connection;
-    ASSERT_TRUE(world.reach(connection, &relay)) << world.Problem.toStdString();
+    rowWaitRelayed relayed;
+    const QString problem = relayed.open();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    rowWaitWorld& world = relayed.world;
+    vimotest::TcpStallProxy& relay = relayed.relay;
+    AdoConnection& connection = relayed.connection;
     qint64 firstTold = -1;
     rowWaitHook hook([&](const AdoConnection::WriterWait&) {
         if (firstTold < 0)
@@ -495,12 +513,12 @@ TEST(AdoRowLockWaits, MariaDbBeforeTheWaitShowsTheInterfaceThreadTakesItsPostedW
 // a server that answers is kept, its transaction standing for the command's rollback.
 TEST(AdoRowLockWaits, MariaDbTheWritersLockGivenUpOnASlowServerSaysSoAndKeepsTheSession)
 {
-    rowWaitWorld world;
-    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
-    vimotest::TcpStallProxy relay(vimotest::mariaDb().host, vimotest::mariaDb().port);
-    ASSERT_TRUE(relay.problem().isEmpty()) << relay.problem().toStdString();
-    AdoConnection connection;
-    ASSERT_TRUE(world.reach(connection, &relay)) << world.Problem.toStdString();
+    rowWaitRelayed relayed;
+    const QString problem = relayed.open();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    rowWaitWorld& world = relayed.world;
+    vimotest::TcpStallProxy& relay = relayed.relay;
+    AdoConnection& connection = relayed.connection;
     const qint64 session = rowWaitSessionId(connection);
     // Given up in the wait after the first one (the question's preparation), the lock's first try.
     rowWaitHook hook([&](const AdoConnection::WriterWait&) {
