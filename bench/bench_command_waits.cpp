@@ -99,22 +99,6 @@ comTObj* occurrence(lockWaitWorld& pWorld, const char* pOcc)
     return object;
 }
 
-// A point of the drawing area in view that no object covers.
-QPoint freeSpot(lockWaitWorld& pWorld)
-{
-    QWidget* canvas = canvasOf(pWorld);
-    TfrmModel* model = pWorld.ana().model();
-    for (int y = canvas->height() - 60; y > 40; y -= 40)
-        for (int x = 120; x < canvas->width() - 120; x += 40) {
-            bool free = true;
-            for (const comTObj* object : model->cObjects())
-                free = free && !QRect(object->Left, object->Top, object->Width, object->Height).adjusted(-100, -60, 100, 60).contains(x, y);
-            if (free)
-                return QPoint(x, y);
-        }
-    throw std::runtime_error("no free spot in the drawing");
-}
-
 // A key typed where the focus is (the drawing area after a click in it).
 void typeKey(lockWaitWorld& pWorld, int pKey, Qt::KeyboardModifiers pModifiers = {})
 {
@@ -235,7 +219,7 @@ std::vector<benchCommand> benchCommands()
         selectOccurrence(w, "STASK1");
         typeKey(w, Qt::Key_C, Qt::ControlModifier);
         // Pastes land at the pointer: a click on free canvas, which deselects.
-        w.ana().clickAt(freeSpot(w));
+        w.ana().clickAt(lockwaittest::lockWaitFreeSpot(w));
     };
     paste.Act = [](lockWaitWorld& w, const std::function<void()>& pBegin) {
         pBegin();
@@ -275,7 +259,7 @@ std::vector<benchCommand> benchCommands()
         vimotest::CanvasHand::clickButton(tasks);
     };
     task.Act = [](lockWaitWorld& w, const std::function<void()>& pBegin) {
-        const QPoint at = freeSpot(w);
+        const QPoint at = lockwaittest::lockWaitFreeSpot(w);
         pBegin();
         w.ana().clickAt(at);
         typeKey(w, Qt::Key_Escape);

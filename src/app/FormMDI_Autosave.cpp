@@ -197,7 +197,7 @@ bool TfrmMDI::FConnectionLost()
 bool TfrmMDI::FConnectionQuestion()
 {
     // The tick's own wait window, left by its attempts, gives its place to the question.
-    AdoConnection::cEndCommandWait();
+    AdoConnection::cEndCommandWait(true);
     // Asked while the user has a box or the wait window before him, the question would take the
     // place of the one he answers: it waits until that is answered and closed (and for the end of
     // a command's transaction or wait, which the reconnection would cut), the autosave still off,

@@ -3,6 +3,7 @@
 #include "core/kApplication.h"
 
 #include "platform/AdoConnection.h"
+#include "util/kfgMessages.h"
 #include "util/kfgSettings.h"
 #include "util/kfgTitles.h"
 
@@ -88,7 +89,10 @@ TfrmWriterWait::TfrmWriterWait(QWidget* pParent) : QDialog(pParent, Qt::Dialog |
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(btnCancel);
     column->addLayout(buttons);
-    connect(btnCancel, &QPushButton::clicked, this, [this] { Cancelled = true; });
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        Cancelled = true;
+        CancelClicked = true;
+    });
     connect(btnLeave, &QPushButton::clicked, this, [this] {
         LeaveChosen = true;
         Cancelled = true;
@@ -100,6 +104,7 @@ bool TfrmWriterWait::cWaiting(const QString& pWork, int pSeconds, int pUnanswere
     const bool shown = !isVisible();
     if (shown) {
         Cancelled = false;
+        CancelClicked = false;
         LeaveChosen = false;
         PingSilent = false;
         FirstSeconds = pSeconds;
@@ -166,11 +171,19 @@ void TfrmWriterWait::FPostEnd(int pCommandDepth)
     });
 }
 
-void TfrmWriterWait::cEnded()
+void TfrmWriterWait::cEnded(bool pTold)
 {
     StatementWaits = false;
     if (LeaveChosen)
         writerWaitLeaveChosen() = true;
+    // A command the user gave up that ended without a word of its own (its failure only logged):
+    // he is told that it did not go on, once it has returned.
+    if (isVisible() && Cancelled && CancelClicked && !LeaveChosen && !pTold && !AdoConnection::cEnding())
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] { kfgMessageError(QStringLiteral(" OPERACIÓN CANCELADA \r\n \r\n La operación se canceló \r\n \r\n mientras esperaba al repositorio ")); },
+            Qt::QueuedConnection);
+    CancelClicked = false;
     LeaveChosen = false;
     hide();
     Standing.reset();
@@ -217,6 +230,7 @@ void TfrmWriterWait::cServerSilent(bool pSilent)
 void TfrmWriterWait::reject()
 {
     Cancelled = true;
+    CancelClicked = true;
 }
 
 namespace {
@@ -308,9 +322,9 @@ void kfgInstallWriterWaitWindow(QWidget* pParent)
              const bool shown = window && window->isVisible();
              return AdoConnection::CommandWait{shown, shown && window->Cancelled};
          },
-         [] {
+         [](bool pByABox) {
              if (TfrmWriterWait* window = writerWaitWindow().data(); window && window->isVisible() && !window->StatementWaits)
-                 window->cEnded();
+                 window->cEnded(pByABox);
          },
          [] {
              if (TfrmWriterWait* window = writerWaitWindow().data())

@@ -35,8 +35,8 @@ public:
     // A statement's wait ended: the window stays for the command's next statement, and goes once
     // the event loop that ran the command takes its next event with none waiting.
     void cStatementEnded();
-    // Hides the window; the next wait shows it anew.
-    void cEnded();
+    // Hides the window; the next wait shows it anew. pTold: a box tells how the command ended.
+    void cEnded(bool pTold = false);
     // Says under the work that the server does not answer this program's refresh of the user's
     // presence and model lock (pSilent), or takes that back once it answers again.
     void cServerSilent(bool pSilent);
@@ -55,6 +55,8 @@ public:
     QLabel* lblLeave = nullptr;
     QPushButton* btnLeave = nullptr;
     bool Cancelled = false;
+    // The user himself gave the command up (Cancelar, Esc), not the program.
+    bool CancelClicked = false;
     // The user chose to close without saving (btnLeave); the wait is given up too.
     bool LeaveChosen = false;
     // A statement of the command waits in the window now.

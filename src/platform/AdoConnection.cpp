@@ -1601,10 +1601,10 @@ bool AdoConnection::cCommandGivenUp()
     return adoCommandWait().GivenUp;
 }
 
-void AdoConnection::cEndCommandWait()
+void AdoConnection::cEndCommandWait(bool pByABox)
 {
     if (adoCommandWaits().End)
-        adoCommandWaits().End();
+        adoCommandWaits().End(pByABox);
 }
 
 void AdoConnection::cSetSilentSeconds(int pSeconds)

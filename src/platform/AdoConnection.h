@@ -246,12 +246,13 @@ public:
     struct CommandWaits
     {
         std::function<CommandWait()> State;
-        std::function<void()> End;
+        // pByABox: a box takes the wait's place, and tells the user how the command ended.
+        std::function<void(bool pByABox)> End;
         std::function<void()> Resume;
     };
     static void cSetCommandWaits(CommandWaits pWaits);
     static bool cCommandGivenUp();
-    static void cEndCommandWait();
+    static void cEndCommandWait(bool pByABox = false);
     // The seconds after which a server that leaves the wait's own questions unanswered counts as
     // silent: a wait given up then ends the session instead of stopping the statement (5 by
     // default; the program sets its WaitPingTimeout).

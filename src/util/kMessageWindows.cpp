@@ -111,7 +111,7 @@ void kfgSetPlainMessageHandler(std::function<void(const QString&)> pHandler)
 void kfgShowPlainMessage(const QString& pText)
 {
     // The box takes the place of the command's wait window.
-    AdoConnection::cEndCommandWait();
+    AdoConnection::cEndCommandWait(true);
     const kStandingBox standing;
     if (plainHandler()) {
         plainHandler()(pText);

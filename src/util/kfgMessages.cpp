@@ -78,7 +78,7 @@ namespace {
 // tell the user.
 void boxInPlaceOfWait()
 {
-    AdoConnection::cEndCommandWait();
+    AdoConnection::cEndCommandWait(true);
 }
 
 // The shared windows while they are shown. A box that comes meanwhile (from a timer, or a queued

@@ -8,6 +8,7 @@
 // lost until the autosave's tick.
 #include "LockWaitWorld.h"
 
+#include "support/CanvasHand.h"
 #include "support/MariaDbSessions.h"
 
 #include <QEvent>
@@ -150,6 +151,32 @@ TEST(CommandWait, ACommandThatPaintsItsProgressKeepsOneWindowAndItsCancelar)
         EXPECT_TRUE(world.Boxes.front().contains(QStringLiteral("Nada fue borrado"))) << world.Boxes.front().toStdString();
         EXPECT_TRUE(world.ana().services().pConnection->cConnected());
     }
+}
+
+// A command whose failure is only logged (a new task placed from the sidebar), given up in its
+// wait: nothing is made, and once it has returned the user is told that it was cancelled. Before,
+// it ended without a word.
+TEST(CommandWait, ACommandGivenUpWhoseFailureIsOnlyLoggedIsToldItWasCancelled)
+{
+    lockWaitWorld world(true);
+    lockWaitChangeModel(world);
+    const auto occurrences = [&] { return world.read(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID = 'M1'")); };
+    const QString before = occurrences();
+    QToolButton* tasks = world.ana().Window->SidebarButtons.value(QStringLiteral("btnSidebarTasks"));
+    ASSERT_TRUE(tasks && tasks->isEnabled());
+    vimotest::CanvasHand::clickButton(tasks);
+    const QPoint at = lockWaitFreeSpot(world);
+    world.Boxes.clear();
+    world.relay->delay(200);
+    qint64 shownAt = -1, clickAt = -1;
+    lockWaitRun(world, [&] { world.ana().clickAt(at); }, lockWaitCancelAt(world, 50, clickAt), &shownAt);
+    world.relay->delay(0);
+    vimotest::commandReturnedToTheLoop();
+    ASSERT_GE(clickAt, 0) << "the placing ended before the click";
+    EXPECT_EQ(occurrences(), before) << "the task given up was made";
+    ASSERT_EQ(world.Boxes.size(), 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(world.Boxes.front(),
+              QStringLiteral(" OPERACIÓN CANCELADA \r\n \r\n La operación se canceló \r\n \r\n mientras esperaba al repositorio "));
 }
 
 // The network drops the session (or the server ends it) while the user works: the save that meets

@@ -165,6 +165,24 @@ inline void lockWaitChangeModel(lockWaitWorld& pWorld)
         throw std::runtime_error("the task did not move");
 }
 
+// A point of the open model's drawing well away from every object: where a new one is placed.
+inline QPoint lockWaitFreeSpot(lockWaitWorld& pWorld)
+{
+    QWidget* canvas = pWorld.ana().canvas();
+    TfrmModel* model = pWorld.ana().model();
+    if (!canvas || !model)
+        throw std::runtime_error("no model window");
+    for (int y = canvas->height() - 60; y > 40; y -= 40)
+        for (int x = 120; x < canvas->width() - 120; x += 40) {
+            bool free = true;
+            for (const comTObj* object : model->cObjects())
+                free = free && !QRect(object->Left, object->Top, object->Width, object->Height).adjusted(-100, -60, 100, 60).contains(x, y);
+            if (free)
+                return QPoint(x, y);
+        }
+    throw std::runtime_error("no free spot in the drawing");
+}
+
 // Runs the user's command to its end while pWhile watches the wait window from the event loop (the
 // command's wait takes the events): pWhile(window, ms since it first showed) returns true once it
 // has done what it came for.
