@@ -178,11 +178,13 @@ void TfrmWriterWait::cEnded(bool pTold)
         writerWaitLeaveChosen() = true;
     // A command the user gave up that ended without a word of its own (its failure only logged):
     // he is told that it did not go on, once it has returned.
-    if (isVisible() && Cancelled && CancelClicked && !LeaveChosen && !pTold && !AdoConnection::cEnding())
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [] { kfgMessageError(QStringLiteral(" OPERACIÓN CANCELADA \r\n \r\n La operación se canceló \r\n \r\n mientras esperaba al repositorio ")); },
-            Qt::QueuedConnection);
+    if (isVisible() && Cancelled && CancelClicked && !LeaveChosen && !pTold && !AdoConnection::cEnding()) {
+        const auto tell = [] {
+            kfgMessageError(
+                QStringLiteral(" OPERACIÓN CANCELADA \r\n \r\n La operación se canceló \r\n \r\n mientras esperaba al repositorio "));
+        };
+        QMetaObject::invokeMethod(QCoreApplication::instance(), tell, Qt::QueuedConnection);
+    }
     CancelClicked = false;
     LeaveChosen = false;
     hide();
