@@ -73,7 +73,7 @@ void TfrmEditConnector::actSaveExecute()
         // A repository that does not answer takes nothing: the user is told and keeps what he
         // typed for a later save; the opener sees no change.
         if (!FCheckConnection()) {
-            kfgMessageWarning(kfgConnectionLostText());
+            kfgWarnConnectionLost();
             return;
         }
 

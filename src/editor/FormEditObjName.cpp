@@ -422,7 +422,7 @@ bool TfrmEditObjName::FSave(bool pLast)
         const QString newName = typed.trimmed().left(kNameMaxLength);
         // A repository that does not answer has not taken the name: the user keeps what he typed.
         if (!FCheckConnection()) {
-            kfgMessageWarning(kfgConnectionLostText());
+            kfgWarnConnectionLost();
             return false;
         }
         kClassMainServices* services = kfgMainServices();

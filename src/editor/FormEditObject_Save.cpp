@@ -308,7 +308,7 @@ void TfrmEditObject::actSaveExecute()
         // A repository that does not answer even after the connection was opened again has
         // taken nothing: the user is told, and keeps what he typed for a later save.
         if (!FCheckConnection()) {
-            kfgMessageWarning(kfgConnectionLostText());
+            kfgWarnConnectionLost();
             return;
         }
         FUpdateSetList.clear();

@@ -268,7 +268,7 @@ void TfrmInsertConnection::actSaveExecute()
         // A repository that does not answer can take no relationship: nothing is remembered, the
         // user is told, and the dialog stays for another try or a cancel.
         if (!FCheckConnection()) {
-            kfgMessageWarning(kfgConnectionLostText());
+            kfgWarnConnectionLost();
             return;
         }
         const int line = lboCxnType->currentRow();

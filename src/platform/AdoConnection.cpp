@@ -36,6 +36,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -143,56 +145,88 @@ struct AdoConnection::AsideWorker
     AsideWorker(const AsideWorker&) = delete;
     AsideWorker& operator=(const AsideWorker&) = delete;
 
+    // Work the caller waits for, after any work still queued: its failure is Failure.
     void cStart(std::function<void()> pWork)
     {
         std::lock_guard<std::mutex> lock(Lock);
-        Job = std::move(pWork);
-        Busy = true;
+        Queue.push_back({std::move(pWork), ++Tickets});
+        Waited = Tickets;
         Failure = nullptr;
         Wake.notify_all();
     }
-    // Whether the work has ended, waiting up to pMilliseconds for it (-1: until it has).
+    // Work nobody waits for, after what is queued; its failure is dropped.
+    void cPost(std::function<void()> pWork)
+    {
+        std::lock_guard<std::mutex> lock(Lock);
+        Queue.push_back({std::move(pWork), 0});
+        Wake.notify_all();
+    }
+    // The work waited for goes on unwatched: its end and failure are nobody's.
+    void cLetGo()
+    {
+        std::lock_guard<std::mutex> lock(Lock);
+        Waited = 0;
+    }
+    // Whether work runs or waits to.
+    bool cBusy() const
+    {
+        std::lock_guard<std::mutex> lock(Lock);
+        return Running || !Queue.empty();
+    }
+    // Whether all work has ended, waiting up to pMilliseconds for it (-1: until it has).
     bool cEnded(int pMilliseconds)
     {
         std::unique_lock<std::mutex> lock(Lock);
+        const auto idle = [&] { return !Running && Queue.empty(); };
         if (pMilliseconds < 0) {
-            Done.wait(lock, [&] { return !Busy; });
+            Done.wait(lock, idle);
             return true;
         }
-        return Done.wait_for(lock, std::chrono::milliseconds(pMilliseconds), [&] { return !Busy; });
+        return Done.wait_for(lock, std::chrono::milliseconds(pMilliseconds), idle);
     }
     std::exception_ptr Failure;
 
 private:
+    struct Entry
+    {
+        std::function<void()> Work;
+        quint64 Ticket = 0;
+    };
+
     void FLoop()
     {
         std::unique_lock<std::mutex> lock(Lock);
         for (;;) {
-            Wake.wait(lock, [&] { return Stop || Job; });
-            if (!Job)
+            Wake.wait(lock, [&] { return Stop || !Queue.empty(); });
+            if (Queue.empty())
                 return;
-            std::function<void()> job = std::move(Job);
-            Job = nullptr;
+            Entry entry = std::move(Queue.front());
+            Queue.pop_front();
+            Running = true;
             lock.unlock();
             std::exception_ptr failure;
             try {
-                job();
+                entry.Work();
             } catch (...) {
                 failure = std::current_exception();
             }
-            // Its captures go before the waiting thread hears of the end.
-            job = nullptr;
+            // Its captures go before the waiting thread hears of the end: a statement they hold is
+            // freed on this thread, never beside the next.
+            entry.Work = nullptr;
             lock.lock();
-            Failure = failure;
-            Busy = false;
+            if (entry.Ticket != 0 && entry.Ticket == Waited)
+                Failure = failure;
+            Running = false;
             Done.notify_all();
         }
     }
 
-    std::mutex Lock;
+    mutable std::mutex Lock;
     std::condition_variable Wake, Done;
-    std::function<void()> Job;
-    bool Busy = false;
+    std::deque<Entry> Queue;
+    quint64 Tickets = 0;
+    quint64 Waited = 0;
+    bool Running = false;
     bool Stop = false;
     std::thread Thread;
 };
@@ -255,6 +289,7 @@ void AdoConnection::cClose()
     // Never under a statement that runs on another thread; its owner closes after it.
     if (mAside.load())
         return;
+    FLetGoWaitEnd();
     // Taken out first: a holder's drop calls back to remove itself.
     const std::vector<AdoQuery*> holders = std::move(mStatementHolders);
     mStatementHolders.clear();
@@ -699,6 +734,10 @@ AdoError AdoConnection::FStatementFailed(const AdoError& pError)
         FMarkLost();
     if (!mInTransaction || error.transactionEnded())
         return error;
+    // A command the user gave up: the program stopped it, the server ended nothing, and its
+    // rollback is what comes; asking would cost a round trip on a slow server.
+    if (error.rowWaitGivenUp() && mDriver == AdoDriver::MariaDB && cConnected())
+        return error;
     if (mEnded) {
         error.FSetEnded(true);
         return error;
@@ -848,6 +887,15 @@ void AdoConnection::RollbackTrans()
     FRequireOpen("RollbackTrans");
     if (!mInTransaction)
         throw AdoError(QStringLiteral("RollbackTrans: no transaction is open"));
+    if (FPostsLayerWork()) {
+        // On the connection's thread, behind a statement let go: nobody waits for it, and the
+        // connection sends nothing before it.
+        mInTransaction = false;
+        mEnded = false;
+        FPostLayerWork([database = mDatabase]() mutable { database.rollback(); });
+        FTransactionEnded();
+        return;
+    }
     const bool ended = !cTransactionStands();
     mInTransaction = false;
     mEnded = false;
@@ -919,6 +967,8 @@ constexpr int kAdoWaitBreathMs = 120;
 // thread sleeps at most between its steps.
 constexpr int kAdoWaitAskMs = 100;
 constexpr int kAdoWaitStepMs = 20;
+// How long a close waits for a statement let go to end before it ends the session.
+constexpr int kAdoLetGoCloseMs = 2000;
 // The wait's session tries to connect for this long before it begins again.
 constexpr int kAdoWaitConnectSeconds = 2;
 // A wait given up while the server has not answered for this long ends the session instead of
@@ -1325,6 +1375,13 @@ AdoConnection::AsideEnd AdoConnection::FRunAside(const std::function<void()>& pW
         }
         if (goOn)
             continue;
+        if (mLetGoAsked) {
+            mLetGoAsked = false;
+            mWorker->cLetGo();
+            mLetGo = true;
+            end = AsideEnd::LetGo;
+            break;
+        }
         end = pGraceMs > 0 && mWorker->cEnded(pGraceMs) ? AsideEnd::GivenUp : AsideEnd::Cut;
         if (end == AsideEnd::Cut) {
             FCutSession();
@@ -1503,10 +1560,101 @@ void AdoConnection::FRowWaitScopeGivenUp()
         adoCommandWaits().Resume();
 }
 
+bool AdoConnection::FLetGoPending() const
+{
+    if (mLetGo && !(mWorker && mWorker->cBusy()))
+        mLetGo = false;
+    return mLetGo;
+}
+
+void AdoConnection::FStopAside(std::unique_ptr<AdoWriterWatch> pWatch, std::shared_ptr<const std::atomic<bool>> pRan)
+{
+    MYSQL* mysql = FMySqlHandle();
+    const my_socket socket = mysql ? mysql_get_socket(mysql) : my_socket(-1);
+    const qint64 silentMs = qint64(SilentSeconds()) * 1000;
+    std::shared_ptr<AdoWriterWatch> stop(std::move(pWatch));
+    auto stopped = std::make_shared<std::promise<void>>();
+    std::shared_future<void> stopEnd = stopped->get_future().share();
+    // One flag for every stop still running: a close that will not wait drops them all.
+    if (!mLetGoAbandon || mLetGoAbandon->load())
+        mLetGoAbandon = std::make_shared<std::atomic<bool>>(false);
+    // The stop's own session may still be connecting: it goes on beside the statement, which it
+    // stops once sent; a statement that ended first needs no stop. A server gone silent has the
+    // session ended from there.
+    std::thread([stop, stopped, ran = std::move(pRan), socket, silentMs, abandon = mLetGoAbandon] {
+        for (;;) {
+            if (abandon->load() || (!stop->OnceSent() && ran->load()))
+                break;
+            stop->cStep();
+            if (stop->OnceAnswered())
+                break;
+            if (stop->Refused() || stop->cSilentMs() >= silentMs) {
+                if (socket != my_socket(-1))
+                    ::shutdown(int(socket), SHUT_RDWR);
+                break;
+            }
+            stop->cWaitReady(kAdoWaitStepMs);
+        }
+        stopped->set_value();
+    }).detach();
+    // Nothing else goes to the server before the stop is answered: it would stop that.
+    FPostLayerWork([stopEnd] { stopEnd.wait(); });
+}
+
+bool AdoConnection::FPostsLayerWork() const
+{
+    // Once the user gave the command up, what is left of it is the layer's undoing: the command
+    // ends now, and the connection sends it before anything else.
+    return mDriver == AdoDriver::MariaDB && mWorker && cConnected()
+           && (FLetGoPending() || ((mRowWaitGivenUp || adoCommandWait().GivenUp) && FRowWaitsOn()));
+}
+
+void AdoConnection::FPostLayerWork(std::function<void()> pWork)
+{
+    mWorker->cPost(std::move(pWork));
+    mLetGo = true;
+}
+
+void AdoConnection::FDropStatement(std::shared_ptr<QSqlQuery> pStatement)
+{
+    if (!pStatement)
+        return;
+    // Its end speaks to the server (a prepared statement's close): never beside a statement the
+    // connection's thread runs.
+    if (mWorker && mWorker->cBusy())
+        mWorker->cPost([statement = std::move(pStatement)]() mutable { statement.reset(); });
+}
+
+void AdoConnection::FLetGoWaitEnd()
+{
+    if (!FLetGoPending())
+        return;
+    // Bounded: a close does not wait long for a server that stopped answering the stopped
+    // statement.
+    if (!mWorker->cEnded(kAdoLetGoCloseMs)) {
+        if (mLetGoAbandon)
+            mLetGoAbandon->store(true);
+        FCutSession();
+        mWorker->cEnded(-1);
+    }
+    mLetGo = false;
+}
+
+void AdoConnection::FLetGoSettle()
+{
+    // A statement sent from here would go beside the one the connection's thread still runs;
+    // one that runs aside is on that thread, after it.
+    if (!mAside.load() && FLetGoPending()) {
+        mWorker->cEnded(-1);
+        mLetGo = false;
+    }
+}
+
 bool AdoConnection::FServerRun(const std::function<bool()>& pRun, bool pLayer)
 {
     if (FRowWaitsOn())
         return FRunWaitingForRows(pRun, pLayer || mLayerStatements > 0);
+    FLetGoSettle();
     const bool done = pRun();
     FSqliteBusyEnded();
     return done;
@@ -1670,7 +1818,7 @@ AdoError AdoConnection::FRowWaitGivenUp(bool pCut) const
     return error;
 }
 
-bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool pLayer)
+bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool pLayer, LetGo pLetGo)
 {
     // A command given up fails at every later statement, at once: only the layer's own rollback
     // and releases still go to the server.
@@ -1717,19 +1865,34 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool p
     if (watch)
         watch->cResume();
     mRowWatchHost = watchHost + u':' + QString::number(watchPort);
-    bool ran = false, succeeded = false, cancelled = false;
+    bool cancelled = false;
     AsideEnd end = AsideEnd::Done;
     std::exception_ptr failure;
     const auto silent = [&] {
         return watch && (watch->Refused() || watch->cSilentMs() >= qint64(SilentSeconds()) * 1000);
     };
+    // What the statement tells, kept where it outlives this frame when the statement may be let
+    // go; then it holds its own copy of the run too.
+    struct runState
+    {
+        std::atomic<bool> Ran{false}, Succeeded{false};
+    };
+    const auto state = std::make_shared<runState>();
+    std::function<void()> work;
+    if (pLetGo == LetGo::Never)
+        work = [&pRun, &state = *state] {
+            state.Succeeded = pRun();
+            state.Ran = true;
+        };
+    else
+        work = [state, run = pRun] {
+            state->Succeeded = run();
+            state->Ran = true;
+        };
     mWaitingForWriters = true;
     try {
         end = FRunAside(
-            [&] {
-                succeeded = pRun();
-                ran = true;
-            },
+            work,
             // A command whose wait shows already waits in it from the statement's first moment.
             adoWaitTeller::Shown() ? 0 : kAdoWaitQuietMs,
             [&](qint64 pMilliseconds) {
@@ -1763,6 +1926,13 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool p
                             return false;
                         watch->cSendOnce(QByteArrayLiteral("KILL QUERY ") + QByteArray::number(qulonglong(session)));
                         watch->cStep();
+                        // A read, or a write its transaction's rollback undoes, ends on the
+                        // connection's thread, its stop sent from a thread of its own: the user
+                        // is told now, not a round trip or two later.
+                        if (pLetGo == LetGo::Reading || (pLetGo == LetGo::Writing && mInTransaction)) {
+                            mLetGoAsked = true;
+                            return false;
+                        }
                     }
                     // Stopping, or the layer's own statement of a command given up: it is waited for
                     // while the server answers.
@@ -1780,13 +1950,29 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool p
         adoSetReadTimeout(mysql, mAnswerTimeout);
         throw;
     }
+    if (end == AsideEnd::LetGo) {
+        mWaitingForWriters = false;
+        // The stopped statement waits for the server no longer than any answer; after it, the
+        // stop's answer, before the connection sends anything else (it would stop that). A
+        // server gone silent meanwhile has the session ended from there.
+        adoSetReadTimeout(mysql, mAnswerTimeout);
+        FStopAside(std::move(watch), std::shared_ptr<const std::atomic<bool>>(state, &state->Ran));
+        teller.cEnd();
+        FRowWaitScopeGivenUp();
+        throw FRowWaitGivenUp(false);
+    }
+    const bool ran = state->Ran, succeeded = state->Succeeded;
     bool cut = end == AsideEnd::Cut;
     // A stop not sent yet (its session still connecting) is dropped with that session: the
     // statement has ended.
     if (!cut && cancelled && watch && !watch->OnceSent())
         watch.reset();
     // The stop must be answered before this session sends another statement: one that came after
-    // the statement had ended by itself would stop the next.
+    // the statement had ended by itself would stop the next. The command has ended: its answer
+    // is waited for beside it, before whatever the connection sends next.
+    if (!cut && cancelled && watch && !watch->OnceAnswered() && !pLayer) {
+        FStopAside(std::move(watch), std::shared_ptr<const std::atomic<bool>>(state, &state->Ran));
+    }
     while (!cut && cancelled && watch && !watch->OnceAnswered()) {
         watch->cStep();
         if (watch->OnceAnswered())
@@ -2039,7 +2225,17 @@ void AdoConnection::FTransactionEnded()
     // the session.
     const std::vector<QString> locks = std::move(mWriterLocks);
     mWriterLocks.clear();
-    if (!locks.empty() && cConnected()) {
+    if (!locks.empty() && cConnected() && FPostsLayerWork()) {
+        FPostLayerWork([database = mDatabase, locks] {
+            QSqlQuery release(database);
+            if (!release.prepare(QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))")))
+                return;
+            for (const QString& name : locks) {
+                release.bindValue(0, name);
+                release.exec();
+            }
+        });
+    } else if (!locks.empty() && cConnected()) {
         QSqlQuery release(mDatabase);
         ++mLayerStatements;
         try {

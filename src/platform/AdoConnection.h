@@ -121,8 +121,15 @@ public:
     // The file (SQLite) or host the connection reaches.
     QString ServerName() const { return mServer; }
 
-    // The underlying connection, for the query class.
-    QSqlDatabase& database() { return mDatabase; }
+    // The underlying connection, for a statement sent on it directly: once a statement a command
+    // gave up has ended on the connection's thread.
+    QSqlDatabase& database()
+    {
+        FLetGoSettle();
+        return mDatabase;
+    }
+    // The same for the query class, whose statements go through the layer's runner in order.
+    QSqlDatabase& FLayerDatabase() { return mDatabase; }
     // The SQLite handle while an SQLite connection is open, else null.
     sqlite3* SqliteHandle() const { return mSqlite; }
 
@@ -286,7 +293,7 @@ public:
     bool cLost() const { return mComeBack; }
     // True while a statement of this connection runs on another thread (FRunAside): the
     // connection refuses every other statement meanwhile.
-    bool cRunsAside() const { return mAside.load(); }
+    bool cRunsAside() const { return mAside.load() || FLetGoPending(); }
     // While one stands, the statements of this connection are those of a command that may wait
     // for rows another client holds (a locking read, a write of rows another's transaction may
     // hold): on MariaDB, made on the interface thread while a writers' wait hook is installed,
@@ -321,7 +328,28 @@ public:
     // statement succeeded, as RowLockWaits says: aside while a wait may be shown, refused at once
     // after a wait was given up (pLayer: the layer's own bookkeeping, a rollback or a release,
     // runs all the same). Its answer; throws AdoError for a wait given up.
-    bool FRunWaitingForRows(const std::function<bool()>& pRun, bool pLayer = false);
+    //
+    // pLetGo: pRun holds what it works on itself (nothing of its caller's frame), so that once
+    // the user has given the command up it may end on the connection's thread after the caller
+    // has gone on: a read (Reading), or a write inside a transaction, which the rollback then
+    // undoes (Writing). The stop's answer, the rollback and everything else the connection sends
+    // wait there behind it, in order.
+    enum class LetGo { Never, Reading, Writing };
+    bool FRunWaitingForRows(const std::function<bool()>& pRun, bool pLayer = false, LetGo pLetGo = LetGo::Never);
+    // Frees a statement where no statement of the connection's thread runs beside it: here when
+    // that thread is idle, else on it, after its work.
+    void FDropStatement(std::shared_ptr<QSqlQuery> pStatement);
+    // Work of a statement let go (FRunWaitingForRows) still runs or waits on the connection's
+    // thread.
+    bool FLetGoPending() const;
+    // Waits, a while at the most, for a statement let go to end; then ends the session.
+    void FLetGoWaitEnd();
+    // Whether the layer's own undoing (a rollback, a release) goes to the connection's thread
+    // unwaited: behind a statement let go, or in a command the user gave up.
+    bool FPostsLayerWork() const;
+    void FPostLayerWork(std::function<void()> pWork);
+    // Waits for a statement let go to end, before one sent from this thread itself.
+    void FLetGoSettle();
     // Every call that reaches the server from the layer: through FRunWaitingForRows where
     // FRowWaitsOn, else on this thread.
     bool FServerRun(const std::function<bool()>& pRun, bool pLayer = false);
@@ -451,7 +479,8 @@ private:
     // Ends here a transaction the database ended itself.
     void FEndEnded();
     // How a statement run aside (FRunAside) ended.
-    enum class AsideEnd { Done, GivenUp, Cut };
+    // LetGo: the poll asked (mLetGoAsked) that pWork end on its own; the caller goes on.
+    enum class AsideEnd { Done, GivenUp, Cut, LetGo };
     // Runs pWork, statements on this connection, on a thread of its own while this thread waits
     // for it; past pQuietMs it calls pPoll (with the milliseconds pWork has run) every 20 ms or
     // so, and false (or no pPoll) gives up: pWork then has pGraceMs to end, after which the
@@ -529,6 +558,15 @@ private:
     // The thread that runs them, made at the first and kept while the connection lives.
     struct AsideWorker;
     std::unique_ptr<AsideWorker> mWorker;
+    // The poll of FRunAside asks that the work be let go; a work was let go and may still run.
+    bool mLetGoAsked = false;
+    mutable bool mLetGo = false;
+    // Sends the stop of pWatch (a KILL QUERY, sent or on its way) and waits for its answer on a
+    // thread of its own, the connection's later work behind it; none once pRan tells that the
+    // statement ended before the stop went.
+    void FStopAside(std::unique_ptr<AdoWriterWatch> pWatch, std::shared_ptr<const std::atomic<bool>> pRan);
+    // Set at a close that will not wait: the stop of the statement let go is dropped.
+    std::shared_ptr<std::atomic<bool>> mLetGoAbandon;
     QString mWritersBusyText;
     // RowLockWaits standing on this connection, the thread they were made on, and whether a wait
     // of theirs was given up.

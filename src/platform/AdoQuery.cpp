@@ -32,14 +32,43 @@ namespace {
 // another client holds through the connection's RowLockWaits; else as it is. Only the driver's
 // call goes aside: the query's own state stays on this thread.
 template <class Run>
-bool adoDriverRun(AdoConnection* pConnection, Run&& pRun)
+bool adoDriverRun(AdoConnection* pConnection, Run&& pRun,
+                  AdoConnection::LetGo pLetGo = AdoConnection::LetGo::Never)
 {
     if (pConnection && pConnection->FRowWaitsOn())
-        return pConnection->FRunWaitingForRows(pRun);
+        return pConnection->FRunWaitingForRows(pRun, false, pLetGo);
+    if (pConnection)
+        pConnection->FLetGoSettle();
     const bool done = pRun();
     if (pConnection)
         pConnection->FSqliteBusyEnded();
     return done;
+}
+
+// A statement of one run, freed where the connection says once the run's frame has gone.
+struct adoOnceStatement
+{
+    adoOnceStatement(AdoConnection* pConnection, const QSqlDatabase& pDatabase)
+        : Connection(pConnection), Query(std::make_shared<QSqlQuery>(pDatabase))
+    {
+    }
+    ~adoOnceStatement()
+    {
+        if (Connection)
+            Connection->FDropStatement(std::move(Query));
+    }
+    adoOnceStatement(const adoOnceStatement&) = delete;
+    adoOnceStatement& operator=(const adoOnceStatement&) = delete;
+    AdoConnection* Connection;
+    std::shared_ptr<QSqlQuery> Query;
+};
+
+// A read a command given up may leave to end on the connection's thread: one that takes a named
+// lock does work no rollback undoes.
+AdoConnection::LetGo adoReadLetGo(const QString& pText)
+{
+    return pText.contains(QLatin1String("GET_LOCK"), Qt::CaseInsensitive) ? AdoConnection::LetGo::Never
+                                                                          : AdoConnection::LetGo::Reading;
 }
 
 }  // namespace
@@ -68,7 +97,7 @@ void AdoQuery::FStatementsDrop()
         mEof = true;
     }
     for (auto& parsed : mParsed)
-        parsed->Prepared.reset();
+        FDropPrepared(*parsed);
     if (mHoldsStatements && mConnection)
         mConnection->FStatementHolderRemove(this);
     mHoldsStatements = false;
@@ -98,8 +127,10 @@ AdoQuery::FParsedStatement& AdoQuery::FParsed(const QString& pSql, int pBound) c
     parsed->Text = driver == AdoDriver::SQLite ? adoAccessToSqlite(markers.positionalText) : markers.positionalText;
     if (pBound > 0 && mConnection)
         parsed->Text = mConnection->FBoundStatementText(parsed->Text, pBound);
-    if (mParsed.size() >= kParsedStatementsMax)
+    if (mParsed.size() >= kParsedStatementsMax) {
+        FDropPrepared(*mParsed.front());
         mParsed.erase(mParsed.begin());
+    }
     mParsed.push_back(std::move(parsed));
     return *mParsed.back();
 }
@@ -304,13 +335,34 @@ bool AdoQuery::FExecMySql(QSqlQuery& pQuery, const FParsedStatement& pParsed)
     std::vector<const QVariant*> values;
     if (!FBoundValues(pParsed, converted, values))
         return false;
-    qint64 affected = 0;
-    AdoMySqlFailure failure;
-    AdoMySqlRun run = AdoMySqlRun::Left;
-    adoDriverRun(mConnection, [&] {
-        run = adoMySqlExecBound(*static_cast<void* const*>(handle.constData()), values, affected, failure);
-        return run != AdoMySqlRun::Failed;
-    });
+    // The run holds its values and its statement itself: a command given up may leave it to end
+    // on the connection's thread.
+    struct boundRun
+    {
+        std::vector<QVariant> Values;
+        qint64 Affected = 0;
+        AdoMySqlFailure Failure;
+        AdoMySqlRun Run = AdoMySqlRun::Left;
+    };
+    const auto bound = std::make_shared<boundRun>();
+    bound->Values.reserve(values.size());
+    for (const QVariant* value : values)
+        bound->Values.push_back(*value);
+    void* statement = *static_cast<void* const*>(handle.constData());
+    adoDriverRun(
+        mConnection,
+        [bound, statement, owner = pParsed.Prepared] {
+            std::vector<const QVariant*> own;
+            own.reserve(bound->Values.size());
+            for (const QVariant& value : bound->Values)
+                own.push_back(&value);
+            bound->Run = adoMySqlExecBound(statement, own, bound->Affected, bound->Failure);
+            return bound->Run != AdoMySqlRun::Failed;
+        },
+        AdoConnection::LetGo::Writing);
+    const AdoMySqlRun run = bound->Run;
+    const AdoMySqlFailure& failure = bound->Failure;
+    const qint64 affected = bound->Affected;
     switch (run) {
     case AdoMySqlRun::Left:
         return false;
@@ -411,7 +463,7 @@ QSqlDatabase& AdoQuery::FDatabase(const char* pOperation) const
     mConnection->FComeBackIfLost();
     if (!mConnection->cConnected())
         throw AdoError(QStringLiteral("%1: the connection is not open").arg(QLatin1String(pOperation)));
-    return mConnection->database();
+    return mConnection->FLayerDatabase();
 }
 
 int AdoQuery::FServerBound() const
@@ -426,23 +478,27 @@ int AdoQuery::FClockSeconds() const
     return mConnection->ReadOnly() ? mConnection->StatementLimits().Seconds : mCommandTimeout;
 }
 
-void AdoQuery::FRun(QSqlQuery& pQuery, const char* pOperation)
+void AdoQuery::FRun(const std::shared_ptr<QSqlQuery>& pQuery, const char* pOperation, AdoConnection::LetGo pLetGo)
 {
     if (mSql.trimmed().isEmpty())
         throw AdoError(QStringLiteral("%1: the SQL text is empty").arg(QLatin1String(pOperation)));
     const FParsedStatement& parsed = FParsed(mSql, FServerBound());
-    pQuery.setForwardOnly(true);
+    pQuery->setForwardOnly(true);
     bool ok = false;
+    // Each run holds its statement and text itself: a command given up may leave it to end on the
+    // connection's thread.
     if (parsed.Occurrences.isEmpty()) {
-        ok = adoDriverRun(mConnection, [&] { return pQuery.exec(parsed.Text); });
+        ok = adoDriverRun(mConnection, [query = pQuery, text = parsed.Text] { return query->exec(text); }, pLetGo);
     } else {
-        if (!adoDriverRun(mConnection, [&] { return pQuery.prepare(parsed.Text); }))
-            throw AdoError(FErrorText(pQuery.lastError()));
-        FBindAll(pQuery, parsed);
-        ok = adoDriverRun(mConnection, [&] { return pQuery.exec(); });
+        if (!adoDriverRun(
+                mConnection, [query = pQuery, text = parsed.Text] { return query->prepare(text); },
+                AdoConnection::LetGo::Reading))
+            throw AdoError(FErrorText(pQuery->lastError()));
+        FBindAll(*pQuery, parsed);
+        ok = adoDriverRun(mConnection, [query = pQuery] { return query->exec(); }, pLetGo);
     }
     if (!ok)
-        throw AdoError(FErrorText(pQuery.lastError()));
+        throw AdoError(FErrorText(pQuery->lastError()));
 }
 
 namespace {
@@ -645,15 +701,15 @@ void AdoQuery::FExecSQL()
     const qint64 before = handle ? sqlite3_total_changes64(handle) : 0;
     FParsedStatement& parsed = FParsed(mSql, FServerBound());
     if (parsed.Occurrences.isEmpty() || mSql.trimmed().isEmpty()) {
-        QSqlQuery query(database);
+        const adoOnceStatement once(mConnection, database);
         AdoStatementWatch watch(mConnection, parsed.Text, FObservedValues(parsed));
-        FRun(query, "ExecSQL");
+        FRun(once.Query, "ExecSQL", AdoConnection::LetGo::Writing);
         watch.cEnd(true);
         if (handle)
             mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - before);
         else
-            mRowsAffected = query.numRowsAffected();
-        query.finish();
+            mRowsAffected = once.Query->numRowsAffected();
+        once.Query->finish();
         return;
     }
     // A statement with parameters keeps its prepared form for the next run of the same text.
@@ -688,21 +744,22 @@ void AdoQuery::FExecPrepared(QSqlQuery& pQuery, FParsedStatement& pParsed, qint6
             return;
         }
     } catch (const AdoError&) {
-        pParsed.Prepared.reset();
+        FDropPrepared(pParsed);
         throw;
     }
     FBindAll(pQuery, pParsed);
     bool ran = false;
     try {
-        ran = adoDriverRun(mConnection, [&] { return pQuery.exec(); });
+        ran = adoDriverRun(
+            mConnection, [query = pParsed.Prepared] { return query->exec(); }, AdoConnection::LetGo::Writing);
     } catch (const AdoError&) {
-        pParsed.Prepared.reset();
+        FDropPrepared(pParsed);
         throw;
     }
     if (!ran) {
         const QSqlError error = pQuery.lastError();
         // A statement that failed is prepared afresh next time.
-        pParsed.Prepared.reset();
+        FDropPrepared(pParsed);
         throw AdoError(FErrorText(error));
     }
     if (handle)
@@ -713,12 +770,29 @@ void AdoQuery::FExecPrepared(QSqlQuery& pQuery, FParsedStatement& pParsed, qint6
     watch.cEnd(true);
 }
 
+void AdoQuery::FDropPrepared(FParsedStatement& pParsed) const
+{
+    std::shared_ptr<QSqlQuery> prepared = std::move(pParsed.Prepared);
+    if (mConnection)
+        mConnection->FDropStatement(std::move(prepared));
+}
+
 QSqlQuery& AdoQuery::FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabase)
 {
     if (!pParsed.Prepared) {
-        auto prepared = std::make_unique<QSqlQuery>(pDatabase);
+        auto prepared = std::make_shared<QSqlQuery>(pDatabase);
         prepared->setForwardOnly(true);
-        if (!adoDriverRun(mConnection, [&] { return prepared->prepare(pParsed.Text); }))
+        bool done = false;
+        try {
+            done = adoDriverRun(
+                mConnection, [prepared, text = pParsed.Text] { return prepared->prepare(text); },
+                AdoConnection::LetGo::Reading);
+        } catch (...) {
+            if (mConnection)
+                mConnection->FDropStatement(std::move(prepared));
+            throw;
+        }
+        if (!done)
             throw AdoError(FErrorText(prepared->lastError()));
         pParsed.Prepared = std::move(prepared);
         if (!mHoldsStatements) {
@@ -952,24 +1026,25 @@ void AdoQuery::FOpen(bool pForward)
     // SQLite, whose driver prepares every statement alike; elsewhere a statement without
     // parameters is sent as text, and its values come back in the text protocol's types.
     const bool keep = !mSql.trimmed().isEmpty() && (!parsed.Occurrences.isEmpty() || mConnection->SqliteHandle() != nullptr);
-    std::optional<QSqlQuery> once;
+    std::optional<adoOnceStatement> once;
     if (!keep) {
-        once.emplace(database);
-        FRun(*once, "Open");
+        once.emplace(mConnection, database);
+        FRun(once->Query, "Open", adoReadLetGo(parsed.Text));
     }
-    QSqlQuery& query = keep ? FPrepared(parsed, database) : *once;
+    QSqlQuery& query = keep ? FPrepared(parsed, database) : *once->Query;
     if (keep) {
         FBindAll(query, parsed);
         bool ran = false;
         try {
-            ran = adoDriverRun(mConnection, [&] { return query.exec(); });
+            ran = adoDriverRun(
+                mConnection, [prepared = parsed.Prepared] { return prepared->exec(); }, adoReadLetGo(parsed.Text));
         } catch (const AdoError&) {
-            parsed.Prepared.reset();
+            FDropPrepared(parsed);
             throw;
         }
         if (!ran) {
             const QSqlError error = query.lastError();
-            parsed.Prepared.reset();
+            FDropPrepared(parsed);
             throw AdoError(FErrorText(error));
         }
     }
@@ -988,7 +1063,7 @@ void AdoQuery::FOpen(bool pForward)
     const auto fail = [&](const QString& pText) {
         query.finish();
         if (keep)
-            parsed.Prepared.reset();
+            FDropPrepared(parsed);
         throw AdoError(pText);
     };
     const auto rowRead = [&](const QVariant* pRow) {
@@ -1190,7 +1265,7 @@ bool AdoQuery::FForwardNext()
     FForwardEnd(false);
     Close();
     // A statement that failed is prepared afresh next time.
-    parsed->Prepared.reset();
+    FDropPrepared(*parsed);
     throw AdoError(text);
 }
 

@@ -147,7 +147,8 @@ private:
         // For each occurrence, the position of its name in Names, which is also the position of
         // its parameter once SetSQL has built the collection from this statement.
         std::vector<int> OccurrenceParams;
-        std::unique_ptr<QSqlQuery> Prepared;
+        // Shared with the connection's thread, which may still run it for a command given up.
+        std::shared_ptr<QSqlQuery> Prepared;
         // Distinct for each statement the query parsed; never 0.
         quint64 Serial = 0;
         // For each name, the parameter it took over when SetSQL last came to this text from the
@@ -209,9 +210,11 @@ private:
     // FRequireActive with a record whose values are held (not a pass of cells past its first row).
     void FRequireValues() const;
     QSqlDatabase& FDatabase(const char* pOperation) const;
-    void FRun(QSqlQuery& pQuery, const char* pOperation);
+    void FRun(const std::shared_ptr<QSqlQuery>& pQuery, const char* pOperation, AdoConnection::LetGo pLetGo);
     // The kept prepared form of a parsed statement, prepared now when it has none.
     QSqlQuery& FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabase);
+    // Frees the statement's prepared form where the connection says.
+    void FDropPrepared(FParsedStatement& pParsed) const;
     // The values bound at the parsed statement's markers, for the statement observer (empty
     // while none is set).
     QVariantList FObservedValues(const FParsedStatement& pParsed) const;

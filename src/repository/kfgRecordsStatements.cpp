@@ -191,6 +191,10 @@ bool kfgTestConnection(AdoConnection* pConnection, AdoQuery* pQuery, bool pRecon
     // went on writing outside it; the command fails and rolls back instead.
     if (!pReconnect || pConnection->InTransaction())
         return false;
+    // A probe the user gave up in the wait window proves nothing either: the session lives, and
+    // opening it again would end it.
+    if (AdoConnection::cCommandGivenUp())
+        return false;
     if (!pConnection->cOpen())
         return false;
     return openWith(pQuery, probe, params);

@@ -72,11 +72,21 @@ TEST(CommandWait, ASaveOnASlowServerWaitsInOneWindowForAllItsStatements)
 
 // "Cancelar" clicked at any moment of a save on a server that answers every chunk 200 ms late gives
 // the whole save up: it is told not written, the change stays in the window, the session lives, and
-// the next save, on a server that answers at once, is told done and writes it.
+// the next save is told done and writes it, on a server that answers at once, or clicked at once
+// on the same slow server (it waits behind the stop and the rollback of the given-up save, which
+// may still be on their way, and the stop never reaches it).
 TEST(CommandWait, CancelarAtAnyMomentGivesTheCommandUpAndTheNextSaveGoesThrough)
 {
-    for (const int clickMs : {50, 90, 2500}) {
+    struct cancelCase
+    {
+        int ClickMs;
+        bool NextOnTheSlowServer;
+    };
+    for (const cancelCase& c : {cancelCase{50, false}, cancelCase{90, false}, cancelCase{2500, false},
+                                cancelCase{90, true}, cancelCase{2500, true}}) {
+        const int clickMs = c.ClickMs;
         SCOPED_TRACE(clickMs);
+        SCOPED_TRACE(c.NextOnTheSlowServer ? "next save on the slow server" : "next save on a server that answers");
         lockWaitWorld world(true);
         lockWaitChangeModel(world);
         const QString taskBefore = world.taskX();
@@ -86,7 +96,8 @@ TEST(CommandWait, CancelarAtAnyMomentGivesTheCommandUpAndTheNextSaveGoesThrough)
         vimotest::WaitShowings showings;
         qint64 shownAt = -1, clickAt = -1;
         lockWaitRun(world, lockWaitCommand::Save, lockWaitCancelAt(world, clickMs, clickAt), &shownAt);
-        world.relay->delay(0);
+        if (!c.NextOnTheSlowServer)
+            world.relay->delay(0);
         vimotest::commandReturnedToTheLoop();
 
         ASSERT_GE(clickAt, 0) << "the window did not show for " << clickMs << " ms";
@@ -98,10 +109,15 @@ TEST(CommandWait, CancelarAtAnyMomentGivesTheCommandUpAndTheNextSaveGoesThrough)
         EXPECT_EQ(world.taskX(), taskBefore) << "the given-up save wrote";
         AdoConnection& connection = *world.ana().services().pConnection;
         EXPECT_TRUE(connection.cConnected());
-        EXPECT_EQ(commandWaitSession(world), session) << "the session of a server that answers was ended";
+        // On the slow server nothing goes between the two saves.
+        if (!c.NextOnTheSlowServer) {
+            EXPECT_EQ(commandWaitSession(world), session) << "the session of a server that answers was ended";
+        }
 
         world.Boxes.clear();
         world.clickSave();
+        world.relay->delay(0);
+        EXPECT_EQ(commandWaitSession(world), session) << "the session of a server that answers was ended";
         EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
         EXPECT_FALSE(world.ana().model()->Changed) << "the next save was not told done";
         EXPECT_NE(world.taskX(), taskBefore) << "the next save did not write";

@@ -170,8 +170,11 @@ int rowWaitRun(AdoQuery& pQuery, rowWaitForm pForm, int pValue)
 
 qint64 rowWaitSessionId(AdoConnection& pConnection)
 {
-    QSqlQuery query(pConnection.database());
-    return query.exec(QStringLiteral("SELECT CONNECTION_ID()")) && query.next() ? query.value(0).toLongLong() : -1;
+    // Through the layer: it sends nothing beside a stopped statement that still ends.
+    AdoQuery query(&pConnection);
+    query.SetSQL(QStringLiteral("SELECT CONNECTION_ID()"));
+    query.Open();
+    return query.Eof() ? -1 : query.Fields(0)->AsString().toLongLong();
 }
 
 }  // namespace
