@@ -167,6 +167,8 @@ struct AdoConnection::AsideWorker
         std::lock_guard<std::mutex> lock(Lock);
         Waited = 0;
     }
+    // Whether the caller is this worker's own thread.
+    bool cOnThread() const { return std::this_thread::get_id() == Thread.get_id(); }
     // Whether work runs or waits to.
     bool cBusy() const
     {
@@ -1644,7 +1646,7 @@ void AdoConnection::FLetGoSettle()
 {
     // A statement sent from here would go beside the one the connection's thread still runs;
     // one that runs aside is on that thread, after it.
-    if (!mAside.load() && FLetGoPending()) {
+    if (!mAside.load() && mWorker && !mWorker->cOnThread() && FLetGoPending()) {
         mWorker->cEnded(-1);
         mLetGo = false;
     }
