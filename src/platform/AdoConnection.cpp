@@ -2022,7 +2022,15 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     if (!mInTransaction)
         throw AdoError(QStringLiteral("cSerialiseWriters: no transaction is open"));
     FRequireStanding("cSerialiseWriters");
-    QSqlQuery query(mDatabase);
+    // Shared with the connection's thread, where a first try given up may still run.
+    auto statement = std::make_shared<QSqlQuery>(mDatabase);
+    QSqlQuery& query = *statement;
+    struct statementDrop
+    {
+        AdoConnection* Connection;
+        std::shared_ptr<QSqlQuery>& Statement;
+        ~statementDrop() { Connection->FDropStatement(std::move(Statement)); }
+    } const drop{this, statement};
     const auto failed = [&](QSqlQuery& pQuery) {
         const QSqlError failure = pQuery.lastError();
         return FStatementFailed(AdoError(QStringLiteral("cSerialiseWriters: %1").arg(kfgAdoErrorText(failure)),
@@ -2097,16 +2105,65 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     bool firstUnanswered = false;
     mWaitingForWriters = true;
     try {
+        // A try holds what it works on itself: given up, it ends on the connection's thread, and
+        // the name it may take then is released with the transaction.
+        struct tryState
+        {
+            // LetGo: the caller went on; Telling: the try tells its failure, waited for.
+            std::mutex Gate;
+            bool LetGo = false;
+            bool Telling = false;
+            std::atomic<bool> Had{false};
+            QString HeldWork;
+        };
+        const QString workLock = said ? adoWriterWorkLock(pName, int(pWork)) : QString();
+        // pHolder: the holder's work is read too when the name is held.
+        const auto tryJob = [&](const std::shared_ptr<tryState>& pState, bool pHolder) -> std::function<void()> {
+            return [this, statement, pState, failed, name = pName, said, workLock, pHolder] {
+                statement->bindValue(0, name);
+                statement->bindValue(1, 0);
+                if (said)
+                    statement->bindValue(2, workLock);
+                const bool ran = AdoStatementWatch::cExecPrepared(this, *statement) && statement->next();
+                if (!ran || statement->value(0).isNull()) {
+                    // Let go, its failure is nobody's: the command was given up.
+                    const std::lock_guard<std::mutex> gate(pState->Gate);
+                    if (pState->LetGo)
+                        return;
+                    pState->Telling = true;
+                }
+                if (!ran)
+                    throw failed(*statement);
+                if (statement->value(0).isNull())
+                    throw AdoError(QStringLiteral("cSerialiseWriters: the server gave no lock for ") + name);
+                pState->Had = statement->value(0).toInt() >= 1;
+                bool gone = false;
+                {
+                    const std::lock_guard<std::mutex> gate(pState->Gate);
+                    gone = pState->LetGo;
+                }
+                if (pHolder && !pState->Had && !gone)
+                    pState->HeldWork = FWriterHolderWork(name);
+            };
+        };
+        // Given up: the try is let go, unless it is already telling its failure; the connection's
+        // next statement waits behind it.
+        const auto letTryGo = [&](tryState& pState) {
+            bool letGo = false;
+            {
+                const std::lock_guard<std::mutex> gate(pState.Gate);
+                pState.LetGo = letGo = !pState.Telling;
+            }
+            if (letGo)
+                mLetGoAsked = true;
+            return letGo;
+        };
         // The first try, and who holds the name when it is held, in one step aside: a server that
         // answers at once shows no wait before it is known to be one.
-        QString heldWork;
+        const auto firstState = std::make_shared<tryState>();
         qint64 givenUpAt = -1;
         const AsideEnd first = FRunAside(
-            [&] {
-                had = tryFor(0);
-                if (!had)
-                    heldWork = FWriterHolderWork(pName);
-            },
+            tryJob(firstState, true),
             kAdoWaitQuietMs,
             [&](qint64 pMilliseconds) {
                 silentMs = pMilliseconds;
@@ -2117,6 +2174,8 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
                     if (tell())
                         return true;
                     givenUpAt = pMilliseconds;
+                    if (letTryGo(*firstState))
+                        return false;
                 }
                 // A server that answers is let end the try; only one silent this long is cut.
                 teller.cPump();
@@ -2127,8 +2186,14 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
         firstUnanswered = givenUpAt >= 0;
         givenUp = first != AsideEnd::Done || firstUnanswered;
         cut = first == AsideEnd::Cut;
+        if (first == AsideEnd::LetGo) {
+            // Whatever the try takes is released with the transaction, behind it.
+            hold();
+        } else {
+            had = firstState->Had;
+        }
         if (!givenUp && !had) {
-            teller.cSetWork(heldWork);
+            teller.cSetWork(firstState->HeldWork);
             QStringList names{pName};
             for (int held = 1; held <= kAdoWriterWorks; ++held)
                 names << adoWriterWorkLock(pName, held);
@@ -2157,14 +2222,22 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
                     tryNow = true;
                 if (tryNow) {
                     sinceTry.restart();
+                    const auto retry = std::make_shared<tryState>();
                     const AsideEnd run = FRunAside(
-                        [&] { had = tryFor(0); }, 0,
+                        tryJob(retry, false), 0,
                         [&](qint64 pMilliseconds) {
                             silentMs = pMilliseconds;
-                            return tell();
+                            if (tell())
+                                return true;
+                            letTryGo(*retry);
+                            return false;
                         },
                         kAdoAsideGraceMs);
                     silentMs = 0;
+                    if (run == AsideEnd::LetGo)
+                        hold();
+                    else
+                        had = retry->Had;
                     if (run != AsideEnd::Done) {
                         givenUp = true;
                         cut = run == AsideEnd::Cut;
