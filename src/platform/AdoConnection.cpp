@@ -1583,7 +1583,7 @@ void AdoConnection::FStopAside(std::unique_ptr<AdoWriterWatch> pWatch, std::shar
     // The stop's own session may still be connecting: it goes on beside the statement, which it
     // stops once sent; a statement that ended first needs no stop. A server gone silent has the
     // session ended from there.
-    std::thread([stop, stopped, ran = std::move(pRan), socket, silentMs, abandon = mLetGoAbandon] {
+    std::thread([stop, stopped, ran = std::move(pRan), socket, silentMs, abandon = mLetGoAbandon]() mutable {
         for (;;) {
             if (abandon->load() || (!stop->OnceSent() && ran->load()))
                 break;
@@ -1597,6 +1597,8 @@ void AdoConnection::FStopAside(std::unique_ptr<AdoWriterWatch> pWatch, std::shar
             }
             stop->cWaitReady(kAdoWaitStepMs);
         }
+        // Its session ends before anyone hears of the end: a close waits for that, never for less.
+        stop.reset();
         stopped->set_value();
     }).detach();
     // Nothing else goes to the server before the stop is answered: it would stop that.
@@ -2060,21 +2062,56 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     FPrepare(query, said ? QStringLiteral("SELECT IF(GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?) = 1, "
                                           "1 + COALESCE(GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), 0), 0), 0)")
                          : QStringLiteral("SELECT GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?)"));
+    // A try holds what it works on itself: given up, it ends on the connection's thread, and
+    // the name it may take then is released with the transaction.
+    struct tryState
+    {
+        // LetGo: the caller went on; Telling: the try tells its failure, waited for.
+        std::mutex Gate;
+        bool LetGo = false;
+        bool Telling = false;
+        std::atomic<bool> Had{false};
+        QString HeldWork;
+    };
+    const QString workLock = said ? adoWriterWorkLock(pName, int(pWork)) : QString();
+    // Waits up to pSeconds for the name; pHolder: the holder's work is read too when it is held.
+    const auto tryJob = [&](const std::shared_ptr<tryState>& pState, int pSeconds, bool pHolder) -> std::function<void()> {
+        return [this, statement, pState, failed, name = pName, said, workLock, pSeconds, pHolder] {
+            statement->bindValue(0, name);
+            statement->bindValue(1, pSeconds);
+            if (said)
+                statement->bindValue(2, workLock);
+            const bool ran = AdoStatementWatch::cExecPrepared(this, *statement) && statement->next();
+            if (!ran || statement->value(0).isNull()) {
+                // Let go, its failure is nobody's: the command was given up.
+                const std::lock_guard<std::mutex> gate(pState->Gate);
+                if (pState->LetGo)
+                    return;
+                pState->Telling = true;
+            }
+            if (!ran)
+                throw failed(*statement);
+            if (statement->value(0).isNull())
+                throw AdoError(QStringLiteral("cSerialiseWriters: the server gave no lock for ") + name);
+            pState->Had = statement->value(0).toInt() >= 1;
+            bool gone = false;
+            {
+                const std::lock_guard<std::mutex> gate(pState->Gate);
+                gone = pState->LetGo;
+            }
+            if (pHolder && !pState->Had && !gone)
+                pState->HeldWork = FWriterHolderWork(name);
+        };
+    };
     const auto tryFor = [&](int pSeconds) {
-        query.bindValue(0, pName);
-        query.bindValue(1, pSeconds);
-        if (said)
-            query.bindValue(2, adoWriterWorkLock(pName, int(pWork)));
-        if (!AdoStatementWatch::cExecPrepared(this, query) || !query.next())
-            throw failed(query);
-        if (query.value(0).isNull())
-            throw AdoError(QStringLiteral("cSerialiseWriters: the server gave no lock for ") + pName);
-        return query.value(0).toInt() >= 1;
+        const auto state = std::make_shared<tryState>();
+        tryJob(state, pSeconds, false)();
+        return state->Had.load();
     };
     const auto hold = [&] {
         mWriterLocks.push_back(pName);
         if (said)
-            mWriterLocks.push_back(adoWriterWorkLock(pName, int(pWork)));
+            mWriterLocks.push_back(workLock);
     };
     if (!hook) {
         if (!tryFor(bound)) {
@@ -2105,47 +2142,6 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     bool firstUnanswered = false;
     mWaitingForWriters = true;
     try {
-        // A try holds what it works on itself: given up, it ends on the connection's thread, and
-        // the name it may take then is released with the transaction.
-        struct tryState
-        {
-            // LetGo: the caller went on; Telling: the try tells its failure, waited for.
-            std::mutex Gate;
-            bool LetGo = false;
-            bool Telling = false;
-            std::atomic<bool> Had{false};
-            QString HeldWork;
-        };
-        const QString workLock = said ? adoWriterWorkLock(pName, int(pWork)) : QString();
-        // pHolder: the holder's work is read too when the name is held.
-        const auto tryJob = [&](const std::shared_ptr<tryState>& pState, bool pHolder) -> std::function<void()> {
-            return [this, statement, pState, failed, name = pName, said, workLock, pHolder] {
-                statement->bindValue(0, name);
-                statement->bindValue(1, 0);
-                if (said)
-                    statement->bindValue(2, workLock);
-                const bool ran = AdoStatementWatch::cExecPrepared(this, *statement) && statement->next();
-                if (!ran || statement->value(0).isNull()) {
-                    // Let go, its failure is nobody's: the command was given up.
-                    const std::lock_guard<std::mutex> gate(pState->Gate);
-                    if (pState->LetGo)
-                        return;
-                    pState->Telling = true;
-                }
-                if (!ran)
-                    throw failed(*statement);
-                if (statement->value(0).isNull())
-                    throw AdoError(QStringLiteral("cSerialiseWriters: the server gave no lock for ") + name);
-                pState->Had = statement->value(0).toInt() >= 1;
-                bool gone = false;
-                {
-                    const std::lock_guard<std::mutex> gate(pState->Gate);
-                    gone = pState->LetGo;
-                }
-                if (pHolder && !pState->Had && !gone)
-                    pState->HeldWork = FWriterHolderWork(name);
-            };
-        };
         // Given up: the try is let go, unless it is already telling its failure; the connection's
         // next statement waits behind it.
         const auto letTryGo = [&](tryState& pState) {
@@ -2163,7 +2159,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
         const auto firstState = std::make_shared<tryState>();
         qint64 givenUpAt = -1;
         const AsideEnd first = FRunAside(
-            tryJob(firstState, true),
+            tryJob(firstState, 0, true),
             kAdoWaitQuietMs,
             [&](qint64 pMilliseconds) {
                 silentMs = pMilliseconds;
@@ -2224,7 +2220,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
                     sinceTry.restart();
                     const auto retry = std::make_shared<tryState>();
                     const AsideEnd run = FRunAside(
-                        tryJob(retry, false), 0,
+                        tryJob(retry, 0, false), 0,
                         [&](qint64 pMilliseconds) {
                             silentMs = pMilliseconds;
                             if (tell())
