@@ -234,7 +234,9 @@ void kClassExplorerCommands::actGroupDeleteExecute()
         } else {
             FDeleteRunFailed(*dialog);
         }
-        explorer.cNodeSelect(projectNode);
+        // Given up, the group stays as it was and selected: selecting its project would read the
+        // server the user has just stopped waiting for.
+        explorer.cNodeSelect(dialog->FGivenUp ? node : projectNode);
         explorer.cSyncSelection();
         FUpdate();
     } catch (...) {
@@ -324,8 +326,13 @@ bool kClassExplorerCommands::FModelDelete(bool pFirstLevel)
             FStatus(QString());
             FDeleteRunFailed(*dialog);
         }
-        FSelectNodeByID(parentId, true);
-        explorer.cNodeSelect(parentNode);
+        // Given up, the model stays as it was and selected, as a group's deletion leaves it.
+        if (dialog->FGivenUp) {
+            explorer.cNodeSelect(node);
+        } else {
+            FSelectNodeByID(parentId, true);
+            explorer.cNodeSelect(parentNode);
+        }
         explorer.cSyncSelection();
         FUpdate();
         return true;

@@ -125,6 +125,9 @@ public:
     bool FDeleteOK = false;
     // The last run was undone whole: nothing it did stays.
     bool FRolledBack = false;
+    // The user gave the last run up in the wait window (Cancelar): what the command would still
+    // read is given up with it.
+    bool FGivenUp = false;
     // Why the last run was refused, for the caller to show (a model another user is editing, a
     // project without its objects-repository group, another project the user may not change);
     // empty otherwise.

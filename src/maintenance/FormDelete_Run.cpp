@@ -116,6 +116,7 @@ void TfrmDelete::FExecute()
     FRunning = true;
     FDeleteOK = false;
     FRolledBack = false;
+    FGivenUp = false;
     FRefusal.clear();
     FFailure.clear();
     FProtectedProjects.clear();
@@ -214,6 +215,8 @@ bool TfrmDelete::FInTransaction(const std::function<bool()>& pWork)
             return true;
         } catch (const AdoError& error) {
             kfgLogError(QStringLiteral("Deletion undone: ") + QString::fromUtf8(error.what()));
+            // Asked now: the box that tells it ends the wait window, and its Cancelar with it.
+            FGivenUp = error.rowWaitGivenUp() || AdoConnection::cCommandGivenUp();
             // A statement the database refused, or a connection lost, is told with its reason;
             // the run's own checks (a refusal, a count that is off) have their own words.
             if (error.code() != 0 || error.transactionEnded())

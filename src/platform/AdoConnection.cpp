@@ -2155,12 +2155,13 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
             return letGo;
         };
         // The first try, and who holds the name when it is held, in one step aside: a server that
-        // answers at once shows no wait before it is known to be one.
+        // answers at once shows no wait before it is known to be one. A command whose wait shows
+        // already waits in it from the try's first moment, so that a click there counts at once.
         const auto firstState = std::make_shared<tryState>();
         qint64 givenUpAt = -1;
         const AsideEnd first = FRunAside(
             tryJob(firstState, 0, true),
-            kAdoWaitQuietMs,
+            adoWaitTeller::Shown() ? 0 : kAdoWaitQuietMs,
             [&](qint64 pMilliseconds) {
                 silentMs = pMilliseconds;
                 // The try waits for nobody on the server: one not answered yet is a server slow

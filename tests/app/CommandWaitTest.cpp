@@ -10,15 +10,18 @@
 
 #include "support/CanvasHand.h"
 #include "support/MariaDbSessions.h"
+#include "util/kfgControls.h"
 
 #include <QEvent>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QToolButton>
+#include <QTreeWidgetItem>
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -127,13 +130,15 @@ TEST(CommandWait, CancelarAtAnyMomentGivesTheCommandUpAndTheNextSaveGoesThrough)
 
 // A command that paints its progress between its statements (a group's deletion, batch after
 // batch) on a server that answers every chunk 200 ms late: one window for the whole deletion; a
-// Cancelar given in it holds for the rest, nothing is deleted and the user is told so. Before, each
-// painting of the progress took the window away: eight windows, and a Cancelar forgotten at the
-// next batch, the deletion carried out untold.
+// Cancelar given in it at any moment holds for the rest, nothing is deleted, the user is told so,
+// and the group stays selected without another read of the server the user stopped waiting for.
+// Before, each painting of the progress took the window away: eight windows, and a Cancelar
+// forgotten at the next batch, the deletion carried out untold; and once the box was answered,
+// the selection of the project waited for the server in a second window.
 TEST(CommandWait, ACommandThatPaintsItsProgressKeepsOneWindowAndItsCancelar)
 {
-    for (const bool cancel : {false, true}) {
-        SCOPED_TRACE(cancel ? "given up" : "waited through");
+    for (const int clickMs : {-1, 50, 90, 2500}) {
+        SCOPED_TRACE(clickMs < 0 ? std::string("waited through") : "given up at " + std::to_string(clickMs) + " ms");
         lockWaitWorld world(true, lockWaitAddSecondGroup);
         ASSERT_TRUE(world.ana().click(QStringLiteral("G2")));
         const auto rows = [&] {
@@ -151,13 +156,13 @@ TEST(CommandWait, ACommandThatPaintsItsProgressKeepsOneWindowAndItsCancelar)
         vimotest::WaitShowings showings;
         qint64 shownAt = -1, clickAt = -1;
         lockWaitRun(
-            world, [&] { QTest::mouseClick(button, Qt::LeftButton); }, lockWaitCancelAt(world, cancel ? 2500 : -1, clickAt),
+            world, [&] { QTest::mouseClick(button, Qt::LeftButton); }, lockWaitCancelAt(world, clickMs, clickAt),
             &shownAt);
         world.relay->delay(0);
         vimotest::commandReturnedToTheLoop();
         ASSERT_GE(shownAt, 0) << "no wait window showed";
-        if (!cancel) {
-            EXPECT_EQ(showings.Shown, 1);
+        EXPECT_EQ(showings.Shown, 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+        if (clickMs < 0) {
             EXPECT_EQ(rows(), QStringLiteral("0|0|0")) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
             continue;
         }
@@ -166,6 +171,8 @@ TEST(CommandWait, ACommandThatPaintsItsProgressKeepsOneWindowAndItsCancelar)
         ASSERT_EQ(world.Boxes.size(), 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(world.Boxes.front().contains(QStringLiteral("Nada fue borrado"))) << world.Boxes.front().toStdString();
         EXPECT_TRUE(world.ana().services().pConnection->cConnected());
+        const QTreeWidgetItem* current = world.ana().explorerServices().ProcessExplorer.CurrentNode;
+        EXPECT_EQ(current ? kfgTreeNodeID(current) : QString(), QStringLiteral("G2"));
     }
 }
 
