@@ -326,13 +326,8 @@ bool kClassExplorerCommands::FModelDelete(bool pFirstLevel)
             FStatus(QString());
             FDeleteRunFailed(*dialog);
         }
-        // Given up, the model stays as it was and selected, as a group's deletion leaves it.
-        if (dialog->FGivenUp) {
-            explorer.cNodeSelect(node);
-        } else {
-            FSelectNodeByID(parentId, true);
-            explorer.cNodeSelect(parentNode);
-        }
+        FSelectNodeByID(parentId, true);
+        explorer.cNodeSelect(parentNode);
         explorer.cSyncSelection();
         FUpdate();
         return true;
