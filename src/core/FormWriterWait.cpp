@@ -322,7 +322,7 @@ void kfgInstallWriterWaitWindow(QWidget* pParent)
         {[] {
              const TfrmWriterWait* window = writerWaitWindow().data();
              const bool shown = window && window->isVisible();
-             return AdoConnection::CommandWait{shown, shown && window->Cancelled};
+             return AdoConnection::CommandWait{shown, shown && window->Cancelled, shown && window->CancelClicked};
          },
          [](bool pByABox) {
              if (TfrmWriterWait* window = writerWaitWindow().data(); window && window->isVisible() && !window->StatementWaits)

@@ -4,6 +4,7 @@
 #include "explorer/kClassExplorerCommands.h"
 #include "explorer/kClassExplorerServices.h"
 #include "maintenance/FormDelete.h"
+#include "platform/AdoConnection.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"
 
@@ -52,6 +53,16 @@ struct DeleteCursor
 void deleteNode(QTreeWidgetItem* pNode)
 {
     delete pNode;
+}
+
+// Cancelar clicked in the wait of the open model's close: the close went on without its write, but
+// the user gave the deletion up with it, and is told that nothing was deleted.
+bool deleteGivenUpInClose()
+{
+    if (!AdoConnection::cCommandCancelClicked())
+        return false;
+    kfgMessageError(kDeleteFailed);
+    return true;
 }
 
 }  // namespace
@@ -168,6 +179,10 @@ void kClassExplorerCommands::actProjectDeleteExecute()
             DeleteCursor cursor;
             if (ModelSaveClose)
                 ModelSaveClose(true);
+            if (deleteGivenUpInClose()) {
+                FStatus(QString());
+                return;
+            }
             explorer.cNodeSelect(node);
             FDeleteDialogShow(dialog);
         }
@@ -222,6 +237,10 @@ void kClassExplorerCommands::actGroupDeleteExecute()
         }
         if (ModelSaveClose)
             ModelSaveClose(true);
+        if (deleteGivenUpInClose()) {
+            explorer.cSyncSelection();
+            return;
+        }
         explorer.cNodeSelect(node);
         FDeleteDialogShow(dialog);
         if (dialog->FDeleteOK) {
@@ -291,6 +310,11 @@ bool kClassExplorerCommands::FModelDelete(bool pFirstLevel)
             return notDone();
         if (ModelSaveClose)
             ModelSaveClose(true);
+        if (deleteGivenUpInClose()) {
+            explorer.cSyncSelection();
+            FStatus(QString());
+            return false;
+        }
         FDeleteDialogShow(dialog);
         const kMainTexts& texts = Services->Texts;
         if (dialog->FDeleteOK) {

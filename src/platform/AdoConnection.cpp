@@ -1753,6 +1753,11 @@ bool AdoConnection::cCommandGivenUp()
     return adoCommandWait().GivenUp;
 }
 
+bool AdoConnection::cCommandCancelClicked()
+{
+    return adoCommandWait().Clicked;
+}
+
 void AdoConnection::cEndCommandWait(bool pByABox)
 {
     if (adoCommandWaits().End)

@@ -247,6 +247,8 @@ public:
     {
         bool Shown = false;
         bool GivenUp = false;
+        // The user clicked Cancelar in it, even where the give-up was a scope's whose owner went on.
+        bool Clicked = false;
     };
     // Resume: the give-up was a scope's (RowLockWaits), whose owner goes on: the rest of the
     // command waits in the same window as before the give-up.
@@ -259,6 +261,7 @@ public:
     };
     static void cSetCommandWaits(CommandWaits pWaits);
     static bool cCommandGivenUp();
+    static bool cCommandCancelClicked();
     static void cEndCommandWait(bool pByABox = false);
     // The seconds after which a server that leaves the wait's own questions unanswered counts as
     // silent: a wait given up then ends the session instead of stopping the statement (5 by

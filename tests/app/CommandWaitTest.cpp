@@ -128,26 +128,62 @@ TEST(CommandWait, CancelarAtAnyMomentGivesTheCommandUpAndTheNextSaveGoesThrough)
     }
 }
 
+namespace {
+
+// The second group, and in it a model the explorer deletes (its id as long as a deletion takes).
+void commandWaitDeletionContent(modelopentest::World& pWorld)
+{
+    lockWaitAddSecondGroup(pWorld);
+    AdoQuery* q = &pWorld.first().services().qryMain;
+    const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
+    ASSERT_TRUE(kfgInsertModel(q, QStringLiteral("MDEL"), QStringLiteral("G2"), QString(), QStringLiteral("Recepción"), 150,
+                               1, QString(), u, pc));
+    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("SDEL"), 190, QStringLiteral("OBUY"), QStringLiteral("MDEL"), 96, 96, 160,
+                                80, 0, -1, -1, -1, u, pc, 1, 0));
+}
+
+}  // namespace
+
 // A command that paints its progress between its statements (a group's deletion, batch after
 // batch) on a server that answers every chunk 200 ms late: one window for the whole deletion; a
 // Cancelar given in it at any moment holds for the rest, nothing is deleted, the user is told so,
-// and the group stays selected without another read of the server the user stopped waiting for.
-// Before, each painting of the progress took the window away: eight windows, and a Cancelar
-// forgotten at the next batch, the deletion carried out untold; and once the box was answered,
-// the selection of the project waited for the server in a second window.
+// and the node stays selected without another read of the server the user stopped waiting for.
+// A deletion in the explorer first closes the model open in the editor: a Cancelar in that close's
+// wait gives the deletion up too. Before, each painting of the progress took the window away:
+// eight windows, and a Cancelar forgotten at the next batch, the deletion carried out untold; once
+// the box was answered, the selection of the project waited for the server in a second window;
+// and a Cancelar given in the model's close was lost: the deletion ran in a window of its own.
 TEST(CommandWait, ACommandThatPaintsItsProgressKeepsOneWindowAndItsCancelar)
 {
-    for (const int clickMs : {-1, 50, 90, 2500}) {
-        SCOPED_TRACE(clickMs < 0 ? std::string("waited through") : "given up at " + std::to_string(clickMs) + " ms");
-        lockWaitWorld world(true, lockWaitAddSecondGroup);
-        ASSERT_TRUE(world.ana().click(QStringLiteral("G2")));
+    struct deletionCase
+    {
+        // The model open in the editor first, if any; the node deleted and its command.
+        const char* Opened;
+        const char* Node;
+        const char* Action;
+        int ClickMs;
+    };
+    for (const deletionCase& c :
+         {deletionCase{nullptr, "G2", "actGroupDelete", -1}, deletionCase{nullptr, "G2", "actGroupDelete", 50},
+          deletionCase{nullptr, "G2", "actGroupDelete", 90}, deletionCase{nullptr, "G2", "actGroupDelete", 2500},
+          deletionCase{"MDEL", "MDEL", "actModelOneDelete", 90}}) {
+        SCOPED_TRACE(std::string(c.Action) + (c.Opened ? " with a model open" : "")
+                     + (c.ClickMs < 0 ? ", waited through" : ", given up at " + std::to_string(c.ClickMs) + " ms"));
+        lockWaitWorld world(true, commandWaitDeletionContent);
+        if (c.Opened) {
+            ASSERT_TRUE(world.ana().click(QString::fromLatin1(c.Opened)));
+            ASSERT_NE(world.ana().model(), nullptr);
+        }
+        ASSERT_TRUE(world.ana().click(QString::fromLatin1(c.Node)));
+        // The group, its second model, the model's occurrence and the definition.
         const auto rows = [&] {
             return world.read(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM dbGroup WHERE GroupID = 'G2'), '|', "
-                                             "(SELECT COUNT(*) FROM dbModel WHERE ModelID = 'M3'), '|', "
+                                             "(SELECT COUNT(*) FROM dbModel WHERE ModelID = 'MDEL'), '|', "
+                                             "(SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectOccID = 'SDEL'), '|', "
                                              "(SELECT COUNT(*) FROM dbObject WHERE ObjectID = 'OBUY'))"));
         };
-        ASSERT_EQ(rows(), QStringLiteral("1|1|1"));
-        QToolButton* button = vimotest::ribbonButton(*world.ana().Window, "actGroupDelete");
+        ASSERT_EQ(rows(), QStringLiteral("1|1|1|1"));
+        QToolButton* button = vimotest::ribbonButton(*world.ana().Window, c.Action);
         ASSERT_TRUE(button && button->isEnabled());
         world.Boxes.clear();
         modelopentest::QueuedAnswers answers;
@@ -156,23 +192,23 @@ TEST(CommandWait, ACommandThatPaintsItsProgressKeepsOneWindowAndItsCancelar)
         vimotest::WaitShowings showings;
         qint64 shownAt = -1, clickAt = -1;
         lockWaitRun(
-            world, [&] { QTest::mouseClick(button, Qt::LeftButton); }, lockWaitCancelAt(world, clickMs, clickAt),
+            world, [&] { QTest::mouseClick(button, Qt::LeftButton); }, lockWaitCancelAt(world, c.ClickMs, clickAt),
             &shownAt);
         world.relay->delay(0);
         vimotest::commandReturnedToTheLoop();
         ASSERT_GE(shownAt, 0) << "no wait window showed";
         EXPECT_EQ(showings.Shown, 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
-        if (clickMs < 0) {
-            EXPECT_EQ(rows(), QStringLiteral("0|0|0")) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+        if (c.ClickMs < 0) {
+            EXPECT_EQ(rows(), QStringLiteral("0|0|0|0")) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
             continue;
         }
         ASSERT_GE(clickAt, 0) << "the deletion ended before the click";
-        EXPECT_EQ(rows(), QStringLiteral("1|1|1")) << "the deletion given up went on";
+        EXPECT_EQ(rows(), QStringLiteral("1|1|1|1")) << "the deletion given up went on";
         ASSERT_EQ(world.Boxes.size(), 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(world.Boxes.front().contains(QStringLiteral("Nada fue borrado"))) << world.Boxes.front().toStdString();
         EXPECT_TRUE(world.ana().services().pConnection->cConnected());
         const QTreeWidgetItem* current = world.ana().explorerServices().ProcessExplorer.CurrentNode;
-        EXPECT_EQ(current ? kfgTreeNodeID(current) : QString(), QStringLiteral("G2"));
+        EXPECT_EQ(current ? kfgTreeNodeID(current) : QString(), QString::fromLatin1(c.Node));
     }
 }
 
