@@ -85,6 +85,9 @@ void kClassExplorerCommands::FDeleteDialogShow(TfrmDelete* pDialog)
 {
     if (SkinColors)
         pDialog->FApplyColors(SkinColors());
+    // The run goes on in the window's own loop: a wait shown before it (the open model's close)
+    // is the one it waits in.
+    const AdoConnection::CommandGoesOn goesOn;
     pDialog->exec();
 }
 

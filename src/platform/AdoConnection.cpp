@@ -1086,6 +1086,13 @@ int& adoQuietWaits()
     return scopes;
 }
 
+// The CommandGoesOn scopes standing.
+int& adoCommandsGoingOn()
+{
+    static int scopes = 0;
+    return scopes;
+}
+
 int& adoNoComeBack()
 {
     static int scopes = 0;
@@ -1760,8 +1767,20 @@ bool AdoConnection::cCommandCancelClicked()
 
 void AdoConnection::cEndCommandWait(bool pByABox)
 {
+    if (!pByABox && adoCommandsGoingOn() > 0)
+        return;
     if (adoCommandWaits().End)
         adoCommandWaits().End(pByABox);
+}
+
+AdoConnection::CommandGoesOn::CommandGoesOn()
+{
+    ++adoCommandsGoingOn();
+}
+
+AdoConnection::CommandGoesOn::~CommandGoesOn()
+{
+    --adoCommandsGoingOn();
 }
 
 void AdoConnection::cSetSilentSeconds(int pSeconds)

@@ -263,6 +263,17 @@ public:
     static bool cCommandGivenUp();
     static bool cCommandCancelClicked();
     static void cEndCommandWait(bool pByABox = false);
+    // While one stands, the command goes on through a window's loop of its own that asks nothing
+    // of the user (a run's progress window): that loop's idle moments do not end its wait; a box
+    // still does.
+    class CommandGoesOn
+    {
+    public:
+        CommandGoesOn();
+        ~CommandGoesOn();
+        CommandGoesOn(const CommandGoesOn&) = delete;
+        CommandGoesOn& operator=(const CommandGoesOn&) = delete;
+    };
     // The seconds after which a server that leaves the wait's own questions unanswered counts as
     // silent: a wait given up then ends the session instead of stopping the statement (5 by
     // default; the program sets its WaitPingTimeout).

@@ -148,11 +148,12 @@ void commandWaitDeletionContent(modelopentest::World& pWorld)
 // batch) on a server that answers every chunk 200 ms late: one window for the whole deletion; a
 // Cancelar given in it at any moment holds for the rest, nothing is deleted, the user is told so,
 // and the node stays selected without another read of the server the user stopped waiting for.
-// A deletion in the explorer first closes the model open in the editor: a Cancelar in that close's
-// wait gives the deletion up too. Before, each painting of the progress took the window away:
+// A deletion in the explorer first closes the model open in the editor: the close and the deletion
+// wait in one window, and a Cancelar in the close's wait gives the deletion up too. Before, each painting of the progress took the window away:
 // eight windows, and a Cancelar forgotten at the next batch, the deletion carried out untold; once
 // the box was answered, the selection of the project waited for the server in a second window;
-// and a Cancelar given in the model's close was lost: the deletion ran in a window of its own.
+// and the deletion after the model's close waited in a window of its own, where a Cancelar given
+// in the close was lost and the model deleted.
 TEST(CommandWait, ACommandThatPaintsItsProgressKeepsOneWindowAndItsCancelar)
 {
     struct deletionCase
@@ -162,11 +163,14 @@ TEST(CommandWait, ACommandThatPaintsItsProgressKeepsOneWindowAndItsCancelar)
         const char* Node;
         const char* Action;
         int ClickMs;
+        // The rows once waited through.
+        const char* Through;
     };
     for (const deletionCase& c :
-         {deletionCase{nullptr, "G2", "actGroupDelete", -1}, deletionCase{nullptr, "G2", "actGroupDelete", 50},
-          deletionCase{nullptr, "G2", "actGroupDelete", 90}, deletionCase{nullptr, "G2", "actGroupDelete", 2500},
-          deletionCase{"MDEL", "MDEL", "actModelOneDelete", 90}}) {
+         {deletionCase{nullptr, "G2", "actGroupDelete", -1, "0|0|0|0"}, deletionCase{nullptr, "G2", "actGroupDelete", 50, nullptr},
+          deletionCase{nullptr, "G2", "actGroupDelete", 90, nullptr}, deletionCase{nullptr, "G2", "actGroupDelete", 2500, nullptr},
+          deletionCase{"MDEL", "MDEL", "actModelOneDelete", -1, "1|0|0|1"},
+          deletionCase{"MDEL", "MDEL", "actModelOneDelete", 90, nullptr}}) {
         SCOPED_TRACE(std::string(c.Action) + (c.Opened ? " with a model open" : "")
                      + (c.ClickMs < 0 ? ", waited through" : ", given up at " + std::to_string(c.ClickMs) + " ms"));
         lockWaitWorld world(true, commandWaitDeletionContent);
@@ -199,7 +203,7 @@ TEST(CommandWait, ACommandThatPaintsItsProgressKeepsOneWindowAndItsCancelar)
         ASSERT_GE(shownAt, 0) << "no wait window showed";
         EXPECT_EQ(showings.Shown, 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
         if (c.ClickMs < 0) {
-            EXPECT_EQ(rows(), QStringLiteral("0|0|0|0")) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(rows(), QString::fromLatin1(c.Through)) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
             continue;
         }
         ASSERT_GE(clickAt, 0) << "the deletion ended before the click";
