@@ -1947,8 +1947,10 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool p
                         teller.cPump();
                     if (!goOn && !cancelled && !pLayer) {
                         cancelled = true;
-                        // The command's later statements fail for the same reason.
-                        mGivenUpSlow = slow;
+                        // The command's later statements fail for the same reason. A server
+                        // that has not once answered the watch is not known to hold rows for
+                        // anybody: the user gave up a server slow to answer.
+                        mGivenUpSlow = slow || watch->Answers() == 0;
                         // A server that does not answer would not stop the statement either.
                         if (silent())
                             return false;

@@ -511,6 +511,43 @@ TEST(AdoRowLockWaits, MariaDbBeforeTheWaitShowsTheInterfaceThreadTakesItsPostedW
     EXPECT_EQ(world.amount(1), 3);
 }
 
+// A statement on a server slow to answer, given up as soon as its wait shows, before the wait's own
+// session has heard from the server: the user is told that the server was slow, not that another
+// user held the rows; the session is kept, its transaction standing for the command's rollback.
+TEST(AdoRowLockWaits, MariaDbAStatementGivenUpOnASlowServerBeforeAnyAnswerSaysTheServerWasSlow)
+{
+    rowWaitRelayed relayed;
+    const QString problem = relayed.open();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    rowWaitWorld& world = relayed.world;
+    vimotest::TcpStallProxy& relay = relayed.relay;
+    AdoConnection& connection = relayed.connection;
+    const qint64 session = rowWaitSessionId(connection);
+    rowWaitHook hook([](const AdoConnection::WriterWait&) { return false; });
+    connection.BeginTrans();
+    QString reason;
+    bool givenUp = false;
+    {
+        const AdoConnection::RowLockWaits waits(&connection);
+        AdoQuery query(&connection);
+        relay.delay(400);
+        try {
+            rowWaitRun(query, rowWaitForm::ExecBound, 7);
+        } catch (const AdoError& error) {
+            reason = kfgAdoUserReason(error);
+            givenUp = error.rowWaitGivenUp();
+        }
+    }
+    relay.delay(0);
+    ASSERT_FALSE(hook.Calls.empty()) << "the wait never showed";
+    EXPECT_TRUE(givenUp);
+    EXPECT_EQ(reason.toStdString(), "el servidor del repositorio tardaba en responder y la operación se canceló");
+    ASSERT_TRUE(connection.cConnected()) << "the session of a server that answers was ended";
+    connection.RollbackTrans();
+    EXPECT_EQ(rowWaitSessionId(connection), session);
+    EXPECT_EQ(world.amount(1), 0) << "the given-up statement's write outlived the rollback";
+}
+
 // The writers' named lock asked of a server slow to answer, given up before the server answered:
 // the user is told that the server was slow, not that another user holds the name; the session of
 // a server that answers is kept, its transaction standing for the command's rollback.
