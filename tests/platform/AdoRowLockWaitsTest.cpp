@@ -511,79 +511,60 @@ TEST(AdoRowLockWaits, MariaDbBeforeTheWaitShowsTheInterfaceThreadTakesItsPostedW
     EXPECT_EQ(world.amount(1), 3);
 }
 
-// A statement on a server slow to answer, given up as soon as its wait shows, before the wait's own
-// session has heard from the server: the user is told that the server was slow, not that another
-// user held the rows; the session is kept, its transaction standing for the command's rollback.
-TEST(AdoRowLockWaits, MariaDbAStatementGivenUpOnASlowServerBeforeAnyAnswerSaysTheServerWasSlow)
+// A wait on a server slow to answer, given up before the server answered: the writers' named lock
+// (in the wait after its question's preparation, at its first try) or a statement (as soon as its
+// wait shows, before the wait's own session has heard from the server). The user is told that the
+// server was slow, not that another user holds the name or the rows; the session of a server that
+// answers is kept, its transaction standing for the command's rollback, which undoes the write and
+// releases the name.
+TEST(AdoRowLockWaits, MariaDbAWaitGivenUpOnASlowServerBeforeAnyAnswerSaysSoAndKeepsTheSession)
 {
-    rowWaitRelayed relayed;
-    const QString problem = relayed.open();
-    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-    rowWaitWorld& world = relayed.world;
-    vimotest::TcpStallProxy& relay = relayed.relay;
-    AdoConnection& connection = relayed.connection;
-    const qint64 session = rowWaitSessionId(connection);
-    rowWaitHook hook([](const AdoConnection::WriterWait&) { return false; });
-    connection.BeginTrans();
-    QString reason;
-    bool givenUp = false;
-    {
-        const AdoConnection::RowLockWaits waits(&connection);
-        AdoQuery query(&connection);
-        relay.delay(400);
-        try {
-            rowWaitRun(query, rowWaitForm::ExecBound, 7);
-        } catch (const AdoError& error) {
-            reason = kfgAdoUserReason(error);
-            givenUp = error.rowWaitGivenUp();
+    for (const bool writersLock : {true, false}) {
+        SCOPED_TRACE(writersLock ? "the writers' lock" : "a statement");
+        rowWaitRelayed relayed;
+        const QString problem = relayed.open();
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+        rowWaitWorld& world = relayed.world;
+        vimotest::TcpStallProxy& relay = relayed.relay;
+        AdoConnection& connection = relayed.connection;
+        const qint64 session = rowWaitSessionId(connection);
+        rowWaitHook hook([&](const AdoConnection::WriterWait&) {
+            return writersLock && std::none_of(hook.Calls.begin(), hook.Calls.end(),
+                                               [](const rowWaitCall& pCall) { return pCall.Wait.Ended; });
+        });
+        connection.BeginTrans();
+        QString reason;
+        bool givenUp = false, busy = false;
+        {
+            // The lock waits as it does in any command; a statement, as one that may wait for rows.
+            std::optional<AdoConnection::RowLockWaits> waits;
+            if (!writersLock)
+                waits.emplace(&connection);
+            AdoQuery query(&connection);
+            relay.delay(400);
+            try {
+                if (writersLock)
+                    connection.cSerialiseWriters(QStringLiteral("writers-slow"), QStringLiteral("dbItem"));
+                else
+                    rowWaitRun(query, rowWaitForm::ExecBound, 7);
+            } catch (const AdoError& error) {
+                reason = kfgAdoUserReason(error);
+                givenUp = error.rowWaitGivenUp();
+                busy = error.writersBusy();
+            }
         }
+        relay.delay(0);
+        ASSERT_FALSE(hook.Calls.empty()) << "the wait never showed";
+        EXPECT_TRUE(givenUp);
+        EXPECT_FALSE(busy) << "told that another user holds the name";
+        EXPECT_EQ(reason.toStdString(), "el servidor del repositorio tardaba en responder y la operación se canceló");
+        ASSERT_TRUE(connection.cConnected()) << "the session of a server that answers was ended";
+        EXPECT_TRUE(connection.cTransactionStands());
+        connection.RollbackTrans();
+        EXPECT_EQ(rowWaitSessionId(connection), session);
+        EXPECT_EQ(world.amount(1), 0) << "the given-up statement's write outlived the rollback";
+        QSqlQuery free(world.other.database());
+        ASSERT_TRUE(free.exec(QStringLiteral("SELECT IS_FREE_LOCK(SHA1(CONCAT(DATABASE(), '.', 'writers-slow')))")) && free.next());
+        EXPECT_EQ(free.value(0).toInt(), 1) << "the lock outlived the transaction";
     }
-    relay.delay(0);
-    ASSERT_FALSE(hook.Calls.empty()) << "the wait never showed";
-    EXPECT_TRUE(givenUp);
-    EXPECT_EQ(reason.toStdString(), "el servidor del repositorio tardaba en responder y la operación se canceló");
-    ASSERT_TRUE(connection.cConnected()) << "the session of a server that answers was ended";
-    connection.RollbackTrans();
-    EXPECT_EQ(rowWaitSessionId(connection), session);
-    EXPECT_EQ(world.amount(1), 0) << "the given-up statement's write outlived the rollback";
-}
-
-// The writers' named lock asked of a server slow to answer, given up before the server answered:
-// the user is told that the server was slow, not that another user holds the name; the session of
-// a server that answers is kept, its transaction standing for the command's rollback.
-TEST(AdoRowLockWaits, MariaDbTheWritersLockGivenUpOnASlowServerSaysSoAndKeepsTheSession)
-{
-    rowWaitRelayed relayed;
-    const QString problem = relayed.open();
-    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-    rowWaitWorld& world = relayed.world;
-    vimotest::TcpStallProxy& relay = relayed.relay;
-    AdoConnection& connection = relayed.connection;
-    const qint64 session = rowWaitSessionId(connection);
-    // Given up in the wait after the first one (the question's preparation), the lock's first try.
-    rowWaitHook hook([&](const AdoConnection::WriterWait&) {
-        return std::none_of(hook.Calls.begin(), hook.Calls.end(), [](const rowWaitCall& pCall) { return pCall.Wait.Ended; });
-    });
-    connection.BeginTrans();
-    relay.delay(400);
-    QString reason;
-    bool givenUp = false, busy = false;
-    try {
-        connection.cSerialiseWriters(QStringLiteral("writers-slow"), QStringLiteral("dbItem"));
-    } catch (const AdoError& error) {
-        reason = kfgAdoUserReason(error);
-        givenUp = error.rowWaitGivenUp();
-        busy = error.writersBusy();
-    }
-    relay.delay(0);
-    EXPECT_TRUE(givenUp);
-    EXPECT_FALSE(busy) << "told that another user holds the name";
-    EXPECT_EQ(reason.toStdString(), "el servidor del repositorio tardaba en responder y la operación se canceló");
-    ASSERT_TRUE(connection.cConnected()) << "the session of a server that answers was ended";
-    EXPECT_TRUE(connection.cTransactionStands());
-    connection.RollbackTrans();
-    EXPECT_EQ(rowWaitSessionId(connection), session);
-    QSqlQuery free(world.other.database());
-    ASSERT_TRUE(free.exec(QStringLiteral("SELECT IS_FREE_LOCK(SHA1(CONCAT(DATABASE(), '.', 'writers-slow')))")) && free.next());
-    EXPECT_EQ(free.value(0).toInt(), 1) << "the lock outlived the transaction";
 }
