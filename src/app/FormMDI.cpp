@@ -12,6 +12,7 @@
 #include "diagram/kClassMiniObjects.h"
 #include "diagram/kfgListPictures.h"
 #include "editor/TfrmModel.h"
+#include "platform/AdoConnection.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgCursors.h"
 #include "util/kfgIdentity.h"
@@ -92,6 +93,13 @@ bool ownsWindow(const QWidget* pMain, const QWidget* pWindow)
     return false;
 }
 
+// The main window whose renewal the layer calls when a lost session comes back.
+TfrmMDI*& mdiComeBackOwner()
+{
+    static TfrmMDI* owner = nullptr;
+    return owner;
+}
+
 }  // namespace
 
 TfrmMDI::TfrmMDI(QWidget* pParent)
@@ -131,6 +139,12 @@ TfrmMDI::TfrmMDI(QWidget* pParent)
     kfgSkinInstall(this);
     // A command that waits for another user's work on the repository shows it, with a cancel.
     kfgInstallWriterWaitWindow(this);
+    // A lost session that the layer brings back renews what this run keeps alive on it.
+    mdiComeBackOwner() = this;
+    AdoConnection::cSetComeBackHook([this](AdoConnection& pConnection) {
+        if (&pConnection == Services.pConnection)
+            FRenewAfterComeBack();
+    });
 }
 
 TfrmMDI::~TfrmMDI()
@@ -141,6 +155,10 @@ TfrmMDI::~TfrmMDI()
     // Before any member is released.
     FormDestroy();
     kfgRemoveWriterWaitWindow(this);
+    if (mdiComeBackOwner() == this) {
+        AdoConnection::cSetComeBackHook({});
+        mdiComeBackOwner() = nullptr;
+    }
     if (frmMDI == this)
         frmMDI = nullptr;
     if (kfgMainWindowPort() == this)

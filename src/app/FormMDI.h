@@ -437,9 +437,23 @@ public:
     bool FormClose();
     // How long the close waits for the server to answer before it takes it as unreachable.
     static constexpr int kCloseAnswerMs = 2000;
+    // The statements of a close with nothing unsaved have this long, all together, whatever the
+    // server does: the close ends within five seconds.
+    static constexpr int kCloseDeadlineMs = 4000;
+    // After a save the close waited for, the release of the presence row has this long.
+    static constexpr int kClosePresenceMs = 30000;
+    // While the server cannot be reached, a close of a changed model tries again this often.
+    static constexpr int kCloseRetryMs = 1000;
+    // How a close of a changed model met the server: within reach, the user chose to close
+    // without saving, or the program stays open (Cancelar, or No to closing unsaved).
+    enum class closeReach { Reached, Leave, Stay };
+    closeReach FCloseReach(const QString& pModelName);
     // The user said yes to closing while a command waited: the close once it has ended asks
     // nothing more.
     bool CloseConfirmed = false;
+    // A close runs (it may wait for the server and take events meanwhile): no reconnection
+    // question is asked beside it.
+    bool CloseUnderWay = false;
 
     // ---- autosave and lost connection (FormMDI_Autosave.cpp) ----
     // Ticks that found the model changed and left it unsaved; at kAutosaveForcedTicks the model
@@ -473,8 +487,12 @@ public:
     // The question of the lost connection, asked again as long as the user says Yes and the
     // connection cannot be opened; false as FConnectionLost.
     bool FConnectionQuestion();
-    // One attempt to open the repository again; true (autosave running) on success.
+    // One reconnection (on a server, a few attempts off the interface thread); true (autosave
+    // running) on success.
     bool FReconnect();
+    // Once the layer has brought a lost session back: the user's presence and the open model's
+    // lock are renewed at once, on statements of their own (the command's waits for its own).
+    void FRenewAfterComeBack();
 
     // ---- status line, refresh and save (FormMDI_StatusLine.cpp) ----
     void FShowStatusNoLog(const QString& pText);

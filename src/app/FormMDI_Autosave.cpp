@@ -7,6 +7,8 @@
 #include "core/kfgDeferWork.h"
 #include "editor/TfrmModel.h"
 #include "platform/AdoConnection.h"
+#include "platform/AdoQuery.h"
+#include "repository/kModelLock.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgIdentity.h"
 #include "util/kfgMessages.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -62,7 +65,8 @@ void TfrmMDI::FAutosaveInstall()
 
 void TfrmMDI::tmrAutosaveTimer()
 {
-    if (Services.CurrentUserID.size() < 3 || Exiting)
+    // A tick left for after a command's wait is not run beside the close, which does its work.
+    if (Services.CurrentUserID.size() < 3 || Exiting || CloseUnderWay)
         return;
     if (Services.pConnection && Services.pConnection->cWaitingForWriters()) {
         // The presence and the lock are kept fresh now, on a connection of their own; the tick
@@ -185,9 +189,10 @@ void TfrmMDI::FWritersWaitPing()
 bool TfrmMDI::FConnectionLost()
 {
     tmrAutosave->stop();
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (attempt > 0)
-            QThread::msleep(AutosaveRetryWaitMs);
+    // On a server the attempts and the pauses between them wait off the interface thread, in one
+    // reconnection; a local file is opened again at once.
+    const bool onServer = Services.pConnection && Services.pConnection->Driver() == AdoDriver::MariaDB;
+    for (int attempt = 0; attempt < (onServer ? 1 : 3); ++attempt) {
         if (FReconnect())
             return true;
     }
@@ -204,7 +209,7 @@ bool TfrmMDI::FConnectionQuestion()
     // and then the connection is tried once more first. An autosave running again by then had
     // its connection brought back meanwhile.
     if (kfgDeferWhileBusy(this, Services.pConnection, [this] {
-            if (!Exiting && !tmrAutosave->isActive() && !FReconnect())
+            if (!Exiting && !CloseUnderWay && !tmrAutosave->isActive() && !FReconnect())
                 FConnectionQuestion();
         }))
         return false;
@@ -214,16 +219,20 @@ bool TfrmMDI::FConnectionQuestion()
                              + QStringLiteral("\r\n\r\n") + QStringLiteral("SÍ para intentar restablecer la conexión.")
                              + QStringLiteral("\r\n\r\n") + QStringLiteral("NO para salir del aplicación VIMO.       ")
                              + QStringLiteral("\r\n");
-    for (;;) {
-        if (!kfgConfirmYesNo(question, 0)) {
-            Exiting = true;
-            ConfirmOnClose = false;
-            Services.FSetAppClosing();
-            return false;
-        }
-        if (FReconnect())
-            return true;
+    if (!kfgConfirmYesNo(question, 0)) {
+        Exiting = true;
+        ConfirmOnClose = false;
+        Services.FSetAppClosing();
+        return false;
     }
+    if (FReconnect())
+        return true;
+    // A server still away: the user learns that his Yes did not bring it back, and the next tick
+    // tries again (and asks again once it cannot), rather than the same question at once.
+    kfgMessageWarning(QStringLiteral(" CONEXIÓN NO RESTABLECIDA \r\n \r\n El repositorio sigue sin responder. \r\n \r\n "
+                                     "Se intentará de nuevo en un minuto. "));
+    tmrAutosave->start(60000);
+    return false;
 }
 
 bool TfrmMDI::FReconnect()
@@ -235,16 +244,16 @@ bool TfrmMDI::FReconnect()
         AdoConnection* connection = Services.pConnection;
         if (!connection)
             return false;
-        // A server that takes no connection or does not answer holds an attempt for a few
-        // seconds, not for the connection's own time-outs (a minute each): a short session must
-        // get through first.
         if (connection->Driver() == AdoDriver::MariaDB) {
-            AdoConnection probe;
-            probe.cCopySettings(*connection);
-            probe.cSetConnectTimeout(ReconnectProbeSeconds);
-            probe.cSetAnswerTimeout(ReconnectProbeSeconds);
-            if (!probe.cOpen())
-                return false;
+            // A server that takes no connection or does not answer holds an attempt for a few
+            // seconds, not for the connection's own time-outs (a minute each); the attempts and
+            // their pauses wait off the interface thread. The presence and the model's lock are
+            // renewed at once (FRenewAfterComeBack).
+            if (connection->cComeBack(ReconnectProbeSeconds, AutosaveRetryWaitMs, 3) && FQueriesAttach()) {
+                tmrAutosave->start(60000);
+                return true;
+            }
+            return false;
         }
         if (connection->cOpen() && connection->cConnected() && FQueriesAttach()) {
             tmrAutosave->start(60000);
@@ -255,4 +264,32 @@ bool TfrmMDI::FReconnect()
         kfgLogError(QString::fromUtf8(error.what()));
     }
     return false;
+}
+
+void TfrmMDI::FRenewAfterComeBack()
+{
+    if (!StartupDone || Exiting || Services.CurrentUserID.size() < 3 || !Services.pConnection)
+        return;
+    // Queries of its own: the command's query waits with its statement.
+    AdoQuery query(Services.pConnection);
+    kClassUserWorking& working = Services.UserWorking;
+    if (!working.cUserWorking_Ping(&query, Services.CurrentUserID)) {
+        QString hardware;
+        kfgGetInfo_Hardware(hardware);
+        working.cUserWorking_Start(&query, Services.CurrentUserID, Services.MachineName, hardware);
+    }
+    auto* window = qobject_cast<TfrmModel*>(Services.pModelWindow);
+    if (!window || !window->LockHeld)
+        return;
+    QString holderUser, holderMachine;
+    if (kfgModelLockKeep(&query, window->ModelID, window->LockUser, window->LockMachine, &holderUser, &holderMachine)
+        != eModelLockKeep::Lost)
+        return;
+    // The window turns read-only and says why once the statement under way has ended; a save
+    // that meets the lost lock itself says so first.
+    const QPointer<TfrmModel> lost(window);
+    QTimer::singleShot(0, this, [lost, holderUser, holderMachine] {
+        if (lost && lost->LockHeld)
+            lost->FLockLost(holderUser, holderMachine);
+    });
 }

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
@@ -244,6 +245,40 @@ private:
 
 }  // namespace
 
+TfrmMDI::closeReach TfrmMDI::FCloseReach(const QString& pModelName)
+{
+    AdoConnection* connection = Services.pConnection;
+    for (;;) {
+        // The check brings a lost session back, as before any statement; a server that answers
+        // slowly, or not, is waited for in the wait window, which offers to close without saving
+        // once it does not answer.
+        if (FCheckConnection(false))
+            return closeReach::Reached;
+        if (kfgWriterWaitLeaveChosen())
+            return closeReach::Leave;
+        if (AdoConnection::cCommandGivenUp())
+            return closeReach::Stay;
+        if (connection->Driver() != AdoDriver::MariaDB) {
+            // No server to wait for (the local file is gone or locked): the user says whether the
+            // changes go.
+            return kfgConfirmYesNo(QStringLiteral(" MODELO NO GRABADO \r\n \r\n No se puede acceder al repositorio: "
+                                                  "los cambios del modelo \r\n \r\n ")
+                                       + pModelName
+                                       + QStringLiteral(" \r\n \r\n no pueden ser grabados \r\n \r\n "
+                                                        "¿Cerrar el programa sin grabar los cambios?"),
+                                   1)
+                       ? closeReach::Leave
+                       : closeReach::Stay;
+        }
+        // Out of reach: the window says that the server does not answer and offers to close
+        // without saving; the session is tried again for as long as the user waits.
+        if (!kfgWriterWaitServerAway(kCloseRetryMs))
+            return kfgWriterWaitLeaveChosen() ? closeReach::Leave : closeReach::Stay;
+        if (!connection->cComeBack(0, -1, 1) && kfgWriterWaitLeaveChosen())
+            return closeReach::Leave;
+    }
+}
+
 bool TfrmMDI::FormClose()
 {
     TfrmModel* window = FModelWindow();
@@ -251,56 +286,78 @@ bool TfrmMDI::FormClose()
     // takes, in the wait window, and drops them only when the user says so there.
     const bool unsaved = window && window->LockHeld && window->Changed;
     AdoConnection* connection = Services.pConnection;
-    // A connection already lost is not come back for: the model closes without saving, as ever.
-    const bool lost = connection && (!connection->cConnected() || connection->cLost());
-    const closingEnding ending;
+    // A close asked during a command's wait comes here once that command has ended: its session,
+    // if lost, comes back for the close as for any command.
+    AdoConnection::cSetEnding(false);
+    // No tick runs beside the close, not even while it waits for the server.
+    const bool autosaveWasOn = tmrAutosave->isActive();
+    const bool pingWasOn = tmrServerPing->isActive();
+    tmrLogin->stop();
+    tmrAutosave->stop();
+    tmrServerPing->stop();
     std::optional<closingLeaveOffer> offer;
     std::optional<closingBound> bound;
     bool connected = false;
     bool leave = false;
-    if (unsaved && connection && !lost) {
+    if (unsaved && connection) {
         offer.emplace(window->ModelName);
-        connected = FCheckConnection(false);
-        leave = !connected && kfgWriterWaitLeaveChosen();
-        // Cancelar: the program stays open, the changes in the window.
-        if (!connected && !leave && AdoConnection::cCommandGivenUp()) {
-            ending.cKeep();
+        const closeReach reach = FCloseReach(window->ModelName);
+        // Cancelar: the program stays open, the changes in the window, its timers on again.
+        if (reach == closeReach::Stay) {
+            if (autosaveWasOn)
+                tmrAutosave->start();
+            if (pingWasOn)
+                tmrServerPing->start();
             return false;
         }
+        connected = reach == closeReach::Reached;
+        leave = reach == closeReach::Leave;
     } else {
-        // Nothing is at stake: a server that does not answer holds the close for a moment, not for
-        // the connection's answer time-out; it counts as unreachable then, and whatever of this
-        // run's rows it keeps (the presence, the model's lock) goes stale.
-        bound.emplace(kCloseAnswerMs);
-        connected = StartupDone && connection && !lost && connection->cAnswersWithin(kCloseAnswerMs)
-                    && FCheckConnection(false);
+        // Nothing is at stake: the whole close has a few seconds from here, whatever the server
+        // does; past them it counts as unreachable, and whatever of this run's rows it keeps (the
+        // presence, the model's lock) goes stale. A session lost meanwhile comes back within them.
+        bound.emplace(kCloseDeadlineMs);
+        QElapsedTimer probe;
+        probe.start();
+        const bool answered = StartupDone && connection && connection->cConnected() && !connection->cLost()
+                              && connection->cAnswersWithin(kCloseAnswerMs);
+        // A server silent for the probe's time is not waited for again.
+        const bool silent = !answered && probe.elapsed() >= kCloseAnswerMs - 100;
+        connected = StartupDone && connection && !silent && FCheckConnection(false);
     }
-    const bool autosaveWasOn = tmrAutosave->isActive();
-    tmrLogin->stop();
-    tmrAutosave->stop();
-    tmrServerPing->stop();
+    // From here no lost session comes back: the close runs on what it has.
+    const closingEnding ending;
     if (connected && closingUserSet(Services.CurrentUserID))
         FShowStatus(Services.Texts.LogLogout + QStringLiteral(" ") + Services.CurrentUserID);
     if (window) {
         bool closed = false;
         if (connected) {
             closed = FModelSaveClose(window, true);
-            if (!closed && kfgWriterWaitLeaveChosen())
+            if (!closed && kfgWriterWaitLeaveChosen()) {
                 leave = true;
-            else if (!closed) {
-                // The work would be lost: the window stays, and so does its autosave.
+            } else if (!closed) {
+                // The work would be lost: the window stays, and so does its autosave; the user
+                // learns why, and the status line says what holds.
                 if (autosaveWasOn)
                     tmrAutosave->start();
+                if (pingWasOn)
+                    tmrServerPing->start();
                 ending.cKeep();
+                if (window->Changed && window->LockHeld) {
+                    FShowStatus(QStringLiteral(" Modelo no puede ser grabado: ") + window->ModelName);
+                    if (!window->SaveFailure.isEmpty())
+                        kfgMessageWarning(QStringLiteral(" PROGRAMA NO CERRADO \r\n \r\n Sistema no puede grabar el modelo \r\n \r\n ")
+                                          + window->ModelName + QStringLiteral(" \r\n \r\n ") + window->SaveFailure
+                                          + QStringLiteral(" \r\n \r\n El programa sigue abierto con los cambios del modelo "));
+                } else {
+                    FShowStatus(QString());
+                }
                 return false;
             }
         }
         if (!closed) {
-            if (window->Changed && window->LockHeld && !leave)
-                kfgLogWarning(QStringLiteral("FormClose: the repository is unreachable; the changes of the model %1 "
-                                             "were not saved")
-                                  .arg(window->ModelName));
-            // Closed without saving: the window writes nothing more (its lock goes stale).
+            // Closed without saving, only where the user chose it or nothing was changed: the
+            // window writes nothing more (its lock goes stale).
             window->Changed = false;
             window->LockHeld = false;
             Services.pModelWindow = nullptr;
@@ -312,8 +369,11 @@ bool TfrmMDI::FormClose()
     Services.AppClosing = true;
     kfgKeepAwake(false, false);
     if (connected) {
+        // After a save the user waited for, the presence row is released as patiently; with
+        // nothing at stake within the close's few seconds.
+        offer.reset();
         if (!bound)
-            bound.emplace(kCloseAnswerMs);
+            bound.emplace(kClosePresenceMs);
         FPresenceUnregister();
     }
     return true;
@@ -339,7 +399,10 @@ void TfrmMDI::closeEvent(QCloseEvent* pEvent)
         return;
     }
     CloseConfirmed = false;
-    if (!FormClose()) {
+    CloseUnderWay = true;
+    const bool closed = FormClose();
+    CloseUnderWay = false;
+    if (!closed) {
         pEvent->ignore();
         return;
     }

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QHBoxLayout>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -190,12 +191,13 @@ void TfrmWriterWait::cEnded(bool pTold)
     hide();
     Standing.reset();
     PingSilent = false;
+    ServerAway = false;
     Unanswered = 0;
 }
 
 void TfrmWriterWait::FShowServer()
 {
-    const bool silent = PingSilent || Unanswered >= kfgWaitPingSeconds();
+    const bool silent = PingSilent || ServerAway || Unanswered >= kfgWaitPingSeconds();
     lblServer->setVisible(silent);
     // Closing without saving is offered only once the server is told not to answer.
     const QString& leave = writerWaitLeaveText();
@@ -225,6 +227,12 @@ void TfrmWriterWait::FFitText(bool pExactly)
 void TfrmWriterWait::cServerSilent(bool pSilent)
 {
     PingSilent = pSilent;
+    FShowServer();
+}
+
+void TfrmWriterWait::cServerAway()
+{
+    ServerAway = true;
     FShowServer();
 }
 
@@ -332,6 +340,30 @@ void kfgInstallWriterWaitWindow(QWidget* pParent)
              if (TfrmWriterWait* window = writerWaitWindow().data())
                  window->Cancelled = false;
          }});
+}
+
+bool kfgWriterWaitServerAway(int pMilliseconds)
+{
+    QPointer<TfrmWriterWait>& window = writerWaitWindow();
+    if (!window) {
+        if (!writerWaitParent())
+            return false;
+        window = new TfrmWriterWait(writerWaitParent());
+    }
+    // The seconds count on from the command's first wait when the window shows already.
+    if (!window->cWaiting(QString(), 0, kfgWaitPingSeconds(), true))
+        return false;
+    window->cServerAway();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < pMilliseconds) {
+        if (!window->cPump())
+            return false;
+        QThread::msleep(10);
+    }
+    // The wait goes on: the window stays until the command has ended.
+    window->cStatementEnded();
+    return !window->Cancelled;
 }
 
 TfrmWriterWait* kfgWriterWaitWindow()

@@ -40,6 +40,10 @@ public:
     // Says under the work that the server does not answer this program's refresh of the user's
     // presence and model lock (pSilent), or takes that back once it answers again.
     void cServerSilent(bool pSilent);
+    // The server could not be reached at all (a lost session that could not be opened again): the
+    // window says that it does not answer until the wait ends, whatever a later attempt's wait
+    // tells meanwhile.
+    void cServerAway();
     // Esc and the window's close button give the wait up as "Cancelar" does; the window stays
     // until the wait has ended.
     void reject() override;
@@ -69,6 +73,7 @@ private:
     // Grows the window to the height its texts need at its width (pExactly: to that height).
     void FFitText(bool pExactly = false);
     bool PingSilent = false;
+    bool ServerAway = false;
     int Unanswered = 0;
     // The command's seconds: those of its first wait when the window showed, and the clock since.
     int FirstSeconds = 0;
@@ -98,3 +103,8 @@ void kfgWriterWaitGiveUp();
 // until the next offer.
 void kfgWriterWaitOfferLeave(const QString& pText);
 bool kfgWriterWaitLeaveChosen();
+// A command that cannot reach the server at all and waits for it (the close of a changed model):
+// shows the wait window, or keeps it, saying that the server does not answer (with the offer to
+// close without saving while one is set), and takes its events for pMilliseconds. False once the
+// user gave the wait up there (Cancelar, or the offer taken).
+bool kfgWriterWaitServerAway(int pMilliseconds);

@@ -480,6 +480,8 @@ bool AdoConnection::FOpenMariaDb(QString* pError)
         *pError = kfgAdoErrorText(mDatabase.lastError());
         return false;
     }
+    // Where a lost session is asked after first, with no name to look up.
+    FSessionPeer(&mPeerHost, &mPeerPort);
     QSqlQuery query(mDatabase);
     if (!AdoStatementWatch::cExec(this, query, QStringLiteral("SET NAMES utf8mb4"))) {
         *pError = kfgAdoErrorText(query.lastError());
@@ -562,7 +564,13 @@ void AdoConnection::FRequireReadOnlySession()
     if (mDriver != AdoDriver::MariaDB)
         return;
     QSqlQuery query(mDatabase);
-    if (!AdoStatementWatch::cExec(this, query, mSessionCheck) || !query.next() || query.value(0).toInt() != 1)
+    // A check the server did not answer says nothing of the session's mode: its own failure (a
+    // session lost, a wait given up) goes on, and the session comes back as any does.
+    if (!AdoStatementWatch::cExec(this, query, mSessionCheck)) {
+        const QSqlError failure = query.lastError();
+        throw AdoError(QStringLiteral("Open: %1").arg(kfgAdoErrorText(failure)), failure.nativeErrorCode().toInt(), false);
+    }
+    if (!query.next() || query.value(0).toInt() != 1)
         throw AdoError(kReadOnlySessionLost);
 }
 
@@ -690,6 +698,12 @@ AdoConnection::WriterWaitPump& adoWriterWaitPump()
 AdoConnection::StatementHook& adoStatementHook()
 {
     static AdoConnection::StatementHook hook;
+    return hook;
+}
+
+AdoConnection::ComeBackHook& adoComeBackHook()
+{
+    static AdoConnection::ComeBackHook hook;
     return hook;
 }
 
@@ -944,6 +958,11 @@ void AdoConnection::cSetWriterWaitPump(WriterWaitPump pPump)
     adoWriterWaitPump() = std::move(pPump);
 }
 
+void AdoConnection::cSetComeBackHook(ComeBackHook pHook)
+{
+    adoComeBackHook() = std::move(pHook);
+}
+
 void AdoConnection::cSetStatementHook(StatementHook pHook)
 {
     adoStatementHook() = std::move(pHook);
@@ -1064,6 +1083,16 @@ void adoCountInput()
     application->installEventFilter(new adoInputCounter(application));
 }
 
+// The connection's mark that it is busy (a come-back's own wait), for the scope of one step.
+struct adoBusyFlag
+{
+    explicit adoBusyFlag(std::atomic<bool>& pFlag) : Flag(pFlag) { Flag = true; }
+    ~adoBusyFlag() { Flag = false; }
+    adoBusyFlag(const adoBusyFlag&) = delete;
+    adoBusyFlag& operator=(const adoBusyFlag&) = delete;
+    std::atomic<bool>& Flag;
+};
+
 // The connection's mark that a command waits, for the scope of one wait.
 struct adoWaitingFlag
 {
@@ -1099,10 +1128,24 @@ int& adoNoComeBack()
     return scopes;
 }
 
-std::atomic<int>& adoEndingBoundMs()
+// The ending's deadline, in milliseconds of the steady clock; 0: none.
+std::atomic<qint64>& adoEndingDeadline()
 {
-    static std::atomic<int> milliseconds{0};
-    return milliseconds;
+    static std::atomic<qint64> deadline{0};
+    return deadline;
+}
+
+qint64 adoSteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The milliseconds the ending's deadline leaves (0 once it has passed), -1 without one.
+qint64 adoEndingLeftMs()
+{
+    const qint64 deadline = adoEndingDeadline().load();
+    return deadline == 0 ? -1 : std::max<qint64>(0, deadline - adoSteadyMs());
 }
 
 std::atomic<bool>& adoEnding()
@@ -1453,41 +1496,192 @@ bool AdoConnection::FOpenAside(const std::function<bool()>& pOpen, int pDelayMs)
     return opened;
 }
 
-void AdoConnection::FMarkLost()
+void AdoConnection::FMarkLost(bool pAtNextTurn)
 {
-    if (mComeBack)
-        return;
     adoCountInput();
+    if (mComeBack) {
+        if (pAtNextTurn) {
+            mComeBackFailed = true;
+            mLostAtTurn = adoInputTurns().load();
+        }
+        return;
+    }
     mComeBack = true;
+    mComeBackFailed = pAtNextTurn;
     mLostAtTurn = adoInputTurns().load();
+}
+
+bool AdoConnection::FComeBackAllowed() const
+{
+    if (mInTransaction || mAside.load() || mDriver != AdoDriver::MariaDB || adoCommandWait().GivenUp || mRowWaitGivenUp
+        || adoEnding().load() || adoNoComeBack() > 0 || adoBoundedWaits() > 0 || !adoWriterWaitHook())
+        return false;
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
 }
 
 void AdoConnection::FComeBackIfLost()
 {
-    if (!mComeBack || adoInputTurns().load() == mLostAtTurn || mInTransaction || mAside.load()
-        || mDriver != AdoDriver::MariaDB || adoCommandWait().GivenUp || mRowWaitGivenUp
-        || adoEnding().load() || adoNoComeBack() > 0 || !adoWriterWaitHook())
+    if (mDriver != AdoDriver::MariaDB || mInTransaction || mAside.load())
         return;
-    const QCoreApplication* application = QCoreApplication::instance();
-    if (!application || QThread::currentThread() != application->thread())
-        return;
-    mComeBack = false;
-    // Each attempt within a few seconds, whatever the connection's own time-outs.
-    const int connect = mConnectTimeout;
-    mConnectTimeout = kAdoComeBackSeconds;
-    bool opened = false;
-    for (int attempt = 0; attempt < kAdoComeBackAttempts && !opened && !adoCommandWait().GivenUp; ++attempt) {
-        // The pause before a later attempt is waited off the interface thread, with the connect.
-        mOpenDelayMs = attempt > 0 ? kAdoComeBackPauseMs : 0;
-        opened = cOpen();
-    }
-    mOpenDelayMs = 0;
-    mConnectTimeout = connect;
-    // Still out of reach: the statement fails as on a closed connection, and the next tries again.
-    if (!opened) {
+    // A session that went since the connection's last statement (the network dropped it, the
+    // server ended it or restarted) is found before a statement is sent to it: the socket says so
+    // at no cost. Never beside a statement that still runs on the connection's thread.
+    if (!mComeBack && cConnected() && !(mWorker && mWorker->cBusy()) && FSessionGone()) {
         cClose();
         FMarkLost();
     }
+    if (!mComeBack || !FComeBackAllowed())
+        return;
+    // Attempts that failed a moment ago are made again at the user's next command, not at each of
+    // the statements this one goes on with.
+    if (mComeBackFailed && adoInputTurns().load() == mLostAtTurn)
+        return;
+    FComeBack(kAdoComeBackSeconds, kAdoComeBackPauseMs, kAdoComeBackAttempts);
+}
+
+bool AdoConnection::FComeBack(int pConnectSeconds, int pPauseMs, int pAttempts)
+{
+    mComeBack = false;
+    const int connect = mConnectTimeout;
+    mConnectTimeout = pConnectSeconds;
+    // One wait for all the attempts: the server's silence counts from the first, and Cancelar
+    // gives them all up. Under a box the user answers, nothing is shown over it: only its events
+    // are taken.
+    adoWaitTeller teller{QString()};
+    teller.cSetSlow(true);
+    const bool quiet = adoQuietWaits() > 0;
+    QElapsedTimer clock;
+    clock.start();
+    bool givenUp = false;
+    // Until the server answers: how long it has not. As any wait, it shows past the quiet time
+    // (at once in a command whose wait shows already), and the window paints before.
+    const auto goOn = [&](qint64 pSilentMs) {
+        if (quiet) {
+            teller.cPump();
+            return true;
+        }
+        if (givenUp)
+            return false;
+        if (adoEndingLeftMs() == 0) {
+            givenUp = true;
+            return false;
+        }
+        if (!adoWaitTeller::Shown() && clock.elapsed() < kAdoWaitQuietMs) {
+            if (clock.elapsed() >= kAdoWaitBreathMs)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, kAdoWaitStepMs);
+            return true;
+        }
+        givenUp = !teller.cTell(pSilentMs);
+        return !givenUp;
+    };
+    bool opened = false;
+    for (int attempt = 0; (pAttempts <= 0 || attempt < pAttempts) && !opened && !givenUp; ++attempt) {
+        // While the connection waits here, the events the window takes find it busy, as with a
+        // statement under way: work queued meanwhile (a timer's, the explorer's) runs after it.
+        if (attempt > 0) {
+            const adoBusyFlag busy(mAside);
+            QElapsedTimer pause;
+            pause.start();
+            while (pause.elapsed() < pPauseMs && goOn(clock.elapsed()))
+                std::this_thread::sleep_for(std::chrono::milliseconds(kAdoWaitStepMs));
+            if (givenUp)
+                break;
+        }
+        // A short session of its own asks the server first, stepped here without blocking: a
+        // server that does not answer holds nothing, and the window paints and takes Cancelar
+        // meanwhile. Only at the address the session had: a name is looked up by blocking.
+        if (!mPeerHost.isEmpty() && !quiet) {
+            const adoBusyFlag busy(mAside);
+            AdoWriterWatch watch({mPeerHost, mPeerPort, mUserName, mPassword, mDatabaseName, pConnectSeconds, pConnectSeconds},
+                                 QStringList(), kAdoWaitAskMs);
+            QElapsedTimer asked;
+            asked.start();
+            bool answers = false;
+            while (asked.elapsed() < qint64(pConnectSeconds) * 1000 + kAdoWaitAskMs) {
+                watch.cStep();
+                // A server that refuses the short session's login still answers.
+                if (watch.Answers() > 0 || watch.Refused()) {
+                    answers = true;
+                    break;
+                }
+                if (!goOn(clock.elapsed()))
+                    break;
+                watch.cWaitReady(kAdoWaitStepMs);
+            }
+            if (givenUp)
+                break;
+            if (!answers)
+                continue;
+        }
+        opened = cOpen();
+        // Given up while the connection was under way: it is not kept.
+        if (opened && adoCommandWait().GivenUp) {
+            givenUp = true;
+            opened = false;
+        }
+    }
+    teller.cEnd();
+    mConnectTimeout = connect;
+    // Still out of reach: the statement fails as on a closed connection, and the user's next
+    // command tries again.
+    if (!opened) {
+        cClose();
+        FMarkLost(true);
+        return false;
+    }
+    ++mComeBacks;
+    // What the program keeps alive on the session (the user's presence, his model's lock) is
+    // renewed now, before the command's own statement.
+    if (adoComeBackHook() && !mInComeBackHook) {
+        const ComeBackHook hook = adoComeBackHook();
+        mInComeBackHook = true;
+        try {
+            hook(*this);
+        } catch (...) {
+            // The program's renewal is its own: the statement goes on whatever it met.
+        }
+        mInComeBackHook = false;
+    }
+    return cConnected();
+}
+
+bool AdoConnection::cComeBack(int pConnectSeconds, int pPauseMs, int pAttempts)
+{
+    if (mInTransaction || mAside.load())
+        return cConnected();
+    if (mDriver != AdoDriver::MariaDB)
+        return cConnected() || cOpen();
+    if (cConnected() && !mComeBack && !(mWorker && mWorker->cBusy()) && !FSessionGone())
+        return true;
+    cClose();
+    FMarkLost();
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!adoWriterWaitHook() || !application || QThread::currentThread() != application->thread()) {
+        mComeBack = false;
+        if (cOpen())
+            return true;
+        FMarkLost();
+        return false;
+    }
+    return FComeBack(pConnectSeconds > 0 ? pConnectSeconds : kAdoComeBackSeconds,
+                     pPauseMs >= 0 ? pPauseMs : kAdoComeBackPauseMs, pAttempts);
+}
+
+bool AdoConnection::FComeBackAfterFailure(const AdoError& pError, bool pMayRunAgain)
+{
+    if (mDriver != AdoDriver::MariaDB || !adoSessionLost(pError.code()) || pError.code() == kAdoNotOpen
+        || pError.rowWaitGivenUp() || mInTransaction)
+        return false;
+    FMarkLost();
+    // A statement whose answer was lost may have done its work: a write is never sent twice. The
+    // client library says "gone away" only where it could not send the statement at all.
+    if (!pMayRunAgain && pError.code() != 2006)
+        return false;
+    if (!FComeBackAllowed())
+        return false;
+    cClose();
+    return FComeBack(kAdoComeBackSeconds, kAdoComeBackPauseMs, kAdoComeBackAttempts);
 }
 
 bool AdoConnection::cAnswersWithin(int pMilliseconds)
@@ -1506,7 +1700,7 @@ bool AdoConnection::cAnswersWithin(int pMilliseconds)
     if (end != AsideEnd::Cut)
         return answered;
     cClose();
-    FMarkLost();
+    FMarkLost(true);
     return false;
 }
 
@@ -1829,7 +2023,7 @@ bool AdoConnection::cEnding()
 
 void AdoConnection::cSetEndingBoundMs(int pMilliseconds)
 {
-    adoEndingBoundMs() = std::max(0, pMilliseconds);
+    adoEndingDeadline() = pMilliseconds > 0 ? adoSteadyMs() + pMilliseconds : 0;
 }
 
 AdoError AdoConnection::FRowWaitGivenUp(bool pCut) const
@@ -1846,6 +2040,16 @@ AdoError AdoConnection::FRowWaitGivenUp(bool pCut) const
     return error;
 }
 
+bool AdoConnection::FLockWaitStands()
+{
+    // Outside a transaction nothing was undone. Inside one the server undid the statement alone,
+    // unless it is set to roll back the whole transaction at a lock-wait time-out: it says which.
+    if (!mInTransaction)
+        return true;
+    QSqlQuery probe(mDatabase);
+    return probe.exec(QStringLiteral("SELECT @@in_transaction")) && probe.next() && probe.value(0).toInt() == 1;
+}
+
 bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool pLayer, LetGo pLetGo)
 {
     // A command given up fails at every later statement, at once: only the layer's own rollback
@@ -1856,6 +2060,11 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool p
     if (!mysql || !adoWriterWaitHook())
         return pRun();
     FRequireNotAside("Statement");
+    // A program that ends sends nothing past its deadline but the layer's own undoing.
+    if (!pLayer && adoEndingLeftMs() == 0) {
+        mGivenUpSlow = true;
+        throw FRowWaitGivenUp(false);
+    }
     if (adoQuietWaits() > 0) {
         // Work of the program's own while a box stands: off this thread all the same, the box's
         // events taken meanwhile, but no wait shown over the box and none longer than the
@@ -1901,31 +2110,44 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool p
     };
     // What the statement tells, kept where it outlives this frame when the statement may be let
     // go; then it holds its own copy of the run too.
+    // Stop: the wait was given up, and the statement is not sent again.
     struct runState
     {
-        std::atomic<bool> Ran{false}, Succeeded{false};
+        std::atomic<bool> Ran{false}, Succeeded{false}, Stop{false};
     };
     const auto state = std::make_shared<runState>();
+    // A wait the user did not give up is not ended by the server's own lock-wait time-out: the
+    // statement is sent again, in the same wait, where the time-out undid only the statement. The
+    // program's own work keeps its bound.
+    const bool again = !pLayer && adoBoundedWaits() == 0;
+    const auto runWhole = [this, mysql, again](const std::function<bool()>& pStatement, runState& pState) {
+        for (;;) {
+            const bool done = pStatement();
+            if (done || !again || pState.Stop.load() || mysql_errno(mysql) != 1205 || !FLockWaitStands())
+                return done;
+        }
+    };
     std::function<void()> work;
     if (pLetGo == LetGo::Never)
-        work = [&pRun, &state = *state] {
-            state.Succeeded = pRun();
+        work = [&pRun, &state = *state, &runWhole] {
+            state.Succeeded = runWhole(pRun, state);
             state.Ran = true;
         };
     else
-        work = [state, run = pRun] {
-            state->Succeeded = run();
+        work = [state, run = pRun, runWhole] {
+            state->Succeeded = runWhole(run, *state);
             state->Ran = true;
         };
     mWaitingForWriters = true;
     try {
         end = FRunAside(
             work,
-            // A command whose wait shows already waits in it from the statement's first moment.
-            adoWaitTeller::Shown() ? 0 : kAdoWaitQuietMs,
+            // A command whose wait shows already waits in it from the statement's first moment;
+            // a program that ends looks at its deadline in time.
+            adoWaitTeller::Shown() ? 0 : int(adoEndingLeftMs() < 0 ? kAdoWaitQuietMs : std::min<qint64>(kAdoWaitQuietMs, adoEndingLeftMs())),
             [&](qint64 pMilliseconds) {
                 // A program that ends waits this long at the most: the session is ended then.
-                if (const int bound = adoEndingBoundMs().load(); bound > 0 && pMilliseconds >= bound) {
+                if (adoEndingLeftMs() == 0) {
                     cancelled = true;
                     return false;
                 }
@@ -1947,6 +2169,7 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool p
                         teller.cPump();
                     if (!goOn && !cancelled && !pLayer) {
                         cancelled = true;
+                        state->Stop = true;
                         // The command's later statements fail for the same reason. A server
                         // that has not once answered the watch is not known to hold rows for
                         // anybody: the user gave up a server slow to answer.
@@ -2023,7 +2246,7 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool p
         teller.cEnd();
         FRowWaitScopeGivenUp();
         cClose();
-        FMarkLost();
+        FMarkLost(true);
         if (failure)
             std::rethrow_exception(failure);
         throw FRowWaitGivenUp(true);
@@ -2298,7 +2521,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     if (cut) {
         FCutSession();
         cClose();
-        FMarkLost();
+        FMarkLost(true);
     } else if (silent) {
         cAnswersWithin(kAdoWaitProbeMs);
     }

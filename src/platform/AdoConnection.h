@@ -53,8 +53,16 @@ public:
     // Settings; they take effect at the next cOpen.
     void cSetDriver(AdoDriver pDriver) { mDriver = pDriver; }
     // SQLite: the database file; the others: the server's host name.
-    void cSetServer(const QString& pServer) { mServer = pServer; }
-    void cSetPort(int pPort) { mPort = pPort; }
+    void cSetServer(const QString& pServer)
+    {
+        mServer = pServer;
+        mPeerHost.clear();
+    }
+    void cSetPort(int pPort)
+    {
+        mPort = pPort;
+        mPeerHost.clear();
+    }
     void cSetDatabaseName(const QString& pDatabase) { mDatabaseName = pDatabase; }
     void cSetUserName(const QString& pUser) { mUserName = pUser; }
     void cSetPassword(const QString& pPassword) { mPassword = pPassword; }
@@ -279,8 +287,9 @@ public:
     // default; the program sets its WaitPingTimeout).
     static void cSetSilentSeconds(int pSeconds);
     static int SilentSeconds();
-    // While set (> 0), a statement's wait that lasts this long ends its session, as a program that
-    // is ending with nothing unsaved must (0: no bound, the default).
+    // While set (> 0), the statements of the interface thread have this long from now, all of them
+    // together: one that is still under way then has its session ended, and a later one fails at
+    // once, as a program that is ending with nothing unsaved must (0: no bound, the default).
     static void cSetEndingBoundMs(int pMilliseconds);
     // While set, the program is ending: no lost session comes back (FComeBackIfLost).
     static void cSetEnding(bool pEnding);
@@ -350,6 +359,10 @@ public:
     // wait there behind it, in order.
     enum class LetGo { Never, Reading, Writing };
     bool FRunWaitingForRows(const std::function<bool()>& pRun, bool pLayer = false, LetGo pLetGo = LetGo::Never);
+    // On the connection's thread, after the server's lock-wait time-out ended a statement's wait:
+    // whether the transaction the statement ran in (if any) still stands, so that it may be sent
+    // again.
+    bool FLockWaitStands();
     // Frees a statement where no statement of the connection's thread runs beside it: here when
     // that thread is idle, else on it, after its work.
     void FDropStatement(std::shared_ptr<QSqlQuery> pStatement);
@@ -448,16 +461,37 @@ public:
     void FNoteDenied() { mStatementDenied = true; }
     bool FStatementDenied() const { return mStatementDenied; }
 
-    // Before a statement of the interface thread: a MariaDB session the layer ended (a wait given
-    // up on a silent server) or found gone (the network dropped it, the server restarted or ended
-    // it) is opened again first, at the user's next command (a key or a mouse button pressed
-    // since), outside a transaction: up to three attempts a second apart, each
-    // bounded, run off the interface thread in the command's wait, where the program shows waits
-    // (a wait hook is installed; an engine without one repairs its connection itself). Nothing
-    // otherwise; a
-    // connection that stays out of reach fails its statement as a closed one does, and the next
-    // statement tries again.
+    // Before a statement of the interface thread outside a transaction: a MariaDB session found
+    // gone (the network dropped it, the server restarted or ended it; the socket says so before the
+    // statement is sent) is opened again first, whatever the user's turn; one the layer ended (a
+    // wait given up on a silent server) or could not open again, at the user's next command (a key
+    // or a mouse button pressed since). Up to three attempts a second apart, each bounded, run off
+    // the interface thread in the command's wait, where the program shows waits (a wait hook is
+    // installed; an engine without one repairs its connection itself), a short session of its own
+    // asking the server first. Not in a command given up, a program that ends, or the program's own
+    // work (a timer's, which repairs the connection itself). A connection that stays out of reach
+    // fails its statement as a closed one does (kAdoNotOpen).
     void FComeBackIfLost();
+    // A statement outside a transaction that failed because the session went: the session is
+    // opened again as above, and true when the statement may then be sent once more (pMayRunAgain:
+    // it only reads, so running it twice changes nothing; a write only where the client library
+    // could not send it). False leaves the failure as it is, the session to come back at the next
+    // statement.
+    bool FComeBackAfterFailure(const AdoError& pError, bool pMayRunAgain);
+    // MariaDB: opens the session again now when it is lost or gone, whatever the user's turn and
+    // the program's state (its ending, a timer's own repair), as a lost session comes back before a
+    // statement: pAttempts attempts (0: until it is back or the user gives the wait up in the
+    // window, or chooses to close without saving), pPauseMs apart (-1: a second), each within
+    // pConnectSeconds (0: three). True when the connection is open, at once when it already was.
+    // Other drivers: opens a closed connection once. Outside a transaction only.
+    bool cComeBack(int pConnectSeconds = 0, int pPauseMs = -1, int pAttempts = 3);
+    // Sessions opened again after a loss, over the connection's life.
+    quint64 FComeBacks() const { return mComeBacks; }
+    // Called on the interface thread once a lost session has come back, before the statement that
+    // met its loss is sent: the program renews there what it keeps alive on the session (the
+    // user's presence, his model's lock). Process-wide; none by default.
+    using ComeBackHook = std::function<void(AdoConnection& pConnection)>;
+    static void cSetComeBackHook(ComeBackHook pHook);
     // Statements inside a transaction: FRequireStanding, before one runs, refuses it (AdoError with
     // transactionEnded()) when the database ended the transaction; FStatementFailed takes the
     // failure of one that ran and gives it back marked with what the failure did to the
@@ -480,8 +514,18 @@ private:
     // (a later attempt of a come-back).
     bool FOpenAside(const std::function<bool()>& pOpen, int pDelayMs);
     // The session is lost to this connection (ended by the layer, or found gone): it comes back
-    // for the user's next command (FComeBackIfLost).
-    void FMarkLost();
+    // before the next statement outside a transaction (FComeBackIfLost).
+    // pAtNextTurn: the layer ended a session whose server did not answer, or could not open it
+    // again: the command's later statements would wait for that server again, so it comes back at
+    // the user's next command (a key or a mouse button pressed since), not within this one.
+    void FMarkLost(bool pAtNextTurn = false);
+    // Whether a lost session may be opened again here and now (the interface thread, outside a
+    // transaction, a command not given up, the program not ending...).
+    bool FComeBackAllowed() const;
+    // Opens the lost session again in pAttempts attempts (0: until it has, or the wait is given
+    // up), pPauseMs apart, each connecting within pConnectSeconds, off the interface thread in the
+    // command's wait; false when it stays out of reach.
+    bool FComeBack(int pConnectSeconds, int pPauseMs, int pAttempts);
     bool FStartReadOnlySession(QString* pError);
     bool FOpenOdbc(QString* pError);
     void FRequireOpen(const char* pOperation) const;
@@ -590,6 +634,13 @@ private:
     // The user's input events counted when the session was lost: it comes back once he has given
     // another.
     quint64 mLostAtTurn = 0;
+    // The last come-back's attempts all failed, at the input turn mLostAtTurn.
+    bool mComeBackFailed = false;
+    quint64 mComeBacks = 0;
+    bool mInComeBackHook = false;
+    // MariaDB: the numeric address the last session reached (empty over a local socket).
+    QString mPeerHost;
+    int mPeerPort = 0;
     // A come-back's pause before its next attempt to connect.
     int mOpenDelayMs = 0;
     // The layer's own statements under way (a rollback, a release of named locks, the question

@@ -462,7 +462,8 @@ QSqlDatabase& AdoQuery::FDatabase(const char* pOperation) const
         throw AdoError(QStringLiteral("%1: no connection").arg(QLatin1String(pOperation)));
     mConnection->FComeBackIfLost();
     if (!mConnection->cConnected())
-        throw AdoError(QStringLiteral("%1: the connection is not open").arg(QLatin1String(pOperation)));
+        throw AdoError(QStringLiteral("%1: the connection is not open").arg(QLatin1String(pOperation)), kAdoNotOpen,
+                       mConnection->Driver() == AdoDriver::SQLite);
     return mConnection->FLayerDatabase();
 }
 
@@ -664,22 +665,47 @@ void AdoQuery::FRefuseCutTexts(QSqlDatabase& pDatabase)
 
 void AdoQuery::ExecSQL()
 {
+    FRunStatement("ExecSQL", false, [this] { FExecSQL(); });
+}
+
+void AdoQuery::FRunStatement(const char* pOperation, bool pRead, const std::function<void()>& pRun)
+{
     if (mConnection) {
-        mConnection->FRequireStanding("ExecSQL");
+        mConnection->FRequireStanding(pOperation);
         AdoConnection::FStatementAbout(*this);
     }
     mFailureCode = 0;
+    const bool outside = mConnection && !mConnection->InTransaction();
     try {
-        FExecSQL();
+        pRun();
+        return;
+    } catch (const AdoError& error) {
+        // A session that went under a statement outside a transaction comes back, and the
+        // statement is sent once more where that cannot do its work twice: a read (but one that
+        // takes a named lock), or a write the client library could not send.
+        const bool again = outside
+                           && mConnection->FComeBackAfterFailure(FCoded(error),
+                                                                 pRead && adoReadLetGo(mSql) == AdoConnection::LetGo::Reading);
+        if (!again)
+            FFailed(error);
+    }
+    mFailureCode = 0;
+    try {
+        pRun();
     } catch (const AdoError& error) {
         FFailed(error);
     }
 }
 
-void AdoQuery::FFailed(const AdoError& pError)
+AdoError AdoQuery::FCoded(const AdoError& pError) const
 {
     const bool sqlite = mConnection && (mConnection->SqliteHandle() || mConnection->Driver() == AdoDriver::SQLite);
-    AdoError error = pError.code() != 0 || mFailureCode == 0 ? pError : AdoError(pError.message(), mFailureCode, sqlite);
+    return pError.code() != 0 || mFailureCode == 0 ? pError : AdoError(pError.message(), mFailureCode, sqlite);
+}
+
+void AdoQuery::FFailed(const AdoError& pError)
+{
+    AdoError error = FCoded(pError);
     if (mConnection)
         error = mConnection->FStatementFailed(error);
     throw error;
@@ -957,30 +983,12 @@ private:
 
 void AdoQuery::Open()
 {
-    if (mConnection) {
-        mConnection->FRequireStanding("Open");
-        AdoConnection::FStatementAbout(*this);
-    }
-    mFailureCode = 0;
-    try {
-        FOpen(false);
-    } catch (const AdoError& error) {
-        FFailed(error);
-    }
+    FRunStatement("Open", true, [this] { FOpen(false); });
 }
 
 void AdoQuery::OpenForward()
 {
-    if (mConnection) {
-        mConnection->FRequireStanding("Open");
-        AdoConnection::FStatementAbout(*this);
-    }
-    mFailureCode = 0;
-    try {
-        FOpen(true);
-    } catch (const AdoError& error) {
-        FFailed(error);
-    }
+    FRunStatement("Open", true, [this] { FOpen(true); });
 }
 
 void AdoQuery::OpenForwardCells()

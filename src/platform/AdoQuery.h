@@ -185,6 +185,10 @@ private:
     // The failure of a statement that ran, marked with the database's number for it and with what
     // it did to the running transaction.
     [[noreturn]] void FFailed(const AdoError& pError);
+    // The failure with the database's number the run noted, where the exception has none.
+    AdoError FCoded(const AdoError& pError) const;
+    // Runs the statement (pRun: FOpen or FExecSQL) as Open and ExecSQL do; pRead: it only reads.
+    void FRunStatement(const char* pOperation, bool pRead, const std::function<void()>& pRun);
     // The forward pass reads its next row over the current one; false at its end, which closes
     // the statement. Throws, with the query closed, on a row that fails.
     bool FForwardNext();

@@ -404,22 +404,30 @@ TEST_F(ClosingAutosave, ALostConnectionIsRebuiltSilentlyThenAskedAboutUntilTheUs
     EXPECT_TRUE(w.tmrAutosave->isActive());
     EXPECT_TRUE(w.FCheckConnection(false));
 
-    // The repository is gone: three silent attempts, then the question; Yes asks again at once,
-    // No ends the program without the exit question.
+    // The repository is gone: three silent attempts, then the question. A Yes that cannot bring
+    // it back says so and leaves the next try to the next tick, without asking again at once; the
+    // next tick asks again, and No ends the program without the exit question.
     const QString file = w.Services.pConnection->Server();
     w.Services.pConnection->cClose();
     ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".away")));
-    Dialogs.Answers = {true, true, false};
+    Dialogs.Answers = {true, false};
     Dialogs.OnAnswer = [&] { EXPECT_FALSE(w.tmrAutosave->isActive()) << "no tick while the question is shown"; };
+    Dialogs.Messages.clear();
     EXPECT_FALSE(w.FConnectionLost());
-    ASSERT_EQ(Dialogs.Questions.size(), 3);
+    ASSERT_EQ(Dialogs.Questions.size(), 1) << "asked again at once";
     EXPECT_TRUE(Dialogs.Questions[0].startsWith(QStringLiteral("Su conexión con el VIMO base de datos fue interrumpida.\r\n\r\n\r\n")));
     EXPECT_TRUE(Dialogs.Questions[0].endsWith(QStringLiteral("NO para salir del aplicación VIMO.       \r\n")));
+    ASSERT_EQ(Dialogs.Messages.size(), 1) << "the Yes that failed was not told";
+    EXPECT_TRUE(Dialogs.Messages[0].contains(QStringLiteral("El repositorio sigue sin responder"))) << Dialogs.Messages[0].toStdString();
+    EXPECT_TRUE(w.tmrAutosave->isActive()) << "no tick left to try again";
+    EXPECT_FALSE(w.Exiting);
+    w.tmrAutosaveTimer();
+    ASSERT_EQ(Dialogs.Questions.size(), 2);
     EXPECT_TRUE(w.Exiting);
     EXPECT_FALSE(w.ConfirmOnClose);
     QTest::qWait(50);
     EXPECT_FALSE(w.isVisible()) << "the program ends through its closing path";
-    EXPECT_EQ(Dialogs.Questions.size(), 3) << "without the exit question";
+    EXPECT_EQ(Dialogs.Questions.size(), 2) << "without the exit question";
     QFile::rename(file + QStringLiteral(".away"), file);
 }
 
@@ -495,7 +503,9 @@ TEST_F(ClosingAutosave, AModelThatCannotBeSavedCancelsTheCloseAndTheAutosaveRuns
     ASSERT_GE(kfgQueryExec(q(), QStringLiteral("ALTER TABLE dbModelAway RENAME TO dbModel")), 0);
 }
 
-TEST_F(ClosingAutosave, AnUnreachableRepositoryAtCloseClosesTheModelWithoutWriting)
+// A changed model whose repository cannot be reached at the close: the user is asked whether the
+// changes go; No keeps the program open with them, Yes closes the model without writing.
+TEST_F(ClosingAutosave, AnUnreachableRepositoryAtCloseClosesTheModelWithoutWritingOnlyWhenTheUserSaysSo)
 {
     TfrmMDI& w = *Window;
     QPointer<TfrmModel> model = open();
@@ -505,7 +515,18 @@ TEST_F(ClosingAutosave, AnUnreachableRepositoryAtCloseClosesTheModelWithoutWriti
     w.Services.pConnection->cClose();
     ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".away")));
     w.ConfirmOnClose = false;
+    Dialogs.Answers = {false};
+    EXPECT_FALSE(w.close());
+    ASSERT_EQ(Dialogs.Questions.size(), 1);
+    EXPECT_TRUE(Dialogs.Questions[0].contains(QStringLiteral("¿Cerrar el programa sin grabar los cambios?")))
+        << Dialogs.Questions[0].toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Services.pModelWindow, model.data());
+    EXPECT_TRUE(model && model->Changed) << "the changes left the window";
+    EXPECT_FALSE(w.Exiting);
+    Dialogs.Answers = {true};
     EXPECT_TRUE(w.close());
+    EXPECT_EQ(Dialogs.Questions.size(), 2);
     EXPECT_EQ(w.Services.pModelWindow, nullptr);
     ASSERT_TRUE(QFile::rename(file + QStringLiteral(".away"), file));
     AdoConnection check;

@@ -242,9 +242,10 @@ TEST(CommandWait, ACommandGivenUpWhoseFailureIsOnlyLoggedIsToldItWasCancelled)
               QStringLiteral(" OPERACIÓN CANCELADA \r\n \r\n La operación se canceló \r\n \r\n mientras esperaba al repositorio "));
 }
 
-// The network drops the session (or the server ends it) while the user works: the save that meets
-// it is told not written; tried again, the session comes back first and the save is told done.
-TEST(CommandWait, ALostSessionComesBackAtTheNextCommandAndTheSaveTriedAgainGoesThrough)
+// The network drops the session (or the server ends it) while the user works: the save he gives
+// next finds it gone before it sends anything, the session comes back first and the save is told
+// done.
+TEST(CommandWait, ALostSessionComesBackBeforeTheNextSaveWhichGoesThrough)
 {
     for (const bool dropped : {true, false}) {
         SCOPED_TRACE(dropped ? "the network dropped it" : "the server ended it");
@@ -255,24 +256,18 @@ TEST(CommandWait, ALostSessionComesBackAtTheNextCommandAndTheSaveTriedAgainGoesT
             world.relay->cut();
         else
             vimotest::killMariaDbSession(commandWaitSession(world));
-        world.Boxes.clear();
-        world.clickSave();
-        vimotest::commandReturnedToTheLoop();
-        ASSERT_EQ(world.Boxes.size(), 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
-        EXPECT_TRUE(world.Boxes.front().startsWith(QStringLiteral(" MODELO NO GRABADO "))) << world.Boxes.front().toStdString();
-        ASSERT_NE(world.ana().model(), nullptr);
-        EXPECT_TRUE(world.ana().model()->Changed);
-
+        // The socket hears of the end a moment later.
+        QTest::qWait(200);
         world.Boxes.clear();
         const qint64 from = world.beat.now();
         world.clickSave();
         const qint64 took = world.beat.now() - from;
         EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
-        EXPECT_FALSE(world.ana().model()->Changed) << "the save tried again was not told done";
+        EXPECT_FALSE(world.ana().model()->Changed) << "the save after the loss was not told done";
         EXPECT_NE(world.taskX(), taskBefore);
         EXPECT_EQ(world.lockRow(), QStringLiteral("1|ana|pc-ana"));
         EXPECT_TRUE(world.ana().services().pConnection->cConnected());
-        std::printf("the save tried again took %lld ms\n", static_cast<long long>(took));
+        std::printf("the save after the loss took %lld ms\n", static_cast<long long>(took));
     }
 }
 

@@ -278,10 +278,10 @@ TEST_F(ConnectionFaults, EachEditingDialogSavesOverADroppedSessionAndKeepsWhatWa
     }
 }
 
-// A save of the open model whose connection the server dropped or whose network went silent:
-// it fails with the status line (over a silent network once the answer bound has passed, not
-// when the network comes back), nothing of it is written, the model stays marked, and once the
-// tick has rebuilt the connection the next tick writes the change.
+// A save of the open model whose session the server dropped while nothing was sent: the session
+// comes back first and the save is told done. One whose network went silent and which the user
+// gave up: it fails with the status line, nothing of it is written, the model stays marked, and
+// once the tick has rebuilt the connection the next tick writes the change.
 TEST_F(ConnectionFaults, ASaveOverADroppedOrSilentConnectionFailsKeepsTheModelMarkedAndTheTickWritesItLater)
 {
     const struct
@@ -313,6 +313,15 @@ TEST_F(ConnectionFaults, ASaveOverADroppedOrSilentConnectionFailsKeepsTheModelMa
 
         ASSERT_TRUE(client.command("actModelSave"));
         EXPECT_EQ(givenUp, c.silent);
+        if (!c.silent) {
+            EXPECT_EQ(client.Window->staPanels[4]->text(), QStringLiteral("  Salvar"));
+            ASSERT_NE(client.model(), nullptr);
+            EXPECT_FALSE(client.model()->Changed) << "the save after the drop was not told done";
+            EXPECT_GT(stored(positionSql).toInt(), storedBefore.toInt()) << "the change is not written";
+            EXPECT_EQ(connection().FComeBacks(), 1u);
+            EXPECT_EQ(Env.lockRow(), QStringLiteral("1|ana|pc-ana"));
+            continue;
+        }
         EXPECT_EQ(client.Window->staPanels[4]->text(), QStringLiteral("  Modelo no puede ser grabado: Order handling"));
         ASSERT_NE(client.model(), nullptr);
         EXPECT_TRUE(client.model()->Changed) << "the change is still to be saved";

@@ -250,11 +250,22 @@ QString lockWaitClosed(lockWaitClose pHow)
                     return false;
             }
             closeAt = clock.elapsed();
+            // A changed model is not dropped untold: once the save given up has said so, the
+            // close waits for the silent server and offers to close without saving, which the
+            // user takes; the end is counted from there.
+            if (command == lockWaitCommand::Save)
+                vimotest::onWaitWindow([&](TfrmWriterWait& pLeave) {
+                    if (!pLeave.btnLeave->isVisible())
+                        return false;
+                    closeAt = clock.elapsed();
+                    QTest::mouseClick(pLeave.btnLeave, Qt::LeftButton);
+                    return true;
+                });
             window.close();
             return true;
         },
         &shownAt);
-    QDeadlineTimer closing(20000);
+    QDeadlineTimer closing(40000);
     while (window.isVisible() && !closing.hasExpired())
         QTest::qWait(10);
     const bool closed = !window.isVisible();
@@ -289,7 +300,9 @@ TEST(LockWaitWindow, DISABLED_ClosedDuringAWaitChild)
 
 // A program asked to close while the user's save or opening waits for the other's row ends within
 // five seconds, whether the server is silent for good or answers, and writes nothing it did not
-// tell: the save that did not write says so, the opening given up leaves the lock as it was. An
+// tell: the save that did not write says so, and the close of its changed model then waits for the
+// server, ending within five seconds of the user's choice to close without saving; the opening
+// given up leaves the lock as it was. An
 // opening given up on a server that answers opens the model read-only, and its box takes events:
 // the close waits for the opening to end. Before, the statement waited for the server's lock-wait
 // time-out on the interface thread, and nothing took the close meanwhile.

@@ -68,24 +68,39 @@ TEST_F(ModelLockBesideOthers, ASaveTheRepositoryRefusesSaysWhyInABoxAndTheWindow
 {
     ASSERT_TRUE(ana().openByClicks(QStringLiteral("M1")));
     ASSERT_TRUE(ana().nudge(QStringLiteral("STASK1")));
-    waitOneSecond();
     Env.Messages.clear();
-    {
-        // Longer than the save waits: the statement that writes the task is refused.
-        vimotest::RowHolder other(Env.DatabaseName, {QStringLiteral("UPDATE dbObjectOcc SET SizeX=SizeX WHERE ObjectOccID='STASK1'")},
-                        2500);
-        ASSERT_TRUE(other.held());
-        ASSERT_TRUE(ana().command("actModelSave"));
-    }
+    // The repository refuses the statement that writes the task.
+    ASSERT_TRUE(Env.exec(QStringLiteral("CREATE TRIGGER noMove BEFORE UPDATE ON dbObjectOcc FOR EACH ROW"
+                                        " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'moving refused'")));
+    ASSERT_TRUE(ana().command("actModelSave"));
     EXPECT_TRUE(ana().model()->Changed);
     ASSERT_EQ(Env.Messages.size(), 1) << shown().toStdString();
     EXPECT_TRUE(Env.Messages.front().contains(QStringLiteral("MODELO NO GRABADO"))) << shown().toStdString();
     EXPECT_TRUE(Env.Messages.front().contains(QStringLiteral("nada fue grabado"))) << shown().toStdString();
     EXPECT_TRUE(Env.Messages.front().contains(QStringLiteral("Order handling")));
     EXPECT_EQ(ana().Window->staPanels[4]->text(), QStringLiteral("  Modelo no puede ser grabado: Order handling"));
-    // Once the other user has let go, the same window saves.
+    // Once the repository takes it again, the same window saves.
+    ASSERT_TRUE(Env.exec(QStringLiteral("DROP TRIGGER noMove")));
     Env.Messages.clear();
     ASSERT_TRUE(ana().command("actModelSave"));
+    EXPECT_FALSE(ana().model()->Changed) << shown().toStdString();
+    EXPECT_TRUE(Env.Messages.isEmpty()) << shown().toStdString();
+}
+
+// Another user holds the task's row longer than the server lets a statement wait for it: the
+// user's save waits on in the wait window past that time-out, and is told done once the row is free.
+TEST_F(ModelLockBesideOthers, ASaveWaitsPastTheServersLockWaitTimeOutAndIsToldDone)
+{
+    ASSERT_TRUE(ana().openByClicks(QStringLiteral("M1")));
+    ASSERT_TRUE(ana().nudge(QStringLiteral("STASK1")));
+    waitOneSecond();
+    Env.Messages.clear();
+    {
+        vimotest::RowHolder other(Env.DatabaseName, {QStringLiteral("UPDATE dbObjectOcc SET SizeX=SizeX WHERE ObjectOccID='STASK1'")},
+                                  2500);
+        ASSERT_TRUE(other.held());
+        ASSERT_TRUE(ana().command("actModelSave"));
+    }
     EXPECT_FALSE(ana().model()->Changed) << shown().toStdString();
     EXPECT_TRUE(Env.Messages.isEmpty()) << shown().toStdString();
 }

@@ -1,6 +1,6 @@
 // A paste whose rows wait for another user's longer than the server lets a statement wait (its
-// lock-wait time-out; the server's fifty seconds, one here): nothing of it is made, and the user is
-// told why in the program's box, not left with a paste that made nothing and said nothing.
+// lock-wait time-out; the server's fifty seconds, one here): the wait goes on, the statement sent
+// again, and the paste is made once the rows are free, with no row written twice.
 #include "PasteWorld.h"
 
 #include "support/RowHolder.h"
@@ -29,8 +29,17 @@ QStringList pasteWaitCounts(pasteWaitWorld& w)
 
 }  // namespace
 
+// The rows of the table's counts, as numbers, for differences.
+std::vector<int> pasteWaitNumbers(const QStringList& pCounts)
+{
+    std::vector<int> numbers;
+    for (const QString& count : pCounts)
+        numbers.push_back(count.section(u' ', 1).toInt());
+    return numbers;
+}
+
 // Needs the MariaDB test server (scripts/test starts it); fails without it.
-TEST(PasteLockWait, APasteWhoseRowsWaitTooLongMakesNothingAndSaysWhy)
+TEST(PasteLockWait, APasteWhoseRowsWaitPastTheServersTimeOutWaitsOnAndMakesItsObjectsOnce)
 {
     const struct
     {
@@ -54,48 +63,41 @@ TEST(PasteLockWait, APasteWhoseRowsWaitTooLongMakesNothingAndSaysWhy)
         w.selectAll(a);
         w.copy();
         a->Changed = false;
-        const QStringList rows = w.rows(QStringLiteral("M-A"));
         const QStringList counts = pasteWaitCounts(w);
         const size_t controls = size_t(a->cControlCount());
         kClassUndoStack& undo = w.window.EditorServices.UndoStack;
         const int undoCount = undo.cGetCount();
 
-        // This session gives up on a row after a second.
+        // The server ends this session's wait for a row after a second: the program does not.
         QSqlQuery session(w.window.Services.Connection->database());
         ASSERT_TRUE(session.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout=1")))
             << session.lastError().text().toStdString();
-        vimotest::RowHolder other(w.Scratch, {QString::fromLatin1(c.Hold)}, 4000);
+        vimotest::RowHolder other(w.Scratch, {QString::fromLatin1(c.Hold)}, 3000);
         ASSERT_TRUE(other.held()) << other.Problems.join(u'\n').toStdString();
 
         QStringList boxes;
-        int boxesInTransaction = 0;
-        kfgSetPlainMessageHandler([&](const QString& pText) {
-            boxes << pText;
-            boxesInTransaction += w.window.Services.pConnection->InTransaction() ? 1 : 0;
-        });
+        kfgSetPlainMessageHandler([&](const QString& pText) { boxes << pText; });
         ASSERT_TRUE(w.pasteByButton(c.Button)) << "the paste panel offers no " << c.Button;
         kfgSetPlainMessageHandler([&](const QString& pText) { w.Messages << pText; });
         other.join();
         ASSERT_TRUE(other.Problems.isEmpty()) << other.Problems.join(u'\n').toStdString();
 
-        EXPECT_EQ(size_t(a->cControlCount()), controls) << "nothing of the paste is shown";
-        EXPECT_EQ(w.rows(QStringLiteral("M-A")), rows);
-        EXPECT_EQ(pasteWaitCounts(w), counts) << "nothing of the paste is stored";
-        EXPECT_EQ(undo.cGetCount(), undoCount) << "no empty step";
-        EXPECT_FALSE(a->Changed);
-        EXPECT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral(" | ")).toStdString();
-        const QString box = boxes.value(0);
-        EXPECT_TRUE(box.contains(QStringLiteral("los objetos pegados"))) << box.toStdString();
-        EXPECT_TRUE(box.contains(QStringLiteral("otro usuario tuvo bloqueados los mismos datos demasiado tiempo")))
-            << box.toStdString();
-        EXPECT_EQ(boxesInTransaction, 0) << "a box was shown while the paste's transaction held the locks";
-        EXPECT_FALSE(w.window.Services.pConnection->InTransaction());
-
-        // Once the other user has committed, the same paste makes its objects.
-        w.Messages.clear();
-        ASSERT_TRUE(w.pasteByButton(c.Button));
-        EXPECT_EQ(size_t(a->cControlCount()), controls + 3) << w.Messages.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(size_t(a->cControlCount()), controls + 3) << "the paste was not made";
+        const int waitedSteps = undo.cGetCount() - undoCount;
         EXPECT_TRUE(a->Changed);
+        EXPECT_FALSE(w.window.Services.pConnection->InTransaction());
+        const QStringList waited = pasteWaitCounts(w);
+
+        // The same paste with nobody in the way stores as many rows: none was written twice.
+        EXPECT_GT(waitedSteps, 0) << "no step to undo";
+        ASSERT_TRUE(w.pasteByButton(c.Button));
+        const QStringList unhindered = pasteWaitCounts(w);
+        const std::vector<int> before = pasteWaitNumbers(counts), afterWait = pasteWaitNumbers(waited),
+                               afterFree = pasteWaitNumbers(unhindered);
+        for (size_t table = 0; table < before.size(); ++table)
+            EXPECT_EQ(afterWait[table] - before[table], afterFree[table] - afterWait[table])
+                << waited[qsizetype(table)].toStdString();
         w.window.hide();
     }
 }

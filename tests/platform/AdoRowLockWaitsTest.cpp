@@ -231,13 +231,14 @@ TEST(AdoRowLockWaits, MariaDbAStatementWaitingForARowIsToldEachSecondAndGoesOnOn
 // Where the layer shows nothing: a statement that does not wait, and one on another thread (a
 // refresh on a connection of its own) run as before: no hook, and a wait longer than the server's
 // lock-wait time-out fails with its number. Outside RowLockWaits, a statement of the interface
-// thread waits in the hook as inside them, and fails with the server's number all the same.
+// thread waits in the hook as inside them, past the server's lock-wait time-out, until the user
+// gives it up.
 TEST(AdoRowLockWaits, MariaDbAWaitOnTheInterfaceThreadIsShownAndNoneOnAnother)
 {
     rowWaitWorld world;
     ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
     AdoConnection& connection = world.db.connection();
-    rowWaitHook hook;
+    rowWaitHook hook([&](const AdoConnection::WriterWait&) { return hook.Clock.elapsed() < 2500; });
     {
         const AdoConnection::RowLockWaits waits(&connection);
         AdoQuery query(&connection);
@@ -257,12 +258,16 @@ TEST(AdoRowLockWaits, MariaDbAWaitOnTheInterfaceThreadIsShownAndNoneOnAnother)
         try {
             rowWaitRun(query, rowWaitForm::ExecBound, 4);
         } catch (const AdoError& error) {
-            return error.code() == 1205 && !error.rowWaitGivenUp() ? std::string() : error.message().toStdString();
+            // The interface thread's wait is the user's to give up; another thread's ends at the
+            // server's time-out.
+            return error.code() == 1205 && error.rowWaitGivenUp() == !pInside ? std::string() : error.message().toStdString();
         }
         return std::string("the statement did not wait");
     };
+    hook.Clock.restart();
     EXPECT_EQ(waitedOut(false), "") << "outside RowLockWaits";
     EXPECT_FALSE(hook.Calls.empty()) << "a wait of the interface thread outside RowLockWaits";
+    EXPECT_GE(hook.Clock.elapsed(), 2500) << "the server's time-out ended the interface thread's wait";
     hook.Calls.clear();
     std::string onThread = "not run";
     std::thread([&] { onThread = waitedOut(true); }).join();

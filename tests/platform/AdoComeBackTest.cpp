@@ -1,0 +1,366 @@
+// A session that went while nothing was sent (the network dropped it, the server ended it) comes
+// back before the next statement of the interface thread, which then runs; a statement that met the
+// loss is sent again only where that cannot do its work twice; a server that stays away fails the
+// statement in the user's words after bounded attempts, and is tried again at the user's next
+// command; a wait the user did not give up outlasts the server's own lock-wait time-out. On the
+// MariaDB test server, the program's connection going through the tests' relay.
+#include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
+
+#include "support/DbBackend.h"
+#include "support/TcpStallProxy.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The program's wait hook as the window installs it, recording what it is told; pGoOn answers.
+class comeBackHook
+{
+public:
+    explicit comeBackHook(std::function<bool(const AdoConnection::WriterWait&)> pGoOn = {}) : mGoOn(std::move(pGoOn))
+    {
+        Clock.start();
+        AdoConnection::cSetWriterWaitHook([this](const AdoConnection::WriterWait& pWait) {
+            Calls.push_back(pWait);
+            return pWait.Ended || !mGoOn || mGoOn(pWait);
+        });
+        AdoConnection::cSetWriterWaitPump([] { return true; });
+    }
+    ~comeBackHook()
+    {
+        AdoConnection::cSetWriterWaitHook({});
+        AdoConnection::cSetWriterWaitPump({});
+    }
+    QElapsedTimer Clock;
+    std::vector<AdoConnection::WriterWait> Calls;
+
+private:
+    std::function<bool(const AdoConnection::WriterWait&)> mGoOn;
+};
+
+// A scratch database with a table of two rows, the program's connection through a relay of its
+// own, and another session that reaches the server directly.
+struct comeBackWorld
+{
+    comeBackWorld()
+    {
+        if (!db.problem().isEmpty()) {
+            Problem = db.problem();
+            return;
+        }
+        if (!relay.problem().isEmpty()) {
+            Problem = relay.problem();
+            return;
+        }
+        other.cCopySettings(db.connection());
+        if (!other.cOpen(&Problem))
+            return;
+        QSqlQuery setup(other.database());
+        if (!setup.exec(QStringLiteral("CREATE TABLE dbItem (ItemID INT PRIMARY KEY, Amount INT) ENGINE=InnoDB"))
+            || !setup.exec(QStringLiteral("INSERT INTO dbItem VALUES (1, 0), (2, 0)"))) {
+            Problem = setup.lastError().text();
+            return;
+        }
+        connection.cCopySettings(db.connection());
+        connection.cSetServer(relay.host());
+        connection.cSetPort(relay.port());
+        connection.cSetAnswerTimeout(10);
+        if (!connection.cOpen(&Problem))
+            return;
+        Problem.clear();
+    }
+    int amount(int pItem)
+    {
+        QSqlQuery read(other.database());
+        return read.exec(QStringLiteral("SELECT Amount FROM dbItem WHERE ItemID = %1").arg(pItem)) && read.next()
+                   ? read.value(0).toInt()
+                   : -1;
+    }
+    // The session the program's connection has now, through the layer.
+    qint64 sessionId()
+    {
+        AdoQuery query(&connection);
+        query.SetSQL(QStringLiteral("SELECT CONNECTION_ID()"));
+        query.Open();
+        return query.Eof() ? -1 : query.Fields(0)->AsString().toLongLong();
+    }
+    // What a user's key press does to the layer: a new turn of his.
+    static void userPressesAKey()
+    {
+        QWidget widget;
+        QTest::keyClick(&widget, Qt::Key_Shift);
+    }
+
+    vimotest::DbBackendConnection db{vimotest::DbBackend::MariaDB};
+    vimotest::TcpStallProxy relay{vimotest::mariaDb().host, vimotest::mariaDb().port};
+    AdoConnection other;
+    AdoConnection connection;
+    QString Problem;
+};
+
+// How the session is lost while nothing is sent on it, and what the user's command sends first.
+enum class comeBackLoss { NetworkDrops, ServerEndsIt };
+enum class comeBackFirst { Read, WriteWithValues, WriteAsText, Transaction };
+
+struct ComeBackCase
+{
+    const char* Name;
+    comeBackLoss Loss;
+    comeBackFirst First;
+};
+
+}  // namespace
+
+// The session went while the program was idle: the first statement finds it gone before it is
+// sent, the session comes back and the statement runs once, whatever it is.
+TEST(AdoComeBack, MariaDbASessionLostWhileIdleComesBackBeforeTheNextStatementWhichRunsOnce)
+{
+    for (const ComeBackCase& c :
+         {ComeBackCase{"network, a read", comeBackLoss::NetworkDrops, comeBackFirst::Read},
+          ComeBackCase{"network, a write with values", comeBackLoss::NetworkDrops, comeBackFirst::WriteWithValues},
+          ComeBackCase{"network, a write as text", comeBackLoss::NetworkDrops, comeBackFirst::WriteAsText},
+          ComeBackCase{"network, a transaction", comeBackLoss::NetworkDrops, comeBackFirst::Transaction},
+          ComeBackCase{"server, a read", comeBackLoss::ServerEndsIt, comeBackFirst::Read},
+          ComeBackCase{"server, a write with values", comeBackLoss::ServerEndsIt, comeBackFirst::WriteWithValues},
+          ComeBackCase{"server, a transaction", comeBackLoss::ServerEndsIt, comeBackFirst::Transaction}}) {
+        SCOPED_TRACE(c.Name);
+        comeBackWorld world;
+        ASSERT_TRUE(world.Problem.isEmpty()) << world.Problem.toStdString();
+        comeBackHook hook;
+        const qint64 before = world.sessionId();
+        ASSERT_GT(before, 0);
+        if (c.Loss == comeBackLoss::NetworkDrops) {
+            world.relay.cut();
+        } else {
+            QSqlQuery kill(world.other.database());
+            ASSERT_TRUE(kill.exec(QStringLiteral("KILL CONNECTION %1").arg(before))) << kill.lastError().text().toStdString();
+        }
+        // The socket hears of the end a moment later.
+        QTest::qWait(200);
+        AdoQuery query(&world.connection);
+        try {
+            switch (c.First) {
+            case comeBackFirst::Read:
+                query.SetSQL(QStringLiteral("SELECT Amount FROM dbItem WHERE ItemID = :ItemID"));
+                query.ParamByName(QStringLiteral("ItemID"))->SetValue(1);
+                query.Open();
+                EXPECT_EQ(query.RecordCount(), 1);
+                break;
+            case comeBackFirst::WriteWithValues:
+                query.SetSQL(QStringLiteral("UPDATE dbItem SET Amount = Amount + :Step WHERE ItemID = 1"));
+                query.ParamByName(QStringLiteral("Step"))->SetValue(1);
+                query.ExecSQL();
+                break;
+            case comeBackFirst::WriteAsText:
+                query.SetSQL(QStringLiteral("UPDATE dbItem SET Amount = Amount + 1 WHERE ItemID = 1"));
+                query.ExecSQL();
+                break;
+            case comeBackFirst::Transaction:
+                world.connection.BeginTrans();
+                query.SetSQL(QStringLiteral("UPDATE dbItem SET Amount = Amount + 1 WHERE ItemID = 1"));
+                query.ExecSQL();
+                world.connection.CommitTrans();
+                break;
+            }
+        } catch (const AdoError& error) {
+            ADD_FAILURE() << "the statement failed: " << error.message().toStdString();
+        }
+        EXPECT_EQ(world.amount(1), c.First == comeBackFirst::Read ? 0 : 1) << "the write ran once";
+        EXPECT_EQ(world.connection.FComeBacks(), 1u);
+        const qint64 after = world.sessionId();
+        EXPECT_GT(after, 0);
+        EXPECT_NE(after, before) << "a session of its own again";
+    }
+}
+
+namespace {
+
+enum class comeBackStatement { Read, Write };
+
+struct ComeBackAnswerLostCase
+{
+    const char* Name;
+    comeBackStatement Statement;
+};
+
+}  // namespace
+
+// The network drops while the server runs the statement, so that its answer is lost: a read is
+// read again on the session that comes back; a write, which the server may have done, is not sent
+// twice: it fails in the user's words, and the next statement comes back.
+TEST(AdoComeBack, MariaDbAStatementWhoseAnswerWasLostIsReadAgainButNeverWrittenTwice)
+{
+    for (const ComeBackAnswerLostCase& c : {ComeBackAnswerLostCase{"a read", comeBackStatement::Read},
+                                            ComeBackAnswerLostCase{"a write", comeBackStatement::Write}}) {
+        SCOPED_TRACE(c.Name);
+        comeBackWorld world;
+        ASSERT_TRUE(world.Problem.isEmpty()) << world.Problem.toStdString();
+        comeBackHook hook;
+        AdoQuery query(&world.connection);
+        query.SetSQL(c.Statement == comeBackStatement::Read
+                         ? QStringLiteral("SELECT Amount, SLEEP(0.6) FROM dbItem WHERE ItemID = 2")
+                         : QStringLiteral("UPDATE dbItem SET Amount = Amount + 1 WHERE ItemID = 1 AND SLEEP(0.6) = 0"));
+        std::thread drop([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            world.relay.cut();
+        });
+        bool failed = false;
+        QString reason;
+        try {
+            if (c.Statement == comeBackStatement::Read)
+                query.Open();
+            else
+                query.ExecSQL();
+        } catch (const AdoError& error) {
+            failed = true;
+            reason = kfgAdoUserReason(error);
+        }
+        drop.join();
+        if (c.Statement == comeBackStatement::Read) {
+            EXPECT_FALSE(failed) << reason.toStdString();
+            EXPECT_EQ(query.RecordCount(), 1);
+            EXPECT_EQ(world.connection.FComeBacks(), 1u);
+            continue;
+        }
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(reason.toStdString(), "se perdió la conexión con el repositorio");
+        // The server finishes the statement it had.
+        QTest::qWait(700);
+        EXPECT_EQ(world.amount(1), 1) << "the write was done once";
+        EXPECT_EQ(world.connection.FComeBacks(), 0u);
+        EXPECT_GT(world.sessionId(), 0) << "the next statement did not come back";
+        EXPECT_EQ(world.connection.FComeBacks(), 1u);
+        EXPECT_EQ(world.amount(1), 1);
+    }
+}
+
+// Inside a transaction the loss fails the command whole, as the transaction is gone; the next
+// statement, after the rollback, comes back.
+TEST(AdoComeBack, MariaDbALossInsideATransactionFailsItAndTheNextStatementComesBack)
+{
+    comeBackWorld world;
+    ASSERT_TRUE(world.Problem.isEmpty()) << world.Problem.toStdString();
+    comeBackHook hook;
+    AdoQuery query(&world.connection);
+    world.connection.BeginTrans();
+    query.SetSQL(QStringLiteral("UPDATE dbItem SET Amount = 5 WHERE ItemID = 1"));
+    query.ExecSQL();
+    world.relay.cut();
+    QTest::qWait(200);
+    bool ended = false;
+    try {
+        query.SetSQL(QStringLiteral("UPDATE dbItem SET Amount = 6 WHERE ItemID = 2"));
+        query.ExecSQL();
+    } catch (const AdoError& error) {
+        ended = error.transactionEnded();
+    }
+    EXPECT_TRUE(ended) << "the statement ran, or its failure did not end the transaction";
+    EXPECT_NO_THROW(world.connection.RollbackTrans());
+    EXPECT_EQ(world.connection.FComeBacks(), 0u);
+    EXPECT_GT(world.sessionId(), 0);
+    EXPECT_EQ(world.connection.FComeBacks(), 1u);
+    EXPECT_EQ(world.amount(1), 0) << "nothing of the lost transaction stays";
+    EXPECT_EQ(world.amount(2), 0);
+}
+
+// A server that stays away: the statement's come-back makes its bounded attempts in the wait (the
+// server slow, no holder named) and the statement fails in the user's words; a later statement of
+// the same command fails at once; at the user's next command, the server there again, it comes back.
+TEST(AdoComeBack, MariaDbAServerThatStaysAwayFailsTheStatementAfterBoundedAttemptsAndIsTriedAtTheNextCommand)
+{
+    comeBackWorld world;
+    ASSERT_TRUE(world.Problem.isEmpty()) << world.Problem.toStdString();
+    comeBackHook hook;
+    world.relay.refuse(true);
+    world.relay.cut();
+    QTest::qWait(200);
+    const auto read = [&] {
+        AdoQuery query(&world.connection);
+        query.SetSQL(QStringLiteral("SELECT Amount FROM dbItem WHERE ItemID = 1"));
+        try {
+            query.Open();
+        } catch (const AdoError& error) {
+            return kfgAdoUserReason(error);
+        }
+        return QString();
+    };
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(read().toStdString(), "se perdió la conexión con el repositorio");
+    const qint64 attempts = clock.elapsed();
+    EXPECT_GE(attempts, 1900) << "fewer attempts than three a second apart";
+    EXPECT_LT(attempts, 15000);
+    EXPECT_FALSE(hook.Calls.empty()) << "the attempts were not shown";
+    for (const AdoConnection::WriterWait& call : hook.Calls)
+        EXPECT_TRUE(call.Ended || call.Slow) << "a holder was named";
+    clock.restart();
+    EXPECT_EQ(read().toStdString(), "se perdió la conexión con el repositorio");
+    EXPECT_LT(clock.elapsed(), 500) << "the same command tried again";
+    world.relay.refuse(false);
+    comeBackWorld::userPressesAKey();
+    EXPECT_EQ(read().toStdString(), "");
+    EXPECT_EQ(world.connection.FComeBacks(), 1u);
+}
+
+// A statement that waits for a row another session holds longer than the server's lock-wait
+// time-out: the wait goes on in the same window, the statement sent again, until the row is free.
+TEST(AdoComeBack, MariaDbAWaitOutlastsTheServersLockWaitTimeOut)
+{
+    comeBackWorld world;
+    ASSERT_TRUE(world.Problem.isEmpty()) << world.Problem.toStdString();
+    ASSERT_TRUE(QSqlQuery(world.connection.database()).exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1")));
+    world.other.BeginTrans();
+    ASSERT_TRUE(QSqlQuery(world.other.database()).exec(QStringLiteral("SELECT Amount FROM dbItem WHERE ItemID = 1 FOR UPDATE")));
+    comeBackHook hook([&](const AdoConnection::WriterWait&) {
+        if (world.other.InTransaction() && hook.Clock.elapsed() >= 2600)
+            world.other.CommitTrans();
+        return true;
+    });
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "inside a transaction" : "outside one");
+        if (inTransaction) {
+            world.other.BeginTrans();
+            ASSERT_TRUE(QSqlQuery(world.other.database()).exec(QStringLiteral("SELECT Amount FROM dbItem WHERE ItemID = 1 FOR UPDATE")));
+            world.connection.BeginTrans();
+            hook.Clock.restart();
+            hook.Calls.clear();
+        }
+        AdoQuery query(&world.connection);
+        query.SetSQL(QStringLiteral("UPDATE dbItem SET Amount = Amount + 1 WHERE ItemID = 1"));
+        EXPECT_NO_THROW(query.ExecSQL());
+        EXPECT_EQ(query.RowsAffected(), 1);
+        if (inTransaction) {
+            EXPECT_NO_THROW(world.connection.CommitTrans());
+        }
+        EXPECT_GE(hook.Clock.elapsed(), 2600);
+        ASSERT_FALSE(hook.Calls.empty());
+        // One wait: its seconds count on, and it ends once.
+        int ends = 0;
+        int seconds = -1;
+        for (const AdoConnection::WriterWait& call : hook.Calls) {
+            ends += call.Ended ? 1 : 0;
+            if (!call.Ended) {
+                EXPECT_GE(call.Seconds, seconds);
+                seconds = call.Seconds;
+            }
+        }
+        EXPECT_EQ(ends, 1);
+        EXPECT_GE(seconds, 2);
+    }
+    EXPECT_EQ(world.amount(1), 2);
+}
