@@ -17,6 +17,7 @@
 #include "web/FormExportWebsite.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -257,7 +258,10 @@ bool TfrmMDI::FExportModelImage(AdoQuery* pQuery, const QString& pModelID, const
         kfgShowPlainMessage(agent.ResultText);
         return false;
     }
-    if (!agent.cExportModelToFile(pModelID, pName.trimmed() + pExtension.trimmed().toLower(), pZoom)) {
+    // The picture is drawn beside the window, which meanwhile repaints and runs its posted work;
+    // the user's input waits for the export's next progress line, which gives it to its dialog.
+    if (!agent.cExportModelToFileAside(pModelID, pName.trimmed() + pExtension.trimmed().toLower(), pZoom,
+                                       [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); })) {
         kfgMessageError(agent.ResultText);
         return false;
     }

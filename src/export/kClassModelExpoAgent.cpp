@@ -3,6 +3,7 @@
 #include "export/kClassModelExport.h"
 #include "platform/AdoError.h"
 #include "util/kfgFolders.h"
+#include "util/kfgRunAside.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -299,6 +300,33 @@ bool kClassModelExpoAgent::cExportModelToFile(const QString& pModelID, const QSt
     }
     DrawnLeft = Exporter->DrawnBounds.Left;
     DrawnTop = Exporter->DrawnBounds.Top;
+    ResultText = kAgentExported + QStringLiteral("\r\n\r\n") + OutputDirectory + QStringLiteral("\r\n") + name;
+    return true;
+}
+
+bool kClassModelExpoAgent::cExportModelToFileAside(const QString& pModelID, const QString& pFileName, int pZoom,
+                                                   const std::function<void()>& pMeanwhile)
+{
+    ResultText.clear();
+    if (!FReadyToExport())
+        return false;
+    const QString name = pFileName.trimmed();
+    if (!FIsPlainFileName(name)) {
+        ResultText = kAgentBadFileName + pFileName;
+        return false;
+    }
+    std::unique_ptr<kClassModelExport> loaded = cLoadModelExport(pModelID);
+    if (!loaded)
+        return false;
+    // The loaded exporter reads no row and touches no widget: the drawing and the file are its own.
+    bool written = false;
+    kfgRunAside([&] { written = loaded->cExportToFile(loaded->ModelID, OutputDirectory + name, pZoom); }, pMeanwhile);
+    if (!written) {
+        ResultText = loaded->LastError;
+        return false;
+    }
+    DrawnLeft = loaded->DrawnBounds.Left;
+    DrawnTop = loaded->DrawnBounds.Top;
     ResultText = kAgentExported + QStringLiteral("\r\n\r\n") + OutputDirectory + QStringLiteral("\r\n") + name;
     return true;
 }

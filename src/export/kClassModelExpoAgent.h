@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class AdoQuery;
@@ -41,6 +42,11 @@ public:
     bool cPrepareDirectory(const QString& pDirectory, bool pClearFiles);
     bool cCopyModelToClipboard(const QString& pModelID, int pZoom);
     bool cExportModelToFile(const QString& pModelID, const QString& pFileName, int pZoom);
+    // cExportModelToFile with the model's rows read here and its picture drawn and written on a
+    // thread of its own, pMeanwhile run here meanwhile (kfgRunAside): a large model's picture
+    // takes tenths of a second. The same file.
+    bool cExportModelToFileAside(const QString& pModelID, const QString& pFileName, int pZoom,
+                                 const std::function<void()>& pMeanwhile);
     // cExportModelToFile in three steps, for a caller that draws on worker threads: the model's
     // rows read here (on the connection's thread) into an exporter of its own, which then reads
     // nothing more; its picture made with kClassModelExport::cEncodeLoadedPng on any thread; the

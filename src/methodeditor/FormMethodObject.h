@@ -7,6 +7,7 @@
 #include "util/kClassProgress.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QList>
 #include <QPixmap>
@@ -284,6 +285,11 @@ private:
                        const QString& pDoneText, bool (TfrmMethodObject::*pWriter)(const QString&));
     void FBackupRestore(QFileDialog* pDialog, const QString& pRunText, const QString& pDoneText,
                         bool (kClassFileImport::*pImport)(const QString&));
+    // Between two records of a save: at its first and then every few hundredths of a second the
+    // window repaints and its posted work runs (work that writes waits for the save's transaction);
+    // the user's input waits until the save has ended, so no second command starts inside it.
+    void FSaveBreath(int pRecord);
+    QElapsedTimer SaveBreathClock;
     // Writes a file through the writer function under a temporary name, then renames it.
     bool FWriteFileSafely(const QString& pFileName, const std::function<bool(kClassFile&)>& pWrite);
     // One table dump of a methodology file: optional tag line, SELECT, field names, rows, blank.

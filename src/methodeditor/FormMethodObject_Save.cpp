@@ -10,6 +10,7 @@
 #include "util/kfgText.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 namespace {
 
@@ -99,7 +100,18 @@ void methodBindFree(AdoQuery& pQuery, const FreeTexts& pLabels, const FreeTexts&
     pQuery.Params(2 * ObjTypeRecord::FreeSlotCount)->SetValue(pObjectType);
 }
 
+// The longest the window goes unpainted between two breaths of a save.
+constexpr qint64 kMethodSaveBreathMs = 40;
+
 }  // namespace
+
+void TfrmMethodObject::FSaveBreath(int pRecord)
+{
+    if (pRecord > 0 && SaveBreathClock.isValid() && SaveBreathClock.elapsed() < kMethodSaveBreathMs)
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    SaveBreathClock.start();
+}
 
 bool TfrmMethodObject::FSaveObjectTypes()
 {
@@ -151,6 +163,7 @@ bool TfrmMethodObject::FSaveObjectTypes()
                            r.ObjectType);
             methodExec(freeValue);
             Progress.cSetPosition(i);
+            FSaveBreath(i);
         }
     } catch (const MethodSaveRefused& refused) {
         LastFailure = refused.Reason;
@@ -202,6 +215,7 @@ bool TfrmMethodObject::FUpdateObjectNames(bool* pRefused)
                 result = true;
             }
             Progress.cSetPosition(i);
+            FSaveBreath(i);
         }
     } catch (const MethodSaveRefused& refused) {
         LastFailure = refused.Reason;

@@ -8,6 +8,7 @@
 #include "util/kfgConvert.h"
 #include "util/kfgDates.h"
 #include "util/kfgMessages.h"
+#include "util/kfgRunAside.h"
 #include "util/kfgSplit.h"
 
 #include <QDateTime>
@@ -18,6 +19,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -185,15 +187,25 @@ bool kClassMSWord::cDocument_SaveAsClose(const QString& pFileName)
 {
     return kfgOfficeTry(false, [&] {
         if (OnSaveProgress) {
-            // A large document takes long to compress: its writer tells how far it is.
+            // A large document takes long to build and compress, a large picture alone a good part
+            // of a second: the file is written on a thread of its own, which touches nothing but
+            // the document, while this one tells how far the writer is at every step (the
+            // dialog repaints there).
+            const kDocxDocument& document = FDocument();
+            std::atomic<int> written{0};
             int told = -1;
-            kDocxWriter::cSave(FDocument(), pFileName, [&](double pDone) {
-                const int percent = std::clamp(int(pDone * 100), 0, 100);
-                if (percent > told) {
-                    told = percent;
-                    OnSaveProgress(percent);
-                }
-            });
+            kfgRunAside(
+                [&] {
+                    kDocxWriter::cSave(document, pFileName, [&](double pDone) {
+                        written.store(std::clamp(int(pDone * 100), 0, 100));
+                    });
+                },
+                [&] {
+                    told = std::max(told, written.load());
+                    OnSaveProgress(told);
+                });
+            if (written.load() > told)
+                OnSaveProgress(written.load());
         } else {
             kDocxWriter::cSave(FDocument(), pFileName);
         }

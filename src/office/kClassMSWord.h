@@ -37,7 +37,9 @@ public:
     // when the desktop refuses it (message with the file name).
     bool cDocument_Open(const QString& pFileName);
     // Writes the document as .docx and closes it; false when the save fails (no file is left).
-    // OnSaveProgress, when set, is told each whole percent of the file written, up to 100.
+    // OnSaveProgress, when set, is told the whole percent of the file written, up to 100, every
+    // few hundredths of a second while a thread of its own writes it (the same percent again
+    // while the writer is in one part).
     bool cDocument_SaveAsClose(const QString& pFileName);
     std::function<void(int pPercent)> OnSaveProgress;
     // Closes the document unsaved; false with a message when none is open.

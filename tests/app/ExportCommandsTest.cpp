@@ -5,6 +5,7 @@
 #include "ExplorerWorld.h"
 
 #include "editor/FormPrintPreview.h"
+#include "export/kClassModelExpoAgent.h"
 #include "export/kClassModelExport.h"
 #include "support/ObjControlSupport.h"
 #include "util/kfgConvert.h"
@@ -213,6 +214,34 @@ TEST(ExportCommands, ModelImageExportRefusesBadIdsNamesTypesAndMissingFolders)
     const QImage bmp = QImageReader(w.dir + QStringLiteral("/stored.bmp")).read();
     ASSERT_FALSE(bmp.isNull());
     EXPECT_GT(exportCommandsInk(bmp), 40);
+}
+
+// The picture the exports ask of the main window is drawn beside the window, which takes its posted
+// work meanwhile; the file is the one the exporter writes on the window's own thread.
+TEST(ExportCommands, TheModelPictureIsDrawnWhileTheWindowTakesItsPostedWork)
+{
+    ExportWorld w;
+    TfrmMDI& window = w.world.window;
+    bool returned = false, ranDuring = false;
+    QMetaObject::invokeMethod(&window, [&] { ranDuring = !returned; }, Qt::QueuedConnection);
+    EXPECT_TRUE(window.FExportModelImage(&window.Services.qryMain, QStringLiteral("M1"), w.dir, QStringLiteral("beside"),
+                                         QStringLiteral(".emf"), 75));
+    returned = true;
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(ranDuring) << "the window stood still while the picture was drawn";
+    EXPECT_TRUE(w.messages.isEmpty());
+
+    kClassModelExpoAgent agent;
+    const QString here = vimotest::newTempDir();
+    ASSERT_TRUE(agent.cPrepareClass(&window.Services.qryMain, &window.Services.Methodology, &window.imgObjectIcon,
+                                    &window.imgObjectStatus));
+    ASSERT_TRUE(agent.FCheckDirectory(here) && agent.cPrepareDirectory(here, false));
+    ASSERT_TRUE(agent.cExportModelToFile(QStringLiteral("M1"), QStringLiteral("here.emf"), 75)) << agent.ResultText.toStdString();
+    QFile beside(w.dir + QStringLiteral("/beside.emf")), same(here + QStringLiteral("/here.emf"));
+    ASSERT_TRUE(beside.open(QIODevice::ReadOnly) && same.open(QIODevice::ReadOnly));
+    const QByteArray bytes = beside.readAll();
+    EXPECT_GT(bytes.size(), 1000);
+    EXPECT_EQ(bytes, same.readAll());
 }
 
 TEST(ExportCommands, ClipboardCommandPutsTheModelPictureOnTheClipboard)

@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -264,6 +266,33 @@ TEST_P(EditorSave, RefusedStatementChangesNothingAndKeepsTheEdits)
     EXPECT_NE(world.count(QStringLiteral("SELECT SizeX FROM dbObjectType WHERE ObjectType = 191")), 320);
     EXPECT_EQ(world.value(QStringLiteral("SELECT Name FROM dbObject WHERE ObjectID = 'T2'")).toString(), shown);
     EXPECT_EQ(vimotest::dumpRepository(world.window->Services.pConnection->database()), before);
+}
+
+// While the save writes its records the window repaints and runs its posted work, the save's bar
+// shown and its transaction open; the rows are written all the same.
+TEST_P(EditorSave, TheWindowRunsItsPostedWorkWhileTheSaveWrites)
+{
+    EditorWorld world(GetParam());
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    AdoConnection& connection = *world.window->Services.pConnection;
+    bool ran = false, inTheSave = false;
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        renameType(world, pEditor, 190, QStringLiteral("Tarea revisada"));
+        QMetaObject::invokeMethod(
+            &pEditor,
+            [&] {
+                ran = true;
+                inTheSave = connection.InTransaction() && pEditor.proExecution->isVisible();
+            },
+            Qt::QueuedConnection);
+        clickSave(pEditor);
+        EXPECT_FALSE(pEditor.ObjTypesChanged);
+        QCoreApplication::sendPostedEvents();
+    }));
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(inTheSave) << "the window stood still while the save wrote";
+    EXPECT_EQ(world.value(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 190")).toString(),
+              QStringLiteral("Tarea revisada"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EditorSave, ::testing::Values(Backend::SQLite, Backend::MariaDB),

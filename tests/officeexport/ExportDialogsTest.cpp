@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -36,6 +37,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -424,6 +427,44 @@ TEST_P(ExportDialogs, TheBarFollowsTheDocumentsFileWhileItIsWritten)
     ASSERT_LT(last + 1, seen.size());
     EXPECT_EQ(seen[last + 1].first, closing);
     EXPECT_FALSE(picture.isEmpty());
+}
+
+// The document's file is written beside the dialog, not inside one of its progress lines: a line of
+// the save that waits sees the whole file arrive meanwhile, and the run then ends as ever with a
+// document the independent reader reads.
+TEST_P(ExportDialogs, TheDocumentsFileIsWrittenWhileTheDialogRunsItsProgressLines)
+{
+    const QString target = vimotest::newTempDir() + QStringLiteral("/beside.docx");
+    kfgSetFileDialogRunner([&](QFileDialog*) { return target; });
+    ASSERT_TRUE(Env.first().click(QStringLiteral("D1")));
+    bool waited = false, arrived = false;
+    open<TfrmExportWord>("actExportWord", [&](TfrmExportWord* pDialog) {
+        pDialog->OnProgress = [&](const QString& pText, int pPosition) {
+            // The writer's first line (the run's own save line says 95).
+            if (waited || pText != QLatin1String(" Grabando el documento ") || pPosition >= 95)
+                return;
+            waited = true;
+            QDeadlineTimer deadline(20000);
+            while (!QFileInfo::exists(target) && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            arrived = QFileInfo::exists(target);
+        };
+        QTest::mouseClick(pDialog->btnTarget, Qt::LeftButton);
+        QTest::mouseClick(pDialog->btnSaveBig, Qt::LeftButton);
+        pDialog->OnProgress = {};
+        EXPECT_EQ(pDialog->LastFile, target);
+    });
+    ASSERT_TRUE(waited);
+    EXPECT_TRUE(arrived) << "the file was written inside the progress line";
+    EXPECT_EQ(Env.Messages, QStringList({wordDone}));
+    QString problem;
+    const QJsonObject document = wordtest::readDocx(target, &problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    QStringList models;
+    for (const QJsonValue paragraph : document[QStringLiteral("paragraphs")].toArray())
+        if (paragraph.toObject()[QStringLiteral("text")].toString().startsWith(QStringLiteral("MODELO: ")))
+            models << paragraph.toObject()[QStringLiteral("text")].toString();
+    EXPECT_EQ(models, QStringList({"MODELO: Order handling", "MODELO: Returns"}));
 }
 
 // Another user renames the project and its group once the dialog shows their names, before the
