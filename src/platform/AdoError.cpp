@@ -69,8 +69,9 @@ QString kfgAdoUserReason(const AdoError& pError)
     const QString rule = QStringLiteral("un registro no cumple una regla de la base de datos");
     if (pError.writersBusy())
         return pError.message();
-    if (pError.rowWaitGivenUp() && pError.serverSlow())
-        return QStringLiteral("el servidor del repositorio tardaba en responder y la operación se canceló");
+    // The user gave the wait up: that is the whole reason, whatever the wait was for.
+    if (pError.rowWaitGivenUp())
+        return kfgAdoGivenUpReason();
     if (pError.code() == kAdoNotOpen)
         return lost;
     if (pError.sqlite()) {
@@ -149,6 +150,11 @@ QString kfgAdoUserReason(const AdoError& pError)
     // No log is kept outside the tests, so the database's own words are the only trace of why.
     return QStringLiteral("la base de datos no pudo completar la operación (motivo del servidor: %1)")
         .arg(pError.message().trimmed());
+}
+
+QString kfgAdoGivenUpReason()
+{
+    return QStringLiteral("la operación se canceló mientras esperaba al repositorio");
 }
 
 QString kfgAdoUserReason(const std::exception& pError)

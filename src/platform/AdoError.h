@@ -69,6 +69,9 @@ QString kfgAdoErrorText(const QSqlError& pError);
 // tells him: the server's own words are English and go to the log. A wait given up says
 // what the other user is doing; a column the database names is named.
 QString kfgAdoUserReason(const AdoError& pError);
+// The reason of a command the user gave up in its wait ("la operación se canceló mientras
+// esperaba al repositorio"), which kfgAdoUserReason gives for every wait given up.
+QString kfgAdoGivenUpReason();
 // The same for any exception a command caught: an AdoError's reason, else a general one.
 QString kfgAdoUserReason(const std::exception& pError);
 // The reason of a refusal because another writer held the file past the wait (fileBusy), as a

@@ -360,10 +360,8 @@ TEST(AdoRowLockWaits, MariaDbAWaitGivenUpEndsAtOnceAsALockWaitTimeOut)
         EXPECT_LT(failedAt - givenUpAt, vimotest::kAnswersWithinMs) << "ended " << failedAt - givenUpAt << " ms after the give-up";
         EXPECT_EQ(code, 1205);
         EXPECT_TRUE(givenUp);
-        // As the window said: another holds the rows, or the server does not answer.
-        EXPECT_EQ(failure.toStdString(), c.Server == rowWaitServer::Answers
-                                             ? "otro usuario tuvo bloqueados los mismos datos demasiado tiempo"
-                                             : "el servidor del repositorio tardaba en responder y la operación se canceló");
+        // Told as given up, whatever the wait was for.
+        EXPECT_EQ(failure.toStdString(), "la operación se canceló mientras esperaba al repositorio");
         EXPECT_TRUE(laterRefused) << "a later statement of the command ran";
         EXPECT_LT(laterTook, vimotest::kAnswersWithinMs) << "a later statement waited " << laterTook << " ms";
         EXPECT_TRUE(hook.Calls.back().Wait.Ended);
@@ -562,7 +560,7 @@ TEST(AdoRowLockWaits, MariaDbAWaitGivenUpOnASlowServerBeforeAnyAnswerSaysSoAndKe
         ASSERT_FALSE(hook.Calls.empty()) << "the wait never showed";
         EXPECT_TRUE(givenUp);
         EXPECT_FALSE(busy) << "told that another user holds the name";
-        EXPECT_EQ(reason.toStdString(), "el servidor del repositorio tardaba en responder y la operación se canceló");
+        EXPECT_EQ(reason.toStdString(), "la operación se canceló mientras esperaba al repositorio");
         ASSERT_TRUE(connection.cConnected()) << "the session of a server that answers was ended";
         EXPECT_TRUE(connection.cTransactionStands());
         connection.RollbackTrans();
