@@ -527,12 +527,19 @@ void repairEveryModel(TfrmMDI& pWindow, const std::function<void(kClassRepositor
         try {
             pRepair(repair);
         } catch (const std::exception& error) {
-            run.cEnd();
-            repairError(cursor, repairErrorText(error));
+            // A run that lost its hold says so below, once.
+            if (!run.cHoldLost()) {
+                run.cEnd();
+                repairError(cursor, repairErrorText(error));
+            }
         }
+        const bool lost = run.cHoldLost();
         run.cEnd();
         cursor.release();
         pWindow.FRepairReload(reload);
+        // A repair that lost the repository to the others on the way says that it stopped there.
+        if (lost)
+            kfgMessageError(kSetCommand::cHoldLostText());
     } catch (const std::exception& error) {
         kfgMessageError(repairErrorText(error));
     }
@@ -547,12 +554,8 @@ void TfrmMDI::mnuHaldDatabaseApplyDefaultSizeColorClick()
 
 void TfrmMDI::mnuHaldDatabaseSuggestNamePositionClick()
 {
-    RepairCursor cursor;
-    try {
-        kClassRepositoryRepair(&Services.qryMain, &Services.qryExclusive).cSuggestNamePositions();
-    } catch (const std::exception& error) {
-        repairError(cursor, repairErrorText(error));
-    }
+    // It writes the name positions of every model: a command of every model as the others.
+    repairEveryModel(*this, [](kClassRepositoryRepair& pRepair) { pRepair.cSuggestNamePositions(); });
 }
 
 void TfrmMDI::mnuHaldDatabaseSuggestDockpointsClick()

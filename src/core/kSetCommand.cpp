@@ -4,7 +4,9 @@
 #include "core/kfgModelWriteCheck.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoParam.h"
 #include "platform/AdoRunHold.h"
+#include "repository/kModelLock.h"
 #include "util/kfgMessages.h"
 
 namespace {
@@ -35,7 +37,10 @@ QString kSetCommand::cBegin()
     AdoQuery query(connection);
     if (const QString refusal = kfgModelsInUseRefusal(mServices, &query); !refusal.isEmpty())
         return refusal;
-    auto hold = std::make_unique<AdoRunHold>(*connection, kSetCommandName, mWork);
+    // The hold lives while this program answers the server: a run whose holder goes silent (a
+    // laptop asleep, a network gone) lets the others go on after the time a model's lock takes
+    // to go stale.
+    auto hold = std::make_unique<AdoRunHold>(*connection, kSetCommandName, mWork, kfgModelLockStaleSeconds());
     try {
         hold->cTake();
     } catch (const AdoError& error) {
@@ -47,20 +52,59 @@ QString kSetCommand::cBegin()
     }
     if (!hold->cHeld() && connection->Driver() == AdoDriver::SQLite)
         kfgLogWarning(QStringLiteral("kSetCommand::cBegin: no file beside the repository's could be made to hold the run"));
+    // A stale lock is taken over before anything is written: the window that held it (a program
+    // paused past the lock's time) finds it taken when it wakes, turns read-only and writes
+    // nothing back over the run's rows. Taken over before the locks are read again, so that a
+    // window that renewed its lock just now is found holding it, and refuses the command.
+    try {
+        FTakeOverStaleLocks(query);
+    } catch (const std::exception& error) {
+        kfgLogWarning(QStringLiteral("kSetCommand::cBegin: ") + QString::fromUtf8(error.what()));
+        return QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n No se pudo verificar \r\n \r\n los modelos afectados \r\n \r\n "
+                              "No se ha cambiado nada ");
+    }
     // The models' locks are read again once the name is held: a model opened for editing since
     // then sees the name after its lock and lets the lock go, one opened before shows here.
     const QString refusal = kfgModelsInUseRefusal(mServices, &query);
     if (!refusal.isEmpty())
         return refusal;
     mHold = std::move(hold);
+    mLost = false;
     return QString();
+}
+
+void kSetCommand::FTakeOverStaleLocks(AdoQuery& pQuery)
+{
+    // The lock is cleared in this user's name: the holder's keep finds another name on the row.
+    const QString sql = QStringLiteral("UPDATE dbModel SET FlagOpen=0, LastChangeUser=:User, LastChangeMachine=:Machine "
+                                       "WHERE FlagOpen=1 AND (LastChangeDate IS NULL OR %1) "
+                                       "AND NOT (COALESCE(LastChangeUser,'')=:User AND COALESCE(LastChangeMachine,'')=:Machine)")
+                            .arg(kfgModelLockStaleSql(&pQuery));
+    pQuery.SetSQL(sql);
+    pQuery.ParamByName(QStringLiteral("User"))->SetValue(mServices.UserName);
+    pQuery.ParamByName(QStringLiteral("Machine"))->SetValue(mServices.MachineName);
+    pQuery.ExecSQL();
 }
 
 void kSetCommand::cEnd()
 {
-    if (mHold)
+    if (mHold) {
+        mLost = mLost || mHold->cLost();
         mHold->cRelease();
+    }
     mHold.reset();
+}
+
+bool kSetCommand::cHoldLost() const
+{
+    return mLost || (mHold && mHold->cLost());
+}
+
+QString kSetCommand::cHoldLostText()
+{
+    return QStringLiteral(" OPERACIÓN DETENIDA \r\n \r\n Este programa dejó de responder al repositorio tanto tiempo \r\n \r\n "
+                          "que otros usuarios pudieron volver a trabajar en los modelos. \r\n \r\n La operación se detuvo: "
+                          "lo escrito hasta entonces se conserva, \r\n \r\n el resto de los modelos no se cambió ");
 }
 
 QString kSetCommand::cRunningWork(AdoConnection& pConnection)

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class AdoQuery;
 class AdoRunHold;
 class kClassMainServices;
 
@@ -29,6 +30,11 @@ public:
     QString cBegin();
     // Ends the run: models open for editing again. Harmless when it did not begin.
     void cEnd();
+    // The run lost its hold of the repository on the way (its program did not answer the server
+    // for as long as a model's lock takes to go stale): from then on it wrote nothing; the owner
+    // tells the user (cHoldLostText) what stayed written.
+    bool cHoldLost() const;
+    static QString cHoldLostText();
 
     // The work of a set command that runs on the repository of pConnection now, in the words
     // after "Otro usuario del repositorio"; empty while none runs, or when the repository cannot
@@ -41,4 +47,8 @@ private:
     kClassMainServices& mServices;
     AdoConnection::WriterWork mWork;
     std::unique_ptr<AdoRunHold> mHold;
+    bool mLost = false;
+    // Clears every stale lock of another user's or machine (older than the stale time by the
+    // database's clock) in this user's name.
+    void FTakeOverStaleLocks(AdoQuery& pQuery);
 };

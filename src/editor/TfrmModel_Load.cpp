@@ -4,6 +4,7 @@
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kModelLock.h"
 #include "repository/kfgObjectTypes.h"
@@ -98,9 +99,29 @@ void TfrmModel::FLockLost(const QString& pHolderUser, const QString& pHolderMach
     StatusText = QStringLiteral(" Bloqueo del modelo perdido: sólo lectura");
     if (OnStatusText)
         OnStatusText(StatusText);
-    kfgMessageWarning(QStringLiteral(" MODELO SÓLO LECTURA \r\n \r\n El modelo está siendo editado por \r\n \r\n ")
-                      + pHolderUser + QStringLiteral(" (") + pHolderMachine
-                      + QStringLiteral(") \r\n \r\n Los cambios ya no se guardan "));
+    // A lock cleared in another's name was taken over while this program did not answer (a run
+    // of every model took the stale lock): nobody edits the model, but what this window holds
+    // may be older than the rows now.
+    bool takenOver = false;
+    try {
+        if (AdoQuery* query = cQuery();
+            query && kfgQueryOpen(query, QStringLiteral("SELECT FlagOpen FROM dbModel WHERE ModelID=:ModelID"),
+                                  {{QStringLiteral("ModelID"), ModelID}})) {
+            takenOver = !query->Eof() && (query->Fields(0)->IsNull() || query->Fields(0)->AsInteger() != 1);
+            query->Close();
+        }
+    } catch (const std::exception& error) {
+        kfgLogWarning(QStringLiteral("TfrmModel::FLockLost: ") + QString::fromUtf8(error.what()));
+    }
+    if (takenOver)
+        kfgMessageWarning(QStringLiteral(" MODELO SÓLO LECTURA \r\n \r\n El bloqueo del modelo caducó mientras este programa \r\n "
+                                         "\r\n no respondía al repositorio, y lo tomó \r\n \r\n ")
+                          + pHolderUser + QStringLiteral(" (") + pHolderMachine
+                          + QStringLiteral(") \r\n \r\n Los cambios ya no se guardan "));
+    else
+        kfgMessageWarning(QStringLiteral(" MODELO SÓLO LECTURA \r\n \r\n El modelo está siendo editado por \r\n \r\n ")
+                          + pHolderUser + QStringLiteral(" (") + pHolderMachine
+                          + QStringLiteral(") \r\n \r\n Los cambios ya no se guardan "));
     if (OnUpdateActions)
         OnUpdateActions();
 }

@@ -219,6 +219,12 @@ bool TfrmMethodObject::FMethodologyRecover(int pLanguage)
         }
         Progress.cStart(TextRecoverRun, 100);
         themed = VimoDatabase.cColorThemeApply(&bar, true, true);
+        if (run->cHoldLost()) {
+            run.reset();
+            FMethodologyReload();
+            kfgMessageError(kSetCommand::cHoldLostText());
+            return false;
+        }
         run.reset();
         FMethodologyReload();
     } catch (...) {

@@ -68,6 +68,7 @@ void TfrmMethodObject::FApplyThemeRun(const QString& pProgressText, const QStrin
     kSeedProgressBar bar(proExecution);
     Progress.cStart(pProgressText, 100);
     const bool applied = pRun(&bar);
+    const bool lost = run->cHoldLost();
     run.reset();
     // A run refused part of the way keeps what it wrote: the editor then shows the types as the
     // repository holds them, or its next save would write the old colours back over the theme's.
@@ -77,8 +78,11 @@ void TfrmMethodObject::FApplyThemeRun(const QString& pProgressText, const QStrin
     }
     Progress.cFinish();
     FMainWindowRefresh();
-    // A theme that could not be applied is said so: silence would pass for success.
-    if (applied)
+    // A theme that could not be applied is said so: silence would pass for success. One that
+    // lost the repository to the others on the way says that it stopped there.
+    if (lost)
+        kfgMessageError(kSetCommand::cHoldLostText());
+    else if (applied)
         kfgMessageInfo(TextThemeDone);
     else
         kfgMessageError(TextThemeFailed.arg(pThemeName));
@@ -200,9 +204,12 @@ void TfrmMethodObject::actSyncronize_AllModelsExecute()
     kSeedProgressBar bar(proExecution);
     Progress.cStart(TextSyncRun, 100);
     const bool synchronised = VimoDatabase.cColorThemeSyncAllModels(&bar);
+    const bool lost = run->cHoldLost();
     run.reset();
     Progress.cFinish();
     FMainWindowRefresh();
-    if (synchronised)
+    if (lost)
+        kfgMessageError(kSetCommand::cHoldLostText());
+    else if (synchronised)
         kfgMessageInfo(TextSyncDone);
 }

@@ -3,6 +3,7 @@
 #include "platform/AdoCollation.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoRunHold.h"
 #include "platform/AdoSqliteFunctions.h"
 #include "platform/AdoStatementWatch.h"
 #include "platform/AdoWriterWatch.h"
@@ -818,6 +819,13 @@ void AdoConnection::FBeginTrans(bool pWriter)
     FRequireOpen("BeginTrans");
     if (mInTransaction)
         throw AdoError(QStringLiteral("BeginTrans: a transaction is already open"));
+    // A run that lost the repository to the others writes nothing more.
+    if (mRunHold && pWriter && !mRunHold->cAlive()) {
+        AdoError lost(QStringLiteral("BeginTrans: the run's hold of the repository was lost"));
+        lost.FSetEnded(true);
+        lost.FSetRunHoldLost();
+        throw lost;
+    }
     if (pWriter && mSqlite) {
         // Straight to the library, as a savepoint goes: its code tells a busy file.
         const QString begin = QStringLiteral("BEGIN IMMEDIATE");

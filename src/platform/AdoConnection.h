@@ -20,6 +20,7 @@ class QSqlQuery;
 class AdoCollation;
 class AdoJoinedUnits;
 class AdoQuery;
+class AdoRunHold;
 class AdoWriterWatch;
 struct sqlite3;
 struct st_mysql;
@@ -499,6 +500,12 @@ public:
     void FRequireStanding(const char* pOperation);
     AdoError FStatementFailed(const AdoError& pError);
 
+    // The hold of a run that writes window after window (AdoRunHold) while it stands: each
+    // transaction asks it before it begins, and is refused once it is lost (AdoError with
+    // runHoldLost()).
+    void FSetRunHold(AdoRunHold* pHold) { mRunHold = pHold; }
+    AdoRunHold* FRunHold() const { return mRunHold; }
+
     // Queries keeping prepared statements on this connection; each drops them before the
     // connection closes, so no statement outlives the database it was prepared on.
     void FStatementHolderAdd(AdoQuery* pQuery);
@@ -652,5 +659,6 @@ private:
     // MariaDB: the named locks cSerialiseWriters holds until the transaction ends.
     std::vector<QString> mWriterLocks;
     std::vector<AdoQuery*> mStatementHolders;
+    AdoRunHold* mRunHold = nullptr;
     std::unique_ptr<AdoCollation> mCollation;
 };

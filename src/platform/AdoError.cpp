@@ -69,6 +69,10 @@ QString kfgAdoUserReason(const AdoError& pError)
     const QString rule = QStringLiteral("un registro no cumple una regla de la base de datos");
     if (pError.writersBusy())
         return pError.message();
+    if (pError.runHoldLost())
+        return QStringLiteral("este programa dejó de responder al repositorio tanto tiempo que otros usuarios pudieron "
+                              "volver a trabajar en los modelos; la operación se detuvo y lo escrito hasta entonces se "
+                              "conserva");
     // The user gave the wait up: that is the whole reason, whatever the wait was for.
     if (pError.rowWaitGivenUp())
         return kfgAdoGivenUpReason();

@@ -44,12 +44,16 @@ public:
     // SQLite found the file locked by another writer (SQLITE_BUSY, SQLITE_LOCKED) past its wait:
     // every later write of the command would meet the same.
     bool fileBusy() const noexcept { return mSqlite && ((mCode & 0xff) == 5 || (mCode & 0xff) == 6); }
+    // A run that writes window after window lost its hold of the repository (AdoRunHold): its
+    // holder did not answer the server for so long that the server let the others begin.
+    bool runHoldLost() const noexcept { return mRunHoldLost; }
 
     // For the layer.
     void FSetEnded(bool pEnded) noexcept { mEnded = pEnded; }
     void FSetWritersBusy() noexcept { mWritersBusy = true; }
     void FSetRowWaitGivenUp() noexcept { mRowWaitGivenUp = true; }
     void FSetServerSlow() noexcept { mServerSlow = true; }
+    void FSetRunHoldLost() noexcept { mRunHoldLost = true; }
 
 private:
     QString mMessage;
@@ -60,6 +64,7 @@ private:
     bool mWritersBusy = false;
     bool mRowWaitGivenUp = false;
     bool mServerSlow = false;
+    bool mRunHoldLost = false;
 };
 
 // The database's own wording of an error when it gives one, else the driver's.

@@ -1,6 +1,8 @@
 #include "platform/AdoRunHold.h"
 
 #include "platform/AdoError.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
 
 #include <QFileInfo>
 
@@ -23,8 +25,8 @@ QString runHoldFileWork(int pFile)
 
 }  // namespace
 
-AdoRunHold::AdoRunHold(AdoConnection& pConnection, QString pName, AdoConnection::WriterWork pWork)
-    : mConnection(pConnection), mName(std::move(pName)), mWork(pWork)
+AdoRunHold::AdoRunHold(AdoConnection& pConnection, QString pName, AdoConnection::WriterWork pWork, int pIdleSeconds)
+    : mConnection(pConnection), mName(std::move(pName)), mWork(pWork), mIdleSeconds(pIdleSeconds)
 {
 }
 
@@ -49,6 +51,13 @@ void AdoRunHold::cTake()
         if (!session->cOpen(&problem))
             throw AdoError(QStringLiteral("AdoRunHold: the session of its own did not open: ") + problem);
         try {
+            // A holder silent this long is taken to be gone: the server ends its session, and
+            // the name with it.
+            if (mIdleSeconds > 0) {
+                AdoQuery idle(session.get());
+                idle.SetSQL(QStringLiteral("SET SESSION wait_timeout = %1").arg(mIdleSeconds));
+                idle.ExecSQL();
+            }
             session->BeginTrans();
             session->cSerialiseWriters(mName, QStringLiteral("dbModel"), mWork);
         } catch (...) {
@@ -57,6 +66,9 @@ void AdoRunHold::cTake()
         }
         mSession = std::move(session);
         mHeld = true;
+        mLost = false;
+        mShown.start();
+        mConnection.FSetRunHold(this);
         return;
     }
     if (mConnection.Driver() != AdoDriver::SQLite)
@@ -79,7 +91,46 @@ void AdoRunHold::cTake()
     mHeld = true;
 }
 
+bool AdoRunHold::cAlive()
+{
+    if (!mHeld || !mSession)
+        return !mLost;
+    // Often enough for any idle limit of a minute or more, at one round trip.
+    constexpr qint64 kShowMs = 2000;
+    if (mShown.isValid() && mShown.elapsed() < kShowMs)
+        return true;
+    bool held = false;
+    try {
+        AdoQuery ask(mSession.get());
+        ask.SetSQL(QStringLiteral("SELECT IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', :Name))) = CONNECTION_ID()"));
+        ask.ParamByName(QStringLiteral("Name"))->SetValue(mName);
+        ask.Open();
+        held = !ask.Eof() && ask.Fields(0)->AsInteger() == 1;
+        ask.Close();
+    } catch (const AdoError& error) {
+        // The user gave the run up in the wait: it ends as given up, its hold kept to the end.
+        if (error.rowWaitGivenUp())
+            throw;
+        // A session that went took the name with it.
+        held = false;
+    }
+    mShown.start();
+    if (!held) {
+        // The connection goes on refusing the run's transactions until its owner ends the run.
+        mLost = true;
+        FLetGo();
+    }
+    return held;
+}
+
 void AdoRunHold::cRelease()
+{
+    if (mConnection.FRunHold() == this)
+        mConnection.FSetRunHold(nullptr);
+    FLetGo();
+}
+
+void AdoRunHold::FLetGo()
 {
     if (!mHeld)
         return;

@@ -2,6 +2,7 @@
 
 #include "platform/AdoConnection.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <memory>
@@ -16,8 +17,11 @@
 class AdoRunHold
 {
 public:
-    // pName: letters, digits and '-' only (on SQLite it names the file).
-    AdoRunHold(AdoConnection& pConnection, QString pName, AdoConnection::WriterWork pWork);
+    // pName: letters, digits and '-' only (on SQLite it names the file). pIdleSeconds (MariaDB):
+    // the hold lives only while its holder answers: a holder that shows nothing for this long
+    // (a program paused, a network gone silent) has its session ended by the server, which lets
+    // the name go for the others (0: as long as the server keeps an idle session).
+    AdoRunHold(AdoConnection& pConnection, QString pName, AdoConnection::WriterWork pWork, int pIdleSeconds = 0);
     ~AdoRunHold();
     AdoRunHold(const AdoRunHold&) = delete;
     AdoRunHold& operator=(const AdoRunHold&) = delete;
@@ -30,6 +34,14 @@ public:
     // Lets the name go; harmless when not held.
     void cRelease();
     bool cHeld() const { return mHeld; }
+    // Between the windows of the run: shows the server that the holder is alive (a few times a
+    // minute at the most) and asks whether the name is still this hold's. False once it is not
+    // (the server ended the session of a holder that did not answer): the run must write nothing
+    // more, others may have begun theirs. While the hold stands, the connection's transactions
+    // ask it before they begin (AdoConnection::BeginTrans), and are refused once it is lost.
+    bool cAlive();
+    // The hold was lost in the middle of the run.
+    bool cLost() const { return mLost; }
 
     // The work of whoever holds the name on the repository of pConnection now (this program's
     // own hold included), in the user's words; empty while nobody does. Throws AdoError when the
@@ -37,13 +49,18 @@ public:
     static QString cHolder(AdoConnection& pConnection, const QString& pName);
 
 private:
+    // Ends the hold's session (or file lock); the connection's registration stays to its owner.
+    void FLetGo();
     // SQLite: the file beside the repository's that stands for the name.
     static QString FFileOf(const AdoConnection& pConnection, const QString& pName);
 
     AdoConnection& mConnection;
     QString mName;
     AdoConnection::WriterWork mWork;
+    int mIdleSeconds = 0;
     bool mHeld = false;
+    bool mLost = false;
+    QElapsedTimer mShown;
     std::unique_ptr<AdoConnection> mSession;
     int mFile = -1;
 };

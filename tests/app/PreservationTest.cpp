@@ -2806,6 +2806,24 @@ const std::vector<PreservePath>& preservePaths()
         // A backup of the methodology saves the unedited object types first and changes nothing.
         {"EditorSystemFileCreate", systemFileCreate, {}, {}, {}, {}},
         {"EditorSynchronise", synchronise, themeColours(), {{"dbObjectOcc", "ST1", "Color"}}, {}, {}},
+        // Bob's program went silent with M2 open past the stale time: the theme takes his lock
+        // over in this user's name before it writes, and clears it; the model's other columns stay.
+        {"EditorColourThemeOverAStaleLock",
+         [](Session& s) {
+             Client& bob = s.Env.addClient(QStringLiteral("bob"), QStringLiteral("pc-bob"));
+             ASSERT_TRUE(bob.click(preserveId("D1")) && bob.click(preserveId("M2")));
+             ASSERT_TRUE(bob.model() && bob.model()->LockHeld);
+             ASSERT_TRUE(s.Env.exec(QStringLiteral("UPDATE dbModel SET LastChangeDate = '2001-01-01 00:00:00' WHERE ModelID = '%1'")
+                                        .arg(preserveId("M2"))));
+             s.client().activate();
+             applyTheme(s);
+         },
+         themeColours() + lockOf("M2"), {{"dbModel", "M2", "LastChangeUser"}}, {}, {}, {},
+         [](const Census&, const Census& pAfter) {
+             const CensusRow& row = pAfter.at(QStringLiteral("dbModel")).at(censusId(QStringLiteral("dbModel"), "M2"));
+             EXPECT_EQ(row.at(QStringLiteral("FlagOpen")), QStringLiteral("0"));
+             EXPECT_NE(row.at(QStringLiteral("LastChangeUser")), QStringLiteral("bob")) << "the stale lock was not taken over";
+         }},
         {"DeleteSublevelModel", [](Session& s) { deleteSublevel(s, "MS"); },
          lockOf("M1")
              + std::vector<MayDiffer>{{QStringLiteral("dbObject"), rowsWithId({QStringLiteral("OT2")}),

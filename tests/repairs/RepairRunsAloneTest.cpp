@@ -9,6 +9,11 @@
 #include "core/kSetCommand.h"
 #include "editor/TfrmModel.h"
 
+#include "platform/AdoError.h"
+#include "repository/kModelLock.h"
+#include "support/TcpStallProxy.h"
+
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -149,6 +154,93 @@ TEST(RepairRunsAloneServer, ARepairWaitsInTheWaitWindowForAnotherCommandOfEveryM
             EXPECT_EQ(world.rows(kDocks), QStringList{QStringLiteral("4|4")});
         }
     }
+}
+
+// A user's program is paused (a laptop asleep) with a changed model open, past the time a lock
+// takes to go stale; another user applies a theme, which is not refused, and takes the stale lock
+// over before it writes. When the program wakes, its save finds the lock taken: the window turns
+// read-only and says why, and the theme's colours stay, not the window's old ones.
+TEST_P(RepairRunsAlone, AWindowWhoseStaleLockARunTookOverWritesNothingBackWhenItWakes)
+{
+    ToolsWorld world(GetParam(), runAloneFixture);
+    ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
+    ASSERT_TRUE(world.open("M1"));
+    ASSERT_TRUE(world.model()->LockHeld);
+    ASSERT_TRUE(world.client().nudge(QStringLiteral("SA")));
+    const QStringList position = world.rows(QStringLiteral("SELECT PositionX FROM dbObjectOcc WHERE ObjectOccID = 'SA'"));
+    // The program sleeps past the stale time: nothing refreshes its lock meanwhile.
+    ASSERT_TRUE(world.exec(GetParam() == Backend::MariaDB
+                               ? QStringLiteral("UPDATE dbModel SET LastChangeDate = NOW() - INTERVAL 300 SECOND WHERE ModelID = 'M1'")
+                               : QStringLiteral("UPDATE dbModel SET LastChangeDate = datetime('now','localtime','-300 seconds') "
+                                                "WHERE ModelID = 'M1'")));
+    modelopentest::Client& other = world.World.addClient(QStringLiteral("u02"), QStringLiteral("vm"));
+    {
+        kSetCommand run(other.services(), AdoConnection::WriterWork::ApplyingTheme);
+        ASSERT_EQ(run.cBegin(), QString()) << "a stale lock refused the theme";
+        // What the theme writes.
+        ASSERT_TRUE(world.exec(QStringLiteral("UPDATE dbObjectOcc SET Color = 4242 WHERE ObjectOccID = 'SA'")));
+    }
+    world.client().activate();
+    world.boxes().clear();
+    ASSERT_TRUE(world.trigger("actModelSave"));
+    EXPECT_FALSE(world.model()->LockHeld) << "the woken window kept editing";
+    const QStringList texts = world.boxes().texts();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.front().contains(QStringLiteral("El bloqueo del modelo caducó mientras este programa")))
+        << texts.join(u'|').toStdString();
+    EXPECT_EQ(world.rows(QStringLiteral("SELECT Color FROM dbObjectOcc WHERE ObjectOccID = 'SA'")), QStringList{QStringLiteral("4242")})
+        << "the window wrote its old colours back over the theme's";
+    EXPECT_EQ(world.rows(QStringLiteral("SELECT PositionX FROM dbObjectOcc WHERE ObjectOccID = 'SA'")), position);
+    EXPECT_EQ(world.rows(QStringLiteral("SELECT FlagOpen FROM dbModel WHERE ModelID = 'M1'")), QStringList{QStringLiteral("0")});
+}
+
+// The program that applies a theme goes silent in the middle of it (paused, its network gone):
+// its hold of the repository lives only while it answers, so once the stale time has passed the
+// others edit and run their own again; when it comes back its run writes nothing more and says so.
+TEST(RepairRunsAloneServer, ARunWhoseProgramGoesSilentLetsTheOthersGoOnAndStopsWhenItWakes)
+{
+    struct staleTime
+    {
+        staleTime() { kfgSetModelLockStaleSeconds(3); }
+        ~staleTime() { kfgSetModelLockStaleSeconds(0); }
+    } const stale;
+    ToolsWorld world(Backend::MariaDB, runAloneFixture);
+    ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
+    modelopentest::Client& admin = world.World.addClient(QStringLiteral("u02"), QStringLiteral("vm"));
+    vimotest::TcpStallProxy relay(vimotest::mariaDb().host, vimotest::mariaDb().port);
+    ASSERT_TRUE(relay.problem().isEmpty()) << relay.problem().toStdString();
+    AdoConnection& adminConnection = *admin.services().pConnection;
+    adminConnection.cSetServer(relay.host());
+    adminConnection.cSetPort(relay.port());
+    QString problem;
+    ASSERT_TRUE(adminConnection.cOpen(&problem) && admin.Window->FQueriesAttach()) << problem.toStdString();
+    admin.activate();
+    kSetCommand run(admin.services(), AdoConnection::WriterWork::ApplyingTheme);
+    ASSERT_EQ(run.cBegin(), QString());
+    relay.stall(true);
+    world.client().activate();
+    AdoConnection& connection = *world.services().pConnection;
+    QElapsedTimer clock;
+    clock.start();
+    while (!kSetCommand::cRunningWork(connection).isEmpty() && clock.elapsed() < 3000 + 10000)
+        QTest::qWait(200);
+    EXPECT_TRUE(kSetCommand::cRunningWork(connection).isEmpty()) << "the silent holder kept the repository";
+    world.boxes().clear();
+    ASSERT_TRUE(world.open("M1"));
+    EXPECT_TRUE(world.model()->LockHeld) << world.boxes().texts().join(u'|').toStdString();
+    ASSERT_TRUE(world.trigger("actModelClose"));
+    // The holder answers again: its run's next window is refused, and it knows why.
+    relay.stall(false);
+    admin.activate();
+    bool refused = false;
+    try {
+        adminConnection.BeginTrans();
+        adminConnection.RollbackTrans();
+    } catch (const AdoError& error) {
+        refused = error.runHoldLost();
+    }
+    EXPECT_TRUE(refused) << "the run wrote on after it had lost the repository";
+    EXPECT_TRUE(run.cHoldLost());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RepairRunsAlone, ::testing::Values(Backend::SQLite, Backend::MariaDB),
