@@ -43,6 +43,14 @@ qint64 closeSessionId(AdoConnection& pConnection)
     return query.Eof() ? -1 : query.Fields(0)->AsString().toLongLong();
 }
 
+// The user's presence, as the program's start registers it.
+void closeRegisterPresence(TfrmMDI& pWindow)
+{
+    kClassMainServices& services = pWindow.Services;
+    ASSERT_TRUE(services.UserWorking.cUserWorking_Start(&services.qryLog, services.CurrentUserID, services.MachineName,
+                                                        QStringLiteral("hw")));
+}
+
 // Clicks the program's exit button and waits for the main window to go (or the bound).
 bool closeByExit(TfrmMDI& pWindow, int pSeconds = 60)
 {
@@ -68,6 +76,10 @@ TEST(CloseAfterLoss, AChangedModelIsSavedByTheCloseOnceTheLostSessionComesBack)
         TfrmMDI& window = *world.ana().Window;
         window.StartupDone = true;
         window.ConfirmOnClose = false;
+        closeRegisterPresence(window);
+        const QString presence = QStringLiteral("SELECT COUNT(*) FROM dbUserWorking WHERE UserID = '%1'")
+                                     .arg(window.Services.CurrentUserID);
+        ASSERT_EQ(world.read(presence).toStdString(), "1");
         ASSERT_TRUE(world.ana().click(QStringLiteral("M1")));
         ASSERT_TRUE(world.ana().model() && world.ana().model()->LockHeld);
         QStringList before;
@@ -124,8 +136,7 @@ TEST(CloseAfterLoss, AChangedModelIsSavedByTheCloseOnceTheLostSessionComesBack)
         EXPECT_EQ(kept, kCloseMoved.size()) << "before " << before.join(u' ').toStdString() << ", after "
                                              << after.join(u' ').toStdString();
         EXPECT_EQ(world.lockRow().section(u'|', 0, 0).toStdString(), "0") << "the model's lock was left";
-        EXPECT_EQ(world.read(QStringLiteral("SELECT COUNT(*) FROM dbUserWorking WHERE UserID = 'ana'")).toStdString(), "0")
-            << "the presence was left";
+        EXPECT_EQ(world.read(presence).toStdString(), "0") << "the presence was left";
         EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
     }
 }
@@ -164,4 +175,37 @@ TEST(CloseAfterLoss, ACloseThatCannotReachTheServerWaitsAndClosesUnsavedOnlyWhen
             EXPECT_TRUE(world.ana().model()->Changed) << "the changes left the window";
         }
     }
+}
+
+// The network drops the session of a user whose model's lock and presence are close to stale (a
+// program that did not tick for a while): the first statement of his next command brings the
+// session back and renews both at once, before the command's own work, not at the next tick.
+TEST(CloseAfterLoss, ASessionThatComesBackRenewsThePresenceAndTheModelsLockAtOnce)
+{
+    lockWaitWorld world(true);
+    TfrmMDI& window = *world.ana().Window;
+    window.StartupDone = true;
+    closeRegisterPresence(window);
+    const QString user = window.Services.CurrentUserID;
+    ASSERT_TRUE(world.ana().click(QStringLiteral("M1")));
+    ASSERT_TRUE(world.ana().model() && world.ana().model()->LockHeld);
+    QSqlQuery age(world.other.database());
+    ASSERT_TRUE(age.exec(QStringLiteral("UPDATE dbModel SET LastChangeDate = NOW() - INTERVAL 100 SECOND WHERE ModelID = 'M1'")));
+    ASSERT_TRUE(age.exec(QStringLiteral("UPDATE dbUserWorking SET DateLast = NOW() - INTERVAL 100 SECOND WHERE UserID = '%1'").arg(user)));
+    const auto ages = [&] {
+        return world.read(QStringLiteral("SELECT CONCAT(TIMESTAMPDIFF(SECOND, m.LastChangeDate, NOW()), '|', "
+                                         "TIMESTAMPDIFF(SECOND, w.DateLast, NOW())) FROM dbModel m, dbUserWorking w "
+                                         "WHERE m.ModelID = 'M1' AND w.UserID = '%1'").arg(user));
+    };
+    ASSERT_TRUE(ages().startsWith(QStringLiteral("10"))) << ages().toStdString();
+    world.relay->cut();
+    QTest::qWait(200);
+    // A read of the user's: the group's node clicked in the explorer.
+    ASSERT_TRUE(world.ana().click(QStringLiteral("G1")));
+    EXPECT_EQ(world.ana().services().pConnection->FComeBacks(), 1u);
+    const QStringList both = ages().split(u'|');
+    ASSERT_EQ(both.size(), 2) << ages().toStdString();
+    EXPECT_LT(both[0].toInt(), 5) << "the model's lock was not renewed";
+    EXPECT_LT(both[1].toInt(), 5) << "the presence was not renewed";
+    EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
 }
