@@ -98,7 +98,14 @@ void TfrmMDI::tmrAutosaveTimer()
     if (kfgBoxStands())
         quiet.emplace(AdoConnection::WaitScope::Quiet);
     kClassUserWorking& working = Services.UserWorking;
+    const quint64 quietGivenUp = Services.pConnection ? Services.pConnection->cQuietGivenUp() : 0;
     if (!working.cUserWorking_Ping(&Services.qryLog, Services.CurrentUserID)) {
+        // Let go after a second under the box, so that the box's answer acts now: the tick runs
+        // again once the box has closed and the statement let go has ended.
+        if (Services.pConnection && Services.pConnection->cQuietGivenUp() != quietGivenUp) {
+            AutosaveDeferred = kfgDeferWhileBusy(this, Services.pConnection, again);
+            return;
+        }
         // The row may only have been swept by another client after a pause of this machine:
         // when the repository answers, register the row again instead of rebuilding the
         // connection at every tick.

@@ -323,7 +323,12 @@ void kfgInstallWriterWaitWindow(QWidget* pParent)
     });
     AdoConnection::cSetWriterWaitPump([] {
         QPointer<TfrmWriterWait>& window = writerWaitWindow();
-        return !window || window->cPump();
+        if (window)
+            return window->cPump();
+        // No wait has shown yet (work that shows none, under a box the user answers): the box
+        // still paints and takes its clicks.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return true;
     });
     // One window for all the statements of a command, and its Cancelar for all of them.
     AdoConnection::cSetCommandWaits(

@@ -1003,6 +1003,9 @@ constexpr int kAdoWaitConnectSeconds = 2;
 // A wait given up while the server has not answered for this long ends the session instead of
 // rolling back over it.
 constexpr qint64 kAdoWaitSilentMs = 200;
+// Under a box the user answers, how long the program's own statement may keep the box's answer
+// waiting before it is let go.
+constexpr qint64 kAdoQuietGiveUpMs = 1000;
 // What a statement run aside may still take after it was given up, before its session is cut.
 constexpr int kAdoAsideGraceMs = 100;
 // A wait given up while its own session heard nothing: how long this connection may take to
@@ -1905,9 +1908,17 @@ bool AdoConnection::FSqliteBusyTell(qint64 pMilliseconds)
     QCoreApplication* application = QCoreApplication::instance();
     if (!adoWriterWaitHook() || !application || QThread::currentThread() != application->thread())
         return true;
-    // Another program's write of a local file is short: only a wait that is not shows.
-    if (!mSqliteWait && pMilliseconds < kAdoSqliteQuietMs && !adoWaitTeller::Shown())
+    // Another program's write of a local file is short: only a wait that is not shows. Until then
+    // the window still paints and takes the work posted to it (not the user's input, which waits
+    // for the command or for the wait's window), none of which may use this connection.
+    if (!mSqliteWait && pMilliseconds < kAdoSqliteQuietMs && !adoWaitTeller::Shown()) {
+        if (adoQuietWaits() == 0 && (!mSqliteBreath.isValid() || mSqliteBreath.elapsed() >= kAdoWaitStepMs)) {
+            const adoBusyFlag busy(mAside);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            mSqliteBreath.start();
+        }
         return true;
+    }
     // A wait left from an earlier statement is over: this one began anew.
     if (mSqliteWait && pMilliseconds < kAdoSqliteWaitOverMs && mSqliteWait->LastTell.elapsed() >= kAdoSqliteWaitOverMs)
         mSqliteWait.reset();
@@ -2076,22 +2087,35 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool p
     if (adoQuietWaits() > 0) {
         // Work of the program's own while a box stands: off this thread all the same, the box's
         // events taken meanwhile, but no wait shown over the box and none longer than the
-        // session's answer bound.
-        bool done = false;
+        // session's answer bound. The box's answer acts only once this work has returned: a
+        // statement that the server leaves unanswered for a second is let go to end on the
+        // connection's thread (nobody waits for the program's own work; what comes next waits
+        // behind it in the wait window), and the work is given up, to run again later.
+        auto done = std::make_shared<std::atomic<bool>>(false);
         const WriterWaitPump pump = adoWriterWaitPump();
+        const bool mayLetGo = pLetGo != LetGo::Never && !pLayer;
+        AsideEnd end = AsideEnd::Done;
         {
             const adoWaitingFlag waiting(mWaitingForWriters);
-            FRunAside([&] { done = pRun(); }, 0,
-                      [&](qint64) {
-                          if (pump)
-                              pump();
-                          return true;
-                      },
-                      0);
+            end = FRunAside([done, run = pRun] { done->store(run()); }, 0,
+                            [&](qint64 pMilliseconds) {
+                                if (pump)
+                                    pump();
+                                if (!mayLetGo || pMilliseconds < kAdoQuietGiveUpMs)
+                                    return true;
+                                mLetGoAsked = true;
+                                return false;
+                            },
+                            0);
         }
-        if (!done && FSessionGone())
+        if (end == AsideEnd::LetGo) {
+            ++mQuietGivenUp;
+            mGivenUpSlow = true;
+            throw FRowWaitGivenUp(false);
+        }
+        if (!done->load() && FSessionGone())
             FMarkLost();
-        return done;
+        return done->load();
     }
     const unsigned long session = mysql_thread_id(mysql);
     // Read before the statement goes aside, which then has the session to itself.

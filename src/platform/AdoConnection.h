@@ -4,6 +4,7 @@
 #include "platform/AdoTypes.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
@@ -486,6 +487,10 @@ public:
     // pConnectSeconds (0: three). True when the connection is open, at once when it already was.
     // Other drivers: opens a closed connection once. Outside a transaction only.
     bool cComeBack(int pConnectSeconds = 0, int pPauseMs = -1, int pAttempts = 3);
+    // Statements of the program's own work under a box (WaitScope::Quiet) let go because the
+    // server left them unanswered past a second, over the connection's life: that work is to run
+    // again later.
+    quint64 cQuietGivenUp() const { return mQuietGivenUp; }
     // Sessions opened again after a loss, over the connection's life.
     quint64 FComeBacks() const { return mComeBacks; }
     // Called on the interface thread once a lost session has come back, before the statement that
@@ -619,6 +624,8 @@ private:
     std::unique_ptr<AdoWriterWatch> mRowWatch;
     QString mRowWatchHost;
     std::shared_ptr<SqliteWait> mSqliteWait;
+    // When the SQLite wait under its quiet time last let the window paint.
+    QElapsedTimer mSqliteBreath;
     void FSqliteWaitEnd();
     // The thread that runs them, made at the first and kept while the connection lives.
     struct AsideWorker;
@@ -645,6 +652,7 @@ private:
     bool mComeBackFailed = false;
     quint64 mComeBacks = 0;
     bool mInComeBackHook = false;
+    quint64 mQuietGivenUp = 0;
     // MariaDB: the numeric address the last session reached (empty over a local socket).
     QString mPeerHost;
     int mPeerPort = 0;

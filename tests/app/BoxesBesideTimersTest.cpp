@@ -435,3 +435,49 @@ TEST(BoxesBesideTimers, NoToLeaveAfterAConnectionLostEndsTheProgramWithinFiveSec
         EXPECT_TRUE(match.captured(5).isEmpty()) << match.captured(5).toStdString();
     }
 }
+
+// The user has the deletion's confirmation open, in a program that has shown no wait window since
+// its start, when the server goes silent and the autosave's tick comes from the box's loop: the box
+// paints and takes his click meanwhile, and his "No" acts within a second or so, not once the
+// server's answer bound has passed; the tick runs again later.
+TEST(BoxesBesideTimers, ABoxAnsweredWhileTheTicksStatementWaitsForASilentServerActsAtOnce)
+{
+    boxesWorld world;
+    TfrmMDI& window = world.window();
+    AdoConnection& connection = *world.World.ana().services().pConnection;
+    connection.cSetAnswerTimeout(10);
+    QString error;
+    ASSERT_TRUE(connection.cOpen(&error) && window.FQueriesAttach()) << error.toStdString();
+    // No wait window made yet.
+    delete kfgWriterWaitWindow();
+    ASSERT_TRUE(world.World.ana().click(QStringLiteral("G1")));
+    qint64 tickAt = -1, clickAt = -1;
+    everyStep script([&] {
+        if (tickAt < 0) {
+            if (!world.questionReady())
+                return false;
+            world.World.relay->stall(true);
+            world.tickSoon();
+            tickAt = world.World.beat.now();
+            return false;
+        }
+        if (world.World.beat.now() - tickAt < 400 || !world.questionReady())
+            return false;
+        clickAt = world.World.beat.now();
+        QTest::mouseClick(world.Question.btnNo, Qt::LeftButton);
+        return true;
+    });
+    ASSERT_TRUE(clickDeleteModel(window, QStringLiteral("M2")));
+    const qint64 endedAt = world.World.beat.now();
+    world.World.relay->stall(false);
+    ASSERT_GE(clickAt, 0) << "the box took no click";
+    EXPECT_LT(endedAt - clickAt, 3000) << "the No acted " << endedAt - clickAt << " ms after the click";
+    EXPECT_LT(world.World.beat.longestBetween(tickAt, clickAt), vimotest::kAnswersWithinMs) << "the box stood still";
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(world.World.read(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID = 'M2'")), QStringLiteral("1"));
+    // The tick given up runs again once the box has closed and the server answers.
+    for (QDeadlineTimer settle(15000); window.AutosaveDeferred && !settle.hasExpired();)
+        QTest::qWait(50);
+    EXPECT_FALSE(window.AutosaveDeferred);
+    EXPECT_TRUE(world.TickDone);
+}
