@@ -1154,20 +1154,29 @@ void AdoQuery::FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& 
     ResultBounds bounds{pLimits};
     AdoMySqlFailure failure;
     AdoStatementWatch watch(mConnection, mSql);
+    // On the interface thread the statement and its rows are read off it, in the command's wait,
+    // as every statement of a server is: the window paints meanwhile, and the read's own progress
+    // (the caller's, which takes the window's events) is not called from that thread.
+    const bool aside = mConnection->FRowWaitsOn();
+    void* client = *static_cast<void* const*>(handle.constData());
     // The text as written: a read-only session binds no parameters.
-    const bool read = adoMySqlReadRows(
-        *static_cast<void* const*>(handle.constData()), mSql, columns,
-        [&](QVariantList&& pRow) {
-            // The columns are known before the first row.
-            if (rows.cRows() == 0)
-                rows.cReset(int(columns.size()));
-            QVariant* row = rows.cAppendRow();
-            for (int i = 0; i < rows.cColumns() && i < pRow.size(); ++i)
-                row[i] = std::move(pRow[i]);
-            pProgress.cRowRead();
-            return bounds.cAdd(row, rows.cColumns());
-        },
-        [this](unsigned long pThread) { mConnection->FKillStatement(pThread); }, failure);
+    const auto readRows = [&] {
+        return adoMySqlReadRows(
+            client, mSql, columns,
+            [&](QVariantList&& pRow) {
+                // The columns are known before the first row.
+                if (rows.cRows() == 0)
+                    rows.cReset(int(columns.size()));
+                QVariant* row = rows.cAppendRow();
+                for (int i = 0; i < rows.cColumns() && i < pRow.size(); ++i)
+                    row[i] = std::move(pRow[i]);
+                if (!aside)
+                    pProgress.cRowRead();
+                return bounds.cAdd(row, rows.cColumns());
+            },
+            [this](unsigned long pThread) { mConnection->FKillStatement(pThread); }, failure);
+    };
+    const bool read = aside ? mConnection->FRunWaitingForRows(readRows) : readRows();
     if (!read)
         throw AdoError(failure.Number != 0 ? FErrorText(failure.Number, failure.Text) : failure.Text);
     watch.cEnd(true);

@@ -364,3 +364,31 @@ TEST(AdoComeBack, MariaDbAWaitOutlastsTheServersLockWaitTimeOut)
     }
     EXPECT_EQ(world.amount(1), 2);
 }
+
+// A read-only session (the reports' typed statements) whose network dropped: its next query comes
+// back as read-only as it was, and runs; it is not told that the session stopped being read-only.
+TEST(AdoComeBack, MariaDbAReadOnlySessionLostComesBackReadOnly)
+{
+    comeBackWorld world;
+    ASSERT_TRUE(world.Problem.isEmpty()) << world.Problem.toStdString();
+    AdoConnection reports;
+    reports.cCopySettings(world.connection);
+    reports.cSetReadOnly(true);
+    QString problem;
+    ASSERT_TRUE(reports.cOpen(&problem)) << problem.toStdString();
+    comeBackHook hook;
+    world.relay.cut();
+    QTest::qWait(200);
+    AdoQuery query(&reports);
+    query.SetSQL(QStringLiteral("SELECT Amount FROM dbItem ORDER BY ItemID"));
+    try {
+        query.Open();
+    } catch (const AdoError& error) {
+        ADD_FAILURE() << error.message().toStdString();
+    }
+    EXPECT_EQ(query.RecordCount(), 2);
+    EXPECT_EQ(reports.FComeBacks(), 1u);
+    query.SetSQL(QStringLiteral("UPDATE dbItem SET Amount = 9"));
+    EXPECT_THROW(query.ExecSQL(), AdoError) << "the session came back writable";
+    EXPECT_EQ(world.amount(1), 0);
+}
