@@ -2131,8 +2131,13 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool p
     std::unique_ptr<AdoWriterWatch>& watch = mRowWatch;
     if (watch && mRowWatchHost != watchHost + u':' + QString::number(watchPort))
         watch.reset();
-    if (watch)
+    // Within a command whose wait shows, the watch goes on from the command's last statement: what
+    // its last answer took still says how the server answers (a server slow at every statement
+    // would otherwise be told as another user's work at the start of each).
+    if (watch && !adoWaitTeller::Shown())
         watch->cResume();
+    // What the watch says of the server is known from its first answer within this wait.
+    const quint64 answersBefore = watch && !adoWaitTeller::Shown() ? watch->Answers() : 0;
     mRowWatchHost = watchHost + u':' + QString::number(watchPort);
     bool cancelled = false;
     AsideEnd end = AsideEnd::Done;
@@ -2192,9 +2197,11 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool p
                             QStringList(), kAdoWaitAskMs);
                     watch->cStep();
                     // A server that answers its watch at once is not slow: another client holds the
-                    // rows. Until the watch has heard from it, nothing is known.
-                    const bool slow = watch->Answers() > 0 ? watch->cSilentMs() >= kAdoWaitPromptMs
-                                                           : watch->cSilentMs() >= kAdoWaitPromptMs + kAdoWaitQuietMs;
+                    // rows. Until the watch has heard from it within this wait nothing is known, and
+                    // the wait says that the server is slow: another user's work is never named on
+                    // a guess.
+                    const bool known = watch->Answers() > answersBefore;
+                    const bool slow = !known || watch->cSilentMs() >= kAdoWaitPromptMs;
                     teller.cSetSlow(slow);
                     const bool goOn = teller.cTell(watch->cSilentMs());
                     if (!goOn)

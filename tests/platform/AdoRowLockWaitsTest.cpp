@@ -212,16 +212,29 @@ TEST(AdoRowLockWaits, MariaDbAStatementWaitingForARowIsToldEachSecondAndGoesOnOn
         EXPECT_GE(took, 2400);
         EXPECT_LT(took, 3400);
         ASSERT_GE(hook.Calls.size(), 4u);
-        // 0, 1, 2 seconds, told as each begins, then the end.
+        // Told once the quiet time has passed, as a slow server until the wait's own session has
+        // heard from it (a moment), then as another's work; each whole second told as it begins,
+        // then the end.
+        EXPECT_GE(hook.Calls.front().At, 300);
+        EXPECT_LT(hook.Calls.front().At, 550);
+        int second = 0;
         for (size_t i = 0; i + 1 < hook.Calls.size(); ++i) {
             const rowWaitCall& call = hook.Calls[i];
-            EXPECT_EQ(call.Wait.Seconds, int(i));
             EXPECT_FALSE(call.Wait.Ended);
             EXPECT_EQ(call.Wait.Unanswered, 0) << "the server answers";
+            if (call.Wait.Slow) {
+                EXPECT_LT(call.At, 600) << "told as a slow server once the server had answered";
+                continue;
+            }
             EXPECT_EQ(call.Wait.Work.toStdString(), "está haciendo una operación que escribe los mismos datos");
-            EXPECT_GE(call.At, i == 0 ? 300 : qint64(i) * 1000) << "second " << i;
-            EXPECT_LT(call.At, (i == 0 ? 300 : qint64(i) * 1000) + 250) << "second " << i;
+            if (call.Wait.Seconds == second)
+                continue;
+            ++second;
+            EXPECT_EQ(call.Wait.Seconds, second);
+            EXPECT_GE(call.At, qint64(second) * 1000) << "second " << second;
+            EXPECT_LT(call.At, qint64(second) * 1000 + 250) << "second " << second;
         }
+        EXPECT_EQ(second, 2);
         EXPECT_TRUE(hook.Calls.back().Wait.Ended);
         EXPECT_GT(hook.Pumps, 40) << "the waiting thread took no events";
         EXPECT_FALSE(connection.cWaitingForWriters());
@@ -569,5 +582,71 @@ TEST(AdoRowLockWaits, MariaDbAWaitGivenUpOnASlowServerBeforeAnyAnswerSaysSoAndKe
         QSqlQuery free(world.other.database());
         ASSERT_TRUE(free.exec(QStringLiteral("SELECT IS_FREE_LOCK(SHA1(CONCAT(DATABASE(), '.', 'writers-slow')))")) && free.next());
         EXPECT_EQ(free.value(0).toInt(), 1) << "the lock outlived the transaction";
+    }
+}
+
+namespace {
+
+enum class rowWaitCause { RowHeld, ServerSlow };
+
+struct RowWaitWordsCase
+{
+    const char* Name;
+    rowWaitCause Cause;
+};
+
+}  // namespace
+
+// What the wait says of why it waits: another user's work only when the server answers at once
+// while the statement waits (another client holds the rows), once the wait's own session has heard
+// from it (a slow server until then); a server that
+// answers every statement late, statement after statement, is told as slow throughout, never as
+// another user's work.
+TEST(AdoRowLockWaits, MariaDbAWaitNamesAnotherUsersWorkOnlyWhileTheServerAnswersAtOnce)
+{
+    for (const RowWaitWordsCase& c : {RowWaitWordsCase{"a row held, the server prompt", rowWaitCause::RowHeld},
+                                      RowWaitWordsCase{"nothing held, the server slow", rowWaitCause::ServerSlow}}) {
+        SCOPED_TRACE(c.Name);
+        rowWaitRelayed relayed;
+        ASSERT_EQ(relayed.open(), QString());
+        AdoConnection& connection = relayed.connection;
+        if (c.Cause == rowWaitCause::RowHeld) {
+            ASSERT_TRUE(relayed.world.holdRow(1));
+        } else {
+            // Every chunk a quarter of a second late each way.
+            relayed.relay.delay(250);
+        }
+        rowWaitHook hook({}, [&] {
+            if (relayed.world.other.InTransaction() && hook.Clock.elapsed() >= 1500)
+                relayed.world.other.CommitTrans();
+            return true;
+        });
+        // Three statements of one command, each one that waits.
+        for (int statement = 0; statement < 3; ++statement) {
+            AdoQuery query(&connection);
+            if (c.Cause == rowWaitCause::RowHeld && statement == 0) {
+                EXPECT_EQ(rowWaitRun(query, rowWaitForm::ExecBound, 5), 1);
+            } else {
+                query.SetSQL(QStringLiteral("SELECT SLEEP(0.7)"));
+                EXPECT_NO_THROW(query.Open());
+            }
+        }
+        relayed.relay.delay(0);
+        ASSERT_FALSE(hook.Calls.empty()) << "no wait was shown";
+        for (const rowWaitCall& call : hook.Calls) {
+            if (call.Wait.Ended)
+                continue;
+            if (c.Cause == rowWaitCause::ServerSlow) {
+                EXPECT_TRUE(call.Wait.Slow) << "told as another user's work at " << call.At << " ms";
+            }
+        }
+        if (c.Cause == rowWaitCause::RowHeld) {
+            // Once the wait's own session has heard from the server, until the row is free.
+            for (const rowWaitCall& call : hook.Calls) {
+                if (!call.Wait.Ended && call.At >= 700 && call.At < 1500) {
+                    EXPECT_FALSE(call.Wait.Slow) << "the held row told as a slow server at " << call.At << " ms";
+                }
+            }
+        }
     }
 }
