@@ -477,7 +477,9 @@ QSqlDatabase AdoConnection::FNewMariaDbDatabase(const QString& pName) const
 bool AdoConnection::FOpenMariaDb(QString* pError)
 {
     mDatabase = FNewMariaDbDatabase(mConnectionName);
-    if (!FOpenAside([this] { return mDatabase.open(); }, mOpenDelayMs)) {
+    // The open holds its own copy of the database: one given up ends on its own, after this
+    // connection has gone on.
+    if (!FOpenAside([database = mDatabase]() mutable { return database.open(); }, mOpenDelayMs)) {
         *pError = kfgAdoErrorText(mDatabase.lastError());
         return false;
     }
@@ -1474,16 +1476,17 @@ bool AdoConnection::FOpenAside(const std::function<bool()>& pOpen, int pDelayMs)
     teller.cSetSlow(true);
     const bool quiet = adoQuietWaits() > 0;
     const WriterWaitPump pump = adoWriterWaitPump();
-    bool opened = false;
+    // Held by the open itself, which a give-up leaves to end on its own.
+    auto opened = std::make_shared<std::atomic<bool>>(false);
     bool givenUp = false;
+    AsideEnd end = AsideEnd::Done;
     {
         const adoWaitingFlag waiting(mWaitingForWriters);
-        // A connection under way cannot be stopped: given up, the command ends once it has.
-        FRunAside(
-            [&] {
+        end = FRunAside(
+            [opened, pOpen, pDelayMs] {
                 if (pDelayMs > 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(pDelayMs));
-                opened = pOpen();
+                opened->store(pOpen());
             },
             adoWaitTeller::Shown() ? 0 : kAdoWaitQuietMs,
             [&](qint64 pMilliseconds) {
@@ -1494,17 +1497,45 @@ bool AdoConnection::FOpenAside(const std::function<bool()>& pOpen, int pDelayMs)
                 }
                 if (!givenUp && !teller.cTell(std::max<qint64>(0, pMilliseconds - pDelayMs)))
                     givenUp = true;
-                if (givenUp)
-                    teller.cPump();
-                return true;
+                if (!givenUp)
+                    return true;
+                // A connection under way cannot be stopped: it is let end on its own, and the
+                // command ends now.
+                mLetGoAsked = true;
+                return false;
             },
             0);
     }
-    if (givenUp && opened) {
-        mDatabase.close();
-        opened = false;
+    if (end == AsideEnd::LetGo) {
+        FAbandonOpen();
+        return false;
     }
-    return opened;
+    if (givenUp && opened->load()) {
+        mDatabase.close();
+        return false;
+    }
+    return opened->load();
+}
+
+void AdoConnection::FAbandonOpen()
+{
+    // The connection under way, its thread and its driver go to a thread of their own, which waits
+    // for the connect to end and then closes and forgets them; this connection goes on with a
+    // name and a thread of its own, closed.
+    std::shared_ptr<AsideWorker> worker(std::move(mWorker));
+    QSqlDatabase database = mDatabase;
+    mDatabase = QSqlDatabase();
+    const QString name = mConnectionName;
+    mConnectionName = nextConnectionName();
+    mLetGo = false;
+    mSqlite = nullptr;
+    std::thread([worker, database, name]() mutable {
+        worker->cEnded(-1);
+        database.close();
+        database = QSqlDatabase();
+        worker.reset();
+        QSqlDatabase::removeDatabase(name);
+    }).detach();
 }
 
 void AdoConnection::FMarkLost(bool pAtNextTurn)
@@ -1611,11 +1642,14 @@ bool AdoConnection::FComeBack(int pConnectSeconds, int pPauseMs, int pAttempts)
             bool answers = false;
             while (asked.elapsed() < qint64(pConnectSeconds) * 1000 + kAdoWaitAskMs) {
                 watch.cStep();
-                // A server that refuses the short session's login still answers.
+                // A server that refuses the short session's login still answers; a connection
+                // the network refuses ends the attempt at once.
                 if (watch.Answers() > 0 || watch.Refused()) {
                     answers = true;
                     break;
                 }
+                if (watch.Failures() > 0)
+                    break;
                 if (!goOn(clock.elapsed()))
                     break;
                 watch.cWaitReady(kAdoWaitStepMs);

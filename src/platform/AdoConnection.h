@@ -525,6 +525,8 @@ private:
     // The driver's open, off the interface thread while the program shows waits; pDelayMs first
     // (a later attempt of a come-back).
     bool FOpenAside(const std::function<bool()>& pOpen, int pDelayMs);
+    // A connect given up while under way: it ends on a thread of its own, this connection closed.
+    void FAbandonOpen();
     // The session is lost to this connection (ended by the layer, or found gone): it comes back
     // before the next statement outside a transaction (FComeBackIfLost).
     // pAtNextTurn: the layer ended a session whose server did not answer, or could not open it

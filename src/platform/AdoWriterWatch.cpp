@@ -80,6 +80,7 @@ void AdoWriterWatch::FFail(bool pRefusedByServer)
         mMysql = nullptr;
     }
     mRefused = pRefusedByServer;
+    ++mFailures;
     // A statement of the caller's that got no answer goes again on the next session.
     if (mOnce == Once::Sent)
         mOnce = Once::Pending;

@@ -61,6 +61,8 @@ public:
     // The server itself refused the session (a login, too many connections): it will not tell,
     // however long the network answers.
     bool Refused() const { return mRefused; }
+    // Sessions that failed (refused, cut, gone silent past their bounds) so far.
+    int Failures() const { return mFailures; }
     // Sends pStatement (the program's own text, run as it stands) once, as the session's next
     // question, as soon as the session can take it; a session begun again sends it then.
     void cSendOnce(const QByteArray& pStatement);
@@ -111,6 +113,7 @@ private:
     quint64 mAnswers = 0;
     std::vector<bool> mHeld;
     bool mRefused = false;
+    int mFailures = 0;
     QByteArray mOnceStatement;
     Once mOnce = Once::None;
 };

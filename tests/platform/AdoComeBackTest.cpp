@@ -392,3 +392,30 @@ TEST(AdoComeBack, MariaDbAReadOnlySessionLostComesBackReadOnly)
     EXPECT_THROW(query.ExecSQL(), AdoError) << "the session came back writable";
     EXPECT_EQ(world.amount(1), 0);
 }
+
+// A connection under way to a server that takes no new connection (a second session of a command,
+// a come-back) given up in the wait: the open ends at once, the connect left to end on its own,
+// and the connection opens later as any does.
+TEST(AdoComeBack, MariaDbAnOpenGivenUpWhileTheServerTakesNoConnectionEndsAtOnce)
+{
+    comeBackWorld world;
+    ASSERT_TRUE(world.Problem.isEmpty()) << world.Problem.toStdString();
+    qint64 givenUpAt = -1;
+    comeBackHook hook([&](const AdoConnection::WriterWait&) {
+        if (givenUpAt < 0)
+            givenUpAt = hook.Clock.elapsed();
+        return false;
+    });
+    world.relay.silentToNew(true);
+    AdoConnection second;
+    second.cCopySettings(world.connection);
+    second.cSetConnectTimeout(20);
+    EXPECT_FALSE(second.cOpen());
+    const qint64 endedAt = hook.Clock.elapsed();
+    ASSERT_GE(givenUpAt, 0) << "the open never showed its wait";
+    EXPECT_LT(endedAt - givenUpAt, vimotest::kAnswersWithinMs) << "the open ended " << endedAt - givenUpAt << " ms after the give-up";
+    world.relay.silentToNew(false);
+    AdoConnection::cSetWriterWaitHook({});
+    QString problem;
+    EXPECT_TRUE(second.cOpen(&problem)) << problem.toStdString();
+}
