@@ -117,8 +117,9 @@ qint64 longestSentAt(const InterfaceHeartbeat& pBeat, qint64 pFrom, qint64 pTo)
 // What the model holds at the close, and what the user does in the wait window.
 enum class closeWork { ChangedUntouched, ChangedLeaves, Unchanged };
 // How the server misbehaves from the click on: silent for the seconds and then answering, or
-// answering every statement the seconds late.
-enum class closeServer { Silent, Late };
+// answering every statement the seconds late; or the network dropped the user's session the
+// seconds before the click (no statement in between), the server answering again at once.
+enum class closeServer { Silent, Late, DroppedBefore };
 
 struct closeCase
 {
@@ -212,14 +213,18 @@ QString closeInChild(const closeCase pCase)
     // The silence ends on a thread of its own: the interface thread may be held by the close.
     std::atomic<qint64> answersAt{-1};
     std::thread answering;
-    if (pCase.Server == closeServer::Silent) {
+    if (pCase.Server == closeServer::DroppedBefore) {
+        relay.cut();
+        QTest::qWait(pCase.Seconds * 1000);
+        answersAt = beat.now();
+    } else if (pCase.Server == closeServer::Silent) {
         relay.stall(true);
         answering = std::thread([&relay, &answersAt, &beat, seconds = pCase.Seconds] {
             std::this_thread::sleep_for(std::chrono::seconds(seconds));
             relay.stall(false);
             answersAt = beat.now();
         });
-    } else {
+    } else if (pCase.Server == closeServer::Late) {
         // Each way: a statement's answer comes the whole time late.
         relay.delay(pCase.Seconds * 500);
     }
@@ -496,6 +501,9 @@ TEST(CloseWait, TheCloseAndTheNextSaveMeetTheirGoals)
         {"nothing unsaved, server silent 10 s", {W::Unchanged, S::Silent, 10}},
         {"nothing unsaved, server silent 30 s", {W::Unchanged, S::Silent, 30}},
         {"nothing unsaved, every answer 3 s late", {W::Unchanged, S::Late, 3}},
+        {"changed, network dropped 1 s before, untouched", {W::ChangedUntouched, S::DroppedBefore, 1}},
+        {"changed, network dropped 3 s before, untouched", {W::ChangedUntouched, S::DroppedBefore, 3}},
+        {"changed, network dropped 10 s before, untouched", {W::ChangedUntouched, S::DroppedBefore, 10}},
     };
     const int rounds = roundsAsked();
     // pause at: when the longest pause began; shown: the longest pause once the wait window showed;
