@@ -42,7 +42,12 @@ QString kSetCommand::cBegin()
     // to go stale.
     auto hold = std::make_unique<AdoRunHold>(*connection, kSetCommandName, mWork, kfgModelLockStaleSeconds());
     try {
-        hold->cTake();
+        // Another's run waited for is told with his name, and this one names its user for theirs.
+        QString waitWords;
+        if (const QString holder = cRunningHolder(*connection); !holder.isEmpty())
+            if (const QString work = cRunningWork(*connection); !work.isEmpty())
+                waitWords = QStringLiteral("(%1) %2").arg(holder, work);
+        hold->cTake(mServices.UserName, waitWords);
     } catch (const AdoError& error) {
         kfgLogWarning(QStringLiteral("kSetCommand::cBegin: ") + error.message());
         if (error.writersBusy())
@@ -117,8 +122,20 @@ QString kSetCommand::cRunningWork(AdoConnection& pConnection)
     }
 }
 
-QString kSetCommand::cReadOnlyReason(const QString& pWork)
+QString kSetCommand::cRunningHolder(AdoConnection& pConnection)
 {
-    return QStringLiteral(" MODELO SÓLO LECTURA \r\n \r\n Otro usuario del repositorio \r\n \r\n ") + pWork
+    try {
+        return AdoRunHold::cHolderOf(pConnection, kSetCommandName, QStringLiteral("dbUser"), QStringLiteral("UserID"));
+    } catch (const AdoError& error) {
+        kfgLogWarning(QStringLiteral("kSetCommand::cRunningHolder: ") + error.message());
+        return QString();
+    }
+}
+
+QString kSetCommand::cReadOnlyReason(const QString& pWork, const QString& pHolder)
+{
+    const QString who = pHolder.isEmpty() ? QStringLiteral("Otro usuario del repositorio")
+                                          : QStringLiteral("Otro usuario del repositorio (%1)").arg(pHolder);
+    return QStringLiteral(" MODELO SÓLO LECTURA \r\n \r\n ") + who + QStringLiteral(" \r\n \r\n ") + pWork
            + QStringLiteral(" \r\n \r\n Se abre sólo para lectura ");
 }

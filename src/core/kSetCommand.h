@@ -40,8 +40,10 @@ public:
     // after "Otro usuario del repositorio"; empty while none runs, or when the repository cannot
     // tell (the open goes on then, as before such commands were told apart).
     static QString cRunningWork(AdoConnection& pConnection);
-    // Why a model opened while one runs is read-only.
-    static QString cReadOnlyReason(const QString& pWork);
+    // The user who runs it, as his run names him; empty when none runs or he is not named.
+    static QString cRunningHolder(AdoConnection& pConnection);
+    // Why a model opened while one runs is read-only, naming its holder when known.
+    static QString cReadOnlyReason(const QString& pWork, const QString& pHolder = QString());
 
 private:
     kClassMainServices& mServices;

@@ -249,7 +249,7 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
             if (const QString work = kSetCommand::cRunningWork(*query->Connection()); !work.isEmpty()) {
                 kfgModelLockRelease(query, pModelID, pServices.UserName, pServices.MachineName);
                 lockTaken = false;
-                ReadOnlyReason = kSetCommand::cReadOnlyReason(work);
+                ReadOnlyReason = kSetCommand::cReadOnlyReason(work, kSetCommand::cRunningHolder(*query->Connection()));
             }
             break;
         case eModelLock::HeldByOther:

@@ -2340,7 +2340,8 @@ bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool p
     return succeeded;
 }
 
-void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTable, WriterWork pWork)
+void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTable, WriterWork pWork,
+                                      const QString& pWaitWords)
 {
     FRequireOpen("cSerialiseWriters");
     if (!mInTransaction)
@@ -2437,7 +2438,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     };
     if (!hook) {
         if (!tryFor(bound)) {
-            AdoError busy(adoWritersBusyText(FWriterHolderWork(pName), bound));
+            AdoError busy(adoWritersBusyText(pWaitWords.isEmpty() ? FWriterHolderWork(pName) : pWaitWords, bound));
             busy.FSetWritersBusy();
             ++mWritersBusyCount;
             mWritersBusyText = busy.message();
@@ -2512,7 +2513,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
             had = firstState->Had;
         }
         if (!givenUp && !had) {
-            teller.cSetWork(firstState->HeldWork);
+            teller.cSetWork(pWaitWords.isEmpty() ? firstState->HeldWork : pWaitWords);
             QStringList names{pName};
             for (int held = 1; held <= kAdoWriterWorks; ++held)
                 names << adoWriterWorkLock(pName, held);
@@ -2534,7 +2535,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
                     heard = watch.Answers();
                     tryNow = !watch.Held().front();
                     if (!tryNow)
-                        teller.cSetWork(adoHeldWork(watch.Held()));
+                        teller.cSetWork(pWaitWords.isEmpty() ? adoHeldWork(watch.Held()) : pWaitWords);
                 }
                 // A server that refuses the watching session still answers this one.
                 if (watch.Refused() && sinceTry.elapsed() >= 1000)

@@ -414,7 +414,10 @@ public:
     // silence. Given up while the server does not answer, the session is ended and the
     // connection closed (the server then rolls its transaction back): the rollback would wait for
     // the answer. A session lost during the wait is told as the wait's end, also writersBusy().
-    void cSerialiseWriters(const QString& pName, const QString& pTable, WriterWork pWork = WriterWork::Unsaid);
+    // pWaitWords, when given: what the waiting user is told the holder does, in place of the
+    // name's work, where the caller knows more of him (who he is).
+    void cSerialiseWriters(const QString& pName, const QString& pTable, WriterWork pWork = WriterWork::Unsaid,
+                           const QString& pWaitWords = QString());
     // MariaDB: the work of the client that holds the writers' name pName now, in the user's words
     // (cWriterWorkWords), this connection's own hold included; empty while nobody holds it, and
     // on the other drivers. Throws AdoError when the server refuses the question.

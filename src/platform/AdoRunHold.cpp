@@ -13,14 +13,35 @@
 
 namespace {
 
+// What a file's holder wrote into it: the number of his work, then his name on a line of its own.
+QList<QByteArray> runHoldFileLines(int pFile)
+{
+    char text[512] = {};
+    const ssize_t read = ::pread(pFile, text, sizeof text - 1, 0);
+    return read > 0 ? QByteArray(text, int(read)).split('\n') : QList<QByteArray>();
+}
+
 // The work a file's holder wrote into it, in the user's words.
 QString runHoldFileWork(int pFile)
 {
-    char text[16] = {};
-    const ssize_t read = ::pread(pFile, text, sizeof text - 1, 0);
+    const QList<QByteArray> lines = runHoldFileLines(pFile);
     bool number = false;
-    const int work = read > 0 ? QByteArray(text, int(read)).trimmed().toInt(&number) : 0;
+    const int work = lines.isEmpty() ? 0 : lines.front().trimmed().toInt(&number);
     return AdoConnection::cWriterWorkWords(number ? AdoConnection::WriterWork(work) : AdoConnection::WriterWork::Unsaid);
+}
+
+// The lock that names the holder of pName.
+QString runHoldHolderPrefix(const QString& pName)
+{
+    return pName + QStringLiteral("@");
+}
+
+bool runHoldPlainName(const QString& pName)
+{
+    bool plain = !pName.isEmpty();
+    for (const QChar c : pName)
+        plain = plain && c.unicode() < 128 && (c.isLetterOrNumber() || c == u'_');
+    return plain;
 }
 
 }  // namespace
@@ -40,7 +61,7 @@ QString AdoRunHold::FFileOf(const AdoConnection& pConnection, const QString& pNa
     return QFileInfo(pConnection.Server()).absoluteFilePath() + QStringLiteral("-") + pName;
 }
 
-void AdoRunHold::cTake()
+void AdoRunHold::cTake(const QString& pHolder, const QString& pWaitWords)
 {
     if (mHeld)
         return;
@@ -59,7 +80,15 @@ void AdoRunHold::cTake()
                 idle.ExecSQL();
             }
             session->BeginTrans();
-            session->cSerialiseWriters(mName, QStringLiteral("dbModel"), mWork);
+            session->cSerialiseWriters(mName, QStringLiteral("dbModel"), mWork, pWaitWords);
+            // The holder's name for the others, held by the session as long as it lives.
+            if (!pHolder.isEmpty()) {
+                AdoQuery name(session.get());
+                name.SetSQL(QStringLiteral("SELECT GET_LOCK(SHA1(CONCAT(DATABASE(), '.', :Name)), 0)"));
+                name.ParamByName(QStringLiteral("Name"))->SetValue(runHoldHolderPrefix(mName) + pHolder);
+                name.Open();
+                name.Close();
+            }
         } catch (...) {
             session->cClose();
             throw;
@@ -79,12 +108,18 @@ void AdoRunHold::cTake()
     if (file < 0)
         return;
     if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
-        const QString work = runHoldFileWork(file);
+        QString work = runHoldFileWork(file);
+        // The holder named, as a wait on a server names him.
+        const QList<QByteArray> lines = runHoldFileLines(file);
+        if (lines.size() > 1 && !lines.at(1).trimmed().isEmpty())
+            work = QStringLiteral("(%1) %2").arg(QString::fromUtf8(lines.at(1)).trimmed(), work);
         ::close(file);
         throw AdoConnection::cWritersBusyError(work);
     }
     // Unwritten (a full disk), the work is told as unsaid.
-    const QByteArray work = QByteArray::number(int(mWork));
+    QByteArray work = QByteArray::number(int(mWork));
+    if (!pHolder.isEmpty())
+        work += '\n' + pHolder.toUtf8();
     if (::ftruncate(file, 0) == 0)
         (void)::pwrite(file, work.constData(), size_t(work.size()), 0);
     mFile = file;
@@ -151,6 +186,36 @@ void AdoRunHold::FLetGo()
         ::close(mFile);
         mFile = -1;
     }
+}
+
+QString AdoRunHold::cHolderOf(AdoConnection& pConnection, const QString& pName, const QString& pTable,
+                              const QString& pColumn)
+{
+    if (pConnection.Driver() == AdoDriver::SQLite) {
+        const QByteArray path = FFileOf(pConnection, pName).toLocal8Bit();
+        const int file = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (file < 0)
+            return QString();
+        QString holder;
+        if (::flock(file, LOCK_SH | LOCK_NB) == 0) {
+            ::flock(file, LOCK_UN);
+        } else if (errno == EWOULDBLOCK) {
+            const QList<QByteArray> lines = runHoldFileLines(file);
+            holder = lines.size() > 1 ? QString::fromUtf8(lines.at(1)).trimmed() : QString();
+        }
+        ::close(file);
+        return holder;
+    }
+    if (pConnection.Driver() != AdoDriver::MariaDB || !runHoldPlainName(pTable) || !runHoldPlainName(pColumn))
+        return QString();
+    AdoQuery ask(&pConnection);
+    ask.SetSQL(QStringLiteral("SELECT %2 FROM %1 WHERE IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', :Prefix, %2))) IS NOT NULL")
+                   .arg(pTable, pColumn));
+    ask.ParamByName(QStringLiteral("Prefix"))->SetValue(runHoldHolderPrefix(pName));
+    ask.Open();
+    const QString holder = ask.Eof() ? QString() : ask.Fields(0)->AsString();
+    ask.Close();
+    return holder;
 }
 
 QString AdoRunHold::cHolder(AdoConnection& pConnection, const QString& pName)

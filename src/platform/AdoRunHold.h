@@ -30,7 +30,9 @@ public:
     // at once (SQLite): AdoError with writersBusy(), whose message names the other's work and
     // says that the command can be tried again. Throws AdoError as well when the session cannot
     // be opened. Where no file can be made beside the repository's, nothing is held (cHeld).
-    void cTake();
+    // pHolder names the holder for the others (cHolderOf); pWaitWords, while another's hold is
+    // waited for, what the wait says he does (as cSerialiseWriters).
+    void cTake(const QString& pHolder = QString(), const QString& pWaitWords = QString());
     // Lets the name go; harmless when not held.
     void cRelease();
     bool cHeld() const { return mHeld; }
@@ -47,6 +49,11 @@ public:
     // own hold included), in the user's words; empty while nobody does. Throws AdoError when the
     // server refuses the question.
     static QString cHolder(AdoConnection& pConnection, const QString& pName);
+    // Who holds the name now, as his hold named him: on a server one of the values of pColumn in
+    // pTable (the possible holders, plain names of a table and a column); empty while nobody does,
+    // or when the holder did not name himself. Throws AdoError when the server refuses the question.
+    static QString cHolderOf(AdoConnection& pConnection, const QString& pName, const QString& pTable,
+                             const QString& pColumn);
 
 private:
     // Ends the hold's session (or file lock); the connection's registration stays to its owner.

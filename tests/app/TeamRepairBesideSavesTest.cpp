@@ -165,7 +165,7 @@ TEST(TeamRepairBesideSaves, NoSaveIsRefusedOrWritesOtherRowsThanItsWindowWhileTh
             for (const QJsonObject& e : run.events(userOf(u)))
                 if (e.value(QStringLiteral("kind")).toString() == QLatin1String("open-readonly")) {
                     EXPECT_EQ(e.value(QStringLiteral("message")).toString(),
-                              QStringLiteral(" MODELO SÓLO LECTURA \r\n \r\n Otro usuario del repositorio \r\n \r\n está reparando "
+                              QStringLiteral(" MODELO SÓLO LECTURA \r\n \r\n Otro usuario del repositorio (mvimo) \r\n \r\n está reparando "
                                              "todos los modelos del repositorio \r\n \r\n Se abre sólo para lectura "));
                     readOnlyWhileRepairing += e.value(QStringLiteral("t0")).toInteger() < repairEnd
                                               && e.value(QStringLiteral("t")).toInteger() > repairStart;

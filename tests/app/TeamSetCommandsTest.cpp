@@ -233,9 +233,11 @@ TEST(TeamSetCommands, AThemeAndARepairAtOnceBesideTwoUsersNeverMixNorAreUndone)
     ASSERT_FALSE(themes.isEmpty());
     ASSERT_FALSE(repairs.isEmpty());
     // The first of the two at the moment ran at once; the other waited for it in the wait window,
-    // which named it, and ran after it.
-    const QString themeWaits = QStringLiteral("Otro usuario del repositorio está aplicando un tema de colores a todos los modelos.");
-    const QString repairWaits = QStringLiteral("Otro usuario del repositorio está reparando todos los modelos del repositorio.");
+    // which named it and its user, and ran after it.
+    const QString themeWaits =
+        QStringLiteral("Otro usuario del repositorio (metodo01) está aplicando un tema de colores a todos los modelos.");
+    const QString repairWaits =
+        QStringLiteral("Otro usuario del repositorio (administrador) está reparando todos los modelos del repositorio.");
     // Which ran first: the one whose run at the moment ended first. The other's try at the moment
     // waited for it; once it had ended, that try ran, or was refused because a user had opened
     // his model for editing in between (as the repairs refuse), and a later try ran.

@@ -37,6 +37,13 @@ void runAloneFixture(toolstest::Writer& pWriter)
 
 const QString kDocks = QStringLiteral("SELECT DockOrigin, DockDestiny FROM dbConnectorOcc WHERE ConnectorOccID = 'X1'");
 
+// The other user's program, he a user of the repository as every user who logs in is.
+modelopentest::Client& runAloneOther(ToolsWorld& pWorld)
+{
+    pWorld.exec(QStringLiteral("INSERT INTO dbUser (UserID, UserPassword, FullName) VALUES ('u02', '-', 'Usuario dos')"));
+    return pWorld.World.addClient(QStringLiteral("u02"), QStringLiteral("vm"));
+}
+
 class RepairRunsAlone : public ::testing::TestWithParam<Backend>
 {
 };
@@ -45,7 +52,7 @@ class RepairRunsAlone : public ::testing::TestWithParam<Backend>
 
 // While another user's program applies a theme or repairs every model, a model opened for
 // editing would write its rows back over the command's: it opens read-only, the box names the
-// other's work, and no lock of it is left. Once the command has ended it opens for editing.
+// other and his work, and no lock of it is left. Once the command has ended it opens for editing.
 TEST_P(RepairRunsAlone, AModelOpenedWhileACommandOfEveryModelRunsOpensReadOnlyAndSaysWhy)
 {
     const struct
@@ -60,14 +67,14 @@ TEST_P(RepairRunsAlone, AModelOpenedWhileACommandOfEveryModelRunsOpensReadOnlyAn
         SCOPED_TRACE(c.Words);
         ToolsWorld world(GetParam(), runAloneFixture);
         ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
-        modelopentest::Client& other = world.World.addClient(QStringLiteral("u02"), QStringLiteral("vm"));
+        modelopentest::Client& other = runAloneOther(world);
         kSetCommand run(other.services(), c.Work);
         ASSERT_EQ(run.cBegin(), QString());
         world.boxes().clear();
         ASSERT_TRUE(world.open("M1"));
         EXPECT_FALSE(world.model()->LockHeld);
         EXPECT_EQ(world.boxes().texts(),
-                  QStringList{QStringLiteral(" MODELO SÓLO LECTURA \r\n \r\n Otro usuario del repositorio \r\n \r\n ")
+                  QStringList{QStringLiteral(" MODELO SÓLO LECTURA \r\n \r\n Otro usuario del repositorio (u02) \r\n \r\n ")
                               + QString::fromUtf8(c.Words) + QStringLiteral(" \r\n \r\n Se abre sólo para lectura ")});
         EXPECT_NE(world.rows(QStringLiteral("SELECT FlagOpen FROM dbModel WHERE ModelID = 'M1'")), QStringList{QStringLiteral("1")});
         ASSERT_TRUE(world.trigger("actModelClose"));
@@ -88,7 +95,7 @@ TEST(RepairRunsAloneFile, ARepairIsRefusedNamingAnotherCommandOfEveryModelThatRu
 {
     ToolsWorld world(Backend::SQLite, runAloneFixture);
     ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
-    modelopentest::Client& other = world.World.addClient(QStringLiteral("u02"), QStringLiteral("vm"));
+    modelopentest::Client& other = runAloneOther(world);
     kSetCommand run(other.services(), AdoConnection::WriterWork::ApplyingTheme);
     ASSERT_EQ(run.cBegin(), QString());
     const QStringList docks = world.rows(kDocks);
@@ -97,7 +104,7 @@ TEST(RepairRunsAloneFile, ARepairIsRefusedNamingAnotherCommandOfEveryModelThatRu
     ASSERT_EQ(world.boxes().Shown.size(), 1u);
     EXPECT_EQ(world.boxes().Shown.front().Kind, 1);
     EXPECT_EQ(world.boxes().Shown.front().Text,
-              QStringLiteral("Otro usuario del repositorio está aplicando un tema de colores a todos los modelos.\r\n\r\n"
+              QStringLiteral("Otro usuario del repositorio (u02) está aplicando un tema de colores a todos los modelos.\r\n\r\n"
                              "Esta operación no se realizó; puede intentarla de nuevo cuando él termine."));
     EXPECT_EQ(world.rows(kDocks), docks);
     // Once the theme has ended the repair runs.
@@ -117,7 +124,7 @@ TEST(RepairRunsAloneServer, ARepairWaitsInTheWaitWindowForAnotherCommandOfEveryM
         SCOPED_TRACE(cancel ? "cancelled" : "waited");
         ToolsWorld world(Backend::MariaDB, runAloneFixture);
         ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
-        modelopentest::Client& other = world.World.addClient(QStringLiteral("u02"), QStringLiteral("vm"));
+        modelopentest::Client& other = runAloneOther(world);
         auto run = std::make_unique<kSetCommand>(other.services(), AdoConnection::WriterWork::ApplyingTheme);
         ASSERT_EQ(run->cBegin(), QString());
         const QStringList docks = world.rows(kDocks);
@@ -141,12 +148,12 @@ TEST(RepairRunsAloneServer, ARepairWaitsInTheWaitWindowForAnotherCommandOfEveryM
         world.boxes().clear();
         ASSERT_TRUE(world.trigger("mnuHaldDatabaseSuggestDockpoints"));
         watch.stop();
-        EXPECT_TRUE(shown.startsWith(QStringLiteral("Otro usuario del repositorio está aplicando un tema de colores a todos los modelos.")))
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Otro usuario del repositorio (u02) está aplicando un tema de colores a todos los modelos.")))
             << shown.toStdString();
         if (cancel) {
             ASSERT_EQ(world.boxes().texts().size(), 1);
             EXPECT_EQ(world.boxes().texts().front(),
-                      QStringLiteral("Otro usuario del repositorio está aplicando un tema de colores a todos los modelos.\r\n\r\n"
+                      QStringLiteral("Otro usuario del repositorio (u02) está aplicando un tema de colores a todos los modelos.\r\n\r\n"
                                      "Esta operación no se realizó; puede intentarla de nuevo cuando él termine."));
             EXPECT_EQ(world.rows(kDocks), docks);
         } else {
@@ -173,7 +180,7 @@ TEST_P(RepairRunsAlone, AWindowWhoseStaleLockARunTookOverWritesNothingBackWhenIt
                                ? QStringLiteral("UPDATE dbModel SET LastChangeDate = NOW() - INTERVAL 300 SECOND WHERE ModelID = 'M1'")
                                : QStringLiteral("UPDATE dbModel SET LastChangeDate = datetime('now','localtime','-300 seconds') "
                                                 "WHERE ModelID = 'M1'")));
-    modelopentest::Client& other = world.World.addClient(QStringLiteral("u02"), QStringLiteral("vm"));
+    modelopentest::Client& other = runAloneOther(world);
     {
         kSetCommand run(other.services(), AdoConnection::WriterWork::ApplyingTheme);
         ASSERT_EQ(run.cBegin(), QString()) << "a stale lock refused the theme";
@@ -206,7 +213,7 @@ TEST(RepairRunsAloneServer, ARunWhoseProgramGoesSilentLetsTheOthersGoOnAndStopsW
     } const stale;
     ToolsWorld world(Backend::MariaDB, runAloneFixture);
     ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
-    modelopentest::Client& admin = world.World.addClient(QStringLiteral("u02"), QStringLiteral("vm"));
+    modelopentest::Client& admin = runAloneOther(world);
     vimotest::TcpStallProxy relay(vimotest::mariaDb().host, vimotest::mariaDb().port);
     ASSERT_TRUE(relay.problem().isEmpty()) << relay.problem().toStdString();
     AdoConnection& adminConnection = *admin.services().pConnection;
