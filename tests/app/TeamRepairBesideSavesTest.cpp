@@ -7,6 +7,7 @@
 // refused, every save wrote what its window showed, every window opened shows what the save
 // before left, and the repair wrote every row. A trigger makes each of the thousands of other
 // occurrences cost the server a quarter of a millisecond, as a large repository's do.
+#include "util/kfgSettings.h"
 #include "TeamSetCommands.h"
 
 #include "repairs/kClassRepositoryRepair.h"
