@@ -8,6 +8,7 @@
 #include "util/kfgTitles.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -27,6 +28,34 @@ QString& writerWaitLeaveText()
     static QString text;
     return text;
 }
+
+// The user's presses of a key or a mouse button so far, and how many there had been when he last
+// gave a command up in the wait window (-1: never).
+quint64& writerWaitTurns()
+{
+    static quint64 turns = 0;
+    return turns;
+}
+
+qint64& writerWaitCancelledAtTurn()
+{
+    static qint64 turn = -1;
+    return turn;
+}
+
+class writerWaitTurnCounter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::MouseButtonPress || pEvent->type() == QEvent::KeyPress)
+            ++writerWaitTurns();
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+};
 
 bool& writerWaitLeaveChosen()
 {
@@ -93,6 +122,9 @@ TfrmWriterWait::TfrmWriterWait(QWidget* pParent) : QDialog(pParent, Qt::Dialog |
     connect(btnCancel, &QPushButton::clicked, this, [this] {
         Cancelled = true;
         CancelClicked = true;
+        // What the command does after it by itself (the explorer reading again) tells nothing
+        // more of its own, the command's end having told him.
+        writerWaitCancelledAtTurn() = qint64(writerWaitTurns());
     });
     connect(btnLeave, &QPushButton::clicked, this, [this] {
         LeaveChosen = true;
@@ -180,11 +212,7 @@ void TfrmWriterWait::cEnded(bool pTold)
     // A command the user gave up that ended without a word of its own (its failure only logged):
     // he is told that it did not go on, once it has returned.
     if (isVisible() && Cancelled && CancelClicked && !LeaveChosen && !pTold && !AdoConnection::cEnding()) {
-        const auto tell = [] {
-            kfgMessageError(
-                QStringLiteral(" OPERACIÓN CANCELADA \r\n \r\n La operación se canceló \r\n \r\n mientras esperaba al repositorio "));
-        };
-        QMetaObject::invokeMethod(QCoreApplication::instance(), tell, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { kfgWriterWaitTellCancelled(); }, Qt::QueuedConnection);
     }
     CancelClicked = false;
     LeaveChosen = false;
@@ -241,6 +269,7 @@ void TfrmWriterWait::reject()
 {
     Cancelled = true;
     CancelClicked = true;
+    writerWaitCancelledAtTurn() = qint64(writerWaitTurns());
 }
 
 namespace {
@@ -297,10 +326,25 @@ void kfgRemoveWriterWaitWindow(QWidget* pParent)
     writerWaitParent() = nullptr;
 }
 
+void kfgWriterWaitTellCancelled()
+{
+    kfgMessageError(QStringLiteral(" OPERACIÓN CANCELADA \r\n \r\n La operación se canceló \r\n \r\n mientras esperaba al repositorio "));
+}
+
+bool kfgWriterWaitCancelledThisTurn()
+{
+    return writerWaitCancelledAtTurn() >= 0 && quint64(writerWaitCancelledAtTurn()) == writerWaitTurns();
+}
+
 void kfgInstallWriterWaitWindow(QWidget* pParent)
 {
     if (!pParent)
         return;
+    static bool counting = false;
+    if (!counting && QCoreApplication::instance()) {
+        counting = true;
+        QCoreApplication::instance()->installEventFilter(new writerWaitTurnCounter(QCoreApplication::instance()));
+    }
     delete writerWaitWindow().data();
     writerWaitParent() = pParent;
     // A new main window's program is not ending, whatever an earlier one's close said.

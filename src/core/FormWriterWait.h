@@ -108,3 +108,9 @@ bool kfgWriterWaitLeaveChosen();
 // close without saving while one is set), and takes its events for pMilliseconds. False once the
 // user gave the wait up there (Cancelar, or the offer taken).
 bool kfgWriterWaitServerAway(int pMilliseconds);
+// The user gave a command up in the wait window, and has pressed no key or mouse button since:
+// what the program goes on with by itself after that command (a read of the explorer's) tells no
+// failure of its own, the command's end having told him.
+bool kfgWriterWaitCancelledThisTurn();
+// Tells the user that the command he gave up in the wait window did not go on.
+void kfgWriterWaitTellCancelled();

@@ -4,6 +4,7 @@
 
 #include "core/FormExecuting.h"
 #include "core/kClassMainServices.h"
+#include "core/FormWriterWait.h"
 #include "core/kSetCommand.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
@@ -201,6 +202,10 @@ TfrmModel* kClassModelLoader::FModelCreate(const QString& pModelID, bool pBuildS
     }
     if (!result)
         loaderCloseProgress();
+    // An opening the user gave up in its wait that could not go on read-only (its session ended on
+    // a silent server) is told once, as given up.
+    if (!result && kfgWriterWaitCancelledThisTurn())
+        kfgWriterWaitTellCancelled();
     // The undo history takes its picture of the model with the load, which read every control
     // anyway: the first command after the open costs what it changes.
     if (result && result->LockHeld)

@@ -1,5 +1,6 @@
 #include "explorer/FormProjectTree.h"
 
+#include "core/FormWriterWait.h"
 #include "explorer/kClassProcessExplorer.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
@@ -305,10 +306,13 @@ bool TfrmProjectTree::FBuildProject()
     pTree->setUpdatesEnabled(updates);
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        // The database's own words go to the log; the user reads why in his.
+        // The database's own words go to the log; the user reads why in his. A read within a
+        // command the user gave up in its wait says nothing of its own: he is told once that the
+        // command was cancelled.
         kfgLogError(QStringLiteral("TfrmProjectTree::FBuildProject: ") + LastError);
-        kfgMessageError(QStringLiteral("PROCESS EXPLORER\r\n\r\nNo se pudo leer el proyecto ") + StartNode->text(0)
-                        + QStringLiteral(".\r\n") + reason);
+        if (!AdoConnection::cCommandCancelClicked() && !kfgWriterWaitCancelledThisTurn())
+            kfgMessageError(QStringLiteral("PROCESS EXPLORER\r\n\r\nNo se pudo leer el proyecto ") + StartNode->text(0)
+                            + QStringLiteral(".\r\n") + reason);
     }
     return ok;
 }

@@ -185,10 +185,11 @@ TEST_P(LockWaitStall, TheWaitWindowAnswersThroughAStallAndTheCommandGoesOnOrIsGi
         EXPECT_TRUE(model->Changed) << "the change stays in the window";
     } else {
         EXPECT_EQ(model, nullptr) << "a model opened from a server that does not answer";
-        // The explorer's refresh after the failed opening cannot read the project either.
-        ASSERT_FALSE(world.Boxes.isEmpty());
-        for (const QString& box : world.Boxes)
-            EXPECT_TRUE(box.startsWith(kLockWaitUnread)) << box.toStdString();
+        // Told once that the opening was given up: not again by the explorer's refresh after it,
+        // which cannot read the project either.
+        ASSERT_EQ(world.Boxes.size(), 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(world.Boxes.front(),
+                  QStringLiteral(" OPERACIÓN CANCELADA \r\n \r\n La operación se canceló \r\n \r\n mientras esperaba al repositorio "));
     }
     // Nothing was written: read past the relay, before the other's command ends.
     EXPECT_EQ(world.lockRow(), lockBefore);
