@@ -7,6 +7,7 @@
 #include "util/kfgSettings.h"
 #include "util/kfgTitles.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
@@ -367,12 +368,13 @@ void kfgInstallWriterWaitWindow(QWidget* pParent)
     });
     AdoConnection::cSetWriterWaitPump([] {
         QPointer<TfrmWriterWait>& window = writerWaitWindow();
-        if (window)
+        if (window && window->isVisible())
             return window->cPump();
-        // No wait has shown yet (work that shows none, under a box the user answers): the box
-        // still paints and takes its clicks.
+        // No wait shows (work that shows none, under a box the user answers): the box still
+        // paints and takes its clicks, and false tells that it has been answered, so that the
+        // work under it gives way to the answer.
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return true;
+        return QApplication::activeModalWidget() != nullptr;
     });
     // One window for all the statements of a command, and its Cancelar for all of them.
     AdoConnection::cSetCommandWaits(
