@@ -835,6 +835,53 @@ Step newTask(const QPoint& pAt)
             }};
 }
 
+// A click on the object, which shows its floating palette beside it.
+Step paletteOf(const char* pOcc)
+{
+    return {QStringLiteral("palette of %1").arg(QLatin1String(pOcc)), [=](InputWorld& w) {
+                comTObj* object = w.occurrence(QLatin1String(pOcc));
+                ASSERT_TRUE(object) << pOcc;
+                w.click(InputWorld::centre(object));
+                ASSERT_TRUE(w.main().pnlObjFloating->isVisible());
+            }};
+}
+
+// The floating palette's first button, its object placed by a click on the drawing.
+Step fromPalette(const QPoint& pAt)
+{
+    return {QStringLiteral("new object from the palette"), [=](InputWorld& w) {
+                QToolButton* button = nullptr;
+                for (const auto* row : {&w.main().btnHorz, &w.main().btnVert})
+                    for (QToolButton* b : *row)
+                        if (!button && b && b->isVisible())
+                            button = b;
+                ASSERT_TRUE(button) << "the palette shows no button";
+                InputWorld::clickButton(button);
+                ASSERT_EQ(w.model->EditMode, 3) << "the palette's button armed no placement";
+                w.click(pAt);
+                if (w.model->EditMode != 0 || w.services().EditMode != 0)
+                    w.key(Qt::Key_Escape);
+            }};
+}
+
+// The sidebar's object button of the occurrence type (a lane: 146), its object placed by a click.
+Step sidebarObject(int pOccType, const QPoint& pAt)
+{
+    return {QStringLiteral("new object %1 from the sidebar").arg(pOccType), [=](InputWorld& w) {
+                kClassProcessExplorer& explorer = w.main().ExplorerServices.ProcessExplorer;
+                QAbstractButton* button = nullptr;
+                for (int p = 1; !button && p <= explorer.ButtonsInUse; ++p)
+                    if (QAbstractButton* b = explorer.cGetObjectButton(p);
+                        b && b->isVisible() && b->property("DrawType").toInt() == pOccType)
+                        button = b;
+                ASSERT_TRUE(button) << "no sidebar button places type " << pOccType;
+                InputWorld::clickButton(button);
+                w.click(pAt);
+                if (w.model->EditMode != 0 || w.services().EditMode != 0)
+                    w.key(Qt::Key_Escape);
+            }};
+}
+
 // A stored task picked from the list of the sidebar's tasks section, placed by a click.
 Step storedTask(const char* pName, const QPoint& pAt)
 {
@@ -1032,9 +1079,6 @@ struct RefusedCase
     const char* Name;
     std::function<std::vector<Step>()> First;
     Step Command;
-    // The user is told why in a box (the others say nothing, as when the repository refuses
-    // them for any reason).
-    bool Told;
     // The command is a Ctrl+Z, of the one step First made.
     bool Undo = false;
 };
@@ -1046,19 +1090,25 @@ const std::vector<RefusedCase>& refusedCases()
                                  typed(Qt::Key_C, Qt::ControlModifier, "Ctrl+C"), clickAt({420, 560})};
     };
     static const std::vector<RefusedCase> cases = {
-        {"Delete", [] { return std::vector<Step>{clickOn("STASK2")}; }, deleteKey(), true},
-        {"DeleteFromTheObjectMenu", none, menuEntry("STASK2", "actObjDeleteOcc"), true},
-        {"PasteOccurrences", copied, typed(Qt::Key_O, Qt::ControlModifier, "Ctrl+O"), true},
-        {"NewTask", none, newTask({300, 530}), false},
-        {"DrawnRelationship", none, drawn("STASK1", "SWIDE"), false},
-        {"Pattern", none, pattern({300, 640}, "N418"), false},
+        {"Delete", [] { return std::vector<Step>{clickOn("STASK2")}; }, deleteKey()},
+        {"DeleteFromTheObjectMenu", none, menuEntry("STASK2", "actObjDeleteOcc")},
+        {"PasteOccurrences", copied, typed(Qt::Key_O, Qt::ControlModifier, "Ctrl+O")},
+        {"NewTask", none, newTask({300, 530})},
+        {"StoredTask", [] { return std::vector<Step>{tasksNamedUniquely()}; }, storedTask("Check stock", {300, 530})},
+        {"FromThePalette", [] { return std::vector<Step>{paletteOf("STASK1")}; }, fromPalette({420, 560})},
+        {"NewLane", none, sidebarObject(146, {420, 640})},
+        {"DrawnRelationship", none, drawn("STASK1", "SWIDE")},
+        {"RelationshipEndMoved", none, endTo("C3-occ", "SGATE")},
+        {"HotSpot", none, hotSpotBy("C4-occ", 30)},
+        {"Pattern", none, pattern({300, 640}, "N418")},
+        {"GatewayPattern", none, pattern({1000, 560}, "mnuBpmnActivityH", 3)},
         {"UndoOfAPaste",
          [copied] {
              std::vector<Step> steps = copied();
              steps.push_back(typed(Qt::Key_D, Qt::ControlModifier, "Ctrl+D"));
              return steps;
          },
-         undoKey(), true, true},
+         undoKey(), true},
     };
     return cases;
 }
@@ -1067,9 +1117,12 @@ class UndoBesideLongWriter : public ::testing::TestWithParam<RefusedCase>
 {
 };
 
-// Refused once the wait for the file has run out: nothing written, the window as it was, the
-// busy file named where the user is told, and the history as it stood: no step to undo (a
-// Ctrl+Z then changes nothing and leaves the model unmarked), or an undo that stays undoable.
+// Refused once the wait for the file has run out: nothing written, the window as it was (a hot
+// spot dragged back where the press found it), the user told in a box that names the busy file,
+// and the history as it stood: no step to undo (a Ctrl+Z then changes nothing and leaves the
+// model unmarked), or an undo that stays undoable. Before, a new object, a relationship drawn or
+// re-attached, a pattern and a hot spot were refused without a word, and the hot spot stayed
+// moved with a step to undo and the model unmarked.
 TEST_P(UndoBesideLongWriter, TheCommandIsRefusedWithTheBusyFileAndLeavesNoStep)
 {
     const RefusedCase& c = GetParam();
@@ -1098,11 +1151,9 @@ TEST_P(UndoBesideLongWriter, TheCommandIsRefusedWithTheBusyFileAndLeavesNoStep)
     EXPECT_EQ(w.model->Changed, changed);
     EXPECT_EQ(undo.cGetCount(), count);
     EXPECT_EQ(undo.Position, position);
-    if (c.Told) {
-        ASSERT_EQ(w.Env.Messages.size(), 1) << w.Env.Messages.join(u'|').toStdString();
-        EXPECT_TRUE(w.Env.Messages.front().contains(QStringLiteral("otro programa tiene bloqueado el archivo del repositorio")))
-            << w.Env.Messages.front().toStdString();
-    }
+    ASSERT_EQ(w.Env.Messages.size(), 1) << w.Env.Messages.join(u'|').toStdString();
+    EXPECT_TRUE(w.Env.Messages.front().contains(QStringLiteral("otro programa tiene bloqueado el archivo del repositorio")))
+        << w.Env.Messages.front().toStdString();
     w.Env.Messages.clear();
 
     // Alone again.
