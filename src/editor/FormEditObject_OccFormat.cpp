@@ -7,7 +7,11 @@
 #include "diagram/comTObj.h"
 #include "diagram/kfgSymbolServices.h"
 #include "editor/TfrmModel.h"
+#include "editor/kfgObjectRename.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
+#include "platform/AdoQuery.h"
 #include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
@@ -118,16 +122,16 @@ bool TfrmEditObject::FOccFormatUpdate()
 {
     if (!FObjControl || !objSaveOccWindow(FObjControl))
         return false;
-    if (!FOccFormatWrite()) {
+    AdoError refusal{QString()};
+    if (!FOccFormatWrite(&refusal)) {
         // The row refused the look: the control keeps the one it had.
-        kfgMessageInfo(QString::fromUtf8(" GRABACIÓN DEL PROCESO \r\n \r\n Sistema no puede \r\n \r\n grabar las "
-                                         "modificaciones "));
+        kfgMessageInfo(kfgObjSaveFailedText() + kfgAdoBusyNote(refusal));
         return false;
     }
     return FOccFormatApply();
 }
 
-bool TfrmEditObject::FOccFormatWrite()
+bool TfrmEditObject::FOccFormatWrite(AdoError* pRefusal)
 {
     if (!FObjControl)
         return false;
@@ -141,11 +145,18 @@ bool TfrmEditObject::FOccFormatWrite()
         assignments << column.Name + QStringLiteral("=:") + column.Name;
     kSqlParams params = columns;
     params.append({QStringLiteral("ObjectOccID"), FObjControl->cObjectOccID});
-    return kfgQueryExec(FQuery,
-                        QStringLiteral("UPDATE dbObjectOcc SET ") + assignments.join(QStringLiteral(", "))
-                            + QStringLiteral(" WHERE ObjectOccID=:ObjectOccID"),
-                        params)
-           == 1;  // no row: another user deleted the occurrence, and nothing was written
+    const auto write = [&] {
+        return kfgQueryExec(FQuery,
+                            QStringLiteral("UPDATE dbObjectOcc SET ") + assignments.join(QStringLiteral(", "))
+                                + QStringLiteral(" WHERE ObjectOccID=:ObjectOccID"),
+                            params)
+               == 1;  // no row: another user deleted the occurrence, and nothing was written
+    };
+    // Alone, the begin of its own transaction says why when another program holds the file.
+    const AdoConnection* connection = FQuery->Connection();
+    if (pRefusal && connection && !connection->InTransaction())
+        return kfgRunInTransaction(FQuery, write, pRefusal);
+    return write();
 }
 
 bool TfrmEditObject::FOccFormatApply()

@@ -6,6 +6,7 @@
 #include "ModelInputWorld.h"
 
 #include "diagram/comTCxn.h"
+#include "editor/FormEditConnector.h"
 #include "editor/FormEditObject.h"
 #include "editor/FormInsertConnection.h"
 #include "editor/kClassEditorServices.h"
@@ -962,6 +963,9 @@ Step renamed(const char* pOcc, bool pObjectDialog, const char* pName)
                         pDialog->edtName->selectAll();
                         QTest::keyClicks(pDialog->edtName, QLatin1String(pName));
                         QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+                        // A save the repository refused leaves the dialog open.
+                        if (pDialog->isVisible())
+                            QTest::mouseClick(pDialog->btnClose, Qt::LeftButton);
                     });
                 else
                     w.onModal<TfrmEditObjName>([&](TfrmEditObjName* pDialog) {
@@ -970,6 +974,35 @@ Step renamed(const char* pOcc, bool pObjectDialog, const char* pName)
                     });
                 w.click(InputWorld::centre(object));
                 w.key(pObjectDialog ? Qt::Key_F3 : Qt::Key_F2);
+                w.main().activateWindow();
+                QApplication::setActiveWindow(&w.main());
+                QApplication::processEvents();
+                ASSERT_TRUE(shown);
+            }};
+}
+
+// The relationship's dialog, opened by a double click on its line, its description typed and
+// saved (a dialog the refused save left open closed).
+Step describedRelationship(const char* pCxn, const char* pDescription)
+{
+    return {QStringLiteral("dialog of %1").arg(QLatin1String(pCxn)), [=](InputWorld& w) {
+                comTCxn* link = connectorOf(w, pCxn);
+                ASSERT_TRUE(link) << pCxn;
+                const auto& points = link->cDrawPoints();
+                const QPoint at = points[0] + (points[1] - points[0]) / 2;
+                bool shown = false;
+                w.onModal<TfrmEditConnector>([&](TfrmEditConnector* pDialog) {
+                    shown = true;
+                    QApplication::setActiveWindow(pDialog);
+                    pDialog->edtDescription->setFocus();
+                    pDialog->edtDescription->selectAll();
+                    QTest::keyClicks(pDialog->edtDescription, QLatin1String(pDescription));
+                    QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+                    if (pDialog->isVisible())
+                        QTest::mouseClick(pDialog->btnClose, Qt::LeftButton);
+                });
+                w.pointTo(at);
+                QTest::mouseDClick(w.canvas, Qt::LeftButton, Qt::NoModifier, at);
                 w.main().activateWindow();
                 QApplication::setActiveWindow(&w.main());
                 QApplication::processEvents();
@@ -1081,6 +1114,9 @@ struct RefusedCase
     Step Command;
     // The command is a Ctrl+Z, of the one step First made.
     bool Undo = false;
+    // The command is a property dialog's save: the dialog takes the history's snapshot as it
+    // opens, before anything is saved, and leaves it whatever it saves, as one closed unsaved does.
+    bool Dialog = false;
 };
 
 const std::vector<RefusedCase>& refusedCases()
@@ -1102,6 +1138,9 @@ const std::vector<RefusedCase>& refusedCases()
         {"HotSpot", none, hotSpotBy("C4-occ", 30)},
         {"Pattern", none, pattern({300, 640}, "N418")},
         {"GatewayPattern", none, pattern({1000, 560}, "mnuBpmnActivityH", 3)},
+        {"RenameF2", none, renamed("STASK1", false, "Pedido")},
+        {"ObjectDialogF3", none, renamed("STASK2", true, "Stock checked"), false, true},
+        {"RelationshipDialog", none, describedRelationship("C4-occ", "Goes on"), false, true},
         {"UndoOfAPaste",
          [copied] {
              std::vector<Step> steps = copied();
@@ -1149,8 +1188,12 @@ TEST_P(UndoBesideLongWriter, TheCommandIsRefusedWithTheBusyFileAndLeavesNoStep)
     besideHoldMs = 0;
     EXPECT_EQ(refusedPasteState(w, ids), before) << "the refused command changed the window or the rows";
     EXPECT_EQ(w.model->Changed, changed);
-    EXPECT_EQ(undo.cGetCount(), count);
-    EXPECT_EQ(undo.Position, position);
+    if (c.Dialog) {
+        EXPECT_LE(undo.cGetCount(), count + 1);
+    } else {
+        EXPECT_EQ(undo.cGetCount(), count);
+        EXPECT_EQ(undo.Position, position);
+    }
     ASSERT_EQ(w.Env.Messages.size(), 1) << w.Env.Messages.join(u'|').toStdString();
     EXPECT_TRUE(w.Env.Messages.front().contains(QStringLiteral("otro programa tiene bloqueado el archivo del repositorio")))
         << w.Env.Messages.front().toStdString();
@@ -1164,7 +1207,9 @@ TEST_P(UndoBesideLongWriter, TheCommandIsRefusedWithTheBusyFileAndLeavesNoStep)
     } else {
         EXPECT_EQ(refusedPasteState(w, ids), before) << "Ctrl+Z found a step of the refused command";
         EXPECT_EQ(w.model->Changed, changed) << "Ctrl+Z marked the model changed";
-        EXPECT_EQ(undo.Position, position);
+        if (!c.Dialog) {
+            EXPECT_EQ(undo.Position, position);
+        }
     }
     EXPECT_TRUE(w.Env.Messages.isEmpty()) << w.Env.Messages.join(u'|').toStdString();
     w.model = nullptr;
