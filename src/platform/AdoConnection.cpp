@@ -1117,6 +1117,9 @@ std::atomic<int>& adoSilentSeconds()
     return seconds;
 }
 
+}  // namespace
+
+// Outside the unnamed namespace: AdoConnection::SqliteWait, a member type, holds one.
 // What a statement's wait tells the hook: the work (or that the server is slow), each whole second
 // by the clock with the seconds the server has left the wait's questions unanswered, the pump's
 // events in between, and its end once it was told of. A command's later statements wait in the
@@ -1193,6 +1196,8 @@ private:
     bool mToldSlow = false;
     bool mEnded = false;
 };
+
+namespace {
 
 // MariaDB: the live session's bound of the wait for an answer, in seconds (0: none). The client
 // library takes the option only when it connects; its session's own setting is changed here.
