@@ -884,19 +884,35 @@ private:
     }
     // Whether a press at the point lands on a mark that opens something else (a sub-level, a
     // model the object is allotted to, a link) instead of taking the object: the window would be
-    // left for another one, which is not an edit.
+    // left for another one, which is not an edit. The press goes where the window sends it: to a
+    // handle of the one selected object, else to the topmost object under it, which hands it to
+    // a selected object under the pointer; the marks asked are those of the object that takes it.
     bool opensOnPress(const QPoint& pAt)
     {
         TfrmModel* m = model();
-        for (int i = m->cControlCount() - 1; i >= 0; --i) {
-            const comTObj* o = m->cObject(i);
-            if (!o || !o->Visible || !QRect(o->Left, o->Top, o->Width, o->Height).contains(pAt))
-                continue;
-            const int x = pAt.x() - o->Left, y = pAt.y() - o->Top;
-            const int link = o->cIsOverLink(x, y);
-            return o->cIsOverSublevelChild(x, y) || o->cIsOverSublevelAlloc(x, y) || (link >= 1 && link <= 3);
+        int code = -1;
+        bool header = false;
+        comTObj* o = m->FFindResizeHandle(pAt, code, header);
+        if (o && code >= 0 && code <= 3)
+            return false;  // a resize starts
+        for (int i = m->cControlCount() - 1; !o && i >= 0; --i) {
+            comTObj* candidate = m->cObject(i);
+            if (candidate && candidate->Visible && QRect(candidate->Left, candidate->Top, candidate->Width,
+                                                         candidate->Height).contains(pAt))
+                o = candidate;
         }
-        return false;
+        if (!o || m->FIsShapeInterior(o, pAt.x() - o->Left, pAt.y() - o->Top))
+            return false;
+        if (!o->cSelected()) {
+            comTObj* selected = m->FSelectedObjectAtPoint(pAt, o);
+            if (selected && selected != o)
+                o = selected;
+            else if (m->FCxnAtPoint(pAt))
+                return false;  // the relationship over the object takes the press
+        }
+        const int x = pAt.x() - o->Left, y = pAt.y() - o->Top;
+        const int link = o->cIsOverLink(x, y);
+        return o->cIsOverSublevelChild(x, y) || o->cIsOverSublevelAlloc(x, y) || (link >= 1 && link <= 3);
     }
     // A point of the drawing area no object covers, near the fractions given; none when every
     // try meets an object.
