@@ -400,7 +400,8 @@ bool TfrmModel::FHotSpotDragEnd()
         if (!written) {
             // The window shows nothing the repository did not take: the hot spot goes back where
             // the press found it, and the step taken at the press goes with it.
-            connector->SetcHotSpotPercent(pressed);
+            if (pressed >= 0)
+                connector->SetcHotSpotPercent(pressed);
             if (kClassEditorServices* editor = kfgEditorServices())
                 editor->UndoStack.cPushWithdraw();
             cInvalidate();
