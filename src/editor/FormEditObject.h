@@ -13,7 +13,6 @@
 #include <array>
 #include <functional>
 
-class AdoError;
 class AdoQuery;
 class QAction;
 class QCheckBox;
@@ -389,9 +388,7 @@ public:
     // ---- saving ----
     // The changed look columns of the edited occurrence's row, written inside the save's
     // transaction; true when there was nothing to write or exactly the occurrence's row was written.
-    // With pRefusal, outside a transaction the row is written in one of its own, and pRefusal
-    // takes the error that refused it (a file another program held past the wait).
-    bool FOccFormatWrite(AdoError* pRefusal = nullptr);
+    bool FOccFormatWrite();
     // The look the row took brought onto the control with its flags, and the definition onto the
     // object's other occurrences of the same occurrence type in the window; whether anything
     // changed.

@@ -7,11 +7,7 @@
 #include "diagram/comTObj.h"
 #include "diagram/kfgSymbolServices.h"
 #include "editor/TfrmModel.h"
-#include "editor/kfgObjectRename.h"
 #include "methodology/kClassMethodology.h"
-#include "platform/AdoConnection.h"
-#include "platform/AdoError.h"
-#include "platform/AdoQuery.h"
 #include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
@@ -122,16 +118,16 @@ bool TfrmEditObject::FOccFormatUpdate()
 {
     if (!FObjControl || !objSaveOccWindow(FObjControl))
         return false;
-    AdoError refusal{QString()};
-    if (!FOccFormatWrite(&refusal)) {
+    if (!FOccFormatWrite()) {
         // The row refused the look: the control keeps the one it had.
-        kfgMessageInfo(kfgObjSaveFailedText() + kfgAdoBusyNote(refusal));
+        kfgMessageInfo(QString::fromUtf8(" GRABACIÓN DEL PROCESO \r\n \r\n Sistema no puede \r\n \r\n grabar las "
+                                         "modificaciones "));
         return false;
     }
     return FOccFormatApply();
 }
 
-bool TfrmEditObject::FOccFormatWrite(AdoError* pRefusal)
+bool TfrmEditObject::FOccFormatWrite()
 {
     if (!FObjControl)
         return false;
@@ -145,18 +141,11 @@ bool TfrmEditObject::FOccFormatWrite(AdoError* pRefusal)
         assignments << column.Name + QStringLiteral("=:") + column.Name;
     kSqlParams params = columns;
     params.append({QStringLiteral("ObjectOccID"), FObjControl->cObjectOccID});
-    const auto write = [&] {
-        return kfgQueryExec(FQuery,
-                            QStringLiteral("UPDATE dbObjectOcc SET ") + assignments.join(QStringLiteral(", "))
-                                + QStringLiteral(" WHERE ObjectOccID=:ObjectOccID"),
-                            params)
-               == 1;  // no row: another user deleted the occurrence, and nothing was written
-    };
-    // Alone, the begin of its own transaction says why when another program holds the file.
-    const AdoConnection* connection = FQuery->Connection();
-    if (pRefusal && connection && !connection->InTransaction())
-        return kfgRunInTransaction(FQuery, write, pRefusal);
-    return write();
+    return kfgQueryExec(FQuery,
+                        QStringLiteral("UPDATE dbObjectOcc SET ") + assignments.join(QStringLiteral(", "))
+                            + QStringLiteral(" WHERE ObjectOccID=:ObjectOccID"),
+                        params)
+           == 1;  // no row: another user deleted the occurrence, and nothing was written
 }
 
 bool TfrmEditObject::FOccFormatApply()

@@ -382,10 +382,9 @@ void TfrmEditObject::actSaveExecute()
 
         if (name == RecName && FUpdateValues.isEmpty() && !FImageChanged && !typeChange) {
             control->cName = FNameAtOpen;
-            AdoError refusal{QString()};
-            if (!FOccFormatWrite(&refusal)) {
+            if (!FOccFormatWrite()) {
                 putBack();
-                kfgMessageInfo(kfgObjSaveFailedText() + kfgAdoBusyNote(refusal));
+                kfgMessageInfo(kfgObjSaveFailedText());
                 return;
             }
             FOccFormatApply();
@@ -426,10 +425,9 @@ void TfrmEditObject::actSaveExecute()
         }
 
         if (newName == RecName && FUpdateValues.isEmpty() && !FImageChanged && !typeChange) {
-            AdoError refusal{QString()};
-            if (!FOccFormatWrite(&refusal)) {
+            if (!FOccFormatWrite()) {
                 putBack();
-                kfgMessageInfo(kfgObjSaveFailedText() + kfgAdoBusyNote(refusal));
+                kfgMessageInfo(kfgObjSaveFailedText());
                 return;
             }
             FOccFormatApply();
