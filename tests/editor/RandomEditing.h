@@ -903,16 +903,19 @@ private:
         }
         if (!o || m->FIsShapeInterior(o, pAt.x() - o->Left, pAt.y() - o->Top))
             return false;
-        if (!o->cSelected()) {
+        bool handedOver = o->cSelected();
+        if (!handedOver) {
             comTObj* selected = m->FSelectedObjectAtPoint(pAt, o);
-            if (selected && selected != o)
+            handedOver = selected && selected != o;
+            if (handedOver)
                 o = selected;
-            else if (m->FCxnAtPoint(pAt))
-                return false;  // the relationship over the object takes the press
         }
         const int x = pAt.x() - o->Left, y = pAt.y() - o->Top;
         const int link = o->cIsOverLink(x, y);
-        return o->cIsOverSublevelChild(x, y) || o->cIsOverSublevelAlloc(x, y) || (link >= 1 && link <= 3);
+        const bool mark = o->cIsOverSublevelChild(x, y) || o->cIsOverSublevelAlloc(x, y) || (link >= 1 && link <= 3);
+        // An unselected object that keeps the press gives it to a relationship over it (asked
+        // only over a mark: the look at every relationship is the costly one).
+        return mark && (handedOver || !m->FCxnAtPoint(pAt));
     }
     // A point of the drawing area no object covers, near the fractions given; none when every
     // try meets an object.
