@@ -872,12 +872,13 @@ private:
     {
         std::vector<comTObj*> candidates;
         const QRect area = client().adjusted(10, 10, -10, -10);
+        const std::vector<const comTObj*> selected = selectedObjects();
         for (comTObj* o : model()->cObjects()) {
             if (!o->Visible || o->cObjOccType == 81 || (pResizable && !o->cIsResizable()))
                 continue;
             if (pSmallOnly && (o->cObjOccType == 145 || o->cObjOccType == 146 || o->cObjOccType == 80))
                 continue;
-            if (area.contains(InputWorld::centre(o)) && !opensOnPress(InputWorld::centre(o)))
+            if (area.contains(InputWorld::centre(o)) && !opensOnPress(InputWorld::centre(o), selected))
                 candidates.push_back(o);
         }
         return candidates.empty() ? nullptr : candidates[size_t(pN) % candidates.size()];
@@ -887,12 +888,23 @@ private:
     // left for another one, which is not an edit. The press goes where the window sends it: to a
     // handle of the one selected object, else to the topmost object under it, which hands it to
     // a selected object under the pointer; the marks asked are those of the object that takes it.
-    bool opensOnPress(const QPoint& pAt)
+    bool opensOnPress(const QPoint& pAt) { return opensOnPress(pAt, selectedObjects()); }
+    std::vector<const comTObj*> selectedObjects()
+    {
+        std::vector<const comTObj*> selected;
+        for (const comTObj* o : model()->cObjects())
+            if (o->Visible && o->cSelected())
+                selected.push_back(o);
+        return selected;
+    }
+    // pSelected: the selected objects, looked for once by a caller that asks for many points
+    // (the window's own look-ups walk every object each time).
+    bool opensOnPress(const QPoint& pAt, const std::vector<const comTObj*>& pSelected)
     {
         TfrmModel* m = model();
         int code = -1;
         bool header = false;
-        comTObj* o = m->FFindResizeHandle(pAt, code, header);
+        comTObj* o = pSelected.size() == 1 ? m->FFindResizeHandle(pAt, code, header) : nullptr;
         if (o && code >= 0 && code <= 3)
             return false;  // a resize starts
         for (int i = m->cControlCount() - 1; !o && i >= 0; --i) {
@@ -904,7 +916,11 @@ private:
         if (!o || m->FIsShapeInterior(o, pAt.x() - o->Left, pAt.y() - o->Top))
             return false;
         bool handedOver = o->cSelected();
-        if (!handedOver) {
+        const auto under = [&](const comTObj* pSelectedOne) {
+            return QRect(pSelectedOne->Left, pSelectedOne->Top, pSelectedOne->Width + 1, pSelectedOne->Height + 1)
+                .contains(pAt);
+        };
+        if (!handedOver && std::any_of(pSelected.begin(), pSelected.end(), under)) {
             comTObj* selected = m->FSelectedObjectAtPoint(pAt, o);
             handedOver = selected && selected != o;
             if (handedOver)
