@@ -44,8 +44,12 @@ void TfrmMDI::actImportExcelExecute(QObject* pSender)
     dialog->exec();
     dialog->pModelWindow = nullptr;
     dialog->pLastObject = nullptr;
+    // No run kept (refused, or none made): the window is as it was, and no step is left to undo.
+    const bool imported = dialog->Imported;
+    if (!imported)
+        EditorServices.UndoStack.cPushWithdraw();
     FImportLanesFormat();
-    if (TfrmModel* after = FModelWindow())
+    if (TfrmModel* after = FModelWindow(); after && imported)
         EditorServices.UndoStack.cPushLast(after);
     FModelOpen(ExplorerServices.ProcessExplorer.ModelID, false);
     FUpdateActions();

@@ -4,6 +4,7 @@
 
 #include "diagram/comTCxn.h"
 #include "editor/kfgConnectionLost.h"
+#include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTypes.h"
 #include "repository/kClassAdoParam.h"
@@ -153,17 +154,19 @@ void TfrmEditConnector::actSaveExecute()
             pCxn->SetcNamePosition(position);
         }
         bool saved = false;
+        AdoError refusal{QString()};
         {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             saved = kfgRunInTransaction(pQuery, [&] {
                 return FSaveDefinition(newName)
                        && (!breakGiven || FSaveOccurrence(pCxn->cHotSpotPercent(), pCxn->cNamePosition()));
-            });
+            }, &refusal);
             QApplication::restoreOverrideCursor();
         }
         if (!saved) {
             before.restore(*pCxn);
-            kfgMessageWarning(kCxnWriteFailedText);
+            // Where another program held the file past the wait, the box says so.
+            kfgMessageWarning(kCxnWriteFailedText + kfgAdoBusyNote(refusal));
             return;
         }
         pCxn->cHintBuild();

@@ -8,6 +8,7 @@
 #include "editor/kfgObjectRename.h"
 #include "explorer/kClassExplorerServices.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/TDateTime.h"
@@ -341,7 +342,7 @@ bool TfrmEditObjName::FObjectRefresh(comTObj* pObject)
     return true;
 }
 
-bool TfrmEditObjName::FWriteName(const QString& pName, QStringList& pRenamedModels, bool& pTaken)
+bool TfrmEditObjName::FWriteName(const QString& pName, QStringList& pRenamedModels, bool& pTaken, AdoError& pRefusal)
 {
     kClassMainServices* services = kfgMainServices();
     const QString objectID = EditedObject->cObjectID;
@@ -377,7 +378,7 @@ bool TfrmEditObjName::FWriteName(const QString& pName, QStringList& pRenamedMode
         if (!kfgObjRenameModelsWrite(DialogQuery, models, pName))
             return false;
         return true;
-    });
+    }, &pRefusal);
     if (!failure.isEmpty())
         kfgLogWarning(QStringLiteral("Error updating object name: ") + failure);
     if (written)
@@ -481,7 +482,8 @@ bool TfrmEditObjName::FSave(bool pLast)
         QStringList renamedModels;
         bool taken = false;
         const quint64 givenUp = kfgObjSaveGivenUp(DialogQuery);
-        if (!FWriteName(finalName, renamedModels, taken)) {
+        AdoError refusal{QString()};
+        if (!FWriteName(finalName, renamedModels, taken, refusal)) {
             if (taken && !pLast) {
                 object->cName = OriginalName;
                 object->cObjectID = ObjectID;
@@ -491,7 +493,7 @@ bool TfrmEditObjName::FSave(bool pLast)
             // stays open with what the user typed so that he may try again or leave.
             object->cName = OriginalName;
             object->cObjectID = ObjectID;
-            kfgMessageInfo(kfgObjSaveFailedText(DialogQuery, givenUp));
+            kfgMessageInfo(kfgObjSaveFailedText(DialogQuery, givenUp, &refusal));
             return false;
         }
         written = true;

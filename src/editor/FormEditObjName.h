@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class AdoError;
 class AdoQuery;
 class QAction;
 class QTextEdit;
@@ -72,7 +73,7 @@ private:
     // transaction; false (nothing written) when a statement fails, the name's row is not
     // exactly one, or another object of the project took the name since the check (then
     // pTaken).
-    bool FWriteName(const QString& pName, QStringList& pRenamedModels, bool& pTaken);
+    bool FWriteName(const QString& pName, QStringList& pRenamedModels, bool& pTaken, AdoError& pRefusal);
     // One save of what the user typed; true when the name was taken meanwhile and the save is
     // to run again (never on pLast, which says so as a failed save).
     bool FSave(bool pLast);

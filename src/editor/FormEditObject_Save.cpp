@@ -13,6 +13,7 @@
 #include "editor/kfgObjectRename.h"
 #include "explorer/kClassExplorerServices.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoError.h"
 #include "platform/AdoTypes.h"
 #include "platform/TDateTime.h"
 #include "repository/kClassAdoParam.h"
@@ -477,6 +478,7 @@ void TfrmEditObject::actSaveExecute()
         const kClassExplorerServices* explorer = kfgExplorerServices();
         bool taken = false;
         const quint64 givenUp = kfgObjSaveGivenUp(FQuery);
+        AdoError refusal{QString()};
         committed = kfgRunInTransaction(FQuery, [&] {
             // Checked again as one writer of the project's names: another user may have given
             // his object this name since the check read them.
@@ -494,7 +496,7 @@ void TfrmEditObject::actSaveExecute()
             if (FImageChanged && !FImageDBUpdate(RecObjectID))
                 return false;
             return FOccFormatWrite();
-        });
+        }, &refusal);
         if (!committed) {
             putBack();
             // The save runs again from what the dialog shows: its check now finds the name
@@ -506,7 +508,7 @@ void TfrmEditObject::actSaveExecute()
                 return;
             }
             QApplication::restoreOverrideCursor();
-            kfgMessageInfo(kfgObjSaveFailedText(FQuery, givenUp));
+            kfgMessageInfo(kfgObjSaveFailedText(FQuery, givenUp, &refusal));
             QApplication::setOverrideCursor(Qt::WaitCursor);
             return;
         }

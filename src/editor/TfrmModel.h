@@ -462,6 +462,13 @@ public:
     // takes the default of the two docks.
     comTCxn* FCxnCreateNew(comTObj* pOrigin, int pOriginDock, comTObj* pDestiny, int pDestinyDock, eCxnType pType,
                            const QString& pName, int pHotSpotPercent, int pPathType, bool pSnap, bool pAvoidOverlap);
+    // A write of the window that the repository refused because another program held the file
+    // past the wait keeps that reason (kfgAdoBusyNote) for the command that made it: the command
+    // tells it once its transaction has ended and it has left nothing of itself, in a box; a
+    // refusal for any other reason keeps nothing. The command forgets an older one as it starts.
+    void FBusyRefusalKeep(const AdoError& pRefusal);
+    void FBusyRefusalForget() { FBusyUntold.clear(); }
+    void FBusyRefusalTell();
     // Names a relationship leaving a decision (type 15): "sí", then "no", then its own name.
     void FCxnDecisionRenamer(comTObj* pDecision, QString& pName);
     // Occurrence type 5 gives a definition of type 10. With pReuse an object of the repository with
@@ -738,7 +745,7 @@ public:
     // takes when the move is made.
     int CxnChangeHotSpot = 50;
     // The hot spot of CurrentCxn when its drag began: a release that leaves it there takes the
-    // drag's undo step back and writes nothing.
+    // drag's undo step back and writes nothing, and a write the repository refuses puts it back.
     int HotSpotPressPercent = -1;
     // Press point inside the pressed object, in its own coordinates.
     QPoint ObjectPressPos;
@@ -1323,6 +1330,7 @@ private:
     struct PasteRun;
     std::shared_ptr<PasteRun> FPasteRun;
     QString FPasteUntold;
+    QString FBusyUntold;
     // The source rows a paste reads in sets: per source id (as the database compares ids) the
     // values of its first row as the single read's own reader takes them, and how many rows it has.
     enum class PasteSet { Refresh, Definition, Image, Format, Connector, ConnectorOcc, Count };

@@ -9,6 +9,7 @@
 #include "editor/kClassEditorServices.h"
 #include "editor/kClassModelServices.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoError.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -183,6 +185,7 @@ bool TfrmModel::FCxnCreateFinish(Qt::KeyboardModifiers pShift)
             return false;
         comTObj* origin = comTDock1->cOriginObj;
         comTObj* destiny = comTDock1->cDestinyObj;
+        FBusyRefusalForget();
 
         auto create = [&](comTObj* pFrom, int pFromDock, comTObj* pTo, int pToDock, int pType, bool pReversed) {
             cInvalidate();
@@ -253,6 +256,8 @@ bool TfrmModel::FCxnCreateFinish(Qt::KeyboardModifiers pShift)
             CxnCreateArmed = false;
         }
         cxnDrawUpdateActions(*this);
+        // A relationship refused because another program held the file: the tool has ended first.
+        FBusyRefusalTell();
         return true;
     } catch (...) {
         kfgLogError(QStringLiteral("Unexpected error on TfrmModel::FCxnCreateFinish"));
@@ -268,6 +273,7 @@ bool TfrmModel::FCxnChangeFinish()
             return true;
         comTObj* target = FObjectAtPointOrContainer(MouseClientPos, nullptr);
         bool made = false;
+        FBusyRefusalForget();
         // The end check runs again for the object released on: the type and direction to apply
         // must be its own, not those of the last candidate a search looked at.
         const bool allowed = target && comTDock1->cCanChangeDock(target) && comTDock1->cCxn
@@ -304,6 +310,7 @@ bool TfrmModel::FCxnChangeFinish()
             Changed = true;
         EditMode = 0;
         cxnDrawUpdateActions(*this);
+        FBusyRefusalTell();
     } catch (...) {
         kfgLogError(QStringLiteral("Unexpected error on TfrmModel::FCxnChangeFinish"));
     }
@@ -376,20 +383,38 @@ bool TfrmModel::FHotSpotDragEnd()
             cxnDrawUpdateActions(*this);
             return true;
         }
-        HotSpotPressPercent = -1;
+        const int pressed = std::exchange(HotSpotPressPercent, -1);
+        // An empty id is bound as an empty text, never as NULL. A transaction of its own, whose
+        // begin says why when another program holds the file.
+        const QString occID = connector->cConnectorOccID.isNull() ? QStringLiteral("") : connector->cConnectorOccID;
+        AdoQuery* query = cQuery();
+        AdoError refusal{QString()};
+        const bool written = kfgRunInTransaction(query, [&] {
+            return kfgSQLUpdate(query, QStringLiteral("dbConnectorOcc"), QStringLiteral("BreakX=:BreakX"),
+                                QStringLiteral("ConnectorOccID=:ConnectorOccID"),
+                                {{QStringLiteral("BreakX"), connector->cHotSpotPercent()},
+                                 {QStringLiteral("ConnectorOccID"), occID}})
+                   == 1;
+        }, &refusal);
+        EditMode = 0;
+        if (!written) {
+            // The window shows nothing the repository did not take: the hot spot goes back where
+            // the press found it, and the step taken at the press goes with it.
+            if (pressed >= 0)
+                connector->SetcHotSpotPercent(pressed);
+            if (kClassEditorServices* editor = kfgEditorServices())
+                editor->UndoStack.cPushWithdraw();
+            cInvalidate();
+            cxnDrawUpdateActions(*this);
+            FBusyRefusalForget();
+            FBusyRefusalKeep(refusal);
+            FBusyRefusalTell();
+            return false;
+        }
         connector->cPositionChanged = true;
         if (kClassEditorServices* editor = kfgEditorServices())
             editor->UndoStack.cPushLast(this);
-        // An empty id is bound as an empty text, never as NULL.
-        const QString occID = connector->cConnectorOccID.isNull() ? QStringLiteral("") : connector->cConnectorOccID;
-        const int rows = kfgSQLUpdate(cQuery(), QStringLiteral("dbConnectorOcc"), QStringLiteral("BreakX=:BreakX"),
-                                      QStringLiteral("ConnectorOccID=:ConnectorOccID"),
-                                      {{QStringLiteral("BreakX"), connector->cHotSpotPercent()},
-                                       {QStringLiteral("ConnectorOccID"), occID}});
-        if (rows != 1)
-            return false;
         Changed = true;
-        EditMode = 0;
         cInvalidate();
         cxnDrawUpdateActions(*this);
         return true;

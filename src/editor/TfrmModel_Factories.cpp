@@ -9,6 +9,7 @@
 #include "editor/kfgNameUniqueness.h"
 #include "explorer/kClassExplorerServices.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -206,6 +208,7 @@ comTObj* TfrmModel::FObjCreateNew(eObjType pObjectType, eObjType pOccType, const
                                   factoryUser(), factoryMachine(), 0, 0);
             return FPasteRowsWrite({&definition, &occurrence});
         };
+        AdoError refusal{QString()};
         const bool written = FBatch > 0 ? (FQueueObject(object.get(), pIdentifier, pDescription, factoryUser(), factoryMachine(), corner),
                                            FBatchNamesCreated(object.get()), true)
                            : FPasteWrites() ? pasteWrite()
@@ -217,9 +220,11 @@ comTObj* TfrmModel::FObjCreateNew(eObjType pObjectType, eObjType pOccType, const
                                       corner.x(), corner.y(), object->cMetaWidth, object->cMetaHeight,
                                       object->cMetaLane, int(object->cColor), int(object->cHeadColor),
                                       int(object->cBorderColor()), factoryUser(), factoryMachine(), 0, 0);
-        });
-        if (!written)
+        }, &refusal);
+        if (!written) {
+            FBusyRefusalKeep(refusal);
             return nullptr;
+        }
         // The history knows the definition was made: an undo of the command takes it again once
         // no occurrence of it is left.
         editor->UndoStack.Rows.cNote(UndoTable::Object, {object->cObjectID}, false, true);
@@ -298,11 +303,21 @@ comTObj* TfrmModel::FOccurrenceCreate(const QString& pObjectID, eObjType pOccTyp
                                   factoryUser(), factoryMachine(), object->cZOrder, 0);
             if (!FPasteRowsWrite({&occurrence}))
                 return nullptr;
-        } else if (!kfgInsertObjOcc(query, object->cObjectOccID, int(object->cObjOccType), pObjectID, ModelID, corner.x(),
-                                    corner.y(), object->cMetaWidth, object->cMetaHeight, object->cMetaLane,
-                                    int(object->cColor), int(object->cHeadColor), int(object->cBorderColor()),
-                                    factoryUser(), factoryMachine(), object->cZOrder, 0)) {
-            return nullptr;
+        } else {
+            const auto insert = [&] {
+                return kfgInsertObjOcc(query, object->cObjectOccID, int(object->cObjOccType), pObjectID, ModelID,
+                                       corner.x(), corner.y(), object->cMetaWidth, object->cMetaHeight,
+                                       object->cMetaLane, int(object->cColor), int(object->cHeadColor),
+                                       int(object->cBorderColor()), factoryUser(), factoryMachine(), object->cZOrder, 0);
+            };
+            // Alone, the row goes in a transaction of its own, whose begin says why when another
+            // program holds the file; inside the caller's it is one statement of that.
+            const AdoConnection* connection = query->Connection();
+            AdoError refusal{QString()};
+            if (!(connection && !connection->InTransaction() ? kfgRunInTransaction(query, insert, &refusal) : insert())) {
+                FBusyRefusalKeep(refusal);
+                return nullptr;
+            }
         }
         comTObj* placed = cAddObject(std::move(object));
         StatusText = QStringLiteral(" Ocurrencia de objeto creada: ") + kfgTextOneLine(placed->cName);
@@ -318,6 +333,22 @@ comTObj* TfrmModel::FOccurrenceCreate(const QString& pObjectID, eObjType pOccTyp
         kfgLogError(QStringLiteral("Unexpected error on TfrmModel::FOccurrenceCreate"));
     }
     return nullptr;
+}
+
+void TfrmModel::FBusyRefusalKeep(const AdoError& pRefusal)
+{
+    if (const QString busy = kfgAdoBusyNote(pRefusal); !busy.isEmpty())
+        FBusyUntold = busy;
+}
+
+void TfrmModel::FBusyRefusalTell()
+{
+    if (FBusyUntold.isEmpty())
+        return;
+    const QString busy = std::exchange(FBusyUntold, QString());
+    kfgMessageError(QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó el cambio: \r\n \r\n "
+                                   "el modelo quedó como estaba. ")
+                    + busy);
 }
 
 void TfrmModel::FCxnDecisionRenamer(comTObj* pDecision, QString& pName)
@@ -409,6 +440,7 @@ comTCxn* TfrmModel::FCxnCreateNew(comTObj* pOrigin, int pOriginDock, comTObj* pD
                                         QPoint(connector->cHotSpotPercent(), 50), points.data());
             return FPasteRowsWrite({&definition, &occurrence});
         };
+        AdoError refusal{QString()};
         const bool written = FBatch > 0 || (FPasteWrites() ? pasteWrite() : kfgRunInTransaction(query, [&] {
             return kfgInsertConnector(query, connector->cConnectorID, connector->cGroupID, connector->cName,
                                       int(pType), pOrigin->cObjectID, pDestiny->cObjectID, factoryUser(),
@@ -417,9 +449,11 @@ comTCxn* TfrmModel::FCxnCreateNew(comTObj* pOrigin, int pOriginDock, comTObj* pD
                                             pOrigin->cObjectOccID, pDestiny->cObjectOccID, quant, pOriginDock,
                                             pDestinyDock, QPoint(connector->cHotSpotPercent(), 50), points[0],
                                             points[1], points[2], points[3], points[4], points[5]);
-        }));
-        if (!written)
+        }, &refusal));
+        if (!written) {
+            FBusyRefusalKeep(refusal);
             return nullptr;
+        }
         comTCxn* placed = cAddConnector(std::move(connector));
         // With the snap option, one end object may move next to the other.
         int constraint = 0;

@@ -176,10 +176,12 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
     build.Sy = pWindow.FGetSpacingY();
     build.M = gatewayRound(pWindow.Zoom * 35.0 / 100.0);
     const kPatternMade made(pWindow);
+    pWindow.FBusyRefusalForget();
     kPatternWrites writes(pWindow);
     if (writes.cRefused()) {
         // Nothing was made: no step to undo.
         editor->UndoStack.cPushWithdraw();
+        pWindow.FBusyRefusalTell();
         return false;
     }
     bool arranged = false;

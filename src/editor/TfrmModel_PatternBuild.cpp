@@ -180,10 +180,12 @@ bool patternBuildRun(TfrmModel& pWindow, Layout&& pLayout)
         return false;
     editor->UndoStack.cPush(&pWindow, QStringLiteral("Create from template"));
     patternBuilder build(pWindow, *services, *editor, *methodology);
+    pWindow.FBusyRefusalForget();
     kPatternWrites writes(pWindow);
     if (writes.cRefused()) {
         // Nothing was made: no step to undo.
         editor->UndoStack.cPushWithdraw();
+        pWindow.FBusyRefusalTell();
         return false;
     }
     try {
@@ -224,6 +226,7 @@ kPatternWrites::kPatternWrites(TfrmModel& pWindow)
         FTransaction = std::make_unique<AdoTransaction>(*connection);
     } catch (const AdoError& error) {
         FRefused = error.fileBusy();
+        pWindow.FBusyRefusalKeep(error);
         kfgLogWarning((FRefused ? QStringLiteral("A pattern was not built: ")
                                 : QStringLiteral("A pattern's rows are written one creation at a time: "))
                       + error.message());

@@ -28,6 +28,7 @@ comTObj* TfrmModel::FPlaceAtPoint(const QPoint& pPoint, bool pControlHeld)
         if (!services || !editor)
             return nullptr;
         comTObj* placed = nullptr;
+        FBusyRefusalForget();
         const QString picked = services->PendingObjectText;
         if (kfgIsBlankID(picked)) {
             editor->UndoStack.cPush(this, QStringLiteral("Create a new object"));
@@ -42,6 +43,7 @@ comTObj* TfrmModel::FPlaceAtPoint(const QPoint& pPoint, bool pControlHeld)
         if (!placed) {
             // Nothing was made (the repository refused the rows): no step to undo.
             editor->UndoStack.cPushWithdraw();
+            FBusyRefusalTell();
             return nullptr;
         }
         editor->SmartModel.cBringToFrontInLayer(this, placed, false);

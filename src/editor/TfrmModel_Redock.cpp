@@ -10,6 +10,7 @@
 #include "editor/kClassUndoRestore.h"
 #include "editor/kClassUndoStack.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoError.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgMessages.h"
 
@@ -64,7 +65,8 @@ bool TfrmModel::FCxnWriteEnds(comTCxn* pConnector)
         const comTObj* origin = pConnector->cOrigin();
         const comTObj* destiny = pConnector->cDestiny();
         // Both rows or neither: a definition joining other objects than its occurrence is corrupt.
-        return kfgRunInTransaction(query, [&] {
+        AdoError refusal{QString()};
+        const bool written = kfgRunInTransaction(query, [&] {
             // Two statements: GCC took the second list's temporaries, made only when the first
             // update succeeded, for ones that might be used unmade.
             if (kfgSQLUpdate(query, QStringLiteral("dbConnector"),
@@ -86,7 +88,10 @@ bool TfrmModel::FCxnWriteEnds(comTCxn* pConnector)
                                  {QStringLiteral("BreakX"), pConnector->cHotSpotPercent()},
                                  {QStringLiteral("ConnectorOccID"), pConnector->cConnectorOccID}})
                    == 1;
-        });
+        }, &refusal);
+        if (!written)
+            FBusyRefusalKeep(refusal);
+        return written;
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));
     } catch (...) {

@@ -240,9 +240,13 @@ bool TfrmModel::FObjSnapPlace(const comTObj* pAnchor, comTObj* pMoving, int pCod
     }
     const int sx = HorzScrollBar->value();
     const int sy = VertScrollBar->value();
-    const int low = snapRound(Zoom * 35.0 / 100.0);
-    const int high = snapRound(Zoom * 31965.0 / 100.0);
-    if (left + sx < low || left + w + sx > high || top + sy < low || top + h + sy > high)
+    // The place stays inside the work area (35 to 31965 units) in model units, as a move keeps
+    // it: the work area's edge in pixels, rounded, let a pixel whose place lies before it (at
+    // 12.5 % the pixel 4, place 32) through, and the model opened again showed the object
+    // elsewhere.
+    const auto toModel = [this](int pValue) { return Zoom > 0 ? snapRound(pValue * 100.0 / Zoom) : pValue; };
+    if (toModel(left + sx) < 35 || toModel(left + w + sx) > 31965 || toModel(top + sy) < 35
+        || toModel(top + h + sy) > 31965)
         return false;
     pMoving->Left = left;
     pMoving->Top = top;

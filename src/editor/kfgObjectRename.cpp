@@ -4,6 +4,7 @@
 #include "editor/TfrmModel.h"
 #include "explorer/kClassExplorerServices.h"
 #include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/kCanvas.h"
 #include "repository/kfgRecords.h"
@@ -26,12 +27,12 @@ quint64 kfgObjSaveGivenUp(const AdoQuery* pQuery)
     return connection ? connection->FWritersBusyCount() : 0;
 }
 
-QString kfgObjSaveFailedText(const AdoQuery* pQuery, quint64 pGivenUp)
+QString kfgObjSaveFailedText(const AdoQuery* pQuery, quint64 pGivenUp, const AdoError* pRefusal)
 {
     const AdoConnection* connection = pQuery ? pQuery->Connection() : nullptr;
     if (connection && connection->FWritersBusyCount() != pGivenUp && !connection->FWritersBusyText().isEmpty())
         return connection->FWritersBusyText();
-    return kfgObjSaveFailedText();
+    return kfgObjSaveFailedText() + (pRefusal ? kfgAdoBusyNote(*pRefusal) : QString());
 }
 
 bool kfgObjRenameConfirm(AdoQuery* pQuery, const QString& pObjectID)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class AdoError;
 class AdoQuery;
 class TfrmModel;
 class comTObj;
@@ -15,8 +16,10 @@ class comTObj;
 QString kfgObjSaveFailedText();
 // The same after a write through pQuery, with pGivenUp the connection's FWritersBusyCount()
 // before it: when the user gave up waiting for another user's command meanwhile, that is what
-// the message says (the wait's own words), not a write the repository refused.
-QString kfgObjSaveFailedText(const AdoQuery* pQuery, quint64 pGivenUp);
+// the message says (the wait's own words), not a write the repository refused. pRefusal, the
+// error that refused the write, if any: where another program held the file past the wait, the
+// message says so.
+QString kfgObjSaveFailedText(const AdoQuery* pQuery, quint64 pGivenUp, const AdoError* pRefusal = nullptr);
 // The count to hand the above, before the write.
 quint64 kfgObjSaveGivenUp(const AdoQuery* pQuery);
 

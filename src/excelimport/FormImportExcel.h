@@ -127,6 +127,8 @@ public:
     void actObjectImportExecute();
     // The open model window and the main window's standard zoom for it; set before showing.
     TfrmModel* pModelWindow = nullptr;
+    // A run of this showing was kept: the window holds what it placed (FormShowFor clears it).
+    bool Imported = false;
     std::function<void(TfrmModel*)> OnZoomReset;
 
     // ---- Members ----

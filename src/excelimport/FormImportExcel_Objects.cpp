@@ -305,6 +305,7 @@ void TfrmImportExcel::actObjectImportExecute()
                 run.CurrentRow = 0;
                 run.CurrentName.clear();
             });
+        Imported = Imported || outcome.Kept;
     } else {
         outcome.Kept = true;
     }

@@ -165,6 +165,7 @@ void TfrmImportExcel::actProcessImportExecute()
                 imported = 0;
                 limitReached = false;
             });
+        Imported = Imported || outcome.Kept;
         if (!outcome.Kept) {
             // The repository's own words go to the log; the user reads why in his.
             const QString reason = outcome.Reason.isEmpty() ? outcome.Failure : outcome.Reason;

@@ -383,7 +383,7 @@ void TfrmImportModelFile::actExecuteExecute()
     // breaks off leaves nothing of itself in the repository nor in the window.
     const kImportOutcome outcome =
         !unprepared.isEmpty()
-            ? kImportOutcome{false, unprepared, false}
+            ? kImportOutcome{false, unprepared, false, QString(), false}
             : kfgImportInTransaction(
                   services ? services->pConnection : nullptr, FModelWindow(), WindowBefore,
                   [this] {

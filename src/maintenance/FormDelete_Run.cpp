@@ -3,6 +3,8 @@
 #include "maintenance/FormDelete.h"
 #include "maintenance/FormDelete_Shared.h"
 
+#include "core/kClassMainServices.h"
+#include "core/kfgDeferWork.h"
 #include "platform/AdoCollation.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
@@ -22,10 +24,14 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTimer>
 
 namespace {
 
 constexpr int kDeleteBatchIds = 40;
+// How often the restore of the isolation level looks again whether the command given up has ended:
+// a loop of a modal window ends it once it has nothing left to do, which a timer of 0 would deny it.
+constexpr int kDeleteIsolationLookMs = 50;
 
 // Ids per DELETE: on a server every statement is a round trip, so it takes the shared batch size
 // there; SQLite, in the same process, keeps the batches of 40 its passes have always had.
@@ -44,6 +50,28 @@ QString deleteLoggedStatement(const QString& pSql, const kSqlParams& pParams)
     return values.isEmpty() ? pSql : pSql + QStringLiteral(" [") + values.join(QLatin1Char(' ')) + QLatin1Char(']');
 }
 
+// Sets the session's isolation level back to pLevel once the command the user gave up has
+// ended, from the event loop (a box or a statement under way first has its turn). Dropped when
+// the program's connection is gone, lost or another by then: a session made again has its own.
+void deleteIsolationLater(AdoConnection* pConnection, const QString& pLevel)
+{
+    QTimer::singleShot(kDeleteIsolationLookMs, qApp, [pConnection, pLevel] {
+        const kClassMainServices* services = kfgMainServices();
+        if (!services || services->AppClosing || services->pConnection != pConnection || !pConnection->cConnected())
+            return;
+        const auto again = [pConnection, pLevel] { deleteIsolationLater(pConnection, pLevel); };
+        if (AdoConnection::cCommandGivenUp()) {
+            again();
+            return;
+        }
+        if (kfgDeferWhileBusy(qApp, pConnection, again))
+            return;
+        AdoQuery query(pConnection);
+        if (kfgQueryExec(&query, QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL ") + pLevel) < 0)
+            kfgLogWarning(QStringLiteral("The session's isolation level was not set back to ") + pLevel);
+    });
+}
+
 // MariaDB: the run's transaction reads committed rows and locks only the rows it marks or writes. At
 // the server's repeatable read, every statement that finds rows by an index also locks the gaps
 // beside them, and so every user's new group, model, object or occurrence whose place in an
@@ -52,7 +80,8 @@ QString deleteLoggedStatement(const QString& pSql, const kSqlParams& pParams)
 // whoever then held a row the run came to next was undone. The run reads each set once, by its
 // keys, under the named locks that keep out whoever writes into what it deletes, so it needs no
 // snapshot. A server that logs statements as text refuses writes at this level: there the run
-// stays at the session's own. The session's level comes back when the object goes.
+// stays at the session's own. The session's level comes back when the object goes, or once the
+// command has ended when the user gave it up.
 class deleteReadCommitted
 {
 public:
@@ -84,10 +113,12 @@ public:
     {
         if (!mQuery || !mQuery->Connection() || !mQuery->Connection()->cConnected())
             return;
-        try {
-            kfgQueryExec(mQuery, QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL ") + mLevel);
-        } catch (...) {
-        }
+        // A command the user gave up refuses every statement but the layer's own until it has
+        // ended (a wait given up inside it, until the waits' scope has): the level comes back
+        // then.
+        if (AdoConnection::cCommandGivenUp()
+            || kfgQueryExec(mQuery, QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL ") + mLevel) < 0)
+            deleteIsolationLater(mQuery->Connection(), mLevel);
     }
     deleteReadCommitted(const deleteReadCommitted&) = delete;
     deleteReadCommitted& operator=(const deleteReadCommitted&) = delete;

@@ -8,6 +8,8 @@
 // lost until the autosave's tick.
 #include "LockWaitWorld.h"
 
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
 #include "support/CanvasHand.h"
 #include "support/MariaDbSessions.h"
 #include "util/kfgControls.h"
@@ -32,6 +34,20 @@ using namespace lockwaittest;
 QString commandWaitSession(lockWaitWorld& pWorld)
 {
     return vimotest::mariaDbSessionOf(*pWorld.ana().services().pConnection);
+}
+
+// The session's transaction isolation level, read on the program's own connection once what
+// the program does after the command has run: the work a given-up command let go ends on the
+// connection's thread, and the work that waited for it runs from the event loop.
+QString commandWaitIsolation(lockWaitWorld& pWorld)
+{
+    AdoConnection& connection = *pWorld.ana().services().pConnection;
+    QTest::qWaitFor([&] { return !connection.cRunsAside(); }, 10000);
+    QTest::qWait(200);
+    AdoQuery query(&connection);
+    if (!kfgQueryOpen(&query, QStringLiteral("SELECT @@SESSION.tx_isolation")) || query.Eof())
+        return QStringLiteral("none");
+    return query.Fields(0)->AsString();
 }
 
 }  // namespace
@@ -187,6 +203,8 @@ TEST(CommandWait, ACommandThatPaintsItsProgressKeepsOneWindowAndItsCancelar)
                                              "(SELECT COUNT(*) FROM dbObject WHERE ObjectID = 'OBUY'))"));
         };
         ASSERT_EQ(rows(), QStringLiteral("1|1|1|1"));
+        const QString isolation = commandWaitIsolation(world);
+        ASSERT_EQ(isolation, QStringLiteral("REPEATABLE-READ"));
         QToolButton* button = vimotest::ribbonButton(*world.ana().Window, c.Action);
         ASSERT_TRUE(button && button->isEnabled());
         world.Boxes.clear();
@@ -204,6 +222,7 @@ TEST(CommandWait, ACommandThatPaintsItsProgressKeepsOneWindowAndItsCancelar)
         EXPECT_EQ(showings.Shown, 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
         if (c.ClickMs < 0) {
             EXPECT_EQ(rows(), QString::fromLatin1(c.Through)) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(commandWaitIsolation(world), isolation);
             continue;
         }
         ASSERT_GE(clickAt, 0) << "the deletion ended before the click";
@@ -211,6 +230,9 @@ TEST(CommandWait, ACommandThatPaintsItsProgressKeepsOneWindowAndItsCancelar)
         ASSERT_EQ(world.Boxes.size(), 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(world.Boxes.front().contains(QStringLiteral("Nada fue borrado"))) << world.Boxes.front().toStdString();
         EXPECT_TRUE(world.ana().services().pConnection->cConnected());
+        // The deletion reads at READ COMMITTED; the session's own level is back once the command
+        // has ended. Before, its restore was refused with the rest of the command given up.
+        EXPECT_EQ(commandWaitIsolation(world), isolation);
         const QTreeWidgetItem* current = world.ana().explorerServices().ProcessExplorer.CurrentNode;
         EXPECT_EQ(current ? kfgTreeNodeID(current) : QString(), QString::fromLatin1(c.Node));
     }

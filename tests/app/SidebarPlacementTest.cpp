@@ -6,7 +6,10 @@
 #include "diagram/comTCxn.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFrame>
+
+#include <cmath>
 
 namespace modelinputtest {
 namespace {
@@ -140,6 +143,44 @@ TEST(SidebarPlacement, LanesArePlacedAtThePointerAndArrangedByTheFirstObjectInTh
     EXPECT_LT(reach, 12 + 16) << "the first lane reaches 12 pixels (on the 16-pixel grid) into the second";
     EXPECT_GE(second->Top + second->cMetaHeight, task->Top + task->Height);
     w.grab(QStringLiteral("sidebar_lanes_arranged.png"));
+}
+
+// At 12.5 % a task placed from the sidebar on an empty point beside another, with the suggested
+// relationship and the snap of its ends on, stands inside the drawing's margin: the snap's place
+// beside the other, on pixel 4 (model 32, before the margin's 35), is refused, and the task
+// stands where it was dropped. Before, the snap's check of the margin rounded 35 to the pixel 4
+// and the task stood there, where a reopened model shows it on pixel 5.
+TEST(SidebarPlacement, ATaskSnappedBesideAnotherAtTheSmallestZoomStaysInsideTheMargin)
+{
+    InputWorld w;
+    ASSERT_TRUE(w.Problem.isEmpty()) << w.Problem.toStdString();
+    // Its left side on pixel 34 at 12.5 %: a task of 24 pixels snapped to its left, a spacing of
+    // 6 pixels away, would start on pixel 4.
+    w.addModel("M4", "Beside the margin", 150, {{"SP", "OP", 190, "Partner", 272, 400, 160, 80}});
+    ASSERT_TRUE(w.open(QStringLiteral("M4")));
+    w.main().cAction(QStringLiteral("actOptionsSuggestCxn"))->setChecked(true);
+    w.main().cAction(QStringLiteral("actOptionsSnapConnect"))->setChecked(true);
+    QComboBox* zoom = w.main().cboZoom;
+    ASSERT_TRUE(zoom && zoom->isEnabled());
+    zoom->setFocus();
+    QTest::keyClick(zoom, Qt::Key_Home);
+    QApplication::processEvents();
+    ASSERT_EQ(w.model->Zoom, 12.5);
+    w.main().activateWindow();
+    QApplication::setActiveWindow(&w.main());
+    comTObj* partner = w.occurrence(QStringLiteral("SP"));
+    ASSERT_TRUE(partner);
+    ASSERT_EQ(partner->Left, 34);
+
+    // Dropped left of the partner, its right side on the partner's left.
+    const QPoint at(partner->Left - 12, partner->Top + partner->Height / 2);
+    comTObj* task = placeWith(w, w.sidebar("btnSidebarTasks"), at);
+    ASSERT_TRUE(task);
+    ASSERT_EQ(w.model->cConnectors().size(), 1u) << "the suggested relationship";
+    const int first = 5;  // the first pixel whose model place (40) lies inside the margin (35)
+    EXPECT_GE(task->Left + w.model->HorzScrollBar->value(), first);
+    EXPECT_EQ(InputWorld::centre(task), at) << "stands where it was dropped";
+    EXPECT_GE(int(std::lround((task->Left + w.model->HorzScrollBar->value()) * 100.0 / w.model->Zoom)), 35);
 }
 
 }  // namespace modelinputtest

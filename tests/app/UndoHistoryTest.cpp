@@ -6,6 +6,7 @@
 #include "ModelInputWorld.h"
 
 #include "diagram/comTCxn.h"
+#include "editor/FormEditConnector.h"
 #include "editor/FormEditObject.h"
 #include "editor/FormInsertConnection.h"
 #include "editor/kClassEditorServices.h"
@@ -835,6 +836,53 @@ Step newTask(const QPoint& pAt)
             }};
 }
 
+// A click on the object, which shows its floating palette beside it.
+Step paletteOf(const char* pOcc)
+{
+    return {QStringLiteral("palette of %1").arg(QLatin1String(pOcc)), [=](InputWorld& w) {
+                comTObj* object = w.occurrence(QLatin1String(pOcc));
+                ASSERT_TRUE(object) << pOcc;
+                w.click(InputWorld::centre(object));
+                ASSERT_TRUE(w.main().pnlObjFloating->isVisible());
+            }};
+}
+
+// The floating palette's first button, its object placed by a click on the drawing.
+Step fromPalette(const QPoint& pAt)
+{
+    return {QStringLiteral("new object from the palette"), [=](InputWorld& w) {
+                QToolButton* button = nullptr;
+                for (const auto* row : {&w.main().btnHorz, &w.main().btnVert})
+                    for (QToolButton* b : *row)
+                        if (!button && b && b->isVisible())
+                            button = b;
+                ASSERT_TRUE(button) << "the palette shows no button";
+                InputWorld::clickButton(button);
+                ASSERT_EQ(w.model->EditMode, 3) << "the palette's button armed no placement";
+                w.click(pAt);
+                if (w.model->EditMode != 0 || w.services().EditMode != 0)
+                    w.key(Qt::Key_Escape);
+            }};
+}
+
+// The sidebar's object button of the occurrence type (a lane: 146), its object placed by a click.
+Step sidebarObject(int pOccType, const QPoint& pAt)
+{
+    return {QStringLiteral("new object %1 from the sidebar").arg(pOccType), [=](InputWorld& w) {
+                kClassProcessExplorer& explorer = w.main().ExplorerServices.ProcessExplorer;
+                QAbstractButton* button = nullptr;
+                for (int p = 1; !button && p <= explorer.ButtonsInUse; ++p)
+                    if (QAbstractButton* b = explorer.cGetObjectButton(p);
+                        b && b->isVisible() && b->property("DrawType").toInt() == pOccType)
+                        button = b;
+                ASSERT_TRUE(button) << "no sidebar button places type " << pOccType;
+                InputWorld::clickButton(button);
+                w.click(pAt);
+                if (w.model->EditMode != 0 || w.services().EditMode != 0)
+                    w.key(Qt::Key_Escape);
+            }};
+}
+
 // A stored task picked from the list of the sidebar's tasks section, placed by a click.
 Step storedTask(const char* pName, const QPoint& pAt)
 {
@@ -915,6 +963,9 @@ Step renamed(const char* pOcc, bool pObjectDialog, const char* pName)
                         pDialog->edtName->selectAll();
                         QTest::keyClicks(pDialog->edtName, QLatin1String(pName));
                         QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+                        // A save the repository refused leaves the dialog open.
+                        if (pDialog->isVisible())
+                            QTest::mouseClick(pDialog->btnClose, Qt::LeftButton);
                     });
                 else
                     w.onModal<TfrmEditObjName>([&](TfrmEditObjName* pDialog) {
@@ -923,6 +974,35 @@ Step renamed(const char* pOcc, bool pObjectDialog, const char* pName)
                     });
                 w.click(InputWorld::centre(object));
                 w.key(pObjectDialog ? Qt::Key_F3 : Qt::Key_F2);
+                w.main().activateWindow();
+                QApplication::setActiveWindow(&w.main());
+                QApplication::processEvents();
+                ASSERT_TRUE(shown);
+            }};
+}
+
+// The relationship's dialog, opened by a double click on its line, its description typed and
+// saved (a dialog the refused save left open closed).
+Step describedRelationship(const char* pCxn, const char* pDescription)
+{
+    return {QStringLiteral("dialog of %1").arg(QLatin1String(pCxn)), [=](InputWorld& w) {
+                comTCxn* link = connectorOf(w, pCxn);
+                ASSERT_TRUE(link) << pCxn;
+                const auto& points = link->cDrawPoints();
+                const QPoint at = points[0] + (points[1] - points[0]) / 2;
+                bool shown = false;
+                w.onModal<TfrmEditConnector>([&](TfrmEditConnector* pDialog) {
+                    shown = true;
+                    QApplication::setActiveWindow(pDialog);
+                    pDialog->edtDescription->setFocus();
+                    pDialog->edtDescription->selectAll();
+                    QTest::keyClicks(pDialog->edtDescription, QLatin1String(pDescription));
+                    QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+                    if (pDialog->isVisible())
+                        QTest::mouseClick(pDialog->btnClose, Qt::LeftButton);
+                });
+                w.pointTo(at);
+                QTest::mouseDClick(w.canvas, Qt::LeftButton, Qt::NoModifier, at);
                 w.main().activateWindow();
                 QApplication::setActiveWindow(&w.main());
                 QApplication::processEvents();
@@ -1032,11 +1112,11 @@ struct RefusedCase
     const char* Name;
     std::function<std::vector<Step>()> First;
     Step Command;
-    // The user is told why in a box (the others say nothing, as when the repository refuses
-    // them for any reason).
-    bool Told;
     // The command is a Ctrl+Z, of the one step First made.
     bool Undo = false;
+    // The command is a property dialog's save: the dialog takes the history's snapshot as it
+    // opens, before anything is saved, and leaves it whatever it saves, as one closed unsaved does.
+    bool Dialog = false;
 };
 
 const std::vector<RefusedCase>& refusedCases()
@@ -1046,19 +1126,28 @@ const std::vector<RefusedCase>& refusedCases()
                                  typed(Qt::Key_C, Qt::ControlModifier, "Ctrl+C"), clickAt({420, 560})};
     };
     static const std::vector<RefusedCase> cases = {
-        {"Delete", [] { return std::vector<Step>{clickOn("STASK2")}; }, deleteKey(), true},
-        {"DeleteFromTheObjectMenu", none, menuEntry("STASK2", "actObjDeleteOcc"), true},
-        {"PasteOccurrences", copied, typed(Qt::Key_O, Qt::ControlModifier, "Ctrl+O"), true},
-        {"NewTask", none, newTask({300, 530}), false},
-        {"DrawnRelationship", none, drawn("STASK1", "SWIDE"), false},
-        {"Pattern", none, pattern({300, 640}, "N418"), false},
+        {"Delete", [] { return std::vector<Step>{clickOn("STASK2")}; }, deleteKey()},
+        {"DeleteFromTheObjectMenu", none, menuEntry("STASK2", "actObjDeleteOcc")},
+        {"PasteOccurrences", copied, typed(Qt::Key_O, Qt::ControlModifier, "Ctrl+O")},
+        {"NewTask", none, newTask({300, 530})},
+        {"StoredTask", [] { return std::vector<Step>{tasksNamedUniquely()}; }, storedTask("Check stock", {300, 530})},
+        {"FromThePalette", [] { return std::vector<Step>{paletteOf("STASK1")}; }, fromPalette({420, 560})},
+        {"NewLane", none, sidebarObject(146, {420, 640})},
+        {"DrawnRelationship", none, drawn("STASK1", "SWIDE")},
+        {"RelationshipEndMoved", none, endTo("C3-occ", "SGATE")},
+        {"HotSpot", none, hotSpotBy("C4-occ", 30)},
+        {"Pattern", none, pattern({300, 640}, "N418")},
+        {"GatewayPattern", none, pattern({1000, 560}, "mnuBpmnActivityH", 3)},
+        {"RenameF2", none, renamed("STASK1", false, "Pedido")},
+        {"ObjectDialogF3", none, renamed("STASK2", true, "Stock checked"), false, true},
+        {"RelationshipDialog", none, describedRelationship("C4-occ", "Goes on"), false, true},
         {"UndoOfAPaste",
          [copied] {
              std::vector<Step> steps = copied();
              steps.push_back(typed(Qt::Key_D, Qt::ControlModifier, "Ctrl+D"));
              return steps;
          },
-         undoKey(), true, true},
+         undoKey(), true},
     };
     return cases;
 }
@@ -1067,9 +1156,12 @@ class UndoBesideLongWriter : public ::testing::TestWithParam<RefusedCase>
 {
 };
 
-// Refused once the wait for the file has run out: nothing written, the window as it was, the
-// busy file named where the user is told, and the history as it stood: no step to undo (a
-// Ctrl+Z then changes nothing and leaves the model unmarked), or an undo that stays undoable.
+// Refused once the wait for the file has run out: nothing written, the window as it was (a hot
+// spot dragged back where the press found it), the user told in a box that names the busy file,
+// and the history as it stood: no step to undo (a Ctrl+Z then changes nothing and leaves the
+// model unmarked), or an undo that stays undoable. Before, a new object, a relationship drawn or
+// re-attached, a pattern and a hot spot were refused without a word, and the hot spot stayed
+// moved with a step to undo and the model unmarked.
 TEST_P(UndoBesideLongWriter, TheCommandIsRefusedWithTheBusyFileAndLeavesNoStep)
 {
     const RefusedCase& c = GetParam();
@@ -1096,13 +1188,15 @@ TEST_P(UndoBesideLongWriter, TheCommandIsRefusedWithTheBusyFileAndLeavesNoStep)
     besideHoldMs = 0;
     EXPECT_EQ(refusedPasteState(w, ids), before) << "the refused command changed the window or the rows";
     EXPECT_EQ(w.model->Changed, changed);
-    EXPECT_EQ(undo.cGetCount(), count);
-    EXPECT_EQ(undo.Position, position);
-    if (c.Told) {
-        ASSERT_EQ(w.Env.Messages.size(), 1) << w.Env.Messages.join(u'|').toStdString();
-        EXPECT_TRUE(w.Env.Messages.front().contains(QStringLiteral("otro programa tiene bloqueado el archivo del repositorio")))
-            << w.Env.Messages.front().toStdString();
+    if (c.Dialog) {
+        EXPECT_LE(undo.cGetCount(), count + 1);
+    } else {
+        EXPECT_EQ(undo.cGetCount(), count);
+        EXPECT_EQ(undo.Position, position);
     }
+    ASSERT_EQ(w.Env.Messages.size(), 1) << w.Env.Messages.join(u'|').toStdString();
+    EXPECT_TRUE(w.Env.Messages.front().contains(QStringLiteral("otro programa tiene bloqueado el archivo del repositorio")))
+        << w.Env.Messages.front().toStdString();
     w.Env.Messages.clear();
 
     // Alone again.
@@ -1113,7 +1207,9 @@ TEST_P(UndoBesideLongWriter, TheCommandIsRefusedWithTheBusyFileAndLeavesNoStep)
     } else {
         EXPECT_EQ(refusedPasteState(w, ids), before) << "Ctrl+Z found a step of the refused command";
         EXPECT_EQ(w.model->Changed, changed) << "Ctrl+Z marked the model changed";
-        EXPECT_EQ(undo.Position, position);
+        if (!c.Dialog) {
+            EXPECT_EQ(undo.Position, position);
+        }
     }
     EXPECT_TRUE(w.Env.Messages.isEmpty()) << w.Env.Messages.join(u'|').toStdString();
     w.model = nullptr;

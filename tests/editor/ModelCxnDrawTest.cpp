@@ -520,14 +520,19 @@ TEST_P(CxnDrawWorld, HotSpotReleaseFailsWhenTheRowIsGone)
     comTCxn* link = join(left, right);
     ASSERT_TRUE(link);
     ASSERT_TRUE(exec(QStringLiteral("DELETE FROM dbConnectorOcc WHERE ConnectorOccID='%1'").arg(link->cConnectorOccID)));
+    // As the press on the hot spot leaves it.
     Window->EditMode = 10;
     Window->CurrentCxn = link;
     Window->Changed = false;
-    pointAt(QPoint((link->cHotSpotBreak_0 + link->cHotSpotBreak_100) / 2, 300));
+    const int spot = link->cHotSpotPercent();
+    Window->HotSpotPressPercent = spot;
+    pointAt(QPoint(link->cHotSpotBreak_0 + (link->cHotSpotBreak_100 - link->cHotSpotBreak_0) * 3 / 4, 300));
 
+    // The release ends the drag, and the window shows nothing the repository did not take.
     EXPECT_FALSE(Window->FHotSpotDragEnd());
-    EXPECT_EQ(Window->EditMode, 10);
+    EXPECT_EQ(Window->EditMode, 0);
     EXPECT_FALSE(Window->Changed);
+    EXPECT_EQ(link->cHotSpotPercent(), spot);
 }
 
 TEST_P(CxnDrawWorld, HotSpotDragAtTheEdgesScrollsTheView)

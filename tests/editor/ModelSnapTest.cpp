@@ -409,9 +409,10 @@ TEST(ModelSnap, IndexLookUpsGiveWhatTheWalkOfEveryObjectGave)
             }
             const QPoint expected = snapTestWalk(world.window, anchor, moving, code, push, gap, QPoint(left, top));
             const int sx = world.window.HorzScrollBar->value(), sy = world.window.VertScrollBar->value();
-            const int low = int(std::lround(zoom * 35.0 / 100.0)), high = int(std::lround(zoom * 31965.0 / 100.0));
-            const bool inside = expected.x() + sx >= low && expected.x() + moving->Width + sx <= high
-                                && expected.y() + sy >= low && expected.y() + moving->Height + sy <= high;
+            // Inside the work area in model units, as the model opened again places it.
+            const auto toModel = [zoom](int pPixel) { return int(std::lround(pPixel * 100.0 / zoom)); };
+            const bool inside = toModel(expected.x() + sx) >= 35 && toModel(expected.x() + moving->Width + sx) <= 31965
+                                && toModel(expected.y() + sy) >= 35 && toModel(expected.y() + moving->Height + sy) <= 31965;
             const bool placed = world.window.FObjSnapPlace(anchor, moving, code, push, world.level, true, 3);
             ASSERT_EQ(placed, inside) << "zoom " << zoom << " trial " << trial;
             if (placed) {

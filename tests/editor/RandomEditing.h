@@ -872,31 +872,66 @@ private:
     {
         std::vector<comTObj*> candidates;
         const QRect area = client().adjusted(10, 10, -10, -10);
+        const std::vector<const comTObj*> selected = selectedObjects();
         for (comTObj* o : model()->cObjects()) {
             if (!o->Visible || o->cObjOccType == 81 || (pResizable && !o->cIsResizable()))
                 continue;
             if (pSmallOnly && (o->cObjOccType == 145 || o->cObjOccType == 146 || o->cObjOccType == 80))
                 continue;
-            if (area.contains(InputWorld::centre(o)) && !opensOnPress(InputWorld::centre(o)))
+            if (area.contains(InputWorld::centre(o)) && !opensOnPress(InputWorld::centre(o), selected))
                 candidates.push_back(o);
         }
         return candidates.empty() ? nullptr : candidates[size_t(pN) % candidates.size()];
     }
     // Whether a press at the point lands on a mark that opens something else (a sub-level, a
     // model the object is allotted to, a link) instead of taking the object: the window would be
-    // left for another one, which is not an edit.
-    bool opensOnPress(const QPoint& pAt)
+    // left for another one, which is not an edit. The press goes where the window sends it: to a
+    // handle of the one selected object, else to the topmost object under it, which hands it to
+    // a selected object under the pointer; the marks asked are those of the object that takes it.
+    bool opensOnPress(const QPoint& pAt) { return opensOnPress(pAt, selectedObjects()); }
+    std::vector<const comTObj*> selectedObjects()
+    {
+        std::vector<const comTObj*> selected;
+        for (const comTObj* o : model()->cObjects())
+            if (o->Visible && o->cSelected())
+                selected.push_back(o);
+        return selected;
+    }
+    // pSelected: the selected objects, looked for once by a caller that asks for many points
+    // (the window's own look-ups walk every object each time).
+    bool opensOnPress(const QPoint& pAt, const std::vector<const comTObj*>& pSelected)
     {
         TfrmModel* m = model();
-        for (int i = m->cControlCount() - 1; i >= 0; --i) {
-            const comTObj* o = m->cObject(i);
-            if (!o || !o->Visible || !QRect(o->Left, o->Top, o->Width, o->Height).contains(pAt))
-                continue;
-            const int x = pAt.x() - o->Left, y = pAt.y() - o->Top;
-            const int link = o->cIsOverLink(x, y);
-            return o->cIsOverSublevelChild(x, y) || o->cIsOverSublevelAlloc(x, y) || (link >= 1 && link <= 3);
+        int code = -1;
+        bool header = false;
+        comTObj* o = pSelected.size() == 1 ? m->FFindResizeHandle(pAt, code, header) : nullptr;
+        if (o && code >= 0 && code <= 3)
+            return false;  // a resize starts
+        for (int i = m->cControlCount() - 1; !o && i >= 0; --i) {
+            comTObj* candidate = m->cObject(i);
+            if (candidate && candidate->Visible && QRect(candidate->Left, candidate->Top, candidate->Width,
+                                                         candidate->Height).contains(pAt))
+                o = candidate;
         }
-        return false;
+        if (!o || m->FIsShapeInterior(o, pAt.x() - o->Left, pAt.y() - o->Top))
+            return false;
+        bool handedOver = o->cSelected();
+        const auto under = [&](const comTObj* pSelectedOne) {
+            return QRect(pSelectedOne->Left, pSelectedOne->Top, pSelectedOne->Width + 1, pSelectedOne->Height + 1)
+                .contains(pAt);
+        };
+        if (!handedOver && std::any_of(pSelected.begin(), pSelected.end(), under)) {
+            comTObj* selected = m->FSelectedObjectAtPoint(pAt, o);
+            handedOver = selected && selected != o;
+            if (handedOver)
+                o = selected;
+        }
+        const int x = pAt.x() - o->Left, y = pAt.y() - o->Top;
+        const int link = o->cIsOverLink(x, y);
+        const bool mark = o->cIsOverSublevelChild(x, y) || o->cIsOverSublevelAlloc(x, y) || (link >= 1 && link <= 3);
+        // An unselected object that keeps the press gives it to a relationship over it (asked
+        // only over a mark: the look at every relationship is the costly one).
+        return mark && (handedOver || !m->FCxnAtPoint(pAt));
     }
     // A point of the drawing area no object covers, near the fractions given; none when every
     // try meets an object.

@@ -9,6 +9,7 @@
 #include "editor/TfrmModel.h"
 #include "excelimport/FormImportExcel.h"
 #include "support/ModalSupport.h"
+#include "support/SqliteFileHolder.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include <QToolButton>
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -590,6 +592,38 @@ TEST_P(ExcelObjectFailure, TheRunIsUndoneAndTheRowNamed)
     }
     EXPECT_EQ(after.size(), before.size());
     EXPECT_EQ(w.mdi().FModelWindow()->cObjects().size(), 1u);
+}
+
+// Beside another program that holds the repository file past the wait the import is refused,
+// and so is the reload after the dialog, which keeps the window with its history: the history
+// stands as before, with no step to undo. Before, the refused import left a step that changed
+// nothing.
+TEST(ExcelObjectImport, ARefusedImportLeavesNoStepToUndo)
+{
+    ExcelWorld w;
+    w.model(w.group, "MX", "Excel", ExcelWorld::ModelType);
+    w.object("O-BY", w.Type, "Bystander");
+    w.occurrence("S-BY", "O-BY", "MX", w.Type, 600, 600);
+    TfrmModel* window = w.openModel("MX", false);
+    const kClassUndoStack& undo = w.editorServices().UndoStack;
+    const int count = undo.cGetCount(), position = undo.Position;
+    std::optional<vimotest::SqliteFileHolder> holder;
+    w.runImport([&](TfrmImportExcel* d) {
+        w.read(d, QStringLiteral("Name\nUno\nDos\n"));
+        holder.emplace(w.services().pConnection->Server());
+        ASSERT_EQ(holder->Problem(), QString());
+        QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible()) << "the refused import keeps the dialog open";
+    });
+    ASSERT_EQ(w.mdi().FModelWindow(), window) << "the reload, refused too, keeps the window";
+    EXPECT_EQ(undo.cGetCount(), count);
+    EXPECT_EQ(undo.Position, position);
+    EXPECT_FALSE(undo.cCanUndo()) << "a step of the refused import";
+    ASSERT_FALSE(w.dialogs.Messages.isEmpty());
+    EXPECT_TRUE(w.dialogs.Messages.front().contains(QStringLiteral("otro programa tiene bloqueado el archivo del repositorio")))
+        << w.dialogs.Messages.join(u'|').toStdString();
+    holder.reset();
+    EXPECT_EQ(window->cObjects().size(), 1u);
 }
 
 const FailureCase failureCases[] = {
