@@ -4,10 +4,12 @@
 
 #include "diagram/comTCxn.h"
 #include "editor/kfgConnectionLost.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTypes.h"
 #include "repository/kClassAdoParam.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSplit.h"
@@ -155,17 +157,21 @@ void TfrmEditConnector::actSaveExecute()
         bool saved = false;
         {
             QApplication::setOverrideCursor(Qt::WaitCursor);
+            // A statement given up in its wait fails the rest of the save: nothing of it is
+            // committed.
             saved = kfgRunInTransaction(pQuery, [&] {
                 return FSaveDefinition(newName)
-                       && (!breakGiven || FSaveOccurrence(pCxn->cHotSpotPercent(), pCxn->cNamePosition()));
+                       && (!breakGiven || FSaveOccurrence(pCxn->cHotSpotPercent(), pCxn->cNamePosition()))
+                       && !AdoConnection::cCommandGivenUp();
             });
             QApplication::restoreOverrideCursor();
         }
         if (!saved) {
             before.restore(*pCxn);
-            kfgMessageWarning(kCxnWriteFailedText);
+            kfgMessageWarning(AdoConnection::cCommandGivenUp() ? kfgSaveGivenUpText() : kCxnWriteFailedText);
             return;
         }
+        kfgCommandToldDone();
         pCxn->cHintBuild();
         Changed = FHasChanged(newName);
         pCxn->SetcSelected(false);

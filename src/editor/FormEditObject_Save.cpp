@@ -17,6 +17,7 @@
 #include "platform/TDateTime.h"
 #include "repository/kClassAdoParam.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
 #include "util/kfgFolders.h"
@@ -493,7 +494,8 @@ void TfrmEditObject::actSaveExecute()
                 return false;
             if (FImageChanged && !FImageDBUpdate(RecObjectID))
                 return false;
-            return FOccFormatWrite();
+            // A statement given up in its wait fails the rest of the save: nothing is committed.
+            return FOccFormatWrite() && !kfgCommandGivenUp();
         });
         if (!committed) {
             putBack();
@@ -512,6 +514,7 @@ void TfrmEditObject::actSaveExecute()
         }
 
         // ---- what was written reaches the controls ----
+        kfgCommandToldDone();
         FImageChanged = false;
         kfgObjRenameModelsShow(window, renamedModels, newName);
         FOccFormatApply();
