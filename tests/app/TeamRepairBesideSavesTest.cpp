@@ -10,6 +10,7 @@
 #include "TeamSetCommands.h"
 
 #include "repairs/kClassRepositoryRepair.h"
+#include "util/kfgSettings.h"
 
 #include <QCoreApplication>
 #include <QMenu>
