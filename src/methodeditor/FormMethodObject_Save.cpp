@@ -39,16 +39,16 @@ struct MethodSaveRefused
     QString Reason;
 };
 
-// Runs one statement; the rows it changed. A refusal of the database stops the unit of work: why,
-// in the user's words (the server's own go to the log).
+// Runs one statement; the rows it changed. A refusal of the database stops the unit of work, with
+// its words (a rule's own refusal says what it refuses); a statement the user gave up in its wait,
+// with that alone.
 int methodExec(AdoQuery& pQuery)
 {
     try {
         pQuery.ExecSQL();
         return pQuery.RowsAffected();
     } catch (const AdoError& error) {
-        kfgLogError(QStringLiteral("A statement of the methodology's save was refused: ") + error.message());
-        throw MethodSaveRefused{kfgCommandStopReason(error)};
+        throw MethodSaveRefused{kfgCommandGivenUp(error) ? kfgCommandStopReason(error) : error.message()};
     }
 }
 
@@ -253,8 +253,7 @@ bool TfrmMethodObject::FSaveAndRename()
             }
         }
     } catch (const AdoError& error) {
-        kfgLogError(QStringLiteral("The methodology's save was refused: ") + error.message());
-        LastFailure = kfgCommandStopReason(error);
+        LastFailure = kfgCommandGivenUp(error) ? kfgCommandStopReason(error) : error.message();
     } catch (const MethodSaveRefused& refused) {
         LastFailure = refused.Reason;
     }
