@@ -2,8 +2,8 @@
 
 #include "explorer/FormEditGroup.h"
 #include "methodology/kClassMethodology.h"
-#include "repository/kModelLock.h"
 #include "platform/AdoError.h"
+#include "repository/kModelLock.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgCommandStop.h"
 #include "util/kfgControls.h"
