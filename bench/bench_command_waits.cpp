@@ -389,6 +389,9 @@ std::vector<benchCommand> benchCommands()
         command.Act = [pHand](lockWaitWorld& w, const std::function<void()>& pBegin) {
             givenUpHand hand;
             hand.Begin = pBegin;
+            // What the user does after the command (closing the editor or the list it ran from)
+            // is another command: the server answers it at once.
+            hand.After = [&w] { w.relay->delay(0); };
             pHand(w, hand);
         };
         commands.push_back(command);
@@ -467,8 +470,9 @@ struct commandFigure
     qint64 Click = -1;
     int Windows = 0;
     bool Right = false, Alive = false, NextSaved = false;
-    // The command ended before the click was due.
+    // The command ended before the click was due; its writing went through as the click came.
     bool EndedFirst = false;
+    bool ToldDone = false;
     // What was wrong, and the boxes the command showed.
     QString Wrong, Boxes;
 };
@@ -575,7 +579,12 @@ commandFigure runCommand(const benchCommand& pCommand, const conditionInfo& pCon
     figure.EndedFirst = pCondition.ClickMs >= 0 && clickAt < 0;
     const QString after = pCommand.Rows(world);
     QStringList wrong;
-    if (clickAt >= 0) {
+    // A command whose last statement was under way at the click and went through (its commit) is
+    // done, and told so: its dialog closes, no box follows.
+    const bool toldDone = clickAt >= 0 && world.Boxes.isEmpty() && pCommand.Through(before, after);
+    if (toldDone) {
+        figure.ToldDone = true;
+    } else if (clickAt >= 0) {
         if (after != before)
             wrong << QStringLiteral("given up, yet written (%1 -> %2)").arg(before, after);
         if (world.Boxes.isEmpty())
@@ -680,6 +689,8 @@ TEST(CommandWaits, EveryCommandAnswersWithinItsGoal)
                     notes << figure.Wrong;
                 if (figure.Click >= 0 && !figure.Boxes.isEmpty())
                     notes << QStringLiteral("told: ") + figure.Boxes;
+                if (figure.ToldDone)
+                    notes << QStringLiteral("done as the click came, and told done");
                 EXPECT_TRUE(figure.Wrong.isEmpty()) << command.Name << ", " << condition.Name << ": " << figure.Wrong.toStdString();
             }
             if (ran == 0) {

@@ -374,6 +374,7 @@ inline void givenUpMethodologySave(lockWaitWorld& pWorld, givenUpHand& pHand, co
             if (save->isEnabled()) {
                 pHand.Begin();
                 QTest::mouseClick(save, Qt::LeftButton, Qt::NoModifier, save->rect().center());
+                pHand.After();
                 pHand.Kept = pEditor->ObjTypesChanged ? QStringLiteral("changed") : QString();
             }
         }
