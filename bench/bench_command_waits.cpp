@@ -2,7 +2,11 @@
 // on the MariaDB server that scripts/mariadb-test-server starts: a paste (Ctrl+V), the object
 // dialog's OK after a change of the name, a new task placed from the sidebar, a deletion of the
 // selection (Del), a model's rename in the explorer, a group's deletion in the explorer, the
-// Ctrl+Z of a deletion (its restore writes the rows back) and the Ctrl+X that deletes them again.
+// Ctrl+Z of a deletion (its restore writes the rows back) and the Ctrl+X that deletes them again;
+// and, on the slow server only, the commands that tell how they were given up: a new model and a
+// new group in the explorer, a model's description, a relationship's dialog, a save, the explorer's
+// refresh, a new account, the copy of a model into another project, its Word document, a project's
+// backup, the methodology's save and rows pasted from a spreadsheet.
 // Each is done as a person does it, and runs
 // - behind another connection that holds the rows it writes for 12 s in an open transaction, let go
 //   then (the command goes through) or given up with Cancelar 2.5 s after the wait window shows;
@@ -19,7 +23,9 @@
 // a Release tree on a quiet machine:
 //   eval "$(scripts/mariadb-test-server start /tmp/vimo-server)"; build/rel/bench/bench_command_waits --rounds 2
 // The program is a test program whose one test reads its options from the command line; the world
-// is the tests' own (tests/app/LockWaitWorld.h).
+// is the tests' own (tests/app/LockWaitWorld.h), the commands given up the tests' own hands
+// (tests/app/CommandGivenUpHands.h).
+#include "app/CommandGivenUpHands.h"
 #include "app/LockWaitWorld.h"
 
 #include "editor/FormEditObject.h"
@@ -162,6 +168,15 @@ struct benchCommand
     const char* Name;
     // Whether the repository has the group G2 (and no model is opened before the command).
     bool SecondGroup = false;
+    // The repository's rows of the commands given up (givenuptest::givenUpContent), and whether
+    // M1 is opened and changed before the command (it is, but for SecondGroup, unless told).
+    bool GivenUpContent = false;
+    bool OpenModel = true;
+    // The command runs on the slow server only: it writes no rows another connection could hold
+    // for it in a way it waits for.
+    bool SlowOnly = false;
+    // The box the command shows when done (its start), where it shows one.
+    const char* DoneBox = nullptr;
     // What the rows of the command hold now, read on the other connection.
     std::function<QString(lockWaitWorld&)> Rows;
     // Whether pAfter is the command's whole result over pBefore.
@@ -356,6 +371,92 @@ std::vector<benchCommand> benchCommands()
         typeKey(w, Qt::Key_X, Qt::ControlModifier);
     };
     commands.push_back(redo);
+
+    // The commands given up, as their tests do them (one hand of theirs each).
+    using givenuptest::givenUpHand;
+    const auto given = [&](const char* pName, bool pOpenModel, std::function<void(lockWaitWorld&)> pPrepare,
+                           std::function<void(lockWaitWorld&, givenUpHand&)> pHand, std::function<QString(lockWaitWorld&)> pRows,
+                           std::function<bool(const QString&, const QString&)> pThrough, const char* pDoneBox = nullptr) {
+        benchCommand command;
+        command.Name = pName;
+        command.GivenUpContent = true;
+        command.OpenModel = pOpenModel;
+        command.SlowOnly = true;
+        command.DoneBox = pDoneBox;
+        command.Rows = std::move(pRows);
+        command.Through = std::move(pThrough);
+        command.Prepare = std::move(pPrepare);
+        command.Act = [pHand](lockWaitWorld& w, const std::function<void()>& pBegin) {
+            givenUpHand hand;
+            hand.Begin = pBegin;
+            // What the user does after the command (closing the editor or the list it ran from)
+            // is another command: the server answers it at once.
+            hand.After = [&w] { w.relay->delay(0); };
+            pHand(w, hand);
+        };
+        commands.push_back(command);
+    };
+    const auto count = [](const char* pSql) {
+        return [sql = QString::fromLatin1(pSql)](lockWaitWorld& w) { return w.read(sql); };
+    };
+    const auto grew = [](int pBy) { return [pBy](const QString& b, const QString& a) { return grewBy(b, a, pBy); }; };
+    const auto is = [](const char* pText) {
+        return [text = QString::fromUtf8(pText)](const QString&, const QString& a) { return a == text; };
+    };
+    const auto click = [](const char* pNode) {
+        return [node = QString::fromLatin1(pNode)](lockWaitWorld& w) {
+            if (!w.ana().click(node))
+                throw std::runtime_error("no node " + node.toStdString());
+        };
+    };
+    // What a command that writes a file made: the hand's Kept of its last run.
+    static QString made;
+    given("new model in the explorer", false, click("G1"), givenuptest::givenUpNewModel, count("SELECT COUNT(*) FROM dbModel"),
+          grew(1));
+    given("new group in the explorer", false, click("D1"), givenuptest::givenUpNewGroup, count("SELECT COUNT(*) FROM dbGroup"),
+          grew(1));
+    given("model's description", true, click("M1"), givenuptest::givenUpModelProperties,
+          count("SELECT COALESCE(Description, '') FROM dbModel WHERE ModelID = 'M1'"), is("Nota del modelo"));
+    given("relationship's dialog", true, [](lockWaitWorld&) {}, givenuptest::givenUpRelationshipDialog,
+          count("SELECT COALESCE(Description, '') FROM dbConnector WHERE ConnectorID = 'C2'"), is("Con el pedido"));
+    given("save (ribbon)", true, [](lockWaitWorld&) {}, givenuptest::givenUpSave,
+          [](lockWaitWorld& w) { return w.taskX(); }, [](const QString& b, const QString& a) { return a != b; });
+    given("explorer's refresh", true, [](lockWaitWorld&) {}, givenuptest::givenUpRefresh,
+          [](lockWaitWorld& w) { return w.taskX(); }, [](const QString& b, const QString& a) { return a != b; });
+    given("new account", false, givenuptest::givenUpStarted, givenuptest::givenUpNewAccount,
+          count("SELECT COUNT(*) FROM dbUser"), grew(1));
+    given("copy of a model", false, givenuptest::givenUpCopyPrepare, givenuptest::givenUpCopyModel,
+          count("SELECT COUNT(*) FROM dbModel"), grew(1));
+    given("Word document of a model", false,
+          [](lockWaitWorld& w) {
+              made.clear();
+              if (!w.ana().click(QStringLiteral("M2")))
+                  throw std::runtime_error("no node M2");
+          },
+          [](lockWaitWorld& w, givenUpHand& h) {
+              givenuptest::givenUpWordExport(w, h);
+              made = h.Kept;
+          },
+          [](lockWaitWorld&) { return made; }, is("file"), " CREAR DOCUMENTACIÓN MS-WORD ");
+    given("backup of a project", false,
+          [](lockWaitWorld& w) {
+              made.clear();
+              if (!w.ana().click(QStringLiteral("D1")))
+                  throw std::runtime_error("no node D1");
+          },
+          [](lockWaitWorld& w, givenUpHand& h) {
+              static const QString folder = vimotest::newTempDir();
+              givenuptest::givenUpBackup(w, h, folder);
+              made = h.Kept.isEmpty() ? QString() : QStringLiteral("file");
+              for (const QString& file : QDir(folder).entryList(QDir::Files))
+                  QFile::remove(QDir(folder).filePath(file));
+          },
+          [](lockWaitWorld&) { return made; }, is("file"), "Backup del proyecto creado con éxito");
+    given("methodology's save", false, [](lockWaitWorld&) {},
+          [](lockWaitWorld& w, givenUpHand& h) { givenuptest::givenUpMethodologySave(w, h, QStringLiteral("Tarea revisada")); },
+          count("SELECT Description FROM dbObjectType WHERE ObjectType = 190"), is("Tarea revisada"));
+    given("Excel rows into the model", true, givenuptest::givenUpExcelPrepare, givenuptest::givenUpExcelImport,
+          count("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID = 'M1'"), grew(2));
     return commands;
 }
 
@@ -369,8 +470,9 @@ struct commandFigure
     qint64 Click = -1;
     int Windows = 0;
     bool Right = false, Alive = false, NextSaved = false;
-    // The command ended before the click was due.
+    // The command ended before the click was due; its writing went through as the click came.
     bool EndedFirst = false;
+    bool ToldDone = false;
     // What was wrong, and the boxes the command showed.
     QString Wrong, Boxes;
 };
@@ -397,9 +499,13 @@ QString nextSave(lockWaitWorld& pWorld)
 
 commandFigure runCommand(const benchCommand& pCommand, const conditionInfo& pCondition)
 {
-    lockWaitWorld world(true, pCommand.SecondGroup ? std::function<void(modelopentest::World&)>(lockwaittest::lockWaitAddSecondGroup)
-                                                   : std::function<void(modelopentest::World&)>());
-    if (!pCommand.SecondGroup)
+    std::function<void(modelopentest::World&)> content;
+    if (pCommand.SecondGroup)
+        content = lockwaittest::lockWaitAddSecondGroup;
+    else if (pCommand.GivenUpContent)
+        content = givenuptest::givenUpContent;
+    lockWaitWorld world(true, content);
+    if (!pCommand.SecondGroup && pCommand.OpenModel)
         lockwaittest::lockWaitChangeModel(world);
     pCommand.Prepare(world);
     AdoConnection& connection = *world.ana().services().pConnection;
@@ -473,15 +579,33 @@ commandFigure runCommand(const benchCommand& pCommand, const conditionInfo& pCon
     figure.EndedFirst = pCondition.ClickMs >= 0 && clickAt < 0;
     const QString after = pCommand.Rows(world);
     QStringList wrong;
-    if (clickAt >= 0) {
+    // A command whose last statement was under way at the click and went through (its commit) is
+    // done, and told so: its dialog closes, no box follows.
+    const bool toldDone = clickAt >= 0 && world.Boxes.isEmpty() && pCommand.Through(before, after);
+    if (toldDone) {
+        figure.ToldDone = true;
+    } else if (clickAt >= 0) {
         if (after != before)
             wrong << QStringLiteral("given up, yet written (%1 -> %2)").arg(before, after);
         if (world.Boxes.isEmpty())
             wrong << QStringLiteral("given up untold");
+        // The commands that tell how they were given up: one box, that says so, in the user's words.
+        if (pCommand.SlowOnly && !world.Boxes.isEmpty()) {
+            if (world.Boxes.size() > 1)
+                wrong << QStringLiteral("given up, told in %1 boxes").arg(world.Boxes.size());
+            for (const QString& box : world.Boxes) {
+                if (!givenuptest::givenUpTold(box))
+                    wrong << QStringLiteral("given up, not told so");
+                if (!givenuptest::givenUpEnglish(box).isEmpty())
+                    wrong << QStringLiteral("given up, told in English");
+            }
+        }
     } else {
         if (!pCommand.Through(before, after))
             wrong << QStringLiteral("not written as asked (%1 -> %2)").arg(before, after);
-        if (!world.Boxes.isEmpty())
+        const bool doneBox = pCommand.DoneBox && world.Boxes.size() == 1
+                             && world.Boxes.front().startsWith(QString::fromUtf8(pCommand.DoneBox));
+        if (!world.Boxes.isEmpty() && !doneBox)
             wrong << QStringLiteral("a box: ") + figure.Boxes;
     }
     if (holder && !holder->Problems.isEmpty())
@@ -527,6 +651,10 @@ TEST(CommandWaits, EveryCommandAnswersWithinItsGoal)
         if (!only.isEmpty() && !QString::fromLatin1(command.Name).contains(only))
             continue;
         for (const conditionInfo& condition : kConditions) {
+            const bool slow = condition.Kind == condition::Slow || condition.Kind == condition::SlowGivenUp50
+                              || condition.Kind == condition::SlowGivenUp90 || condition.Kind == condition::SlowGivenUp2500;
+            if (command.SlowOnly && !slow)
+                continue;
             commandFigure worst;
             worst.Right = worst.Alive = worst.NextSaved = true;
             worst.Windows = -1;
@@ -561,6 +689,8 @@ TEST(CommandWaits, EveryCommandAnswersWithinItsGoal)
                     notes << figure.Wrong;
                 if (figure.Click >= 0 && !figure.Boxes.isEmpty())
                     notes << QStringLiteral("told: ") + figure.Boxes;
+                if (figure.ToldDone)
+                    notes << QStringLiteral("done as the click came, and told done");
                 EXPECT_TRUE(figure.Wrong.isEmpty()) << command.Name << ", " << condition.Name << ": " << figure.Wrong.toStdString();
             }
             if (ran == 0) {

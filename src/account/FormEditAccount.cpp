@@ -3,6 +3,7 @@
 #include "account/kfgAdminWindows.h"
 #include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
+#include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/kPasswordHash.h"
@@ -10,6 +11,7 @@
 #include "repository/kfgRecords.h"
 #include "security/kSecurityNames.h"
 #include "security/kfgPasswordRecord.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgFields.h"
 #include "util/kfgForms.h"
 #include "util/kfgMessages.h"
@@ -50,6 +52,8 @@ const QString kMsgFullNameLength =
 const QString kMsgNoProfile = kValidation + QStringLiteral("Por favor, seleccione un Perfil estándar para el usuario");
 const QString kMsgInsertFailed = QStringLiteral(
     "Insert de usuario no se ha podido ejecutar.\r\n\r\nPor favor, compruebe si el nombre escrito no se ha definido.");
+const QString kMsgInsertNotDone = QStringLiteral("Insert de usuario no se ha podido ejecutar");
+const QString kMsgUpdateNotDone = QStringLiteral("Update de usuario no se ha podido ejecutar");
 const QString kMsgUpdateFailed = QStringLiteral(
     "Update de usuario no se ha podido ejecutar.\r\n\r\nPor favor, borre las visiones del usuario antes de actualizar "
     "su nombre.");
@@ -370,7 +374,12 @@ int TfrmEditAccount::FCountUsers(const QString& pUserID, const QString& pExcept)
         condition += QStringLiteral(" AND NOT UserID=:Except");
         params.append({QStringLiteral("Except"), pExcept});
     }
-    return kfgCountRecords(FQuery(), QStringLiteral("dbUser"), condition, params);
+    return kfgCountFound(FQuery(), QStringLiteral("dbUser"), condition, params);
+}
+
+void TfrmEditAccount::FShowNotSaved(const QString& pWhat, const QString& pReason)
+{
+    kfgMessageError(pReason.isEmpty() ? pWhat + u'.' : pWhat + QStringLiteral(":\r\n\r\n") + pReason + u'.');
 }
 
 void TfrmEditAccount::FShowUserExists()
@@ -385,17 +394,23 @@ bool TfrmEditAccount::FUserExists(const QString& pUserID)
     int count = -1;
     QString failure;
     bool givenUp = false;
+    AdoError refusal{QString()};
     kfgRunSerialised(
         FQuery(), kfgUserIdWriters, QStringLiteral("dbUser"),
         [&] {
             count = FCountUsers(pUserID, QString());
             return false;
         },
-        &failure, AdoConnection::WriterWork::Unsaid, &givenUp);
+        &failure, AdoConnection::WriterWork::Unsaid, &givenUp, &refusal);
     // The user gave up waiting for another administrator's command: nothing is saved, and the
-    // message says so (the save would only wait again).
+    // message says so (the save would only wait again). So does a count the user gave up in its
+    // own wait, or that the repository refused: it said nothing of the id.
     if (givenUp) {
         kfgMessageWarning(failure);
+        return true;
+    }
+    if (count < 0) {
+        FShowNotSaved(kMsgInsertNotDone, kfgCommandStopReason(refusal));
         return true;
     }
     // One account of the id or more: beside two already there a third must not be made either.
@@ -480,6 +495,7 @@ bool TfrmEditAccount::FRecordInsert()
         bool inserted = false;
         bool givenUp = false;
         QString failure;
+        AdoError refusal{QString()};
         kfgRunSerialised(
             query, kfgUserIdWriters, QStringLiteral("dbUser"),
             [&] {
@@ -499,10 +515,12 @@ bool TfrmEditAccount::FRecordInsert()
                 param.cSetParamString(3, profile, false);
                 param.cSetParamInteger(4, strong);
                 param.cSetParamInteger(5, deny);
-                inserted = param.cExec() && param.cRowsAffected() == 1;
+                // A statement given up in its wait fails the rest of the command: nothing of it is
+                // committed.
+                inserted = param.cExec() && param.cRowsAffected() == 1 && !kfgCommandGivenUp();
                 return inserted;
             },
-            &failure, AdoConnection::WriterWork::Unsaid, &givenUp);
+            &failure, AdoConnection::WriterWork::Unsaid, &givenUp, &refusal);
         if (taken) {
             FShowUserExists();
             return false;
@@ -514,7 +532,8 @@ bool TfrmEditAccount::FRecordInsert()
         if (!inserted || !failure.isEmpty()) {
             if (!failure.isEmpty())
                 kfgLogError(QStringLiteral("TfrmEditAccount::FRecordInsert: ") + failure);
-            kfgMessageError(kMsgInsertFailed);
+            // Only the count says whether the id is taken: a refused insert tells its reason.
+            FShowNotSaved(kMsgInsertNotDone, kfgCommandStopReason(refusal));
             return false;
         }
         return true;
@@ -574,6 +593,7 @@ bool TfrmEditAccount::FRecordUpdate()
     QString error;
     QString failure;
     bool givenUp = false;
+    AdoError refusal{QString()};
     kfgRunSerialised(
         query, kfgUserIdWriters, QStringLiteral("dbUser"),
         [&] {
@@ -581,8 +601,6 @@ bool TfrmEditAccount::FRecordUpdate()
                 const int count = FCountUsers(userID, LoadedUserID);
                 if (count != 0) {
                     taken = count > 0;
-                    if (count < 0)
-                        error = QStringLiteral("the accounts could not be counted");
                     return false;
                 }
             }
@@ -606,9 +624,11 @@ bool TfrmEditAccount::FRecordUpdate()
                 return false;
             }
             rows = param.cRowsAffected();
-            return rows == 1;
+            // A statement given up in its wait fails the rest of the command: nothing of it is
+            // committed.
+            return rows == 1 && !kfgCommandGivenUp();
         },
-        &failure, AdoConnection::WriterWork::Unsaid, &givenUp);
+        &failure, AdoConnection::WriterWork::Unsaid, &givenUp, &refusal);
     if (taken) {
         FShowUserExists();
         return false;
@@ -617,8 +637,14 @@ bool TfrmEditAccount::FRecordUpdate()
         kfgMessageWarning(failure);
         return false;
     }
-    if (!error.isEmpty() || !failure.isEmpty())
-        throw std::runtime_error((error.isEmpty() ? failure : error).toStdString());
+    // The repository's own words go to the log; the user reads why in his.
+    const QString reason = kfgCommandStopReason(refusal);
+    if (!reason.isEmpty() || !error.isEmpty() || !failure.isEmpty()) {
+        if (!error.isEmpty() || !failure.isEmpty())
+            kfgLogError(QStringLiteral("TfrmEditAccount::FRecordUpdate: ") + (error.isEmpty() ? failure : error));
+        FShowNotSaved(kMsgUpdateNotDone, reason);
+        return false;
+    }
     // Two stored accounts of the id (made before ids were checked as one writer): the update
     // matched both and was rolled back; the accounts' rows cannot be told apart here.
     if (rows > 1) {
@@ -638,8 +664,9 @@ void TfrmEditAccount::actSaveExecute()
     try {
         saved = cCreateMode ? FRecordInsert() : FRecordUpdate();
     } catch (const std::exception& error) {
-        // A database error is shown; the dialog stays open with the entries.
-        kfgMessageError(QString::fromUtf8(error.what()));
+        // A database error is shown in the user's words; the dialog stays open with the entries.
+        kfgLogError(QStringLiteral("TfrmEditAccount::actSaveExecute: ") + QString::fromUtf8(error.what()));
+        FShowNotSaved(cCreateMode ? kMsgInsertNotDone : kMsgUpdateNotDone, kfgCommandStopReason(error));
     }
     if (saved)
         accept();

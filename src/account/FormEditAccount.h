@@ -82,13 +82,17 @@ private:
     void FShowRecord();
     bool FCheckUserID(const QString& pUserID);
     // Whether an account of the id exists, read under the id writers' lock; says so in a box
-    // once the lock is let go. False also when it could not be read (the insert then finds out).
+    // once the lock is let go. True also, after a box that says why, when it could not be read: a
+    // count that did not answer says nothing of the id.
     bool FUserExists(const QString& pUserID);
     // The accounts of the id but the one of pExcept (none when empty), read inside the id
-    // writers' transaction; -1 when the count failed.
+    // writers' transaction; a count that fails raises its AdoError.
     int FCountUsers(const QString& pUserID, const QString& pExcept);
     // The box and focus of an id another account has.
     void FShowUserExists();
+    // The box of a save that did not go through: pWhat ("Insert de usuario no se ha podido
+    // ejecutar") and why, when the repository said (kfgCommandStopReason).
+    void FShowNotSaved(const QString& pWhat, const QString& pReason);
     bool FCheckFullName(const QString& pFullName);
     bool FCheckProfile();
     QString FSelectedProfile() const;

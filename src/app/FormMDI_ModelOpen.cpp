@@ -45,6 +45,12 @@ struct modelOpenFlagRestore
 const QString kModelOpenHeading =
     QStringLiteral(" EXCEPCIÓN INTERNA DEL SISTEMA \r\n \r\n Llamada inválida de la función \r\n \r\n ");
 
+// Why the model's save before its close wrote nothing, as a paragraph of its box, when it said.
+QString modelOpenSaveFailure(const TfrmModel* pWindow)
+{
+    return pWindow->SaveFailure.isEmpty() ? QString() : QStringLiteral(" \r\n \r\n ") + pWindow->SaveFailure;
+}
+
 }  // namespace
 
 kClassModelLoader& TfrmMDI::FModelLoader()
@@ -92,7 +98,8 @@ bool TfrmMDI::FModelOpen(const QString& pModelID, bool pKeepIfOpen)
         if (open && !FModelSaveClose(open, true)) {
             FShowStatus(QStringLiteral(" Modelo no puede ser grabado: ") + open->ModelName);
             kfgMessageWarning(QStringLiteral(" MODELO NO GRABADO \r\n \r\n Sistema no puede grabar el modelo \r\n \r\n ")
-                              + open->ModelName + QStringLiteral(" \r\n \r\n El modelo sigue abierto "));
+                              + open->ModelName + modelOpenSaveFailure(open)
+                              + QStringLiteral(" \r\n \r\n El modelo sigue abierto "));
             FUpdateActions();
             return false;
         }
@@ -292,7 +299,8 @@ void TfrmMDI::actModelCloseExecute(QObject* pSender)
     if (!FModelSaveClose(window, true)) {
         FShowStatus(QStringLiteral(" Modelo no puede ser grabado: ") + window->ModelName);
         kfgMessageWarning(QStringLiteral(" MODELO NO GRABADO \r\n \r\n Sistema no puede grabar el modelo \r\n \r\n ")
-                          + window->ModelName + QStringLiteral(" \r\n \r\n El modelo sigue abierto "));
+                          + window->ModelName + modelOpenSaveFailure(window)
+                          + QStringLiteral(" \r\n \r\n El modelo sigue abierto "));
     } else {
         ModelEditable = false;
     }

@@ -4,6 +4,7 @@
 #include "app/FormMDI.h"
 #include "editor/TfrmModel.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
@@ -75,9 +76,18 @@ void TfrmMDI::actFileRefreshExecute(QObject* pSender)
         const std::unique_ptr<void, void (*)(void*)> restore(
             this, [](void*) { QApplication::restoreOverrideCursor(); });
         if (TfrmModel* window = FModelWindow()) {
-            if (kfgModelExists(&Services.qryMain, window->ModelID)) {
+            // Deleted only when the read answered so: one that failed (the user gave it up in its
+            // wait, the repository refused it) leaves the save to say why it wrote nothing.
+            if (kfgCountRecords(&Services.qryMain, QStringLiteral("dbModel"), QStringLiteral("ModelID=:ModelID"),
+                                {{QStringLiteral("ModelID"), window->ModelID}})
+                != 0) {
                 modelID = window->ModelID;
-                FModelSaveClose(window, true);
+                // A save that wrote nothing keeps the window; the user learns why, the save given up
+                // in its wait included.
+                if (!FModelSaveClose(window, true) && !window->SaveFailure.isEmpty())
+                    kfgMessageWarning(QStringLiteral(" MODELO NO GRABADO \r\n \r\n Sistema no puede grabar el modelo \r\n \r\n ")
+                                      + window->ModelName + QStringLiteral(" \r\n \r\n ") + window->SaveFailure
+                                      + QStringLiteral(" \r\n \r\n El modelo sigue abierto "));
             } else {
                 // A model deleted meanwhile has nothing left to save into; its window must not
                 // stay open writing to rows that are gone.
@@ -113,6 +123,10 @@ void TfrmMDI::actModelSaveExecute(QObject* pSender)
         return;
     window->FSetEditMode(0);
     const bool saved = FModelSaveClose(window, false);
+    // Saved: a Cancelar that came after the last statement came too late, and the status line
+    // tells that it was done.
+    if (saved)
+        kfgCommandToldDone();
     if (!saved) {
         FShowStatus(QStringLiteral(" Modelo no puede ser grabado: ") + window->ModelName);
         // The status line alone goes unseen: the user who asked for the save learns why it wrote

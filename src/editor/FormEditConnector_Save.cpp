@@ -4,11 +4,13 @@
 
 #include "diagram/comTCxn.h"
 #include "editor/kfgConnectionLost.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTypes.h"
 #include "repository/kClassAdoParam.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSplit.h"
@@ -157,18 +159,23 @@ void TfrmEditConnector::actSaveExecute()
         AdoError refusal{QString()};
         {
             QApplication::setOverrideCursor(Qt::WaitCursor);
+            // A statement given up in its wait fails the rest of the save: nothing of it is
+            // committed.
             saved = kfgRunInTransaction(pQuery, [&] {
                 return FSaveDefinition(newName)
-                       && (!breakGiven || FSaveOccurrence(pCxn->cHotSpotPercent(), pCxn->cNamePosition()));
+                       && (!breakGiven || FSaveOccurrence(pCxn->cHotSpotPercent(), pCxn->cNamePosition()))
+                       && !AdoConnection::cCommandGivenUp();
             }, &refusal);
             QApplication::restoreOverrideCursor();
         }
         if (!saved) {
             before.restore(*pCxn);
             // Where another program held the file past the wait, the box says so.
-            kfgMessageWarning(kCxnWriteFailedText + kfgAdoBusyNote(refusal));
+            kfgMessageWarning(AdoConnection::cCommandGivenUp() ? kfgSaveGivenUpText()
+                                                               : kCxnWriteFailedText + kfgAdoBusyNote(refusal));
             return;
         }
+        kfgCommandToldDone();
         pCxn->cHintBuild();
         Changed = FHasChanged(newName);
         pCxn->SetcSelected(false);

@@ -18,6 +18,7 @@
 #include "platform/TDateTime.h"
 #include "repository/kClassAdoParam.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
 #include "util/kfgFolders.h"
@@ -495,7 +496,8 @@ void TfrmEditObject::actSaveExecute()
                 return false;
             if (FImageChanged && !FImageDBUpdate(RecObjectID))
                 return false;
-            return FOccFormatWrite();
+            // A statement given up in its wait fails the rest of the save: nothing is committed.
+            return FOccFormatWrite() && !kfgCommandGivenUp();
         }, &refusal);
         if (!committed) {
             putBack();
@@ -514,6 +516,7 @@ void TfrmEditObject::actSaveExecute()
         }
 
         // ---- what was written reaches the controls ----
+        kfgCommandToldDone();
         FImageChanged = false;
         kfgObjRenameModelsShow(window, renamedModels, newName);
         FOccFormatApply();

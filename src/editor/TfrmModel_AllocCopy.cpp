@@ -12,6 +12,7 @@
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
@@ -286,7 +287,13 @@ bool TfrmModel::FObjAllocModelCreate(TfrmModel* pWindow, AdoQuery* pQuery, int p
                    == 1;
         });
         if (!written) {
-            pWindow->FPasteMessage((group.isEmpty() ? kAllocCopyModelGone : kAllocCopyFailed) + name);
+            // Gone only when a read says so: an empty group may be a read that failed, or one the
+            // user gave up in its wait (the paste then tells that alone).
+            const bool gone = group.isEmpty() && !kfgCommandGivenUp()
+                              && kfgCountRecords(pQuery, QStringLiteral("dbModel"), QStringLiteral("ModelID=:ModelID"),
+                                                 {{QStringLiteral("ModelID"), pWindow->ModelID}})
+                                     == 0;
+            pWindow->FPasteMessage((gone ? kAllocCopyModelGone : kAllocCopyFailed) + name);
             return false;
         }
         pWindow->GroupID = group;

@@ -22,6 +22,7 @@
 #include "repository/kfgRecordRows.h"
 #include "repository/kfgRecords.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
@@ -316,8 +317,9 @@ void TfrmModel::FPasteBeginRun(PasteRun& pRun, const std::vector<int>& pModes)
         try {
             pRun.Transaction = std::make_unique<AdoTransaction>(*query->Connection());
         } catch (const AdoError& error) {
-            // Another writer held the file past the wait: each row would wait as long again.
-            if (error.fileBusy())
+            // Another writer held the file past the wait: each row would wait as long again. So
+            // would every statement after the user gave the paste up in its wait.
+            if (error.fileBusy() || kfgCommandGivenUp(error))
                 FPasteRefuse(error);
             else
                 kfgLogWarning(QStringLiteral("A paste writes its rows one by one: ") + error.message());
@@ -338,6 +340,13 @@ bool TfrmModel::cPasteEnd(bool pTell)
         return true;
     if (!FPasteEnded())
         FPasteCxnCopiesWrite();
+    // Given up in its wait, the paste keeps nothing: its statements since failed one by one, each
+    // control's rows as a unit of their own, and what went before is not committed.
+    if (kfgCommandGivenUp()) {
+        FPasteRun->Refused = true;
+        if (FPasteRun->RefusedReason.isEmpty())
+            FPasteRun->RefusedReason = kfgCommandStopReason();
+    }
     const std::shared_ptr<PasteRun> run = std::move(FPasteRun);
     FPasteRun.reset();
     bool written = !run->Refused;
@@ -382,6 +391,8 @@ bool TfrmModel::cPasteEnd(bool pTell)
         Changed = run->ChangedBefore;
         cInvalidate();
     } else {
+        // Committed: a Cancelar that came after the last statement came too late.
+        kfgCommandToldDone();
         for (const std::function<void()>& kept : run->Kept)
             kept();
     }
@@ -389,7 +400,12 @@ bool TfrmModel::cPasteEnd(bool pTell)
         FNames.reset();
     cManyEnd();
     // The transaction has ended: a box now holds no lock of the repository.
-    if (!written) {
+    if (!written && run->RefusedReason == kfgAdoGivenUpReason()) {
+        FPasteUntold = QStringLiteral(" OBJETOS NO PEGADOS \r\n \r\n Nada fue pegado: \r\n \r\n ") + run->RefusedReason
+                       + QStringLiteral(" \r\n \r\n Puede pegarlos de nuevo ");
+        if (pTell)
+            cPasteRefusalTell();
+    } else if (!written) {
         FPasteUntold = run->RefusedReason.isEmpty()
                            ? QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó \r\n \r\n los objetos pegados. ")
                            : QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó \r\n \r\n los objetos pegados: ")
@@ -462,7 +478,7 @@ void TfrmModel::FPasteRefuse(const AdoError& pError)
     kfgLogError(QStringLiteral("A write of a paste was refused: ") + pError.message());
     FPasteRun->Refused = true;
     if (pError.code() != 0 || !pError.message().isEmpty())
-        FPasteRun->RefusedReason = kfgAdoUserReason(pError);
+        FPasteRun->RefusedReason = kfgCommandStopReason(pError);
 }
 
 void TfrmModel::FPasteAfterKept(std::function<void()> pKept)

@@ -7,6 +7,7 @@
 #include "diagram/comTObj.h"
 #include "platform/AdoCollation.h"
 #include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoWholeRun.h"
@@ -14,6 +15,7 @@
 #include "repository/kfgBatch.h"
 #include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 
 #include <QDateTime>
@@ -62,6 +64,9 @@ QString saveCxnLabel(const comTCxn* pConnector)
 // A save whose statements the repository refused: nothing of it was written.
 const QString kSaveRefused =
     QStringLiteral("El repositorio no aceptó la grabación; nada fue grabado. Inténtelo de nuevo");
+
+// A save the user gave up in its wait.
+const QString kSaveGivenUp = QStringLiteral("Nada fue grabado: ") + kfgAdoGivenUpReason();
 
 const QString kSaveCloseQuestion = QStringLiteral(" \r\n \r\n ¿Cerrar el modelo sin grabar los cambios?");
 
@@ -237,6 +242,7 @@ bool TfrmModel::cDBModelSave()
             std::vector<comTCxn*> missingCxns;
             AdoConnection* connection = query->Connection();
             quint64 ends = 0;
+            bool scopeGivenUp = false;
             // A save the server made a deadlock's victim wrote nothing: it is written again, its
             // rows still in the window, a few times with a short pause before the user is told.
             AdoWholeRun whole(connection);
@@ -251,7 +257,12 @@ bool TfrmModel::cDBModelSave()
                 // in the wait window; given up there, the save writes nothing, as after the server's
                 // lock-wait time-out.
                 const AdoConnection::RowLockWaits waits(connection);
-                return kfgRunInTransaction(query, [&] {
+                // The scope's give-up lets the rest of the command go on: the save notes it.
+                const auto noteGivenUp = [&](bool pWritten) {
+                    scopeGivenUp = scopeGivenUp || waits.cGivenUp();
+                    return pWritten;
+                };
+                return noteGivenUp(kfgRunInTransaction(query, [&] {
                     // First the model's stamp, by the lock's holder only: it proves the lock inside
                     // the transaction, and on MariaDB holds the row until the commit, so nobody
                     // takes the lock over in the middle of the save. Its time is the database's
@@ -318,7 +329,7 @@ bool TfrmModel::cDBModelSave()
                     for (const int r : missing)
                         missingCxns.push_back(cxnsWritten.at(r));
                     return missingObjects.empty() && missingCxns.empty();
-                });
+                }));
             });
             if (saved) {
                 for (comTObj* object : objects)
@@ -330,6 +341,13 @@ bool TfrmModel::cDBModelSave()
                 if (OnStatusText)
                     OnStatusText(StatusText);
                 return true;
+            }
+            // The user gave the save up in its wait: every statement since failed, the lock's
+            // refresh and a look at the model's row alike, and nothing was written. That is the
+            // whole of why.
+            if (scopeGivenUp || kfgCommandGivenUp()) {
+                SaveFailure = kSaveGivenUp;
+                return false;
             }
             if (connection && connection->FServerEnds() != ends) {
                 // The repository ended the save's transaction itself (another user's work at the
@@ -405,11 +423,11 @@ bool TfrmModel::cDBModelSave()
         return false;
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));
-        SaveFailure = kSaveRefused;
+        SaveFailure = kfgCommandGivenUp(error) ? kSaveGivenUp : kSaveRefused;
         return false;
     } catch (...) {
         kfgLogError(QStringLiteral("Unexpected error on TfrmModel::cDBModelSave"));
-        SaveFailure = kSaveRefused;
+        SaveFailure = kfgCommandGivenUp() ? kSaveGivenUp : kSaveRefused;
         return false;
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
@@ -115,7 +116,10 @@ QString TfrmModel::FSublevelModelCreate(comTObj* pObject, int pModelType)
         if (!written) {
             if (linkFailed)
                 kfgLogError(QStringLiteral("Could not link the new sublevel to dbObject"));
-            kfgMessageError(kSublevelFailed + name);
+            // Given up in its wait, it says so rather than that it could not be made.
+            kfgMessageError(kfgCommandGivenUp() ? QStringLiteral(" SUB-NIVEL NO CREADO \r\n \r\n Nada fue grabado: \r\n \r\n ")
+                                                      + kfgCommandStopReason() + QStringLiteral(" \r\n \r\n ") + name
+                                                : kSublevelFailed + name);
             return none;
         }
         GroupID = group;

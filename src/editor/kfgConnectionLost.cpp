@@ -1,6 +1,7 @@
 #include "editor/kfgConnectionLost.h"
 
 #include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
 #include "util/kfgMessages.h"
 
 QString kfgConnectionLostText()
@@ -10,8 +11,13 @@ QString kfgConnectionLostText()
                              " para grabarlos cuando la conexión vuelva ");
 }
 
+QString kfgSaveGivenUpText()
+{
+    return QString::fromUtf8(" GRABACIÓN DEL PROCESO \r\n \r\n No se grabó nada: \r\n \r\n ") + kfgAdoGivenUpReason()
+           + QString::fromUtf8(" \r\n \r\n Los datos siguen en la ventana para grabarlos de nuevo ");
+}
+
 void kfgWarnConnectionLost()
 {
-    if (!AdoConnection::cCommandGivenUp())
-        kfgMessageWarning(kfgConnectionLostText());
+    kfgMessageWarning(AdoConnection::cCommandGivenUp() ? kfgSaveGivenUpText() : kfgConnectionLostText());
 }

@@ -2,6 +2,7 @@
 
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
+#include "editor/kfgConnectionLost.h"
 #include "explorer/kClassExplorerServices.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
@@ -18,6 +19,9 @@
 
 QString kfgObjSaveFailedText()
 {
+    // A save the user gave up in its wait wrote nothing since he cancelled it: so says its box.
+    if (AdoConnection::cCommandGivenUp())
+        return kfgSaveGivenUpText();
     return QString::fromUtf8(" GRABACIÓN DEL PROCESO \r\n \r\n Sistema no puede \r\n \r\n grabar las modificaciones ");
 }
 

@@ -12,7 +12,8 @@ class comTObj;
 // shows in several models changes, the models named after the object that follow its name, and
 // the name broken into lines as the occurrence paints it.
 
-// " GRABACIÓN DEL PROCESO ..." : the message after a write the repository did not take.
+// " GRABACIÓN DEL PROCESO ..." : the message after a write the repository did not take; after one
+// the user gave up in its wait, that nothing was written since he cancelled it (kfgSaveGivenUpText).
 QString kfgObjSaveFailedText();
 // The same after a write through pQuery, with pGivenUp the connection's FWritersBusyCount()
 // before it: when the user gave up waiting for another user's command meanwhile, that is what

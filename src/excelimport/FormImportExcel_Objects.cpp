@@ -318,7 +318,7 @@ void TfrmImportExcel::actObjectImportExecute()
                    + outcome.Failure;
         kfgLogError(text);
         // The repository's own words went to the log; the user reads why in his.
-        if (outcome.WritersBusy)
+        if (outcome.WritersBusy || outcome.GivenUp)
             text = outcome.Reason;
         else if (outcome.Thrown && !outcome.Reason.isEmpty())
             text = excelObjFailedText + QStringLiteral("Fila %1: %2 \r\n \r\n ").arg(run.CurrentRow).arg(run.CurrentName)

@@ -171,7 +171,7 @@ void TfrmImportExcel::actProcessImportExecute()
             const QString reason = outcome.Reason.isEmpty() ? outcome.Failure : outcome.Reason;
             if (outcome.Thrown && !outcome.Failure.isEmpty())
                 kfgLogError(outcome.Failure);
-            if (outcome.WritersBusy)
+            if (outcome.WritersBusy || outcome.GivenUp)
                 failure = outcome.Reason;
             else if (!outcome.Thrown)
                 failure = outcome.Failure;

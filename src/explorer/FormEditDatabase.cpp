@@ -54,9 +54,9 @@ void TfrmEditDatabase::cApplySkin(const kSkinColors& pColors)
         kfgSkinTextOn(label, pColors[4]);
 }
 
-void TfrmEditDatabase::FWriteFailed()
+void TfrmEditDatabase::FWriteFailed(const QString& pReason)
 {
-    kfgMessageError(kEditWriteFailedText);
+    kfgMessageError(kfgEditWriteFailedText(pReason));
 }
 
 void TfrmEditDatabase::actSaveExecute()

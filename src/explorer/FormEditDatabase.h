@@ -24,6 +24,6 @@ protected:
     QString FTable() const override { return QStringLiteral("dbDatabase"); }
     QString FIdColumn() const override { return QStringLiteral("DatabaseID"); }
     QString FId() const override { return DatabaseID; }
-    void FWriteFailed() override;
+    void FWriteFailed(const QString& pReason = QString()) override;
     void reject() override;
 };

@@ -1,7 +1,9 @@
 #include "explorer/FormEditGroup.h"
 
 #include "explorer/kfgExplorerImages.h"
+#include "platform/AdoError.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
@@ -86,28 +88,35 @@ bool TfrmEditGroup::FRecordInsert()
     }
     // The explorer's project may have been deleted by another user since it was shown: its
     // deletion holds the project's import lock until it has committed, and the row is read again
-    // under that lock, beside the insert.
+    // under that lock, beside the insert. Only a read that answered says the project is gone.
     const QString typed = StoredName;
     bool gone = false;
-    const bool written = kfgRunSerialised(Query, kfgProjectImportWriters(DatabaseID), QStringLiteral("dbObject"), [&] {
-        if (!kfgRecordExists(Query, QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID = :DatabaseID"),
-                             {{QStringLiteral("DatabaseID"), DatabaseID}})) {
-            gone = true;
-            return false;
-        }
-        StoredName = kfgGetUniqueName(Query, QStringLiteral("SELECT Name FROM dbGroup WHERE DatabaseID = :DatabaseID"),
-                                      typed, {{QStringLiteral("DatabaseID"), DatabaseID}});
-        return kfgInsertGroup(Query, GroupID, StoredName, DatabaseID, StoredDescription, UserName, MachineName);
-    });
+    AdoError refusal{QString()};
+    const bool written = kfgRunSerialised(
+        Query, kfgProjectImportWriters(DatabaseID), QStringLiteral("dbObject"),
+        [&] {
+            if (!kfgRecordFound(Query, QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID = :DatabaseID"),
+                                {{QStringLiteral("DatabaseID"), DatabaseID}})) {
+                gone = true;
+                return false;
+            }
+            StoredName = kfgGetUniqueName(Query, QStringLiteral("SELECT Name FROM dbGroup WHERE DatabaseID = :DatabaseID"),
+                                          typed, {{QStringLiteral("DatabaseID"), DatabaseID}});
+            // A statement given up in its wait fails the rest of the command: nothing is committed.
+            return kfgInsertGroup(Query, GroupID, StoredName, DatabaseID, StoredDescription, UserName, MachineName)
+                   && !kfgCommandGivenUp();
+        },
+        nullptr, AdoConnection::WriterWork::Unsaid, nullptr, &refusal);
     if (!written) {
         // A group that was not written is not reported as saved: the dialog stays open.
         StoredName = typed;
-        if (gone) {
+        const QString reason = kfgCommandStopReason(refusal);
+        if (gone && reason.isEmpty()) {
             QApplication::restoreOverrideCursor();
             kfgMessageInfo(kEditGroupProjectGone);
             QApplication::setOverrideCursor(Qt::WaitCursor);
         } else {
-            FWriteFailedDuringSave();
+            FWriteFailedDuringSave(reason);
         }
         return false;
     }

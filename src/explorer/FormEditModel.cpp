@@ -2,8 +2,10 @@
 
 #include "explorer/FormEditGroup.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoError.h"
 #include "repository/kModelLock.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
@@ -145,45 +147,61 @@ bool TfrmEditModel::FRecordInsert()
     // never changes its project, so its project is read before the transaction; the deletion
     // of the group or of its project holds the project's import lock until it has committed,
     // and the row is read again under that lock, beside the insert and the template's copy.
-    const QString project = kfgSelectString(Query, QStringLiteral("DatabaseID"), QStringLiteral("dbGroup"),
-                                            QStringLiteral("GroupID = :GroupID"), {{QStringLiteral("GroupID"), GroupID}});
-    bool gone = project.isEmpty();
+    // Only a read that answered says the group is gone: one that failed (the user gave the
+    // command up in its wait, the repository refused it) says why.
     const QString typed = StoredName;
-    const bool written
-        = !gone
-          && kfgRunSerialised(Query, kfgProjectImportWriters(project), QStringLiteral("dbObject"), [&] {
-                 if (!kfgRecordExists(Query, QStringLiteral("dbGroup"), QStringLiteral("GroupID = :GroupID"),
-                                      {{QStringLiteral("GroupID"), GroupID}})) {
-                     gone = true;
-                     return false;
-                 }
-                 DatabaseID = project;
-                 StoredName = kfgGetUniqueName(Query,
-                                               QStringLiteral("SELECT Name FROM dbModel WHERE GroupID IN (SELECT GroupID"
-                                                              " FROM dbGroup WHERE DatabaseID = :DatabaseID) AND"
-                                                              " ModelType = :ModelType"),
-                                               typed,
-                                               {{QStringLiteral("DatabaseID"), DatabaseID},
-                                                {QStringLiteral("ModelType"), ModelType}});
-                 if (!kfgInsertModel(Query, ModelID, GroupID, QString(), StoredName, ModelType, 1, StoredDescription,
-                                     UserName, MachineName))
-                     return false;
-                 if (UseTemplates && UseTemplates() && CopyTemplate) {
-                     QString templateId;
-                     if (kfgFindModelByTypeInGroup(Query, DatabaseID, QStringLiteral("_Templates"), ModelType, templateId)
-                         && !kfgIsGroupName(Query, GroupID, QStringLiteral("_Templates")))
-                         CopyTemplate(DatabaseID, templateId, ModelID);
-                 }
-                 return true;
-             });
+    bool gone = false;
+    bool written = false;
+    AdoError refusal{QString()};
+    try {
+        const QString project = kfgSelectFound(Query, QStringLiteral("DatabaseID"), QStringLiteral("dbGroup"),
+                                               QStringLiteral("GroupID = :GroupID"), {{QStringLiteral("GroupID"), GroupID}});
+        gone = project.isEmpty();
+        written
+            = !gone
+              && kfgRunSerialised(
+                  Query, kfgProjectImportWriters(project), QStringLiteral("dbObject"),
+                  [&] {
+                      if (!kfgRecordFound(Query, QStringLiteral("dbGroup"), QStringLiteral("GroupID = :GroupID"),
+                                          {{QStringLiteral("GroupID"), GroupID}})) {
+                          gone = true;
+                          return false;
+                      }
+                      DatabaseID = project;
+                      StoredName = kfgGetUniqueName(Query,
+                                                    QStringLiteral("SELECT Name FROM dbModel WHERE GroupID IN (SELECT GroupID"
+                                                                   " FROM dbGroup WHERE DatabaseID = :DatabaseID) AND"
+                                                                   " ModelType = :ModelType"),
+                                                    typed,
+                                                    {{QStringLiteral("DatabaseID"), DatabaseID},
+                                                     {QStringLiteral("ModelType"), ModelType}});
+                      if (!kfgInsertModel(Query, ModelID, GroupID, QString(), StoredName, ModelType, 1, StoredDescription,
+                                          UserName, MachineName))
+                          return false;
+                      if (UseTemplates && UseTemplates() && CopyTemplate) {
+                          QString templateId;
+                          if (kfgFindModelByTypeInGroup(Query, DatabaseID, QStringLiteral("_Templates"), ModelType,
+                                                        templateId)
+                              && !kfgIsGroupName(Query, GroupID, QStringLiteral("_Templates")))
+                              CopyTemplate(DatabaseID, templateId, ModelID);
+                      }
+                      // A statement given up in its wait fails the rest of the command: nothing of
+                      // it is committed.
+                      return !kfgCommandGivenUp();
+                  },
+                  nullptr, AdoConnection::WriterWork::Unsaid, nullptr, &refusal);
+    } catch (const AdoError& error) {
+        refusal = error;
+    }
     if (!written) {
         // A model that was not written is not reported as saved, nor opened: the dialog stays.
         ModelID = QStringLiteral("0");
         StoredName = typed;
-        if (gone)
+        const QString reason = kfgCommandStopReason(refusal);
+        if (gone && reason.isEmpty())
             editModelInfo(kEditModelGroupGone);
         else
-            FWriteFailedDuringSave();
+            FWriteFailedDuringSave(reason);
         return false;
     }
     kfgEditAddChildNode(pNode, StoredName, ModelID, ModelType);
@@ -199,6 +217,10 @@ void TfrmEditModel::actSaveExecute()
     try {
         if (InsertMode) {
             ok = FRecordInsert();
+            // Written: a Cancelar that came after the last statement came too late; the model
+            // opens as after any save.
+            if (ok)
+                kfgCommandToldDone();
             // A model whose row could not be written is not opened.
             if (ok && ModelOpen && ModelID != QStringLiteral("0"))
                 ModelOpen(ModelID, true);
@@ -206,6 +228,8 @@ void TfrmEditModel::actSaveExecute()
         } else {
             ok = FRecordUpdate();
             Updated = ok;
+            if (ok)
+                kfgCommandToldDone();
         }
         TypedName = edtName->text();
     } catch (...) {

@@ -7,6 +7,7 @@
 #include "platform/TDateTime.h"
 #include "repository/kClassAdoParam.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgForms.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
@@ -28,6 +29,16 @@
 
 const QString kEditWriteFailedText =
     QStringLiteral(" EXCEPCIÓN DE SISTEMA \r\n \r\n Sistema no puede \r\n \r\n grabar las modificaciones ");
+
+QString kfgEditWriteFailedText(const QString& pReason)
+{
+    if (pReason.isEmpty())
+        return kEditWriteFailedText;
+    if (pReason == kfgAdoGivenUpReason())
+        return QStringLiteral(" GRABACIÓN CANCELADA \r\n \r\n Nada fue grabado: \r\n \r\n ") + pReason + u' ';
+    return QStringLiteral(" EXCEPCIÓN DE SISTEMA \r\n \r\n Sistema no puede \r\n \r\n grabar las modificaciones: \r\n \r\n ")
+           + pReason + u' ';
+}
 
 namespace {
 
@@ -228,6 +239,10 @@ void TfrmEditProperties::actSaveExecute()
         ok = FRecordUpdate();
         Updated = ok;
     }
+    // Written: a Cancelar that came after the last statement came too late, and the dialog's close
+    // tells that it was done.
+    if (ok)
+        kfgCommandToldDone();
     TypedName = edtName->text();
     QApplication::restoreOverrideCursor();
     if (ok) {
@@ -238,15 +253,15 @@ void TfrmEditProperties::actSaveExecute()
     }
 }
 
-void TfrmEditProperties::FWriteFailed()
+void TfrmEditProperties::FWriteFailed(const QString& pReason)
 {
-    kfgMessageWarning(kEditWriteFailedText);
+    kfgMessageWarning(kfgEditWriteFailedText(pReason));
 }
 
-void TfrmEditProperties::FWriteFailedDuringSave()
+void TfrmEditProperties::FWriteFailedDuringSave(const QString& pReason)
 {
     QApplication::restoreOverrideCursor();
-    FWriteFailed();
+    FWriteFailed(pReason);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
@@ -270,6 +285,7 @@ bool TfrmEditProperties::FReadRow(const QString& pSql, const QString& pIdName, c
 bool TfrmEditProperties::FRecordUpdate()
 {
     NewName.clear();
+    QString reason;
     try {
         // Texts left as they were loaded are no change: cleaning them would rewrite the stored
         // quotes and line breaks of a field the user never touched.
@@ -329,7 +345,16 @@ bool TfrmEditProperties::FRecordUpdate()
         ok = ok && param.cSetParamString(QStringLiteral("LastChangeUser"), UserName, true)
              && param.cSetParamString(QStringLiteral("LastChangeMachine"), MachineName, true)
              && param.cSetParamDateTime(QStringLiteral("LastChangeDate"), stamp) && param.cSetParamString(id, FId(), true);
-        if (ok && param.cExec() && param.cRowsAffected() == 1) {
+        // In a transaction of its own: a Cancelar given while the update waits leaves nothing of
+        // it written, whatever the server had done with it by then.
+        AdoError refusal{QString()};
+        const bool written = ok && kfgRunInTransaction(
+                                       Query,
+                                       [&] { return param.cExec() && param.cRowsAffected() == 1 && !kfgCommandGivenUp(); },
+                                       &refusal);
+        if (!written)
+            reason = kfgCommandStopReason(refusal);
+        if (written) {
             if (nameChanged) {
                 StoredName = name;
                 NewName = name;
@@ -340,14 +365,16 @@ bool TfrmEditProperties::FRecordUpdate()
                 pNode->setText(0, NewName);
             return true;
         }
-    } catch (const AdoError&) {
+    } catch (const AdoError& error) {
+        reason = kfgCommandStopReason(error);
     } catch (...) {
         kfgLogError(QStringLiteral("Unexpected error on ") + objectName().replace(QStringLiteral("frm"), QStringLiteral("Tfrm"))
                     + QStringLiteral("::FRecordUpdate"));
+        reason = kfgCommandStopReason();
     }
     NewName.clear();
     QApplication::restoreOverrideCursor();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    FWriteFailed();
+    FWriteFailed(reason);
     return false;
 }

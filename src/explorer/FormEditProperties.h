@@ -87,10 +87,11 @@ protected:
     virtual QString FAuditHolderFree() const { return QString(); }
     // Refuses a name before the update (model dialog); true to go on.
     virtual bool FCheckBeforeUpdate(const QString&) { return true; }
-    // Error box (project dialog) or warning box (group and model dialogs) for a failed write.
-    virtual void FWriteFailed();
+    // Error box (project dialog) or warning box (group and model dialogs) for a failed write, with
+    // why it failed in the user's words (kfgEditWriteFailedText).
+    virtual void FWriteFailed(const QString& pReason = QString());
     // The same box in the middle of a save: the hourglass steps aside for it and comes back.
-    void FWriteFailedDuringSave();
+    void FWriteFailedDuringSave(const QString& pReason = QString());
     virtual void FShowTitle(const QString& pTitle);
     // Reads Name and Description of one row with the id; false unless exactly one row.
     bool FReadRow(const QString& pSql, const QString& pIdName, const QString& pId, int* pModelType = nullptr);
@@ -104,3 +105,7 @@ private:
 
 // The update's message when the row cannot be written.
 extern const QString kEditWriteFailedText;
+// The message of a write that did not go through and why (kfgCommandStopReason): a command given up
+// says that nothing was written since it was cancelled; a reason follows the update's message;
+// without one, the update's message alone.
+QString kfgEditWriteFailedText(const QString& pReason);

@@ -3,9 +3,11 @@
 #include "core/kClassMainServices.h"
 #include "files/kClassProjectCopy.h"
 #include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgControls.h"
 #include "util/kfgCursors.h"
 #include "util/kfgForms.h"
@@ -395,6 +397,7 @@ bool TfrmMerge::FExecute()
         const QString project = kfgSelectString(query, QStringLiteral("DatabaseID"), QStringLiteral("dbGroup"),
                                                 QStringLiteral("GroupID = :GroupID"),
                                                 {{QStringLiteral("GroupID"), cTargetGroupID}});
+        AdoError refusal{QString()};
         ok = kfgRunInTransaction(query, [&] {
             // A deletion of the target group or of its project holds the project's import lock
             // until it has committed: the move waits for it and then finds its target gone, or
@@ -402,14 +405,22 @@ bool TfrmMerge::FExecute()
             if (!project.isEmpty() && query->Connection()->Driver() != AdoDriver::SQLite)
                 query->Connection()->cSerialiseWriters(kfgProjectImportWriters(project), QStringLiteral("dbObject"));
             if (cMergeMode == 21)
-                return FMoveToGroup(query, barTarget, cTargetGroupID, cModelID);
+                return FMoveToGroup(query, barTarget, cTargetGroupID, cModelID) && !kfgCommandGivenUp();
             QString parent = kfgGetModelIDParent(query, cModelID);
             if (parent.size() <= 2)
                 parent = cModelID;
             const int occType = kfgGetObjOccTypeInModel(query, parent, cParentObjectID);
-            return FMoveToParent(query, barTarget, occType, cParentObjectID, cTargetGroupID, cTargetModelID, cModelID);
-        });
+            // A statement given up in its wait fails the rest of the command: nothing of it is
+            // committed.
+            return FMoveToParent(query, barTarget, occType, cParentObjectID, cTargetGroupID, cTargetModelID, cModelID)
+                   && !kfgCommandGivenUp();
+        }, &refusal);
         if (!ok) {
+            // What stopped the move in the user's words: a refusal, or the command given up, tells
+            // its reason whatever the failed steps made of it.
+            const QString reason = kfgCommandStopReason(refusal);
+            if (!reason.isEmpty())
+                LastErrorText = reason;
             if (LastErrorText.isEmpty())
                 LastErrorText = QStringLiteral("el repositorio no aceptó el cambio");
             cAllocModelID.clear();
@@ -428,11 +439,14 @@ bool TfrmMerge::FExecute()
 
 bool TfrmMerge::FCheckSameProject(AdoQuery* pQuery, const QString& pGroupId, const QString& pModelId)
 {
-    const QString groupProject = kfgSelectString(pQuery, QStringLiteral("DatabaseID"), QStringLiteral("dbGroup"),
-                                                 QStringLiteral("GroupID = :GroupID"),
-                                                 {{QStringLiteral("GroupID"), pGroupId}});
-    const QString modelProject = kfgGetDatabaseID(pQuery, pModelId);
-    if (groupProject.isEmpty() || modelProject.isEmpty() || modelProject == QLatin1String("0")) {
+    // Only reads that answered say that a row is gone: one that fails raises its refusal, which
+    // the move's transaction tells.
+    const QString groupProject = kfgSelectFound(pQuery, QStringLiteral("DatabaseID"), QStringLiteral("dbGroup"),
+                                                QStringLiteral("GroupID = :GroupID"), {{QStringLiteral("GroupID"), pGroupId}});
+    const QString modelProject = kfgSelectFound(pQuery, QStringLiteral("dbGroup.DatabaseID"), QStringLiteral("dbGroup, dbModel"),
+                                                QStringLiteral("dbModel.ModelID = :ModelID AND dbModel.GroupID = dbGroup.GroupID"),
+                                                {{QStringLiteral("ModelID"), pModelId}});
+    if (groupProject.isEmpty() || modelProject.isEmpty()) {
         LastErrorText = QStringLiteral("El modelo o el grupo de destino ya no existe: otro usuario lo borró");
         return false;
     }
@@ -474,7 +488,9 @@ bool TfrmMerge::FMoveToParent(AdoQuery* pQuery, QProgressBar* pBar, int pOccType
 {
     if (pBar != nullptr)
         pBar->setValue(pBar->minimum());
-    if (!FCheckSameProject(pQuery, pTargetGroupId, pModelId) || !kfgModelExists(pQuery, pTargetModelId)) {
+    if (!FCheckSameProject(pQuery, pTargetGroupId, pModelId)
+        || !kfgRecordFound(pQuery, QStringLiteral("dbModel"), QStringLiteral("ModelID = :ModelID"),
+                           {{QStringLiteral("ModelID"), pTargetModelId}})) {
         if (LastErrorText.isEmpty())
             LastErrorText = QStringLiteral("El modelo de destino ya no existe: otro usuario lo borró");
         return false;

@@ -107,6 +107,8 @@ protected:
 
 private:
     void FSetTexts();
+    // Whether the target group and the model are there, in one project (LastErrorText says why
+    // not); a read that fails raises its AdoError.
     bool FCheckSameProject(AdoQuery* pQuery, const QString& pGroupId, const QString& pModelId);
 
     bool mRunning = false;

@@ -1,7 +1,9 @@
 #include "export/kExportRun.h"
 
+#include "platform/AdoError.h"
 #include "platform/AdoSnapshotReading.h"
 #include "repository/kClassAdoParam.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 
 #include <stdexcept>
@@ -23,14 +25,30 @@ QString kfgExportModelTypeExclusion(bool pIncludeSIPOC, bool pIncludeFAD)
     });
 }
 
+QString kfgExportGivenUp(const QString& pWhat)
+{
+    return QStringLiteral("No se creó ") + pWhat + QStringLiteral(": ") + kfgAdoGivenUpReason() + u'.';
+}
+
+QString kfgExportStopped(const QString& pWhat, const std::exception& pError)
+{
+    return kfgCommandGivenUp(pError) ? kfgExportGivenUp(pWhat) : QString::fromUtf8(pError.what());
+}
+
 QString kfgExportSnapshotRefused(const QString& pWhat, const QString& pReason)
 {
+    // The user gave the run up in its wait: that is why its snapshot failed, in his words.
+    if (kfgCommandGivenUp())
+        return kfgExportGivenUp(pWhat);
     return QStringLiteral("No se creó ") + pWhat + QStringLiteral(": el repositorio no pudo leerse en un solo estado.")
            + (pReason.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + pReason);
 }
 
 QString kfgExportSnapshotLost(AdoSnapshotReading& pReading, const QString& pWhat)
 {
+    // Every read after a Cancelar failed, whether the snapshot stands or not.
+    if (kfgCommandGivenUp())
+        return kfgExportGivenUp(pWhat);
     if (pReading.cStands())
         return QString();
     return kfgExportSnapshotRefused(pWhat, pReading.cLostReason());

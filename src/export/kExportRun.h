@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 
 class AdoQuery;
@@ -73,13 +74,21 @@ QString kfgExportIdCondition(const QString& pColumn, const QStringList& pIds, kS
 kSqlParams kfgExportScopeParams(const kExportSource& pSource, const kExportMainHooks& pHooks);
 
 // The refusal of a file whose reads could not start from one state of the repository: pWhat is
-// what was not made ("el documento"), pReason why (AdoSnapshotReading::cBegin).
+// what was not made ("el documento"), pReason why (AdoSnapshotReading::cBegin). A run the user
+// gave up in its wait is told so instead (kfgExportGivenUp).
 QString kfgExportSnapshotRefused(const QString& pWhat, const QString& pReason);
+// The refusal of pWhat ("el documento") that the user gave up in its wait: "No se creó el documento:
+// la operación se canceló mientras esperaba al repositorio."
+QString kfgExportGivenUp(const QString& pWhat);
+// What a box says of a run that stopped on pError: kfgExportGivenUp when the user gave it up in its
+// wait, else the error's text.
+QString kfgExportStopped(const QString& pWhat, const std::exception& pError);
 
 // Asked before a run saves its file and tells success: empty when every read of the run came
 // from the one state pReading took (AdoSnapshotReading::cStands); else the refusal of pWhat with
 // the database's reason. A run told so saves nothing: its reads after the loss gave nothing, and a
-// document of placeholders is no document.
+// document of placeholders is no document. A run the user gave up in its wait is refused so too
+// (kfgExportGivenUp): its reads since failed.
 QString kfgExportSnapshotLost(AdoSnapshotReading& pReading, const QString& pWhat);
 
 // Opens the statement on the query with its text parameters bound; raises std::runtime_error

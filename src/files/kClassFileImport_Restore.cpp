@@ -18,6 +18,7 @@
 #include "util/kfgConvert.h"
 #include "util/kfgIdentity.h"
 #include "util/kfgLineBreaks.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 #include "util/kMessageWindows.h"
@@ -114,6 +115,9 @@ QString FDatabaseReason(AdoQuery* pProbe, const AdoError& pError)
     kfgLogError(QStringLiteral("The restore stopped: ") + pError.message());
     if (pError.writersBusy())
         return pError.message();
+    // The user gave it up in its wait: that is why, whatever the repository's answer then.
+    if (kfgCommandGivenUp(pError))
+        return QStringLiteral("La restauración se canceló mientras esperaba al repositorio.");
     if (pProbe && !kfgTestConnection(pProbe->Connection(), pProbe, false))
         return QStringLiteral("Se perdió la conexión con la base de datos VIMO: ") + kfgAdoUserReason(pError);
     return QStringLiteral("La base de datos rechazó la operación: ") + kfgAdoUserReason(pError);
@@ -729,8 +733,9 @@ void kClassFileImport::FCheckRestoreOverExisting()
 {
     if (RestoreMode != 0 || !UpdateExisting)
         return;
-    if (!kfgRecordExists(QueryAux, QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID = :Id"),
-                         {{QStringLiteral("Id"), FileDatabaseID}}))
+    // A read that fails stops the restore with its reason: it says nothing of the project.
+    if (!kfgRecordFound(QueryAux, QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID = :Id"),
+                        {{QStringLiteral("Id"), FileDatabaseID}}))
         return;
     if (!RestoreRight)
         FFail(QStringLiteral("No tiene derecho a restaurar sobre las filas existentes del proyecto %1").arg(FileDatabaseName));
@@ -1279,10 +1284,11 @@ bool kClassFileImport::FImportProjectDataRun(int pMode, const QString& pTarget)
         RepositoryGroupID = QStringLiteral("0");
         const bool named = pTarget != QLatin1String("0") && !pTarget.isEmpty();
         // Read under the lock, with nothing read before in this transaction: a deletion of the
-        // target commits before it lets the lock go, so this finds what it left.
+        // target commits before it lets the lock go, so this finds what it left. Only a read that
+        // answered says it is gone; one that failed stops the restore with its reason.
         if (named
-            && kfgRecordExists(QueryAux, QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID = :Id"),
-                               {{QStringLiteral("Id"), pTarget}})) {
+            && kfgRecordFound(QueryAux, QStringLiteral("dbDatabase"), QStringLiteral("DatabaseID = :Id"),
+                              {{QStringLiteral("Id"), pTarget}})) {
             TargetDatabaseID = pTarget;
             if (!kfgGetRepositoryID(QueryAux, pTarget, RepositoryGroupID))
                 return false;

@@ -2,11 +2,13 @@
 
 #include "files/kClassFile.h"
 #include "files/kClassFileImport.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoReadSnapshot.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
 
@@ -93,6 +95,7 @@ bool kClassProjectCopy::FExecute(int pMode, const QString& pSourceId, const QStr
     LastTemporaryFile = fileName;
     kClassFileImport restorer;
     restorer.cSetQueries(Query, QueryAux, Methodology);
+    const quint64 busyBefore = Query->Connection() ? Query->Connection()->FWritersBusyCount() : 0;
     bool ok = false;
     try {
         bool written = false;
@@ -157,6 +160,11 @@ bool kClassProjectCopy::FExecute(int pMode, const QString& pSourceId, const QStr
         kfgLogError(QStringLiteral("Unexpected error on kClassProjectCopy::FExecute"));
         LastErrorText = QStringLiteral("error inesperado");
     }
+    // A copy the user gave up in its wait failed wherever the wait was, the reading of the
+    // selection, its snapshot or the restore: that alone is why, whatever its steps made of it.
+    // A wait for another user's work given up says what he does, as the restore told it.
+    if (!ok && kfgCommandGivenUp() && (!Query->Connection() || Query->Connection()->FWritersBusyCount() == busyBefore))
+        LastErrorText = kfgCommandStopReason();
     if (restorer.FileOpen)
         restorer.cResetState();
     QFile::remove(fileName);

@@ -394,7 +394,7 @@ void TfrmImportModelFile::actExecuteExecute()
                   },
                   // Each run places the whole file read: a deadlock's victim runs again as it is.
                   [] {});
-    if (outcome.WritersBusy) {
+    if (outcome.WritersBusy || outcome.GivenUp) {
         LastFailure = outcome.Reason;
     } else if (outcome.Thrown) {
         // The repository's own words go to the log; the user reads why in his.

@@ -655,9 +655,9 @@ bool TfrmImportVisio::FRunInTransaction(const std::function<void()>& pSteps)
     kfgLogError(reason);
     QApplication::restoreOverrideCursor();
     // The repository's own words go to the log; the user reads why in his.
-    kfgMessageError(outcome.WritersBusy        ? outcome.Reason
-                    : outcome.Reason.isEmpty() ? MsgImportFailed + reason
-                                               : MsgImportFailed + outcome.Reason);
+    kfgMessageError(outcome.WritersBusy || outcome.GivenUp ? outcome.Reason
+                    : outcome.Reason.isEmpty()              ? MsgImportFailed + reason
+                                                            : MsgImportFailed + outcome.Reason);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     return false;
 }

@@ -7,6 +7,7 @@
 #include "platform/AdoTransaction.h"
 #include "platform/AdoWholeRun.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgCommandStop.h"
 
 #include <QPointer>
 
@@ -72,6 +73,9 @@ kImportOutcome importTransactionRun(AdoConnection* pConnection, QPointer<TfrmMod
                               + pWindow->ModelName + holder + QStringLiteral(" \r\n \r\n Nada fue importado ");
         else
             outcome.Failure = pSteps();
+        // Steps the user gave up in their wait wrote nothing since: none of it is committed.
+        if (outcome.Failure.isEmpty() && kfgCommandGivenUp())
+            outcome.Failure = kfgCommandStopReason();
         // The repository may have ended the transaction under steps that went on.
         if (outcome.Failure.isEmpty()) {
             transaction.cCommit();
@@ -123,6 +127,12 @@ kImportOutcome kfgImportInTransaction(AdoConnection* pConnection, TfrmModel* pWi
     if (!outcome.Kept && !whole.cWritersBusy().isEmpty()) {
         outcome.Reason = whole.cWritersBusy();
         outcome.WritersBusy = true;
+    } else if (!outcome.Kept && kfgCommandGivenUp()) {
+        // The user gave the import up in its wait: that is the whole of why, whatever its steps
+        // met after (an object not made, a model not read).
+        outcome.Reason = QStringLiteral("La importación no se realizó: ") + kfgCommandStopReason()
+                         + QStringLiteral(".\r\n\r\nEl modelo queda como estaba antes.");
+        outcome.GivenUp = true;
     }
     return outcome;
 }

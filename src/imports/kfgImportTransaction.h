@@ -22,6 +22,8 @@ struct kImportOutcome
     // which the caller shows in place of its own failure text.
     QString Reason;
     bool WritersBusy = false;
+    // The user gave the import up in its wait: Reason is then the whole box, as with WritersBusy.
+    bool GivenUp = false;
 };
 
 // Runs an import's steps into the model window as one unit: the repository work in one

@@ -3,6 +3,7 @@
 #include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
 #include "files/kClassFile.h"
+#include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/TDateTime.h"
@@ -10,6 +11,7 @@
 #include "repository/kfgRecords.h"
 #include "templates/kClassProject.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
 #include "util/kfgFolders.h"
@@ -576,6 +578,16 @@ void TfrmExportBackup::FSetActionsEnabled(bool pEnabled)
         action->setEnabled(pEnabled);
 }
 
+namespace {
+
+// The box of a backup the user gave up in its wait.
+QString backupGivenUpText()
+{
+    return QStringLiteral("No se creó el backup: ") + kfgAdoGivenUpReason() + u'.';
+}
+
+}  // namespace
+
 bool TfrmExportBackup::FCheckDatabaseID(const QString& pName)
 {
     if (pName.isEmpty()) {
@@ -599,8 +611,11 @@ void TfrmExportBackup::actSaveExecute()
         return;
     kClassProject project;
     kClassFile file;
-    if (!FCheckDatabaseID(FDatabaseName))
+    if (!FCheckDatabaseID(FDatabaseName)) {
+        if (kfgCommandGivenUp())
+            kfgMessageError(backupGivenUpText());
         return;
+    }
     FSetActionsEnabled(false);
     barExecution->setValue(0);
     barExecution->show();
@@ -629,6 +644,9 @@ void TfrmExportBackup::actSaveExecute()
         FMessage_Show(MsgDone + QStringLiteral(": ") + FDatabaseName);
         if (!FBatchMode)
             kfgMessageInfo(MsgDone + QStringLiteral("\r\n\r\n") + FDatabaseName);
+    } else if (kfgCommandGivenUp()) {
+        // The user gave the backup up in its wait: one box says so, whatever its reads met after.
+        kfgMessageError(backupGivenUpText());
     } else {
         kfgMessageError(MsgImportant);
         // A file refused before it was whole is not there at all: the box says why instead.

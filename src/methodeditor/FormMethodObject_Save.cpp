@@ -5,6 +5,7 @@
 #include "platform/AdoParam.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSystem.h"
 #include "util/kfgText.h"
@@ -38,14 +39,16 @@ struct MethodSaveRefused
     QString Reason;
 };
 
-// Runs one statement; the rows it changed. A refusal of the database stops the unit of work.
+// Runs one statement; the rows it changed. A refusal of the database stops the unit of work, with
+// its words (a rule's own refusal says what it refuses); a statement the user gave up in its wait,
+// with that alone.
 int methodExec(AdoQuery& pQuery)
 {
     try {
         pQuery.ExecSQL();
         return pQuery.RowsAffected();
     } catch (const AdoError& error) {
-        throw MethodSaveRefused{error.message()};
+        throw MethodSaveRefused{kfgCommandGivenUp(error) ? kfgCommandStopReason(error) : error.message()};
     }
 }
 
@@ -170,8 +173,8 @@ bool TfrmMethodObject::FSaveObjectTypes()
         kfgLogError(QStringLiteral("System could not update the table dbObjectType"));
         ok = false;
     } catch (...) {
-        LastFailure = QStringLiteral("System could not update the table dbObjectType");
-        kfgLogError(LastFailure);
+        kfgLogError(QStringLiteral("System could not update the table dbObjectType"));
+        LastFailure = QStringLiteral("error inesperado");
         ok = false;
     }
     Progress.cFinish();
@@ -222,7 +225,8 @@ bool TfrmMethodObject::FUpdateObjectNames(bool* pRefused)
         if (pRefused)
             *pRefused = true;
     } catch (...) {
-        LastFailure = QStringLiteral("Unexpected error on TfrmMethodObject::FUpdateObjectNames");
+        kfgLogError(QStringLiteral("Unexpected error on TfrmMethodObject::FUpdateObjectNames"));
+        LastFailure = QStringLiteral("error inesperado");
         if (pRefused)
             *pRefused = true;
     }
@@ -249,10 +253,13 @@ bool TfrmMethodObject::FSaveAndRename()
             }
         }
     } catch (const AdoError& error) {
-        LastFailure = error.message();
+        LastFailure = kfgCommandGivenUp(error) ? kfgCommandStopReason(error) : error.message();
     } catch (const MethodSaveRefused& refused) {
         LastFailure = refused.Reason;
     }
+    // Given up in its wait, the save wrote nothing, whatever its statements met after.
+    if (!saved && kfgCommandGivenUp())
+        LastFailure = kfgCommandStopReason();
     if (!saved) {
         kfgMessageError(QStringLiteral("Los objetos no pudieron ser grabados.\r\n\r\n") + LastFailure
                         + QStringLiteral("\r\n\r\nNada fue grabado; los cambios siguen en el editor."));

@@ -590,7 +590,7 @@ bool kClassExportDocument::FExportDocument()
         const QString text = QString::fromUtf8(error.what());
         kfgLogError(QStringLiteral("Unexpected error on TfrmExportWord::FExportDocument: ") + text);
         if (!readsLost())
-            kfgMessageError(documentHeading + text);
+            kfgMessageError(documentHeading + kfgExportStopped(documentWhat, error));
     } catch (...) {
         kfgLogError(QStringLiteral("Unexpected error on TfrmExportWord::FExportDocument"));
         kfgMessageError(documentHeading + QStringLiteral("Unexpected error on TfrmExportWord::FExportDocument"));

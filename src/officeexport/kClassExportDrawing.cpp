@@ -8,6 +8,7 @@
 #include "platform/AdoSnapshotReading.h"
 #include "util/kfgExactProduct.h"
 #include "util/kfgFields.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 #include "util/kfgTitles.h"
@@ -244,7 +245,8 @@ bool kClassExportDrawing::FExportDrawing()
     } catch (...) {
         kfgLogError(QStringLiteral("Unexpected error on TfrmExportVisio::FExportDrawing"));
     }
+    // A run the user gave up in its wait says so, not that the file could not be made.
     if (!readsLost())
-        kfgMessageError(kVisioText::NewDrawing);
+        kfgMessageError(kfgCommandGivenUp() ? kVisioText::Heading + kfgExportGivenUp(drawingWhat) : kVisioText::NewDrawing);
     return false;
 }

@@ -8,6 +8,7 @@
 #include "util/kfgConvert.h"
 #include "util/kfgDates.h"
 #include "util/kfgFields.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
@@ -214,8 +215,9 @@ bool kClassExportPresentation::FExportPresentation()
         kfgLogError(QStringLiteral("Unexpected error on TfrmExportPowerpoint::FExportPresentation"));
     }
     kfgBringApplicationToFront();
+    // A run the user gave up in its wait says so, not that the file could not be made.
     if (!readsLost())
-        kfgMessageError(presentationNotMade);
+        kfgMessageError(kfgCommandGivenUp() ? presentationHeading + kfgExportGivenUp(presentationWhat) : presentationNotMade);
     return false;
 }
 

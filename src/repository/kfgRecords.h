@@ -66,6 +66,13 @@ int kfgCountRecords(AdoQuery* pQuery, const QString& pTable, const QString& pCon
 // First column of the first row as text ("" for no row, NULL or failure).
 QString kfgSelectString(AdoQuery* pQuery, const QString& pColumn, const QString& pTable, const QString& pCondition,
                         const kSqlParams& pParams = {});
+// The same three for a command that tells the user what it found: a read that fails raises its
+// AdoError (so a failure, a wait given up included, is told with its reason), and only a read
+// that answered gives false or "". Refused names raise too.
+bool kfgRecordFound(AdoQuery* pQuery, const QString& pTable, const QString& pCondition, const kSqlParams& pParams = {});
+QString kfgSelectFound(AdoQuery* pQuery, const QString& pColumn, const QString& pTable, const QString& pCondition,
+                       const kSqlParams& pParams = {});
+int kfgCountFound(AdoQuery* pQuery, const QString& pTable, const QString& pCondition, const kSqlParams& pParams = {});
 
 // True when the probe statement runs on the connection. With pReconnect a failed probe closes
 // the connection and opens it again, whatever state it reports, and probes once more; not while
@@ -136,10 +143,12 @@ inline const QString kfgUserViewWriters = QStringLiteral("dbUserDatabase.RightID
 // lock was not had or the commit failed: pFailure then says why (empty after the steps' own
 // false). No message box may be shown in the steps: the lock waits on the user. pGivenUp tells
 // a wait for another's writers given up (the user's cancel, or its bound) from other failures:
-// pFailure then holds the wait's words for the user.
+// pFailure then holds the wait's words for the user. pRefusal, when given, takes the database's
+// refusal that ended them (the lock, a statement's error let through, the commit), for the
+// user's words of why.
 bool kfgRunSerialised(AdoQuery* pQuery, const QString& pName, const QString& pTable, const std::function<bool()>& pSteps,
                       QString* pFailure = nullptr, AdoConnection::WriterWork pWork = AdoConnection::WriterWork::Unsaid,
-                      bool* pGivenUp = nullptr);
+                      bool* pGivenUp = nullptr, AdoError* pRefusal = nullptr);
 // A project-wide view for the user; true also for the built-in administrator, who needs none.
 bool kfgCreateDefaultUserView(AdoQuery* pQuery, const QString& pUserId, const QString& pUserProfile,
                               const QString& pDatabaseId);

@@ -176,6 +176,47 @@ QString kfgSelectString(AdoQuery* pQuery, const QString& pColumn, const QString&
     }
 }
 
+namespace {
+
+// Opens the statement with its parameters bound; a refusal of the database raises its AdoError.
+void openOrRaise(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
+{
+    if (pQuery == nullptr)
+        throw AdoError(QStringLiteral("no query"));
+    kClassAdoParam param(pQuery);
+    if (!param.cSetSQL_Generic(pSql) || !krecords::bindParams(param, pParams))
+        throw AdoError(param.cGetLastError());
+    pQuery->Open();
+}
+
+}  // namespace
+
+bool kfgRecordFound(AdoQuery* pQuery, const QString& pTable, const QString& pCondition, const kSqlParams& pParams)
+{
+    if (!isIdentifierList(pTable))
+        throw AdoError(QStringLiteral("kfgRecordFound: refused table ") + pTable);
+    openOrRaise(pQuery, QStringLiteral("SELECT 'OK' FROM ") + pTable + QStringLiteral(" WHERE ") + pCondition, pParams);
+    return pQuery->RecordCount() > 0;
+}
+
+QString kfgSelectFound(AdoQuery* pQuery, const QString& pColumn, const QString& pTable, const QString& pCondition,
+                       const kSqlParams& pParams)
+{
+    if (!kfgIsValidIdentifier(pColumn) || !isIdentifierList(pTable))
+        throw AdoError(QStringLiteral("kfgSelectFound: refused names ") + pColumn + QStringLiteral(", ") + pTable);
+    openOrRaise(pQuery, QStringLiteral("SELECT ") + pColumn + QStringLiteral(" FROM ") + pTable + QStringLiteral(" WHERE ") + pCondition,
+                pParams);
+    return pQuery->RecordCount() > 0 ? krecords::readText(pQuery, 0) : QString();
+}
+
+int kfgCountFound(AdoQuery* pQuery, const QString& pTable, const QString& pCondition, const kSqlParams& pParams)
+{
+    if (!isIdentifierList(pTable))
+        throw AdoError(QStringLiteral("kfgCountFound: refused table ") + pTable);
+    openOrRaise(pQuery, QStringLiteral("SELECT COUNT(*) FROM ") + pTable + QStringLiteral(" WHERE ") + pCondition, pParams);
+    return pQuery->RecordCount() > 0 ? krecords::readInteger(pQuery, 0) : 0;
+}
+
 bool kfgTestConnection(AdoConnection* pConnection, AdoQuery* pQuery, bool pReconnect)
 {
     if (pConnection == nullptr || pQuery == nullptr)

@@ -6,7 +6,7 @@
 #include "platform/AdoTransaction.h"
 
 bool kfgRunSerialised(AdoQuery* pQuery, const QString& pName, const QString& pTable, const std::function<bool()>& pSteps,
-                      QString* pFailure, AdoConnection::WriterWork pWork, bool* pGivenUp)
+                      QString* pFailure, AdoConnection::WriterWork pWork, bool* pGivenUp, AdoError* pRefusal)
 {
     if (pFailure)
         pFailure->clear();
@@ -31,6 +31,8 @@ bool kfgRunSerialised(AdoQuery* pQuery, const QString& pName, const QString& pTa
             *pFailure = error.message();
         if (pGivenUp)
             *pGivenUp = error.writersBusy();
+        if (pRefusal)
+            *pRefusal = error;
     } catch (const std::exception& error) {
         if (pFailure)
             *pFailure = QString::fromUtf8(error.what());

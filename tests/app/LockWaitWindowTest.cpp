@@ -40,8 +40,8 @@ struct LockWaitCase
 // The other holds the row for good and the user clicks Cancelar after more than two seconds, or the
 // other commits after two and a half: the window shows the unsaid work and the seconds waited,
 // paints meanwhile (a beat of the test's thread is answered), and the click ends the command at once
-// with the box of a lock that could not be had, nothing written; a commit lets the command go on
-// and do its work. How promptly is bench_wait_window's to measure.
+// with the box of a lock that could not be had (an opening), or of a save given up, nothing written;
+// a commit lets the command go on and do its work. How promptly is bench_wait_window's to measure.
 TEST(LockWaitWindow, ACommandWaitingForAnotherUsersRowWaitsInTheWindowAndMayBeGivenUp)
 {
     const LockWaitCase cases[] = {
@@ -89,10 +89,10 @@ TEST(LockWaitWindow, ACommandWaitingForAnotherUsersRowWaitsInTheWindowAndMayBeGi
                 EXPECT_FALSE(model->LockHeld);
                 EXPECT_FALSE(world.ana().Window->ModelEditable);
             } else {
-                const QString reason = c.Held == lockWaitHeld::ModelRow ? kLockWaitNotRenewed : kLockWaitNotWritten;
+                // Given up, whether at the model's row (the lock's refresh) or an occurrence's.
                 EXPECT_TRUE(world.Boxes.front().startsWith(QStringLiteral(" MODELO NO GRABADO ")))
                     << world.Boxes.front().toStdString();
-                EXPECT_TRUE(world.Boxes.front().contains(reason)) << world.Boxes.front().toStdString();
+                EXPECT_TRUE(world.Boxes.front().contains(kLockWaitNotSaved)) << world.Boxes.front().toStdString();
                 EXPECT_TRUE(model->Changed) << "the change stays in the window";
                 EXPECT_TRUE(model->LockHeld);
             }

@@ -31,14 +31,13 @@ using modelopentest::Client;
 const QString kLockWaitWork = QStringLiteral(
     "Otro usuario del repositorio está haciendo una operación que escribe los mismos datos.");
 const QString kLockWaitSilent = QStringLiteral("El servidor de la base de datos no responde; la espera continúa.");
-// The boxes of a model that could not be locked and of a save that could not renew the lock or
-// write its rows, as after the server's lock-wait time-out.
+// The boxes of a model that could not be locked, as after the server's lock-wait time-out, and the
+// reason of a save the user gave up in its wait, whichever row it waited for.
 const QString kLockWaitReadOnly = QStringLiteral(
     " MODELO SÓLO LECTURA \r\n \r\n Sistema no puede \r\n \r\n bloquear el modelo para edición \r\n \r\n Se abre sólo para "
     "lectura ");
-const QString kLockWaitNotRenewed = QStringLiteral("El bloqueo del modelo no pudo renovarse; inténtelo de nuevo");
-const QString kLockWaitNotWritten =
-    QStringLiteral("El repositorio no aceptó la grabación; nada fue grabado. Inténtelo de nuevo");
+const QString kLockWaitNotSaved =
+    QStringLiteral("Nada fue grabado: la operación se canceló mientras esperaba al repositorio");
 // The explorer's box of a project it could not read (the session given up on a silent server).
 const QString kLockWaitUnread = QStringLiteral("PROCESS EXPLORER\r\n\r\nNo se pudo leer el proyecto Project.");
 

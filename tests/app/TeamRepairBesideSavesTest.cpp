@@ -11,6 +11,7 @@
 #include "TeamSetCommands.h"
 
 #include "repairs/kClassRepositoryRepair.h"
+#include "util/kfgSettings.h"
 
 #include <QCoreApplication>
 #include <QMenu>

@@ -1,0 +1,43 @@
+#include "util/kfgCommandStop.h"
+
+#include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
+
+bool kfgCommandGivenUp()
+{
+    return AdoConnection::cCommandGivenUp();
+}
+
+bool kfgCommandGivenUp(const std::exception& pError)
+{
+    const auto* database = dynamic_cast<const AdoError*>(&pError);
+    return (database && database->rowWaitGivenUp()) || AdoConnection::cCommandGivenUp();
+}
+
+QString kfgCommandStopReason()
+{
+    return AdoConnection::cCommandGivenUp() ? kfgAdoGivenUpReason() : QString();
+}
+
+QString kfgCommandStopReason(const std::exception& pError)
+{
+    const auto* database = dynamic_cast<const AdoError*>(&pError);
+    if (database && database->writersBusy())
+        return database->message();
+    if (kfgCommandGivenUp(pError))
+        return kfgAdoGivenUpReason();
+    return kfgAdoUserReason(pError);
+}
+
+QString kfgCommandStopReason(const AdoError& pRefusal)
+{
+    if (pRefusal.message().isEmpty())
+        return kfgCommandStopReason();
+    return kfgCommandStopReason(static_cast<const std::exception&>(pRefusal));
+}
+
+void kfgCommandToldDone()
+{
+    if (AdoConnection::cCommandGivenUp())
+        AdoConnection::cEndCommandWait(true);
+}

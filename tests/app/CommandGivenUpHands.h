@@ -1,0 +1,455 @@
+#pragma once
+
+// The commands a user gives up with "Cancelar" in their wait window, on the MariaDB test server
+// through a relay that answers every chunk late: each done as a person does it (the ribbon's
+// button, the dialog's fields typed and its save button clicked, the model's keys), the slow
+// server begun right before its last event. Shared by the tests of how a command given up is told
+// (CommandGivenUpTest.cpp) and the command waits' benchmark.
+#include "LockWaitWorld.h"
+
+#include "account/FormEditAccount.h"
+#include "account/FormUserAccounts.h"
+#include "editor/FormEditConnector.h"
+#include "editor/FormEditObject.h"
+#include "excelimport/FormImportExcel.h"
+#include "explorer/FormEditGroup.h"
+#include "explorer/FormEditModel.h"
+#include "explorer/FormMerge.h"
+#include "imports/FormImportBPMN.h"
+#include "maintenance/FormExportBackup.h"
+#include "methodeditor/FormMethodObject.h"
+#include "methodeditor/FormMethodSizeColor.h"
+#include "officeexport/FormExportWord.h"
+#include "support/BpmnFixtures.h"
+#include "support/ExplorerMouseDrag.h"
+#include "support/ModalSupport.h"
+#include "util/kfgDialogs.h"
+#include "util/kfgSettings.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace givenuptest {
+
+using lockwaittest::lockWaitWorld;
+
+// What a command leaves a test to look at: Begin, run right before the command's last event
+// (the click on the dialog's save, the key), starts the condition it waits in, and After ends it
+// where a test needs that (not the wait tests: their condition ends with the command); Kept says
+// what a dialog that stayed open after that click still showed ("" when it closed).
+struct givenUpHand
+{
+    std::function<void()> Begin = [] {};
+    // Run right after that last event, in a dialog before it is closed.
+    std::function<void()> After = [] {};
+    QString Kept;
+    bool Stayed = false;
+};
+
+// The ids of the copy's source, in the repository's own form (a backup's rows are read by it).
+inline QString givenUpCopyId(QChar pKind)
+{
+    return pKind + QStringLiteral("{5EED0000-0000-4000-8000-0000000C0C%1}").arg(int(pKind.unicode()), 2, 16, QLatin1Char('0'))
+                       .toUpper();
+}
+
+// The repository of the wait tests (LockWaitWorld.h) with an empty BPMN model ME of the group G1,
+// the import's; a second project D2, the copy's target; and the copy's source, a project of a
+// group with a model of one task, its ids in the repository's own form.
+inline void givenUpContent(modelopentest::World& pWorld)
+{
+    AdoQuery* q = &pWorld.first().services().qryMain;
+    const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
+    ASSERT_TRUE(kfgInsertModel(q, QStringLiteral("ME"), QStringLiteral("G1"), QString(), QStringLiteral("Vacío"), 150, 1,
+                               QString(), u, pc));
+    ASSERT_TRUE(kfgInsertDatabase(q, QStringLiteral("D2"), QStringLiteral("Destino"), QString(), u, pc));
+    const QString project = givenUpCopyId(u'D'), group = givenUpCopyId(u'G'), model = givenUpCopyId(u'M');
+    const QString object = givenUpCopyId(u'O');
+    ASSERT_TRUE(kfgInsertDatabase(q, project, QStringLiteral("Origen"), QString(), u, pc));
+    ASSERT_TRUE(kfgInsertGroup(q, group, QStringLiteral("Ventas"), project, QString(), u, pc));
+    ASSERT_TRUE(kfgInsertModel(q, model, group, QString(), QStringLiteral("Entrega"), 150, 1, QString(), u, pc));
+    ASSERT_TRUE(kfgInsertObject(q, object, group, QStringLiteral("Entregar"), 190, QString(), QString(), u, pc, 2));
+    ASSERT_TRUE(kfgInsertObjOcc(q, givenUpCopyId(u'S'), 190, object, model, 96, 96, 160, 80, 0, -1, -1, -1, u, pc, 1, 0));
+}
+
+inline QToolButton* givenUpButton(lockWaitWorld& pWorld, const char* pAction)
+{
+    QToolButton* button = vimotest::ribbonButton(*pWorld.ana().Window, pAction);
+    if (!button || !button->isEnabled())
+        throw std::runtime_error(std::string("no enabled button for ") + pAction);
+    return button;
+}
+
+// A property dialog of the explorer opened by its ribbon button: pType fills it, and its save
+// button is clicked; a dialog still open then keeps what pKept reads of it, and is closed.
+template <typename Dialog>
+void givenUpInDialog(lockWaitWorld& pWorld, givenUpHand& pHand, const char* pAction, const std::function<void(Dialog*)>& pType,
+                     const std::function<QString(Dialog*)>& pKept)
+{
+    vimotest::onModal<Dialog>(pWorld.ana().Window.get(), [&pHand, pType, pKept](Dialog* pDialog) {
+        pType(pDialog);
+        pHand.Begin();
+        QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+        pHand.After();
+        pHand.Stayed = pDialog->isVisible();
+        if (pHand.Stayed) {
+            pHand.Kept = pKept(pDialog);
+            pDialog->reject();
+        }
+    });
+    QTest::mouseClick(givenUpButton(pWorld, pAction), Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+inline void givenUpRetype(QPlainTextEdit* pField, const QString& pText)
+{
+    pField->setFocus();
+    pField->selectAll();
+    QTest::keyClick(pField, Qt::Key_Delete);
+    QTest::keyClicks(pField, pText);
+}
+
+// The explorer's "new model" in G1: its name typed, the first type chosen, saved.
+inline void givenUpNewModel(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    givenUpInDialog<TfrmEditModel>(
+        pWorld, pHand, "actModelOneCreate",
+        [](TfrmEditModel* pDialog) {
+            pDialog->edtName->setFocus();
+            QTest::keyClicks(pDialog->edtName, QStringLiteral("Entrega"));
+            pDialog->cboType->setCurrentIndex(0);
+        },
+        [](TfrmEditModel* pDialog) { return pDialog->edtName->text(); });
+}
+
+// The explorer's "new group" in D1: its name typed and saved.
+inline void givenUpNewGroup(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    givenUpInDialog<TfrmEditGroup>(
+        pWorld, pHand, "actGroupCreate",
+        [](TfrmEditGroup* pDialog) {
+            pDialog->edtName->setFocus();
+            QTest::keyClicks(pDialog->edtName, QStringLiteral("Compras"));
+        },
+        [](TfrmEditGroup* pDialog) { return pDialog->edtName->text(); });
+}
+
+// The properties of the model selected in the explorer: a description typed and saved.
+inline void givenUpModelProperties(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    givenUpInDialog<TfrmEditModel>(
+        pWorld, pHand, "actModelOneRename",
+        [](TfrmEditModel* pDialog) { givenUpRetype(pDialog->edtDescription, QStringLiteral("Nota del modelo")); },
+        [](TfrmEditModel* pDialog) { return pDialog->edtDescription->toPlainText(); });
+}
+
+// F3 on the first task of the open model: its name retyped in the object dialog and saved.
+inline void givenUpObjectDialog(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    modelopentest::Client& c = pWorld.ana();
+    vimotest::onModal<TfrmEditObject>(c.Window.get(), [&pHand](TfrmEditObject* pDialog) {
+        givenUpRetype(pDialog->edtName, QStringLiteral("Recibir el pedido"));
+        pHand.Begin();
+        QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+        pHand.Stayed = pDialog->isVisible();
+        if (pHand.Stayed) {
+            pHand.Kept = pDialog->edtName->toPlainText();
+            pDialog->reject();
+        }
+    });
+    c.activate();
+    c.pointTo(modelopentest::Client::centreOf(c.object(QStringLiteral("STASK1"))));
+    c.canvas()->setFocus();
+    QTest::keyClick(c.canvas(), Qt::Key_F3);
+    QApplication::processEvents();
+}
+
+// A double click on the line of the relationship between the two tasks: a description typed in
+// its dialog and saved.
+inline void givenUpRelationshipDialog(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    modelopentest::Client& c = pWorld.ana();
+    const comTCxn* line = c.connector(QStringLiteral("C2-occ"));
+    const comTObj* from = c.object(QStringLiteral("STASK1"));
+    const comTObj* to = c.object(QStringLiteral("STASK2"));
+    if (!line || !from || !to)
+        throw std::runtime_error("no relationship between the tasks");
+    QPoint onLine;
+    for (int x = from->Left + from->Width + 4; x < to->Left - 4 && onLine.isNull(); ++x)
+        for (int y = from->Top; y < from->Top + from->Height && onLine.isNull(); ++y)
+            if (c.model()->FCxnAtPoint(QPoint(x, y)) == line)
+                onLine = QPoint(x, y);
+    if (onLine.isNull())
+        throw std::runtime_error("no point of the relationship's line");
+    vimotest::onModal<TfrmEditConnector>(c.Window.get(), [&pHand](TfrmEditConnector* pDialog) {
+        givenUpRetype(pDialog->edtDescription, QStringLiteral("Con el pedido"));
+        pHand.Begin();
+        QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+        pHand.Stayed = pDialog->isVisible();
+        if (pHand.Stayed) {
+            pHand.Kept = pDialog->edtDescription->toPlainText();
+            pDialog->reject();
+        }
+    });
+    c.pointTo(onLine);
+    QTest::mouseDClick(c.canvas(), Qt::LeftButton, Qt::NoModifier, onLine);
+    QApplication::processEvents();
+}
+
+// Ctrl+C of the first task, a click on free canvas, Ctrl+V there.
+inline void givenUpCopyTask(lockWaitWorld& pWorld)
+{
+    modelopentest::Client& c = pWorld.ana();
+    c.clickAt(modelopentest::Client::centreOf(c.object(QStringLiteral("STASK1"))));
+    QTest::keyClick(c.canvas(), Qt::Key_C, Qt::ControlModifier);
+    c.clickAt(lockwaittest::lockWaitFreeSpot(pWorld));
+}
+
+inline void givenUpPaste(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    pHand.Begin();
+    QTest::keyClick(pWorld.ana().canvas(), Qt::Key_V, Qt::ControlModifier);
+}
+
+// The explorer's refresh (its ribbon button), which saves the open model first.
+inline void givenUpRefresh(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    QToolButton* refresh = givenUpButton(pWorld, "actFileRefresh");
+    pHand.Begin();
+    QTest::mouseClick(refresh, Qt::LeftButton);
+}
+
+inline void givenUpSave(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    pHand.Begin();
+    pWorld.clickSave();
+}
+
+// "Seguridad", "Usuarios", "Crear": a new account typed and saved.
+inline void givenUpNewAccount(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    TfrmMDI& window = *pWorld.ana().Window;
+    vimotest::onModal<TfrmUserAccounts>(&window, [&window, &pHand](TfrmUserAccounts* pList) {
+        vimotest::onModal<TfrmEditAccount>(&window, [&pHand](TfrmEditAccount* pEditor) {
+            vimotest::activate(pEditor);
+            pEditor->edtUserID->setFocus();
+            QTest::keyClicks(pEditor->edtUserID, QStringLiteral("carla"));
+            pEditor->edtPassword->setFocus();
+            QTest::keyClicks(pEditor->edtPassword, QStringLiteral("clave-de-carla"));
+            pEditor->edtFullName->setFocus();
+            QTest::keyClicks(pEditor->edtFullName, QStringLiteral("Carla Souza"));
+            pEditor->cboProfile->setCurrentIndex(0);
+            pHand.Begin();
+            QTest::mouseClick(pEditor->btnSave, Qt::LeftButton);
+            pHand.After();
+            pHand.Stayed = pEditor->isVisible();
+            if (pHand.Stayed) {
+                pHand.Kept = pEditor->edtUserID->text();
+                pEditor->reject();
+            }
+        });
+        QTest::mouseClick(pList->btnCreate, Qt::LeftButton);
+        QTest::mouseClick(pList->btnClose, Qt::LeftButton);
+    });
+    QTest::mouseClick(givenUpButton(pWorld, "actSecurityUsers"), Qt::LeftButton);
+}
+
+// The security commands are offered once the program has started, as after a login.
+inline void givenUpStarted(lockWaitWorld& pWorld)
+{
+    pWorld.ana().Window->StartupDone = true;
+    pWorld.ana().Window->FUpdateActions();
+}
+
+// The source's model dragged onto the project D2 in the explorer, and the copy confirmed.
+inline void givenUpCopyModel(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    modelopentest::Client& c = pWorld.ana();
+    QTreeWidgetItem* source = c.node(givenUpCopyId(u'M'));
+    QTreeWidgetItem* target = c.node(QStringLiteral("D2"));
+    vimotest::ExplorerMouseDrag mouse(*c.Window);
+    if (!source || !target || !mouse.onto(source, target))
+        throw std::runtime_error("the drop of the model on D2 is not offered");
+    vimotest::onModal<TfrmMerge>(c.Window.get(), [&pHand](TfrmMerge* pDialog) {
+        pHand.Begin();
+        QTest::mouseClick(pDialog->btnYes, Qt::LeftButton);
+        if (pDialog->isVisible())
+            pDialog->done(QDialog::Rejected);
+    });
+    mouse.drop();
+    mouse.release();
+}
+
+inline void givenUpCopyPrepare(lockWaitWorld& pWorld)
+{
+    // The target project's row loads it; then the source's.
+    for (const QString& node : {QStringLiteral("D2"), givenUpCopyId(u'D'), givenUpCopyId(u'M')})
+        if (!pWorld.ana().click(node))
+            throw std::runtime_error("no node " + node.toStdString());
+}
+
+// The Word document of the model selected in the explorer, into a file of the scratch folder.
+// Kept: whether the file is there afterwards.
+inline void givenUpWordExport(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    const QString target = vimotest::newTempDir() + QStringLiteral("/Entrega.docx");
+    kfgSetFileDialogRunner([target](QFileDialog*) { return target; });
+    vimotest::onModal<TfrmExportWord>(pWorld.ana().Window.get(), [&pHand](TfrmExportWord* pDialog) {
+        vimotest::activate(pDialog);
+        QRadioButton* scope = pDialog->rdbModelSingle;
+        QTest::mouseClick(scope, Qt::LeftButton, {}, QPoint(8, scope->height() / 2));
+        QTest::mouseClick(pDialog->btnTarget, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        pHand.Begin();
+        QTest::mouseClick(pDialog->btnSaveBig, Qt::LeftButton);
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+    });
+    QTest::mouseClick(givenUpButton(pWorld, "actExportWord"), Qt::LeftButton);
+    kfgSetFileDialogRunner({});
+    pHand.Kept = QFileInfo::exists(target) ? QStringLiteral("file") : QString();
+}
+
+// The backup of the project selected in the explorer (F2 in its dialog) into pFolder, where the
+// dialog proposes it (its last folder, set before the dialog is first made). Kept: the backup
+// files there afterwards.
+inline void givenUpBackup(lockWaitWorld& pWorld, givenUpHand& pHand, const QString& pFolder)
+{
+    kfgSetLastPath(QStringLiteral("Project.Backup"), pFolder + QLatin1Char('/'));
+    vimotest::onModal<TfrmExportBackup>(pWorld.ana().Window.get(), [&pHand](TfrmExportBackup* pDialog) {
+        vimotest::activate(pDialog);
+        pDialog->treDatabase->setFocus();
+        pHand.Begin();
+        QTest::keyClick(pDialog->treDatabase, Qt::Key_F2);
+        QTest::keyClick(pDialog->treDatabase, Qt::Key_Escape);
+        if (pDialog->isVisible())
+            pDialog->reject();
+    });
+    QTest::mouseClick(givenUpButton(pWorld, "actBackupCreate"), Qt::LeftButton);
+    pHand.Kept = QDir(pFolder).entryList({QStringLiteral("*.vbk")}, QDir::Files).join(u',');
+}
+
+// "Cambiar": the task type renamed in its characteristics dialog and the methodology saved.
+// Kept: "changed" while the editor still holds the change unsaved.
+inline void givenUpMethodologySave(lockWaitWorld& pWorld, givenUpHand& pHand, const QString& pName)
+{
+    vimotest::onModal<TfrmMethodObject>(pWorld.ana().Window.get(), [&pHand, pName](TfrmMethodObject* pEditor) {
+        int task = -1;
+        for (int i = 0; i < pEditor->ObjTypeCount; ++i)
+            if (pEditor->ObjType[size_t(i)].ObjectType == 190)
+                task = i;
+        QTreeWidgetItem* group = task >= 0 && pEditor->ObjTypeNode[size_t(task)] ? pEditor->ObjTypeNode[size_t(task)]->child(0)
+                                                                                  : nullptr;
+        if (group) {
+            vimotest::onModal<TfrmMethodSizeColor>(pEditor, [pName](TfrmMethodSizeColor* pDialog) {
+                pDialog->edtName->setFocus();
+                QTest::keyClick(pDialog->edtName, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(pDialog->edtName, pName);
+                QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+                if (pDialog->isVisible())
+                    QTest::mouseClick(pDialog->btnClose, Qt::LeftButton);
+            });
+            QTreeWidget* tree = pEditor->treObject;
+            for (QTreeWidgetItem* up = group->parent(); up; up = up->parent())
+                up->setExpanded(true);
+            tree->scrollToItem(group);
+            const QRect row = tree->visualItemRect(group);
+            const QPoint at(row.left() + row.width() / 3, row.center().y());
+            tree->setFocus();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QToolButton* save = pEditor->btnObjTree_SaveMethodology;
+            if (save->isEnabled()) {
+                pHand.Begin();
+                QTest::mouseClick(save, Qt::LeftButton, Qt::NoModifier, save->rect().center());
+                pHand.After();
+                pHand.Kept = pEditor->ObjTypesChanged ? QStringLiteral("changed") : QString();
+            }
+        }
+        QTest::mouseClick(pEditor->imgClose, Qt::LeftButton, Qt::NoModifier, pEditor->imgClose->rect().center());
+    });
+    QTest::mouseClick(givenUpButton(pWorld, "actMvimoMethodology"), Qt::LeftButton);
+}
+
+// Two rows on the clipboard pasted beside the selected second task as new tasks ("Importar
+// Excel", the objects page, read and imported).
+inline void givenUpExcelPrepare(lockWaitWorld& pWorld)
+{
+    modelopentest::Client& c = pWorld.ana();
+    c.clickAt(modelopentest::Client::centreOf(c.object(QStringLiteral("STASK2"))));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Name\tDescription\nRevisar\tuna\nAprobar\tdos\n"));
+}
+
+inline void givenUpExcelImport(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    vimotest::onModal<TfrmImportExcel>(pWorld.ana().Window.get(), [&pHand](TfrmImportExcel* pDialog) {
+        for (int i = 0; i < pDialog->ObjectTypeCount; ++i)
+            if (pDialog->ObjectTypes[size_t(i)] == 190)
+                pDialog->cboObject->setCurrentIndex(i);
+        QTest::mouseClick(pDialog->btnObjectRead, Qt::LeftButton);
+        pHand.Begin();
+        QTest::mouseClick(pDialog->SpeedButton1, Qt::LeftButton);
+        pHand.Stayed = pDialog->isVisible();
+        if (pHand.Stayed) {
+            pHand.Kept = pDialog->pnlObjectClipOK->text();
+            pDialog->reject();
+        }
+    });
+    QTest::mouseClick(givenUpButton(pWorld, "actImportExcel"), Qt::LeftButton);
+}
+
+// A BPMN file of a start, a task and an end imported into the empty model ME.
+inline void givenUpBpmnImport(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    const QString file = vimotest::newTempDir() + QStringLiteral("/Entrega.bpmn");
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        throw std::runtime_error("no BPMN file");
+    out.write(bpmnfixtures::plainProcess("Pedido recibido", "Preparar", "Enviado"));
+    out.close();
+    vimotest::onModal<TfrmImportBPMN>(pWorld.ana().Window.get(), [&pHand, file](TfrmImportBPMN* pDialog) {
+        vimotest::onModal<QFileDialog>(pDialog, [file](QFileDialog* pOpen) {
+            auto* edit = pOpen->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            edit->setFocus();
+            edit->setText(file);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        QTest::mouseClick(pDialog->btnFilenameBig, Qt::LeftButton);
+        pHand.Begin();
+        QTest::mouseClick(pDialog->btnExecuteBig, Qt::LeftButton);
+        if (pDialog->isVisible())
+            pDialog->close();
+    });
+    QTest::mouseClick(givenUpButton(pWorld, "actImportBPMN"), Qt::LeftButton);
+}
+
+// A box says that its command was cancelled: the layer's reason, whatever lines it is set out on.
+inline bool givenUpTold(const QString& pBox)
+{
+    return pBox.simplified().contains(QStringLiteral("se canceló mientras esperaba al repositorio"));
+}
+
+// The layer's and the server's own words, which no box of the user's shows.
+inline QString givenUpEnglish(const QString& pBox)
+{
+    static const QRegularExpression words(
+        QStringLiteral("given up|Connection error|wait for rows|another client|Unexpected|System could|could not|failed|"
+                       "Lost connection|server has gone"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = words.match(pBox);
+    return match.hasMatch() ? match.captured(0) : QString();
+}
+
+}  // namespace givenuptest
