@@ -22,6 +22,7 @@ class AdoCollation;
 class AdoJoinedUnits;
 class AdoQuery;
 class AdoRunHold;
+class AdoStatementRunner;
 class AdoWriterWatch;
 struct sqlite3;
 struct st_mysql;
@@ -133,11 +134,7 @@ public:
 
     // The underlying connection, for a statement sent on it directly: once a statement a command
     // gave up has ended on the connection's thread.
-    QSqlDatabase& database()
-    {
-        FLetGoSettle();
-        return mDatabase;
-    }
+    QSqlDatabase& database();
     // The same for the query class, whose statements go through the layer's runner in order.
     QSqlDatabase& FLayerDatabase() { return mDatabase; }
     // The SQLite handle while an SQLite connection is open, else null.
@@ -246,7 +243,7 @@ public:
     // True while a command of this connection waits (through the hook) for another's writers, or
     // for rows another client holds (RowLockWaits), or for a statement the server is slow to
     // answer: its transaction, when one is open, may last as long as the other's work.
-    bool cWaitingForWriters() const { return mWaitingForWriters; }
+    bool cWaitingForWriters() const;
     // How the program's wait stands between the statements of one command, told by the program
     // (its window knows when the command has returned to the event loop): Shown, it shows still,
     // so the command's later statements wait in it from their first moment; GivenUp, the user gave
@@ -318,7 +315,7 @@ public:
     bool cLost() const { return mComeBack; }
     // True while a statement of this connection runs on another thread (FRunAside): the
     // connection refuses every other statement meanwhile.
-    bool cRunsAside() const { return mAside.load() || FLetGoPending(); }
+    bool cRunsAside() const;
     // While one stands, the statements of this connection are those of a command that may wait
     // for rows another client holds (a locking read, a write of rows another's transaction may
     // hold): on MariaDB, made on the interface thread while a writers' wait hook is installed,
@@ -345,45 +342,14 @@ public:
     private:
         AdoConnection* mConnection = nullptr;
     };
-    // Whether a statement of this connection, on this thread, goes through FRunWaitingForRows:
-    // inside RowLockWaits, and on MariaDB every statement of the interface thread while a wait
-    // hook is installed.
-    bool FRowWaitsOn() const;
-    // Runs pRun, the driver's run of one statement of this connection that answers true when the
-    // statement succeeded, as RowLockWaits says: aside while a wait may be shown, refused at once
-    // after a wait was given up (pLayer: the layer's own bookkeeping, a rollback or a release,
-    // runs all the same). Its answer; throws AdoError for a wait given up.
-    //
-    // pLetGo: pRun holds what it works on itself (nothing of its caller's frame), so that once
-    // the user has given the command up it may end on the connection's thread after the caller
-    // has gone on: a read (Reading), or a write inside a transaction, which the rollback then
-    // undoes (Writing). The stop's answer, the rollback and everything else the connection sends
-    // wait there behind it, in order.
+    // How a statement of a command may end once the user gave the command up
+    // (AdoStatementRunner::FRunWaitingForRows): Never while its caller waits; Reading, a read
+    // that holds what it works on itself, ends on the connection's thread after the caller has
+    // gone on; Writing, a write inside a transaction, likewise, the rollback then undoing it.
     enum class LetGo { Never, Reading, Writing };
-    bool FRunWaitingForRows(const std::function<bool()>& pRun, bool pLayer = false, LetGo pLetGo = LetGo::Never);
-    // On the connection's thread, after the server's lock-wait time-out ended a statement's wait:
-    // whether the transaction the statement ran in (if any) still stands, so that it may be sent
-    // again.
-    bool FLockWaitStands();
-    // Frees a statement where no statement of the connection's thread runs beside it: here when
-    // that thread is idle, else on it, after its work.
-    void FDropStatement(std::shared_ptr<QSqlQuery> pStatement);
-    // Work of a statement let go (FRunWaitingForRows) still runs or waits on the connection's
-    // thread.
-    bool FLetGoPending() const;
-    // Waits, a while at the most, for a statement let go to end; then ends the session.
-    void FLetGoWaitEnd();
-    // Whether the layer's own undoing (a rollback, a release) goes to the connection's thread
-    // unwaited: behind a statement let go, or in a command the user gave up.
-    bool FPostsLayerWork() const;
-    void FPostLayerWork(std::function<void()> pWork);
-    // Waits for a statement let go to end, before one sent from this thread itself.
-    void FLetGoSettle();
-    // Every call that reaches the server from the layer: through FRunWaitingForRows where
-    // FRowWaitsOn, else on this thread.
-    bool FServerRun(const std::function<bool()>& pRun, bool pLayer = false);
-    // A statement's preparation, which the server answers: as any statement of the layer.
-    bool FPrepare(QSqlQuery& pQuery, const QString& pText, bool pLayer = false);
+    // The runner of this connection's statements in the program's wait (AdoStatementRunner):
+    // the layer's own classes send every call that reaches the server through it.
+    AdoStatementRunner& Runner() { return *mRunner; }
     // SQLite, from the busy handler of a statement that waits for the file another writer holds:
     // past the quiet time the wait shows in the program's window and takes its events; false once
     // the user gave it up there. FSqliteBusyEnded ends the wait shown, once the statement has.
@@ -493,7 +459,7 @@ public:
     // Statements of the program's own work under a box (WaitScope::Quiet) let go because the
     // server left them unanswered past a second, over the connection's life: that work is to run
     // again later.
-    quint64 cQuietGivenUp() const { return mQuietGivenUp; }
+    quint64 cQuietGivenUp() const;
     // Sessions opened again after a loss, over the connection's life.
     quint64 FComeBacks() const { return mComeBacks; }
     // Called on the interface thread once a lost session has come back, before the statement that
@@ -521,6 +487,7 @@ public:
 
 private:
     friend class AdoJoinedUnits;
+    friend class AdoStatementRunner;
     bool FOpenSqlite(QString* pError);
     // A MariaDB connection with this one's settings, under pName, not yet open.
     QSqlDatabase FNewMariaDbDatabase(const QString& pName) const;
@@ -553,17 +520,6 @@ private:
     QString FWriterHolderWork(const QString& pName);
     // Ends here a transaction the database ended itself.
     void FEndEnded();
-    // How a statement run aside (FRunAside) ended.
-    // LetGo: the poll asked (mLetGoAsked) that pWork end on its own; the caller goes on.
-    enum class AsideEnd { Done, GivenUp, Cut, LetGo };
-    // Runs pWork, statements on this connection, on a thread of its own while this thread waits
-    // for it; past pQuietMs it calls pPoll (with the milliseconds pWork has run) every 20 ms or
-    // so, and false (or no pPoll) gives up: pWork then has pGraceMs to end, after which the
-    // session's socket is shut, which ends any wait for the server at once (the caller then
-    // closes the connection). Meanwhile the connection refuses every other statement. Done:
-    // pWork ended by itself before a give-up (its exception goes on); GivenUp: within the grace.
-    AsideEnd FRunAside(const std::function<void()>& pWork, int pQuietMs, const std::function<bool(qint64)>& pPoll,
-                       int pGraceMs);
     // MariaDB: the numeric address and port the open session reached over TCP; false otherwise (a
     // local socket, no session).
     bool FSessionPeer(QString* pHost, int* pPort) const;
@@ -579,12 +535,6 @@ private:
     void FRequireNotAside(const char* pOperation) const;
     // MariaDB: the client library's handle of the open session, else null.
     st_mysql* FMySqlHandle() const;
-    // A wait given up inside RowLockWaits: the scope's, not the command's.
-    void FRowWaitScopeGivenUp();
-    // The failure of a statement whose wait for rows was given up (pCut: the session was ended).
-    AdoError FRowWaitGivenUp(bool pCut) const;
-    // Whether the last wait given up was for a server slow to answer (AdoError::serverSlow).
-    bool mGivenUpSlow = false;
 
     QString mConnectionName;
     QSqlDatabase mDatabase;
@@ -620,34 +570,11 @@ private:
     quint64 mDeadlockVictims = 0;
     quint64 mServerEnds = 0;
     quint64 mWritersBusyCount = 0;
-    bool mWaitingForWriters = false;
-    // A statement of this connection runs on another thread (FRunAside).
-    std::atomic<bool> mAside{false};
-    // The short session that watches the server while a statement of this one waits, and stops it
-    // when the user gives the wait up: made at the first wait and kept while the session lives, so
-    // that a stop costs one round trip to the server.
-    std::unique_ptr<AdoWriterWatch> mRowWatch;
-    QString mRowWatchHost;
     std::shared_ptr<SqliteWait> mSqliteWait;
     // When the SQLite wait under its quiet time last let the window paint.
     QElapsedTimer mSqliteBreath;
     void FSqliteWaitEnd();
-    // The thread that runs them, made at the first and kept while the connection lives.
-    struct AsideWorker;
-    std::unique_ptr<AsideWorker> mWorker;
-    // The poll of FRunAside asks that the work be let go; a work was let go and may still run.
-    bool mLetGoAsked = false;
-    mutable bool mLetGo = false;
-    // Sends the stop of pWatch (a KILL QUERY, sent or on its way) and waits for its answer on a
-    // thread of its own, the connection's later work behind it; none once pRan tells that the
-    // statement ended before the stop went.
-    void FStopAside(std::unique_ptr<AdoWriterWatch> pWatch, std::shared_ptr<const std::atomic<bool>> pRan);
-    // Set at a close that will not wait: the stop of the statement let go is dropped.
-    std::shared_ptr<std::atomic<bool>> mLetGoAbandon;
     QString mWritersBusyText;
-    // RowLockWaits standing on this connection, the thread they were made on, and whether a wait
-    // of theirs was given up.
-    int mRowWaitDepth = 0;
     // The session is to be opened again before the next statement (FComeBackIfLost).
     bool mComeBack = false;
     // The user's input events counted when the session was lost: it comes back once he has given
@@ -657,21 +584,16 @@ private:
     bool mComeBackFailed = false;
     quint64 mComeBacks = 0;
     bool mInComeBackHook = false;
-    quint64 mQuietGivenUp = 0;
     // MariaDB: the numeric address the last session reached (empty over a local socket).
     QString mPeerHost;
     int mPeerPort = 0;
     // A come-back's pause before its next attempt to connect.
     int mOpenDelayMs = 0;
-    // The layer's own statements under way (a rollback, a release of named locks, the question
-    // whether a transaction stands): they run even in a command given up.
-    int mLayerStatements = 0;
-    std::thread::id mRowWaitThread;
-    bool mRowWaitGivenUp = false;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> mDeferred;
     // MariaDB: the named locks cSerialiseWriters holds until the transaction ends.
     std::vector<QString> mWriterLocks;
     std::vector<AdoQuery*> mStatementHolders;
     AdoRunHold* mRunHold = nullptr;
     std::unique_ptr<AdoCollation> mCollation;
+    std::unique_ptr<AdoStatementRunner> mRunner;
 };
