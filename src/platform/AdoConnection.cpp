@@ -4,6 +4,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoRunHold.h"
+#include "platform/AdoSqliteFileWait.h"
 #include "platform/AdoSqliteFunctions.h"
 #include "platform/AdoStatementRunner.h"
 #include "platform/AdoStatementWatch.h"
@@ -47,25 +48,6 @@
 #include <thread>
 
 namespace {
-
-// A statement that finds the file locked by another writer asks again every millisecond, for the
-// five seconds it always waited. SQLite's own handler asks at ever longer pauses (a tenth of a
-// second at the last), and missed the short moments a long command that commits window after
-// window leaves the file free for the others.
-int adoSqliteBusy(void* pConnection, int pTries)
-{
-    constexpr qint64 kBusyMs = 5000;
-    thread_local QElapsedTimer waited;
-    if (pTries == 0)
-        waited.start();
-    // Past the quiet time the program's wait window shows the wait; Cancelar ends it.
-    if (pConnection && !static_cast<AdoConnection*>(pConnection)->FSqliteBusyTell(waited.elapsed()))
-        return 0;
-    if (waited.elapsed() >= kBusyMs)
-        return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return 1;
-}
 
 QString nextConnectionName()
 {
@@ -133,7 +115,9 @@ const QString kReadOnlySessionLost
 }  // namespace
 
 AdoConnection::AdoConnection()
-    : mConnectionName(nextConnectionName()), mRunner(std::make_unique<AdoStatementRunner>(*this))
+    : mConnectionName(nextConnectionName()),
+      mFileWait(std::make_unique<AdoSqliteFileWait>(*this)),
+      mRunner(std::make_unique<AdoStatementRunner>(*this))
 {
 }
 
@@ -208,7 +192,7 @@ void AdoConnection::cClose()
     mInTransaction = false;
     mEnded = false;
     mRunner->FConnectionClosed();
-    mSqliteWait.reset();
+    mFileWait->FBusyEnded();
     mSqlite = nullptr;
     mServerMariaDb = -1;
     mCollation.reset();
@@ -325,7 +309,7 @@ bool AdoConnection::FOpenSqlite(QString* pError)
         return false;
     }
     mSqlite = *static_cast<sqlite3* const*>(handle.constData());
-    sqlite3_busy_handler(mSqlite, adoSqliteBusy, this);
+    mFileWait->FInstall(mSqlite);
     // The probe reads the schema, which fails on a damaged or enciphered file.
     QSqlQuery probe(mDatabase);
     if (!AdoStatementWatch::cExec(this, probe, QStringLiteral("SELECT count(*) FROM sqlite_master")) || !probe.next()) {
@@ -739,7 +723,7 @@ void AdoConnection::FBeginTrans(bool pWriter)
         const QString begin = QStringLiteral("BEGIN IMMEDIATE");
         AdoStatementWatch watch(this, begin);
         const int begun = sqlite3_exec(mSqlite, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        FSqliteBusyEnded();
+        mFileWait->FBusyEnded();
         if (begun != SQLITE_OK)
             throw AdoError(QStringLiteral("BeginTrans: ") + QString::fromUtf8(sqlite3_errmsg(mSqlite)).trimmed(),
                            sqlite3_extended_errcode(mSqlite), true);
@@ -1394,80 +1378,6 @@ void AdoConnection::cLeaveFileToOthers() const
     if (mDriver == AdoDriver::SQLite)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
-
-// SQLite: the wait of a statement for the file another program writes, as the wait window shows
-// it, for as long as the statement waits.
-struct AdoConnection::SqliteWait
-{
-    explicit SqliteWait(const QString& pWork) : Teller(pWork) { LastTell.start(); }
-    AdoWaitTeller Teller;
-    QElapsedTimer LastTell;
-};
-
-namespace {
-
-// The statements of SQLite run in the library, which calls the busy handler while one waits and
-// says nothing when it has its lock: a wait the handler has not been asked about for a moment is
-// over. Looked at from the event loop, which runs between the handler's calls only in the wait's
-// own window.
-constexpr int kAdoSqliteWaitOverMs = 60;
-constexpr int kAdoSqliteQuietMs = 1000;
-
-void adoSqliteWaitLookAgain(std::weak_ptr<AdoConnection::SqliteWait> pWait);
-
-}  // namespace
-
-bool AdoConnection::FSqliteBusyTell(qint64 pMilliseconds)
-{
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!adoWriterWaitHook() || !application || QThread::currentThread() != application->thread())
-        return true;
-    // Another program's write of a local file is short: only a wait that is not shows. Until then
-    // the window still paints and takes the work posted to it (not the user's input, which waits
-    // for the command or for the wait's window), none of which may use this connection.
-    if (!mSqliteWait && pMilliseconds < kAdoSqliteQuietMs && !AdoWaitTeller::Shown()) {
-        if (adoQuietWaits() == 0 && (!mSqliteBreath.isValid() || mSqliteBreath.elapsed() >= kAdoWaitStepMs)) {
-            const AdoStatementRunner::BusyScope busy(*mRunner);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            mSqliteBreath.start();
-        }
-        return true;
-    }
-    // A wait left from an earlier statement is over: this one began anew.
-    if (mSqliteWait && pMilliseconds < kAdoSqliteWaitOverMs && mSqliteWait->LastTell.elapsed() >= kAdoSqliteWaitOverMs)
-        mSqliteWait.reset();
-    if (!mSqliteWait) {
-        mSqliteWait = std::make_shared<SqliteWait>(cWriterWorkWords(WriterWork::Unsaid));
-        adoSqliteWaitLookAgain(mSqliteWait);
-    }
-    mSqliteWait->LastTell.restart();
-    // The window's events run while the statement waits inside SQLite: none of them may use this
-    // connection meanwhile.
-    const AdoStatementRunner::BusyScope busy(*mRunner);
-    return mSqliteWait->Teller.cTell(0);
-}
-
-void AdoConnection::FSqliteWaitEnd()
-{
-    mSqliteWait.reset();
-}
-
-namespace {
-
-void adoSqliteWaitLookAgain(std::weak_ptr<AdoConnection::SqliteWait> pWait)
-{
-    QTimer::singleShot(kAdoSqliteWaitOverMs, QCoreApplication::instance(), [pWait] {
-        const std::shared_ptr<AdoConnection::SqliteWait> wait = pWait.lock();
-        if (!wait)
-            return;
-        if (wait->LastTell.elapsed() >= kAdoSqliteWaitOverMs)
-            wait->Teller.cEnd();
-        else
-            adoSqliteWaitLookAgain(pWait);
-    });
-}
-
-}  // namespace
 
 void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTable, WriterWork pWork,
                                       const QString& pWaitWords)

@@ -22,6 +22,7 @@ class AdoCollation;
 class AdoJoinedUnits;
 class AdoQuery;
 class AdoRunHold;
+class AdoSqliteFileWait;
 class AdoStatementRunner;
 class AdoWriterWatch;
 struct sqlite3;
@@ -350,17 +351,9 @@ public:
     // The runner of this connection's statements in the program's wait (AdoStatementRunner):
     // the layer's own classes send every call that reaches the server through it.
     AdoStatementRunner& Runner() { return *mRunner; }
-    // SQLite, from the busy handler of a statement that waits for the file another writer holds:
-    // past the quiet time the wait shows in the program's window and takes its events; false once
-    // the user gave it up there. FSqliteBusyEnded ends the wait shown, once the statement has.
-    bool FSqliteBusyTell(qint64 pMilliseconds);
-    // The wait shown of the statement under way.
-    struct SqliteWait;
-    void FSqliteBusyEnded()
-    {
-        if (mSqliteWait)
-            FSqliteWaitEnd();
-    }
+    // SQLite: the wait of this connection's statements for the file another program writes
+    // (AdoSqliteFileWait); a statement that had to wait ends the wait shown there once it has.
+    AdoSqliteFileWait& FileWait() { return *mFileWait; }
     // Serialises, until the running transaction ends, every client of the database that asks
     // for the same pName: a number taken as "the last plus one", or a name checked against the
     // others, is read and written by one writer at a time. MariaDB: a named lock of the server
@@ -570,10 +563,6 @@ private:
     quint64 mDeadlockVictims = 0;
     quint64 mServerEnds = 0;
     quint64 mWritersBusyCount = 0;
-    std::shared_ptr<SqliteWait> mSqliteWait;
-    // When the SQLite wait under its quiet time last let the window paint.
-    QElapsedTimer mSqliteBreath;
-    void FSqliteWaitEnd();
     QString mWritersBusyText;
     // The session is to be opened again before the next statement (FComeBackIfLost).
     bool mComeBack = false;
@@ -595,5 +584,6 @@ private:
     std::vector<AdoQuery*> mStatementHolders;
     AdoRunHold* mRunHold = nullptr;
     std::unique_ptr<AdoCollation> mCollation;
+    std::unique_ptr<AdoSqliteFileWait> mFileWait;
     std::unique_ptr<AdoStatementRunner> mRunner;
 };

@@ -4,6 +4,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoMySqlResult.h"
 #include "platform/AdoSqlText.h"
+#include "platform/AdoSqliteFileWait.h"
 #include "platform/AdoSqliteValues.h"
 #include "platform/AdoStatementRunner.h"
 #include "platform/AdoStatementWatch.h"
@@ -42,7 +43,7 @@ bool adoDriverRun(AdoConnection* pConnection, Run&& pRun,
         pConnection->Runner().FLetGoSettle();
     const bool done = pRun();
     if (pConnection)
-        pConnection->FSqliteBusyEnded();
+        pConnection->FileWait().FBusyEnded();
     return done;
 }
 

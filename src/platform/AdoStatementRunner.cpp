@@ -1,6 +1,7 @@
 #include "platform/AdoStatementRunner.h"
 
 #include "platform/AdoError.h"
+#include "platform/AdoSqliteFileWait.h"
 #include "platform/AdoWaitState.h"
 #include "platform/AdoWaitTeller.h"
 #include "platform/AdoWriterWatch.h"
@@ -398,7 +399,7 @@ bool AdoStatementRunner::FServerRun(const std::function<bool()>& pRun, bool pLay
         return FRunWaitingForRows(pRun, pLayer || mLayerStatements > 0);
     FLetGoSettle();
     const bool done = pRun();
-    mConnection.FSqliteBusyEnded();
+    mConnection.FileWait().FBusyEnded();
     return done;
 }
 
