@@ -1,6 +1,7 @@
 #include "platform/AdoConnection.h"
 
 #include "platform/AdoCollation.h"
+#include "platform/AdoComeBack.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoRunHold.h"
@@ -12,24 +13,18 @@
 #include "platform/AdoWaitTeller.h"
 #include "platform/AdoWriterWatch.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
-#include <QTimer>
 #include <QVariant>
 
 #include <algorithm>
 
 #include <mysql.h>
-// After mysql.h, whose types it uses.
-#include <ma_pvio.h>
 #include <sqlite3.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -40,20 +35,16 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <future>
 #include <mutex>
-#include <optional>
 #include <thread>
 
-namespace {
-
-QString nextConnectionName()
+QString AdoConnection::FNextConnectionName()
 {
     static std::atomic<int> counter{0};
     return QStringLiteral("vimo-ado-%1").arg(++counter);
 }
+
+namespace {
 
 // An ODBC attribute value in braces, so that ';' or '}' inside it cannot end it early.
 QString odbcValue(const QString& pValue)
@@ -115,8 +106,9 @@ const QString kReadOnlySessionLost
 }  // namespace
 
 AdoConnection::AdoConnection()
-    : mConnectionName(nextConnectionName()),
+    : mConnectionName(FNextConnectionName()),
       mFileWait(std::make_unique<AdoSqliteFileWait>(*this)),
+      mComeBack(std::make_unique<AdoComeBack>(*this)),
       mRunner(std::make_unique<AdoStatementRunner>(*this))
 {
 }
@@ -255,7 +247,7 @@ bool AdoConnection::cOpen(QString* pError)
         if (error.isEmpty())
             error = QStringLiteral("Connection error");
     } else {
-        mComeBack = false;
+        mComeBack->FOpened();
     }
     if (pError)
         *pError = ok ? QString() : error;
@@ -385,7 +377,7 @@ bool AdoConnection::FOpenMariaDb(QString* pError)
     mDatabase = FNewMariaDbDatabase(mConnectionName);
     // The open holds its own copy of the database: one given up ends on its own, after this
     // connection has gone on.
-    if (!FOpenAside([database = mDatabase]() mutable { return database.open(); }, mOpenDelayMs)) {
+    if (!mComeBack->FOpenAside([database = mDatabase]() mutable { return database.open(); }, mOpenDelayMs)) {
         *pError = kfgAdoErrorText(mDatabase.lastError());
         return false;
     }
@@ -573,10 +565,8 @@ void AdoConnection::FRequireOpen(const char* pOperation) const
                        mDriver == AdoDriver::SQLite);
 }
 
-namespace {
-
 // Server errors after which the session, and with it its transaction, is gone.
-bool adoSessionLost(int pCode)
+bool AdoConnection::FSessionLost(int pCode)
 {
     switch (pCode) {
     case kAdoNotOpen:
@@ -592,15 +582,11 @@ bool adoSessionLost(int pCode)
     }
 }
 
+namespace {
+
 AdoConnection::StatementHook& adoStatementHook()
 {
     static AdoConnection::StatementHook hook;
-    return hook;
-}
-
-AdoConnection::ComeBackHook& adoComeBackHook()
-{
-    static AdoConnection::ComeBackHook hook;
     return hook;
 }
 
@@ -643,8 +629,8 @@ AdoError AdoConnection::FStatementFailed(const AdoError& pError)
 {
     AdoError error = pError;
     // The session is gone: the next statement outside a transaction opens it again.
-    if (mDriver == AdoDriver::MariaDB && adoSessionLost(error.code()) && error.code() != kAdoNotOpen)
-        FMarkLost();
+    if (mDriver == AdoDriver::MariaDB && FSessionLost(error.code()) && error.code() != kAdoNotOpen)
+        mComeBack->FMarkLost();
     if (!mInTransaction || error.transactionEnded())
         return error;
     // A command the user gave up: the program stopped it, the server ended nothing, and its
@@ -660,7 +646,7 @@ AdoError AdoConnection::FStatementFailed(const AdoError& pError)
     bool ended = false;
     if (mSqlite) {
         ended = sqlite3_get_autocommit(mSqlite) != 0;
-    } else if (!cConnected() || adoSessionLost(error.code())) {
+    } else if (!cConnected() || FSessionLost(error.code())) {
         ended = true;
     } else if (mDriver == AdoDriver::MariaDB) {
         // The server knows: a deadlock's victim is rolled back whole, a lock wait's time-out
@@ -707,7 +693,7 @@ void AdoConnection::BeginTrans()
 
 void AdoConnection::FBeginTrans(bool pWriter)
 {
-    FComeBackIfLost();
+    mComeBack->FComeBackIfLost();
     FRequireOpen("BeginTrans");
     if (mInTransaction)
         throw AdoError(QStringLiteral("BeginTrans: a transaction is already open"));
@@ -739,7 +725,7 @@ void AdoConnection::FBeginTrans(bool pWriter)
 
 void AdoConnection::BeginReadSnapshot()
 {
-    FComeBackIfLost();
+    mComeBack->FComeBackIfLost();
     FRequireOpen("BeginReadSnapshot");
     if (mInTransaction)
         throw AdoError(QStringLiteral("BeginReadSnapshot: a transaction is already open"));
@@ -848,11 +834,6 @@ QString AdoConnection::cWriterWorkWords(WriterWork pWork)
     return QStringLiteral("está haciendo una operación que escribe los mismos datos");
 }
 
-void AdoConnection::cSetComeBackHook(ComeBackHook pHook)
-{
-    adoComeBackHook() = std::move(pHook);
-}
-
 void AdoConnection::cSetStatementHook(StatementHook pHook)
 {
     adoStatementHook() = std::move(pHook);
@@ -900,47 +881,6 @@ QString adoWritersLostText(const QString& pWork)
     return QStringLiteral("Otro usuario del repositorio %1.\r\n\r\nSe perdió la conexión con el repositorio mientras "
                           "esta operación esperaba a que terminara; no se realizó y puede intentarla de nuevo.")
         .arg(pWork);
-}
-
-// A lost session comes back in up to this many attempts, this far apart, each connecting within
-// this many seconds.
-constexpr int kAdoComeBackAttempts = 3;
-constexpr int kAdoComeBackPauseMs = 1000;
-constexpr int kAdoComeBackSeconds = 3;
-
-// The user's input events so far (presses of a key or a mouse button anywhere in the program),
-// counted once a session was lost: a lost session comes back at his next command, not within the
-// one that lost it (its later statements, and what the program does after it by itself, would
-// wait for a server that did not answer a moment ago).
-std::atomic<quint64>& adoInputTurns()
-{
-    static std::atomic<quint64> turns{0};
-    return turns;
-}
-
-class adoInputCounter : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
-    {
-        const QEvent::Type type = pEvent->type();
-        if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)
-            ++adoInputTurns();
-        return QObject::eventFilter(pWatched, pEvent);
-    }
-};
-
-void adoCountInput()
-{
-    static bool installed = false;
-    QCoreApplication* application = QCoreApplication::instance();
-    if (installed || !application)
-        return;
-    installed = true;
-    application->installEventFilter(new adoInputCounter(application));
 }
 
 // The work of the holder, from the watch's answer about the name and its works' names.
@@ -1046,7 +986,7 @@ bool AdoConnection::FSessionGone() const
     MYSQL* mysql = FMySqlHandle();
     if (!mysql)
         return false;
-    if (adoSessionLost(int(mysql_errno(mysql))))
+    if (FSessionLost(int(mysql_errno(mysql))))
         return true;
     // A prepared statement tells its own failure: the socket says whether the server is still
     // at the other end of it.
@@ -1089,268 +1029,24 @@ void AdoConnection::FCutSession()
         ::shutdown(int(socket), SHUT_RDWR);
 }
 
-bool AdoConnection::FOpenAside(const std::function<bool()>& pOpen, int pDelayMs)
-{
-    // The client library looks the server's name up and connects without a bound of its own on
-    // the name: never on the interface thread while the program can show the wait.
-    const QCoreApplication* application = QCoreApplication::instance();
-    if (!adoWriterWaitHook() || !application || QThread::currentThread() != application->thread() || mRunner->Aside()) {
-        if (pDelayMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(pDelayMs));
-        return pOpen();
-    }
-    AdoWaitTeller teller{QString()};
-    teller.cSetSlow(true);
-    const bool quiet = adoQuietWaits() > 0;
-    const WriterWaitPump pump = adoWriterWaitPump();
-    // Held by the open itself, which a give-up leaves to end on its own.
-    auto opened = std::make_shared<std::atomic<bool>>(false);
-    bool givenUp = false;
-    AdoStatementRunner::AsideEnd end = AdoStatementRunner::AsideEnd::Done;
-    {
-        const AdoStatementRunner::WaitingScope waiting(*mRunner);
-        end = mRunner->FRunAside(
-            [opened, pOpen, pDelayMs] {
-                if (pDelayMs > 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(pDelayMs));
-                opened->store(pOpen());
-            },
-            AdoWaitTeller::Shown() ? 0 : kAdoWaitQuietMs,
-            [&](qint64 pMilliseconds) {
-                if (quiet) {
-                    if (pump)
-                        pump();
-                    return true;
-                }
-                if (!givenUp && !teller.cTell(std::max<qint64>(0, pMilliseconds - pDelayMs)))
-                    givenUp = true;
-                if (!givenUp)
-                    return true;
-                // A connection under way cannot be stopped: it is let end on its own, and the
-                // command ends now.
-                mRunner->FAskLetGo();
-                return false;
-            },
-            0);
-    }
-    if (end == AdoStatementRunner::AsideEnd::LetGo) {
-        FAbandonOpen();
-        return false;
-    }
-    if (givenUp && opened->load()) {
-        mDatabase.close();
-        return false;
-    }
-    return opened->load();
-}
-
-void AdoConnection::FAbandonOpen()
-{
-    // The connection under way, its thread and its driver go to a thread of their own, which waits
-    // for the connect to end and then closes and forgets them; this connection goes on with a
-    // name and a thread of its own, closed.
-    QSqlDatabase database = mDatabase;
-    mDatabase = QSqlDatabase();
-    const QString name = mConnectionName;
-    mConnectionName = nextConnectionName();
-    mSqlite = nullptr;
-    mRunner->FAbandonWorker(
-        [database]() mutable {
-            database.close();
-            database = QSqlDatabase();
-        },
-        [name] { QSqlDatabase::removeDatabase(name); });
-}
-
-void AdoConnection::FMarkLost(bool pAtNextTurn)
-{
-    adoCountInput();
-    if (mComeBack) {
-        if (pAtNextTurn) {
-            mComeBackFailed = true;
-            mLostAtTurn = adoInputTurns().load();
-        }
-        return;
-    }
-    mComeBack = true;
-    mComeBackFailed = pAtNextTurn;
-    mLostAtTurn = adoInputTurns().load();
-}
-
-bool AdoConnection::FComeBackAllowed() const
-{
-    if (mInTransaction || mRunner->Aside() || mDriver != AdoDriver::MariaDB || adoCommandWait().GivenUp || mRunner->RowWaitGivenUp()
-        || adoEnding().load() || adoNoComeBack() > 0 || adoBoundedWaits() > 0 || !adoWriterWaitHook())
-        return false;
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
-}
-
-void AdoConnection::FComeBackIfLost()
-{
-    if (mDriver != AdoDriver::MariaDB || mInTransaction || mRunner->Aside())
-        return;
-    // A session that went since the connection's last statement (the network dropped it, the
-    // server ended it or restarted) is found before a statement is sent to it: the socket says so
-    // at no cost. Never beside a statement that still runs on the connection's thread.
-    if (!mComeBack && cConnected() && !mRunner->FWorkerBusy() && FSessionGone()) {
-        cClose();
-        FMarkLost();
-    }
-    if (!mComeBack || !FComeBackAllowed())
-        return;
-    // Attempts that failed a moment ago are made again at the user's next command, not at each of
-    // the statements this one goes on with.
-    if (mComeBackFailed && adoInputTurns().load() == mLostAtTurn)
-        return;
-    FComeBack(kAdoComeBackSeconds, kAdoComeBackPauseMs, kAdoComeBackAttempts);
-}
-
-bool AdoConnection::FComeBack(int pConnectSeconds, int pPauseMs, int pAttempts)
-{
-    mComeBack = false;
-    const int connect = mConnectTimeout;
-    mConnectTimeout = pConnectSeconds;
-    // One wait for all the attempts: the server's silence counts from the first, and Cancelar
-    // gives them all up. Under a box the user answers, nothing is shown over it: only its events
-    // are taken.
-    AdoWaitTeller teller{QString()};
-    teller.cSetSlow(true);
-    const bool quiet = adoQuietWaits() > 0;
-    QElapsedTimer clock;
-    clock.start();
-    bool givenUp = false;
-    // Until the server answers: how long it has not. As any wait, it shows past the quiet time
-    // (at once in a command whose wait shows already), and the window paints before.
-    const auto goOn = [&](qint64 pSilentMs) {
-        if (quiet) {
-            teller.cPump();
-            return true;
-        }
-        if (givenUp)
-            return false;
-        if (adoEndingLeftMs() == 0) {
-            givenUp = true;
-            return false;
-        }
-        if (!AdoWaitTeller::Shown() && clock.elapsed() < kAdoWaitQuietMs) {
-            if (clock.elapsed() >= kAdoWaitBreathMs)
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, kAdoWaitStepMs);
-            return true;
-        }
-        givenUp = !teller.cTell(pSilentMs);
-        return !givenUp;
-    };
-    bool opened = false;
-    for (int attempt = 0; (pAttempts <= 0 || attempt < pAttempts) && !opened && !givenUp; ++attempt) {
-        // While the connection waits here, the events the window takes find it busy, as with a
-        // statement under way: work queued meanwhile (a timer's, the explorer's) runs after it.
-        if (attempt > 0) {
-            const AdoStatementRunner::BusyScope busy(*mRunner);
-            QElapsedTimer pause;
-            pause.start();
-            while (pause.elapsed() < pPauseMs && goOn(clock.elapsed()))
-                std::this_thread::sleep_for(std::chrono::milliseconds(kAdoWaitStepMs));
-            if (givenUp)
-                break;
-        }
-        // A short session of its own asks the server first, stepped here without blocking: a
-        // server that does not answer holds nothing, and the window paints and takes Cancelar
-        // meanwhile. Only at the address the session had: a name is looked up by blocking.
-        if (!mPeerHost.isEmpty() && !quiet) {
-            const AdoStatementRunner::BusyScope busy(*mRunner);
-            AdoWriterWatch watch({mPeerHost, mPeerPort, mUserName, mPassword, mDatabaseName, pConnectSeconds, pConnectSeconds},
-                                 QStringList(), kAdoWaitAskMs);
-            QElapsedTimer asked;
-            asked.start();
-            bool answers = false;
-            while (asked.elapsed() < qint64(pConnectSeconds) * 1000 + kAdoWaitAskMs) {
-                watch.cStep();
-                // A server that refuses the short session's login still answers; a connection
-                // the network refuses ends the attempt at once.
-                if (watch.Answers() > 0 || watch.Refused()) {
-                    answers = true;
-                    break;
-                }
-                if (watch.Failures() > 0)
-                    break;
-                if (!goOn(clock.elapsed()))
-                    break;
-                watch.cWaitReady(kAdoWaitStepMs);
-            }
-            if (givenUp)
-                break;
-            if (!answers)
-                continue;
-        }
-        opened = cOpen();
-        // Given up while the connection was under way: it is not kept.
-        if (opened && adoCommandWait().GivenUp) {
-            givenUp = true;
-            opened = false;
-        }
-    }
-    teller.cEnd();
-    mConnectTimeout = connect;
-    // Still out of reach: the statement fails as on a closed connection, and the user's next
-    // command tries again.
-    if (!opened) {
-        cClose();
-        FMarkLost(true);
-        return false;
-    }
-    ++mComeBacks;
-    // What the program keeps alive on the session (the user's presence, his model's lock) is
-    // renewed now, before the command's own statement.
-    if (adoComeBackHook() && !mInComeBackHook) {
-        const ComeBackHook hook = adoComeBackHook();
-        mInComeBackHook = true;
-        try {
-            hook(*this);
-        } catch (...) {
-            // The program's renewal is its own: the statement goes on whatever it met.
-        }
-        mInComeBackHook = false;
-    }
-    return cConnected();
-}
-
 bool AdoConnection::cComeBack(int pConnectSeconds, int pPauseMs, int pAttempts)
 {
-    if (mInTransaction || mRunner->Aside())
-        return cConnected();
-    if (mDriver != AdoDriver::MariaDB)
-        return cConnected() || cOpen();
-    if (cConnected() && !mComeBack && !mRunner->FWorkerBusy() && !FSessionGone())
-        return true;
-    cClose();
-    FMarkLost();
-    const QCoreApplication* application = QCoreApplication::instance();
-    if (!adoWriterWaitHook() || !application || QThread::currentThread() != application->thread()) {
-        mComeBack = false;
-        if (cOpen())
-            return true;
-        FMarkLost();
-        return false;
-    }
-    return FComeBack(pConnectSeconds > 0 ? pConnectSeconds : kAdoComeBackSeconds,
-                     pPauseMs >= 0 ? pPauseMs : kAdoComeBackPauseMs, pAttempts);
+    return mComeBack->cComeBack(pConnectSeconds, pPauseMs, pAttempts);
 }
 
-bool AdoConnection::FComeBackAfterFailure(const AdoError& pError, bool pMayRunAgain)
+bool AdoConnection::cLost() const
 {
-    if (mDriver != AdoDriver::MariaDB || !adoSessionLost(pError.code()) || pError.code() == kAdoNotOpen
-        || pError.rowWaitGivenUp() || mInTransaction)
-        return false;
-    FMarkLost();
-    // A statement whose answer was lost may have done its work: a write is never sent twice. The
-    // client library says "gone away" only where it could not send the statement at all.
-    if (!pMayRunAgain && pError.code() != 2006)
-        return false;
-    if (!FComeBackAllowed())
-        return false;
-    cClose();
-    return FComeBack(kAdoComeBackSeconds, kAdoComeBackPauseMs, kAdoComeBackAttempts);
+    return mComeBack->Lost();
+}
+
+quint64 AdoConnection::FComeBacks() const
+{
+    return mComeBack->ComeBacks();
+}
+
+void AdoConnection::cSetComeBackHook(ComeBackHook pHook)
+{
+    AdoComeBack::cSetHook(std::move(pHook));
 }
 
 bool AdoConnection::cAnswersWithin(int pMilliseconds)
@@ -1369,7 +1065,7 @@ bool AdoConnection::cAnswersWithin(int pMilliseconds)
     if (end != AdoStatementRunner::AsideEnd::Cut)
         return answered;
     cClose();
-    FMarkLost(true);
+    mComeBack->FMarkLost(true);
     return false;
 }
 
@@ -1635,7 +1331,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     if (cut) {
         FCutSession();
         cClose();
-        FMarkLost(true);
+        mComeBack->FMarkLost(true);
     } else if (silent) {
         cAnswersWithin(kAdoWaitProbeMs);
     }

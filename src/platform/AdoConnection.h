@@ -4,27 +4,22 @@
 #include "platform/AdoTypes.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
-class QSqlQuery;
-
 class AdoCollation;
+class AdoComeBack;
 class AdoJoinedUnits;
 class AdoQuery;
 class AdoRunHold;
 class AdoSqliteFileWait;
 class AdoStatementRunner;
-class AdoWriterWatch;
 struct sqlite3;
 struct st_mysql;
 
@@ -313,7 +308,7 @@ public:
         Kind mKind;
     };
     // The session was lost (ended by the layer or found gone) and has not come back yet.
-    bool cLost() const { return mComeBack; }
+    bool cLost() const;
     // True while a statement of this connection runs on another thread (FRunAside): the
     // connection refuses every other statement meanwhile.
     bool cRunsAside() const;
@@ -425,23 +420,9 @@ public:
     void FNoteDenied() { mStatementDenied = true; }
     bool FStatementDenied() const { return mStatementDenied; }
 
-    // Before a statement of the interface thread outside a transaction: a MariaDB session found
-    // gone (the network dropped it, the server restarted or ended it; the socket says so before the
-    // statement is sent) is opened again first, whatever the user's turn; one the layer ended (a
-    // wait given up on a silent server) or could not open again, at the user's next command (a key
-    // or a mouse button pressed since). Up to three attempts a second apart, each bounded, run off
-    // the interface thread in the command's wait, where the program shows waits (a wait hook is
-    // installed; an engine without one repairs its connection itself), a short session of its own
-    // asking the server first. Not in a command given up, a program that ends, or the program's own
-    // work (a timer's, which repairs the connection itself). A connection that stays out of reach
-    // fails its statement as a closed one does (kAdoNotOpen).
-    void FComeBackIfLost();
-    // A statement outside a transaction that failed because the session went: the session is
-    // opened again as above, and true when the statement may then be sent once more (pMayRunAgain:
-    // it only reads, so running it twice changes nothing; a write only where the client library
-    // could not send it). False leaves the failure as it is, the session to come back at the next
-    // statement.
-    bool FComeBackAfterFailure(const AdoError& pError, bool pMayRunAgain);
+    // The return of this connection's lost session (AdoComeBack): the layer's own classes mark a
+    // session lost there and have it come back before a statement.
+    AdoComeBack& ComeBack() { return *mComeBack; }
     // MariaDB: opens the session again now when it is lost or gone, whatever the user's turn and
     // the program's state (its ending, a timer's own repair), as a lost session comes back before a
     // statement: pAttempts attempts (0: until it is back or the user gives the wait up in the
@@ -454,7 +435,7 @@ public:
     // again later.
     quint64 cQuietGivenUp() const;
     // Sessions opened again after a loss, over the connection's life.
-    quint64 FComeBacks() const { return mComeBacks; }
+    quint64 FComeBacks() const;
     // Called on the interface thread once a lost session has come back, before the statement that
     // met its loss is sent: the program renews there what it keeps alive on the session (the
     // user's presence, his model's lock). Process-wide; none by default.
@@ -479,30 +460,17 @@ public:
     void FStatementHolderRemove(AdoQuery* pQuery);
 
 private:
+    friend class AdoComeBack;
     friend class AdoJoinedUnits;
     friend class AdoStatementRunner;
     bool FOpenSqlite(QString* pError);
     // A MariaDB connection with this one's settings, under pName, not yet open.
     QSqlDatabase FNewMariaDbDatabase(const QString& pName) const;
     bool FOpenMariaDb(QString* pError);
-    // The driver's open, off the interface thread while the program shows waits; pDelayMs first
-    // (a later attempt of a come-back).
-    bool FOpenAside(const std::function<bool()>& pOpen, int pDelayMs);
-    // A connect given up while under way: it ends on a thread of its own, this connection closed.
-    void FAbandonOpen();
-    // The session is lost to this connection (ended by the layer, or found gone): it comes back
-    // before the next statement outside a transaction (FComeBackIfLost).
-    // pAtNextTurn: the layer ended a session whose server did not answer, or could not open it
-    // again: the command's later statements would wait for that server again, so it comes back at
-    // the user's next command (a key or a mouse button pressed since), not within this one.
-    void FMarkLost(bool pAtNextTurn = false);
-    // Whether a lost session may be opened again here and now (the interface thread, outside a
-    // transaction, a command not given up, the program not ending...).
-    bool FComeBackAllowed() const;
-    // Opens the lost session again in pAttempts attempts (0: until it has, or the wait is given
-    // up), pPauseMs apart, each connecting within pConnectSeconds, off the interface thread in the
-    // command's wait; false when it stays out of reach.
-    bool FComeBack(int pConnectSeconds, int pPauseMs, int pAttempts);
+    // A name of its own for the driver's connection, new at each call.
+    static QString FNextConnectionName();
+    // Server errors after which the session, and with it its transaction, is gone.
+    static bool FSessionLost(int pCode);
     bool FStartReadOnlySession(QString* pError);
     bool FOpenOdbc(QString* pError);
     void FRequireOpen(const char* pOperation) const;
@@ -564,15 +532,6 @@ private:
     quint64 mServerEnds = 0;
     quint64 mWritersBusyCount = 0;
     QString mWritersBusyText;
-    // The session is to be opened again before the next statement (FComeBackIfLost).
-    bool mComeBack = false;
-    // The user's input events counted when the session was lost: it comes back once he has given
-    // another.
-    quint64 mLostAtTurn = 0;
-    // The last come-back's attempts all failed, at the input turn mLostAtTurn.
-    bool mComeBackFailed = false;
-    quint64 mComeBacks = 0;
-    bool mInComeBackHook = false;
     // MariaDB: the numeric address the last session reached (empty over a local socket).
     QString mPeerHost;
     int mPeerPort = 0;
@@ -585,5 +544,6 @@ private:
     AdoRunHold* mRunHold = nullptr;
     std::unique_ptr<AdoCollation> mCollation;
     std::unique_ptr<AdoSqliteFileWait> mFileWait;
+    std::unique_ptr<AdoComeBack> mComeBack;
     std::unique_ptr<AdoStatementRunner> mRunner;
 };

@@ -1,5 +1,6 @@
 #include "platform/AdoQuery.h"
 
+#include "platform/AdoComeBack.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoMySqlResult.h"
@@ -462,7 +463,7 @@ QSqlDatabase& AdoQuery::FDatabase(const char* pOperation) const
 {
     if (!mConnection)
         throw AdoError(QStringLiteral("%1: no connection").arg(QLatin1String(pOperation)));
-    mConnection->FComeBackIfLost();
+    mConnection->ComeBack().FComeBackIfLost();
     if (!mConnection->cConnected())
         throw AdoError(QStringLiteral("%1: the connection is not open").arg(QLatin1String(pOperation)), kAdoNotOpen,
                        mConnection->Driver() == AdoDriver::SQLite);
@@ -686,7 +687,7 @@ void AdoQuery::FRunStatement(const char* pOperation, bool pRead, const std::func
         // statement is sent once more where that cannot do its work twice: a read (but one that
         // takes a named lock), or a write the client library could not send.
         const bool again = outside
-                           && mConnection->FComeBackAfterFailure(FCoded(error),
+                           && mConnection->ComeBack().FComeBackAfterFailure(FCoded(error),
                                                                  pRead && adoReadLetGo(mSql) == AdoConnection::LetGo::Reading);
         if (!again)
             FFailed(error);

@@ -1,5 +1,6 @@
 #include "platform/AdoStatementRunner.h"
 
+#include "platform/AdoComeBack.h"
 #include "platform/AdoError.h"
 #include "platform/AdoSqliteFileWait.h"
 #include "platform/AdoWaitState.h"
@@ -481,7 +482,7 @@ bool AdoStatementRunner::FRunWaitingForRows(const std::function<bool()>& pRun, b
             throw FSlowWaitGivenUp(false);
         }
         if (!done->load() && mConnection.FSessionGone())
-            mConnection.FMarkLost();
+            mConnection.ComeBack().FMarkLost();
         return done->load();
     }
     const unsigned long session = mysql_thread_id(mysql);
@@ -653,7 +654,7 @@ bool AdoStatementRunner::FRunWaitingForRows(const std::function<bool()>& pRun, b
         teller.cEnd();
         FRowWaitScopeGivenUp();
         mConnection.cClose();
-        mConnection.FMarkLost(true);
+        mConnection.ComeBack().FMarkLost(true);
         if (failure)
             std::rethrow_exception(failure);
         throw FRowWaitGivenUp(true);
@@ -665,7 +666,7 @@ bool AdoStatementRunner::FRunWaitingForRows(const std::function<bool()>& pRun, b
     // A statement that failed because the session is gone (the network dropped it, the server
     // ended it): the user's next command opens it again.
     if (ran && !succeeded && mConnection.FSessionGone())
-        mConnection.FMarkLost();
+        mConnection.ComeBack().FMarkLost();
     if (failure && !(ran && succeeded))
         std::rethrow_exception(failure);
     // Had just as it was given up: the statement did its work; the command's later ones fail.
