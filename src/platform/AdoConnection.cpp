@@ -1,31 +1,30 @@
 #include "platform/AdoConnection.h"
 
 #include "platform/AdoCollation.h"
+#include "platform/AdoComeBack.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoRunHold.h"
+#include "platform/AdoSqliteFileWait.h"
 #include "platform/AdoSqliteFunctions.h"
+#include "platform/AdoStatementRunner.h"
 #include "platform/AdoStatementWatch.h"
+#include "platform/AdoWaitState.h"
+#include "platform/AdoWaitTeller.h"
 #include "platform/AdoWriterWatch.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
-#include <QTimer>
 #include <QVariant>
 
 #include <algorithm>
 
 #include <mysql.h>
-// After mysql.h, whose types it uses.
-#include <ma_pvio.h>
 #include <sqlite3.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -36,39 +35,16 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <future>
 #include <mutex>
-#include <optional>
 #include <thread>
 
-namespace {
-
-// A statement that finds the file locked by another writer asks again every millisecond, for the
-// five seconds it always waited. SQLite's own handler asks at ever longer pauses (a tenth of a
-// second at the last), and missed the short moments a long command that commits window after
-// window leaves the file free for the others.
-int adoSqliteBusy(void* pConnection, int pTries)
-{
-    constexpr qint64 kBusyMs = 5000;
-    thread_local QElapsedTimer waited;
-    if (pTries == 0)
-        waited.start();
-    // Past the quiet time the program's wait window shows the wait; Cancelar ends it.
-    if (pConnection && !static_cast<AdoConnection*>(pConnection)->FSqliteBusyTell(waited.elapsed()))
-        return 0;
-    if (waited.elapsed() >= kBusyMs)
-        return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return 1;
-}
-
-QString nextConnectionName()
+QString AdoConnection::FNextConnectionName()
 {
     static std::atomic<int> counter{0};
     return QStringLiteral("vimo-ado-%1").arg(++counter);
 }
+
+namespace {
 
 // An ODBC attribute value in braces, so that ';' or '}' inside it cannot end it early.
 QString odbcValue(const QString& pValue)
@@ -114,9 +90,9 @@ bool adoTransactionCall(AdoConnection* pConnection, QSqlDatabase& pDatabase, boo
     const bool layer = pCall == &QSqlDatabase::rollback;
     const auto call = [&] { return (pDatabase.*pCall)(); };
     if (!AdoStatementWatch::cObserved())
-        return pConnection->FServerRun(call, layer);
+        return pConnection->Runner().FServerRun(call, layer);
     AdoStatementWatch watch(pConnection, QString::fromLatin1(pText));
-    const bool done = pConnection->FServerRun(call, layer);
+    const bool done = pConnection->Runner().FServerRun(call, layer);
     watch.cEnd(done);
     return done;
 }
@@ -129,112 +105,13 @@ const QString kReadOnlySessionLost
 
 }  // namespace
 
-// The thread a connection's statements run on while the interface thread waits for them: one
-// for the connection's life, so that a statement sent aside costs a hand-over, not a thread.
-struct AdoConnection::AsideWorker
+AdoConnection::AdoConnection()
+    : mConnectionName(FNextConnectionName()),
+      mFileWait(std::make_unique<AdoSqliteFileWait>(*this)),
+      mComeBack(std::make_unique<AdoComeBack>(*this)),
+      mRunner(std::make_unique<AdoStatementRunner>(*this))
 {
-    AsideWorker() : Thread([this] { FLoop(); }) {}
-    ~AsideWorker()
-    {
-        {
-            std::lock_guard<std::mutex> lock(Lock);
-            Stop = true;
-        }
-        Wake.notify_all();
-        Thread.join();
-    }
-    AsideWorker(const AsideWorker&) = delete;
-    AsideWorker& operator=(const AsideWorker&) = delete;
-
-    // Work the caller waits for, after any work still queued: its failure is Failure.
-    void cStart(std::function<void()> pWork)
-    {
-        std::lock_guard<std::mutex> lock(Lock);
-        Queue.push_back({std::move(pWork), ++Tickets});
-        Waited = Tickets;
-        Failure = nullptr;
-        Wake.notify_all();
-    }
-    // Work nobody waits for, after what is queued; its failure is dropped.
-    void cPost(std::function<void()> pWork)
-    {
-        std::lock_guard<std::mutex> lock(Lock);
-        Queue.push_back({std::move(pWork), 0});
-        Wake.notify_all();
-    }
-    // The work waited for goes on unwatched: its end and failure are nobody's.
-    void cLetGo()
-    {
-        std::lock_guard<std::mutex> lock(Lock);
-        Waited = 0;
-    }
-    // Whether the caller is this worker's own thread.
-    bool cOnThread() const { return std::this_thread::get_id() == Thread.get_id(); }
-    // Whether work runs or waits to.
-    bool cBusy() const
-    {
-        std::lock_guard<std::mutex> lock(Lock);
-        return Running || !Queue.empty();
-    }
-    // Whether all work has ended, waiting up to pMilliseconds for it (-1: until it has).
-    bool cEnded(int pMilliseconds)
-    {
-        std::unique_lock<std::mutex> lock(Lock);
-        const auto idle = [&] { return !Running && Queue.empty(); };
-        if (pMilliseconds < 0) {
-            Done.wait(lock, idle);
-            return true;
-        }
-        return Done.wait_for(lock, std::chrono::milliseconds(pMilliseconds), idle);
-    }
-    std::exception_ptr Failure;
-
-private:
-    struct Entry
-    {
-        std::function<void()> Work;
-        quint64 Ticket = 0;
-    };
-
-    void FLoop()
-    {
-        std::unique_lock<std::mutex> lock(Lock);
-        for (;;) {
-            Wake.wait(lock, [&] { return Stop || !Queue.empty(); });
-            if (Queue.empty())
-                return;
-            Entry entry = std::move(Queue.front());
-            Queue.pop_front();
-            Running = true;
-            lock.unlock();
-            std::exception_ptr failure;
-            try {
-                entry.Work();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            // Its captures go before the waiting thread hears of the end: a statement they hold is
-            // freed on this thread, never beside the next.
-            entry.Work = nullptr;
-            lock.lock();
-            if (entry.Ticket != 0 && entry.Ticket == Waited)
-                Failure = failure;
-            Running = false;
-            Done.notify_all();
-        }
-    }
-
-    mutable std::mutex Lock;
-    std::condition_variable Wake, Done;
-    std::deque<Entry> Queue;
-    quint64 Tickets = 0;
-    quint64 Waited = 0;
-    bool Running = false;
-    bool Stop = false;
-    std::thread Thread;
-};
-
-AdoConnection::AdoConnection() : mConnectionName(nextConnectionName()) {}
+}
 
 AdoConnection::~AdoConnection()
 {
@@ -290,9 +167,9 @@ void AdoConnection::FStatementHolderRemove(AdoQuery* pQuery)
 void AdoConnection::cClose()
 {
     // Never under a statement that runs on another thread; its owner closes after it.
-    if (mAside.load())
+    if (mRunner->Aside())
         return;
-    FLetGoWaitEnd();
+    mRunner->FLetGoWaitEnd();
     // Taken out first: a holder's drop calls back to remove itself.
     const std::vector<AdoQuery*> holders = std::move(mStatementHolders);
     mStatementHolders.clear();
@@ -306,8 +183,8 @@ void AdoConnection::cClose()
     const bool ended = mInTransaction;
     mInTransaction = false;
     mEnded = false;
-    mRowWatch.reset();
-    mSqliteWait.reset();
+    mRunner->FConnectionClosed();
+    mFileWait->FBusyEnded();
     mSqlite = nullptr;
     mServerMariaDb = -1;
     mCollation.reset();
@@ -322,10 +199,31 @@ AdoCollation& AdoConnection::Collation()
     return *mCollation;
 }
 
+QSqlDatabase& AdoConnection::database()
+{
+    mRunner->FLetGoSettle();
+    return mDatabase;
+}
+
+bool AdoConnection::cRunsAside() const
+{
+    return mRunner->Aside() || mRunner->FLetGoPending();
+}
+
+bool AdoConnection::cWaitingForWriters() const
+{
+    return mRunner->WaitingForWriters();
+}
+
+quint64 AdoConnection::cQuietGivenUp() const
+{
+    return mRunner->QuietGivenUp();
+}
+
 bool AdoConnection::cOpen(QString* pError)
 {
     mOpenFileLocked = false;
-    if (mAside.load()) {
+    if (mRunner->Aside()) {
         if (pError)
             *pError = kAdoWaitsForAnother;
         return false;
@@ -349,7 +247,7 @@ bool AdoConnection::cOpen(QString* pError)
         if (error.isEmpty())
             error = QStringLiteral("Connection error");
     } else {
-        mComeBack = false;
+        mComeBack->FOpened();
     }
     if (pError)
         *pError = ok ? QString() : error;
@@ -403,7 +301,7 @@ bool AdoConnection::FOpenSqlite(QString* pError)
         return false;
     }
     mSqlite = *static_cast<sqlite3* const*>(handle.constData());
-    sqlite3_busy_handler(mSqlite, adoSqliteBusy, this);
+    mFileWait->FInstall(mSqlite);
     // The probe reads the schema, which fails on a damaged or enciphered file.
     QSqlQuery probe(mDatabase);
     if (!AdoStatementWatch::cExec(this, probe, QStringLiteral("SELECT count(*) FROM sqlite_master")) || !probe.next()) {
@@ -479,7 +377,7 @@ bool AdoConnection::FOpenMariaDb(QString* pError)
     mDatabase = FNewMariaDbDatabase(mConnectionName);
     // The open holds its own copy of the database: one given up ends on its own, after this
     // connection has gone on.
-    if (!FOpenAside([database = mDatabase]() mutable { return database.open(); }, mOpenDelayMs)) {
+    if (!mComeBack->FOpenAside([database = mDatabase]() mutable { return database.open(); }, mOpenDelayMs)) {
         *pError = kfgAdoErrorText(mDatabase.lastError());
         return false;
     }
@@ -655,7 +553,7 @@ void AdoConnection::FRequireNotAside(const char* pOperation) const
     // One thread at a time: a window's event handled while a wait's statement runs elsewhere. The
     // refusal may reach a box: it is in the user's words.
     Q_UNUSED(pOperation);
-    if (mAside.load())
+    if (mRunner->Aside())
         throw AdoError(kAdoWaitsForAnother);
 }
 
@@ -667,10 +565,8 @@ void AdoConnection::FRequireOpen(const char* pOperation) const
                        mDriver == AdoDriver::SQLite);
 }
 
-namespace {
-
 // Server errors after which the session, and with it its transaction, is gone.
-bool adoSessionLost(int pCode)
+bool AdoConnection::FSessionLost(int pCode)
 {
     switch (pCode) {
     case kAdoNotOpen:
@@ -686,27 +582,11 @@ bool adoSessionLost(int pCode)
     }
 }
 
-AdoConnection::WriterWaitHook& adoWriterWaitHook()
-{
-    static AdoConnection::WriterWaitHook hook;
-    return hook;
-}
-
-AdoConnection::WriterWaitPump& adoWriterWaitPump()
-{
-    static AdoConnection::WriterWaitPump pump;
-    return pump;
-}
+namespace {
 
 AdoConnection::StatementHook& adoStatementHook()
 {
     static AdoConnection::StatementHook hook;
-    return hook;
-}
-
-AdoConnection::ComeBackHook& adoComeBackHook()
-{
-    static AdoConnection::ComeBackHook hook;
     return hook;
 }
 
@@ -749,8 +629,8 @@ AdoError AdoConnection::FStatementFailed(const AdoError& pError)
 {
     AdoError error = pError;
     // The session is gone: the next statement outside a transaction opens it again.
-    if (mDriver == AdoDriver::MariaDB && adoSessionLost(error.code()) && error.code() != kAdoNotOpen)
-        FMarkLost();
+    if (mDriver == AdoDriver::MariaDB && FSessionLost(error.code()) && error.code() != kAdoNotOpen)
+        mComeBack->FMarkLost();
     if (!mInTransaction || error.transactionEnded())
         return error;
     // A command the user gave up: the program stopped it, the server ended nothing, and its
@@ -766,22 +646,18 @@ AdoError AdoConnection::FStatementFailed(const AdoError& pError)
     bool ended = false;
     if (mSqlite) {
         ended = sqlite3_get_autocommit(mSqlite) != 0;
-    } else if (!cConnected() || adoSessionLost(error.code())) {
+    } else if (!cConnected() || FSessionLost(error.code())) {
         ended = true;
     } else if (mDriver == AdoDriver::MariaDB) {
         // The server knows: a deadlock's victim is rolled back whole, a lock wait's time-out
         // only the statement (unless the server is set otherwise), a named lock's deadlock
         // nothing.
         QSqlQuery probe(mDatabase);
-        ++mLayerStatements;
         bool asked = false;
-        try {
+        {
+            const AdoStatementRunner::LayerScope layer(*mRunner);
             asked = AdoStatementWatch::cExec(this, probe, QStringLiteral("SELECT @@in_transaction")) && probe.next();
-        } catch (...) {
-            --mLayerStatements;
-            throw;
         }
-        --mLayerStatements;
         if (asked)
             ended = probe.value(0).toInt() == 0;
         else if (probe.lastError().nativeErrorCode().toInt() == 1193)
@@ -817,7 +693,7 @@ void AdoConnection::BeginTrans()
 
 void AdoConnection::FBeginTrans(bool pWriter)
 {
-    FComeBackIfLost();
+    mComeBack->FComeBackIfLost();
     FRequireOpen("BeginTrans");
     if (mInTransaction)
         throw AdoError(QStringLiteral("BeginTrans: a transaction is already open"));
@@ -833,7 +709,7 @@ void AdoConnection::FBeginTrans(bool pWriter)
         const QString begin = QStringLiteral("BEGIN IMMEDIATE");
         AdoStatementWatch watch(this, begin);
         const int begun = sqlite3_exec(mSqlite, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        FSqliteBusyEnded();
+        mFileWait->FBusyEnded();
         if (begun != SQLITE_OK)
             throw AdoError(QStringLiteral("BeginTrans: ") + QString::fromUtf8(sqlite3_errmsg(mSqlite)).trimmed(),
                            sqlite3_extended_errcode(mSqlite), true);
@@ -849,7 +725,7 @@ void AdoConnection::FBeginTrans(bool pWriter)
 
 void AdoConnection::BeginReadSnapshot()
 {
-    FComeBackIfLost();
+    mComeBack->FComeBackIfLost();
     FRequireOpen("BeginReadSnapshot");
     if (mInTransaction)
         throw AdoError(QStringLiteral("BeginReadSnapshot: a transaction is already open"));
@@ -913,12 +789,12 @@ void AdoConnection::RollbackTrans()
     FRequireOpen("RollbackTrans");
     if (!mInTransaction)
         throw AdoError(QStringLiteral("RollbackTrans: no transaction is open"));
-    if (FPostsLayerWork()) {
+    if (mRunner->FPostsLayerWork()) {
         // On the connection's thread, behind a statement let go: nobody waits for it, and the
         // connection sends nothing before it.
         mInTransaction = false;
         mEnded = false;
-        FPostLayerWork([database = mDatabase]() mutable { database.rollback(); });
+        mRunner->FPostLayerWork([database = mDatabase]() mutable { database.rollback(); });
         FTransactionEnded();
         return;
     }
@@ -958,21 +834,6 @@ QString AdoConnection::cWriterWorkWords(WriterWork pWork)
     return QStringLiteral("está haciendo una operación que escribe los mismos datos");
 }
 
-void AdoConnection::cSetWriterWaitHook(WriterWaitHook pHook)
-{
-    adoWriterWaitHook() = std::move(pHook);
-}
-
-void AdoConnection::cSetWriterWaitPump(WriterWaitPump pPump)
-{
-    adoWriterWaitPump() = std::move(pPump);
-}
-
-void AdoConnection::cSetComeBackHook(ComeBackHook pHook)
-{
-    adoComeBackHook() = std::move(pHook);
-}
-
 void AdoConnection::cSetStatementHook(StatementHook pHook)
 {
     adoStatementHook() = std::move(pHook);
@@ -990,24 +851,9 @@ void AdoConnection::FStatementAbout(const AdoQuery& pQuery)
 namespace {
 
 constexpr int kAdoWriterWorks = int(AdoConnection::WriterWork::RepairingModels);
-// A wait's first try that takes longer than this shows the wait.
-constexpr int kAdoWaitQuietMs = 300;
-// Until then the window stands still no longer than this at a time.
-constexpr int kAdoWaitBreathMs = 120;
-// How often the wait's own session asks the server about the name, and how long the waiting
-// thread sleeps at most between its steps.
-constexpr int kAdoWaitAskMs = 100;
-constexpr int kAdoWaitStepMs = 20;
-// How long a close waits for a statement let go to end before it ends the session.
-constexpr int kAdoLetGoCloseMs = 2000;
-// The wait's session tries to connect for this long before it begins again.
-constexpr int kAdoWaitConnectSeconds = 2;
 // A wait given up while the server has not answered for this long ends the session instead of
 // rolling back over it.
 constexpr qint64 kAdoWaitSilentMs = 200;
-// Under a box the user answers, how long the program's own statement may keep the box's answer
-// waiting before it is let go.
-constexpr qint64 kAdoQuietGiveUpMs = 1000;
 // What a statement run aside may still take after it was given up, before its session is cut.
 constexpr int kAdoAsideGraceMs = 100;
 // A wait given up while its own session heard nothing: how long this connection may take to
@@ -1037,228 +883,6 @@ QString adoWritersLostText(const QString& pWork)
         .arg(pWork);
 }
 
-// A lost session comes back in up to this many attempts, this far apart, each connecting within
-// this many seconds.
-constexpr int kAdoComeBackAttempts = 3;
-constexpr int kAdoComeBackPauseMs = 1000;
-constexpr int kAdoComeBackSeconds = 3;
-// A statement stopped after a give-up has this long to end before its session is ended.
-constexpr int kAdoWaitStopGraceMs = 30;
-// A statement whose wait's own session has its answers within this long is taken to wait for rows
-// another client holds; a slower answer says that the server itself is slow.
-constexpr qint64 kAdoWaitPromptMs = 250;
-
-// How the program's wait stands between the statements of one command (cSetCommandWaits).
-AdoConnection::CommandWaits& adoCommandWaits()
-{
-    static AdoConnection::CommandWaits waits;
-    return waits;
-}
-
-AdoConnection::CommandWait adoCommandWait()
-{
-    const AdoConnection::CommandWaits& waits = adoCommandWaits();
-    return waits.State ? waits.State() : AdoConnection::CommandWait{};
-}
-
-// The user's input events so far (presses of a key or a mouse button anywhere in the program),
-// counted once a session was lost: a lost session comes back at his next command, not within the
-// one that lost it (its later statements, and what the program does after it by itself, would
-// wait for a server that did not answer a moment ago).
-std::atomic<quint64>& adoInputTurns()
-{
-    static std::atomic<quint64> turns{0};
-    return turns;
-}
-
-class adoInputCounter : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
-    {
-        const QEvent::Type type = pEvent->type();
-        if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)
-            ++adoInputTurns();
-        return QObject::eventFilter(pWatched, pEvent);
-    }
-};
-
-void adoCountInput()
-{
-    static bool installed = false;
-    QCoreApplication* application = QCoreApplication::instance();
-    if (installed || !application)
-        return;
-    installed = true;
-    application->installEventFilter(new adoInputCounter(application));
-}
-
-// The connection's mark that it is busy (a come-back's own wait), for the scope of one step.
-struct adoBusyFlag
-{
-    explicit adoBusyFlag(std::atomic<bool>& pFlag) : Flag(pFlag) { Flag = true; }
-    ~adoBusyFlag() { Flag = false; }
-    adoBusyFlag(const adoBusyFlag&) = delete;
-    adoBusyFlag& operator=(const adoBusyFlag&) = delete;
-    std::atomic<bool>& Flag;
-};
-
-// The connection's mark that a command waits, for the scope of one wait.
-struct adoWaitingFlag
-{
-    explicit adoWaitingFlag(bool& pFlag) : Flag(pFlag) { Flag = true; }
-    ~adoWaitingFlag() { Flag = false; }
-    adoWaitingFlag(const adoWaitingFlag&) = delete;
-    adoWaitingFlag& operator=(const adoWaitingFlag&) = delete;
-    bool& Flag;
-};
-
-int& adoBoundedWaits()
-{
-    static int scopes = 0;
-    return scopes;
-}
-
-int& adoQuietWaits()
-{
-    static int scopes = 0;
-    return scopes;
-}
-
-// The CommandGoesOn scopes standing.
-int& adoCommandsGoingOn()
-{
-    static int scopes = 0;
-    return scopes;
-}
-
-int& adoNoComeBack()
-{
-    static int scopes = 0;
-    return scopes;
-}
-
-// The ending's deadline, in milliseconds of the steady clock; 0: none.
-std::atomic<qint64>& adoEndingDeadline()
-{
-    static std::atomic<qint64> deadline{0};
-    return deadline;
-}
-
-qint64 adoSteadyMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// The milliseconds the ending's deadline leaves (0 once it has passed), -1 without one.
-qint64 adoEndingLeftMs()
-{
-    const qint64 deadline = adoEndingDeadline().load();
-    return deadline == 0 ? -1 : std::max<qint64>(0, deadline - adoSteadyMs());
-}
-
-std::atomic<bool>& adoEnding()
-{
-    static std::atomic<bool> ending{false};
-    return ending;
-}
-
-std::atomic<int>& adoSilentSeconds()
-{
-    static std::atomic<int> seconds{5};
-    return seconds;
-}
-
-// What a statement's wait tells the hook: the work (or that the server is slow), each whole second
-// by the clock with the seconds the server has left the wait's questions unanswered, the pump's
-// events in between, and its end once it was told of. A command's later statements wait in the
-// program's window from their first moment while it shows (Shown), and fail at once once it was
-// given up there.
-class adoWaitTeller
-{
-public:
-    explicit adoWaitTeller(QString pWork)
-        : mHook(adoWriterWaitHook()), mPump(adoWriterWaitPump()), mWork(std::move(pWork))
-    {
-        mClock.start();
-    }
-    ~adoWaitTeller() { cEnd(); }
-    adoWaitTeller(const adoWaitTeller&) = delete;
-    adoWaitTeller& operator=(const adoWaitTeller&) = delete;
-
-    void cSetWork(const QString& pWork)
-    {
-        mWork = pWork;
-        mSlow = false;
-    }
-    // No holder is known, and the server is slow to answer (pSlow), or another client holds what
-    // the statement waits for.
-    void cSetSlow(bool pSlow) { mSlow = pSlow; }
-    const QString& Work() const { return mWork; }
-    static bool Shown() { return adoCommandWait().Shown; }
-    // False once the wait is given up (or its command was).
-    bool cTell(qint64 pSilentMs)
-    {
-        const int seconds = int(mClock.elapsed() / 1000);
-        const QString work = mSlow ? QString() : mWork;
-        // A statement of a command given up (its rollback) waits in the same window: the window is
-        // told that one waits, so that it stays, and the wait goes on as the layer's.
-        if (adoCommandWait().GivenUp) {
-            if (mTold < 0) {
-                mTold = seconds;
-                mToldWork = work;
-                mToldSlow = mSlow;
-                mHook(AdoConnection::WriterWait{work, seconds, false, int(pSilentMs / 1000), mSlow});
-            }
-            return false;
-        }
-        if (seconds != mTold || work != mToldWork || mSlow != mToldSlow) {
-            mTold = seconds;
-            mToldWork = work;
-            mToldSlow = mSlow;
-            if (!mHook(AdoConnection::WriterWait{work, seconds, false, int(pSilentMs / 1000), mSlow}))
-                return false;
-        }
-        return !mPump || mPump();
-    }
-    // The window's events while a stop is under way, whatever the user does meanwhile.
-    void cPump() const
-    {
-        if (mPump)
-            mPump();
-    }
-    void cEnd()
-    {
-        if (mTold >= 0 && !mEnded)
-            mHook(AdoConnection::WriterWait{mToldWork, int(mClock.elapsed() / 1000), true, 0, mToldSlow});
-        mEnded = true;
-    }
-
-private:
-    const AdoConnection::WriterWaitHook mHook;
-    const AdoConnection::WriterWaitPump mPump;
-    QString mWork;
-    bool mSlow = false;
-    QElapsedTimer mClock;
-    int mTold = -1;
-    QString mToldWork;
-    bool mToldSlow = false;
-    bool mEnded = false;
-};
-
-// MariaDB: the live session's bound of the wait for an answer, in seconds (0: none). The client
-// library takes the option only when it connects; its session's own setting is changed here.
-void adoSetReadTimeout(MYSQL* pMysql, int pSeconds)
-{
-    MARIADB_PVIO* pvio = pMysql ? pMysql->net.pvio : nullptr;
-    if (pvio && pvio->methods && pvio->methods->set_timeout)
-        pvio->methods->set_timeout(pvio, PVIO_READ_TIMEOUT, std::max(0, pSeconds));
-}
-
 // The work of the holder, from the watch's answer about the name and its works' names.
 QString adoHeldWork(const std::vector<bool>& pHeld)
 {
@@ -1276,7 +900,7 @@ QString AdoConnection::FWriterHolderWork(const QString& pName)
     QStringList columns;
     for (int work = 1; work <= kAdoWriterWorks; ++work)
         columns << QStringLiteral("IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))");
-    FPrepare(query, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
+    mRunner->FPrepare(query, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
     for (int work = 1; work <= kAdoWriterWorks; ++work)
         query.addBindValue(adoWriterWorkLock(pName, work));
     if (AdoStatementWatch::cExecPrepared(this, query) && query.next())
@@ -1303,7 +927,7 @@ QString AdoConnection::cWritersHolder(const QString& pName)
     QStringList columns;
     for (int work = 0; work <= kAdoWriterWorks; ++work)
         columns << QStringLiteral("IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))");
-    FPrepare(query, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
+    mRunner->FPrepare(query, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
     query.addBindValue(pName);
     for (int work = 1; work <= kAdoWriterWorks; ++work)
         query.addBindValue(adoWriterWorkLock(pName, work));
@@ -1362,7 +986,7 @@ bool AdoConnection::FSessionGone() const
     MYSQL* mysql = FMySqlHandle();
     if (!mysql)
         return false;
-    if (adoSessionLost(int(mysql_errno(mysql))))
+    if (FSessionLost(int(mysql_errno(mysql))))
         return true;
     // A prepared statement tells its own failure: the socket says whether the server is still
     // at the other end of it.
@@ -1405,347 +1029,43 @@ void AdoConnection::FCutSession()
         ::shutdown(int(socket), SHUT_RDWR);
 }
 
-AdoConnection::AsideEnd AdoConnection::FRunAside(const std::function<void()>& pWork, int pQuietMs,
-                                                 const std::function<bool(qint64)>& pPoll, int pGraceMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    mAside = true;
-    try {
-        if (!mWorker)
-            mWorker = std::make_unique<AsideWorker>();
-        mWorker->cStart(pWork);
-    } catch (...) {
-        mAside = false;
-        throw;
-    }
-    AsideEnd end = AsideEnd::Done;
-    // The poll's own failure gives up too, and goes on once the statement has ended.
-    std::exception_ptr pollFailure;
-    // Before its wait shows, the program's window still paints and takes the work posted to it,
-    // but not the user's input, which waits for the command to end or for the wait's window.
-    const QCoreApplication* application = QCoreApplication::instance();
-    const bool breathes = pQuietMs > kAdoWaitBreathMs && adoWriterWaitHook() && adoQuietWaits() == 0 && application
-                          && QThread::currentThread() == application->thread();
-    while (!mWorker->cEnded(kAdoWaitStepMs)) {
-        bool goOn = clock.elapsed() < pQuietMs;
-        if (goOn && breathes && clock.elapsed() >= kAdoWaitBreathMs)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, kAdoWaitStepMs);
-        if (!goOn && pPoll) {
-            try {
-                goOn = pPoll(clock.elapsed());
-            } catch (...) {
-                pollFailure = std::current_exception();
-            }
-        }
-        if (goOn)
-            continue;
-        if (mLetGoAsked) {
-            mLetGoAsked = false;
-            mWorker->cLetGo();
-            mLetGo = true;
-            end = AsideEnd::LetGo;
-            break;
-        }
-        end = pGraceMs > 0 && mWorker->cEnded(pGraceMs) ? AsideEnd::GivenUp : AsideEnd::Cut;
-        if (end == AsideEnd::Cut) {
-            FCutSession();
-            mWorker->cEnded(-1);
-        }
-        break;
-    }
-    mAside = false;
-    if (pollFailure)
-        std::rethrow_exception(pollFailure);
-    if (end == AsideEnd::Done && mWorker->Failure)
-        std::rethrow_exception(mWorker->Failure);
-    return end;
-}
-
-bool AdoConnection::FOpenAside(const std::function<bool()>& pOpen, int pDelayMs)
-{
-    // The client library looks the server's name up and connects without a bound of its own on
-    // the name: never on the interface thread while the program can show the wait.
-    const QCoreApplication* application = QCoreApplication::instance();
-    if (!adoWriterWaitHook() || !application || QThread::currentThread() != application->thread() || mAside.load()) {
-        if (pDelayMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(pDelayMs));
-        return pOpen();
-    }
-    adoWaitTeller teller{QString()};
-    teller.cSetSlow(true);
-    const bool quiet = adoQuietWaits() > 0;
-    const WriterWaitPump pump = adoWriterWaitPump();
-    // Held by the open itself, which a give-up leaves to end on its own.
-    auto opened = std::make_shared<std::atomic<bool>>(false);
-    bool givenUp = false;
-    AsideEnd end = AsideEnd::Done;
-    {
-        const adoWaitingFlag waiting(mWaitingForWriters);
-        end = FRunAside(
-            [opened, pOpen, pDelayMs] {
-                if (pDelayMs > 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(pDelayMs));
-                opened->store(pOpen());
-            },
-            adoWaitTeller::Shown() ? 0 : kAdoWaitQuietMs,
-            [&](qint64 pMilliseconds) {
-                if (quiet) {
-                    if (pump)
-                        pump();
-                    return true;
-                }
-                if (!givenUp && !teller.cTell(std::max<qint64>(0, pMilliseconds - pDelayMs)))
-                    givenUp = true;
-                if (!givenUp)
-                    return true;
-                // A connection under way cannot be stopped: it is let end on its own, and the
-                // command ends now.
-                mLetGoAsked = true;
-                return false;
-            },
-            0);
-    }
-    if (end == AsideEnd::LetGo) {
-        FAbandonOpen();
-        return false;
-    }
-    if (givenUp && opened->load()) {
-        mDatabase.close();
-        return false;
-    }
-    return opened->load();
-}
-
-void AdoConnection::FAbandonOpen()
-{
-    // The connection under way, its thread and its driver go to a thread of their own, which waits
-    // for the connect to end and then closes and forgets them; this connection goes on with a
-    // name and a thread of its own, closed.
-    std::shared_ptr<AsideWorker> worker(std::move(mWorker));
-    QSqlDatabase database = mDatabase;
-    mDatabase = QSqlDatabase();
-    const QString name = mConnectionName;
-    mConnectionName = nextConnectionName();
-    mLetGo = false;
-    mSqlite = nullptr;
-    std::thread([worker, database, name]() mutable {
-        worker->cEnded(-1);
-        database.close();
-        database = QSqlDatabase();
-        worker.reset();
-        QSqlDatabase::removeDatabase(name);
-    }).detach();
-}
-
-void AdoConnection::FMarkLost(bool pAtNextTurn)
-{
-    adoCountInput();
-    if (mComeBack) {
-        if (pAtNextTurn) {
-            mComeBackFailed = true;
-            mLostAtTurn = adoInputTurns().load();
-        }
-        return;
-    }
-    mComeBack = true;
-    mComeBackFailed = pAtNextTurn;
-    mLostAtTurn = adoInputTurns().load();
-}
-
-bool AdoConnection::FComeBackAllowed() const
-{
-    if (mInTransaction || mAside.load() || mDriver != AdoDriver::MariaDB || adoCommandWait().GivenUp || mRowWaitGivenUp
-        || adoEnding().load() || adoNoComeBack() > 0 || adoBoundedWaits() > 0 || !adoWriterWaitHook())
-        return false;
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
-}
-
-void AdoConnection::FComeBackIfLost()
-{
-    if (mDriver != AdoDriver::MariaDB || mInTransaction || mAside.load())
-        return;
-    // A session that went since the connection's last statement (the network dropped it, the
-    // server ended it or restarted) is found before a statement is sent to it: the socket says so
-    // at no cost. Never beside a statement that still runs on the connection's thread.
-    if (!mComeBack && cConnected() && !(mWorker && mWorker->cBusy()) && FSessionGone()) {
-        cClose();
-        FMarkLost();
-    }
-    if (!mComeBack || !FComeBackAllowed())
-        return;
-    // Attempts that failed a moment ago are made again at the user's next command, not at each of
-    // the statements this one goes on with.
-    if (mComeBackFailed && adoInputTurns().load() == mLostAtTurn)
-        return;
-    FComeBack(kAdoComeBackSeconds, kAdoComeBackPauseMs, kAdoComeBackAttempts);
-}
-
-bool AdoConnection::FComeBack(int pConnectSeconds, int pPauseMs, int pAttempts)
-{
-    mComeBack = false;
-    const int connect = mConnectTimeout;
-    mConnectTimeout = pConnectSeconds;
-    // One wait for all the attempts: the server's silence counts from the first, and Cancelar
-    // gives them all up. Under a box the user answers, nothing is shown over it: only its events
-    // are taken.
-    adoWaitTeller teller{QString()};
-    teller.cSetSlow(true);
-    const bool quiet = adoQuietWaits() > 0;
-    QElapsedTimer clock;
-    clock.start();
-    bool givenUp = false;
-    // Until the server answers: how long it has not. As any wait, it shows past the quiet time
-    // (at once in a command whose wait shows already), and the window paints before.
-    const auto goOn = [&](qint64 pSilentMs) {
-        if (quiet) {
-            teller.cPump();
-            return true;
-        }
-        if (givenUp)
-            return false;
-        if (adoEndingLeftMs() == 0) {
-            givenUp = true;
-            return false;
-        }
-        if (!adoWaitTeller::Shown() && clock.elapsed() < kAdoWaitQuietMs) {
-            if (clock.elapsed() >= kAdoWaitBreathMs)
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, kAdoWaitStepMs);
-            return true;
-        }
-        givenUp = !teller.cTell(pSilentMs);
-        return !givenUp;
-    };
-    bool opened = false;
-    for (int attempt = 0; (pAttempts <= 0 || attempt < pAttempts) && !opened && !givenUp; ++attempt) {
-        // While the connection waits here, the events the window takes find it busy, as with a
-        // statement under way: work queued meanwhile (a timer's, the explorer's) runs after it.
-        if (attempt > 0) {
-            const adoBusyFlag busy(mAside);
-            QElapsedTimer pause;
-            pause.start();
-            while (pause.elapsed() < pPauseMs && goOn(clock.elapsed()))
-                std::this_thread::sleep_for(std::chrono::milliseconds(kAdoWaitStepMs));
-            if (givenUp)
-                break;
-        }
-        // A short session of its own asks the server first, stepped here without blocking: a
-        // server that does not answer holds nothing, and the window paints and takes Cancelar
-        // meanwhile. Only at the address the session had: a name is looked up by blocking.
-        if (!mPeerHost.isEmpty() && !quiet) {
-            const adoBusyFlag busy(mAside);
-            AdoWriterWatch watch({mPeerHost, mPeerPort, mUserName, mPassword, mDatabaseName, pConnectSeconds, pConnectSeconds},
-                                 QStringList(), kAdoWaitAskMs);
-            QElapsedTimer asked;
-            asked.start();
-            bool answers = false;
-            while (asked.elapsed() < qint64(pConnectSeconds) * 1000 + kAdoWaitAskMs) {
-                watch.cStep();
-                // A server that refuses the short session's login still answers; a connection
-                // the network refuses ends the attempt at once.
-                if (watch.Answers() > 0 || watch.Refused()) {
-                    answers = true;
-                    break;
-                }
-                if (watch.Failures() > 0)
-                    break;
-                if (!goOn(clock.elapsed()))
-                    break;
-                watch.cWaitReady(kAdoWaitStepMs);
-            }
-            if (givenUp)
-                break;
-            if (!answers)
-                continue;
-        }
-        opened = cOpen();
-        // Given up while the connection was under way: it is not kept.
-        if (opened && adoCommandWait().GivenUp) {
-            givenUp = true;
-            opened = false;
-        }
-    }
-    teller.cEnd();
-    mConnectTimeout = connect;
-    // Still out of reach: the statement fails as on a closed connection, and the user's next
-    // command tries again.
-    if (!opened) {
-        cClose();
-        FMarkLost(true);
-        return false;
-    }
-    ++mComeBacks;
-    // What the program keeps alive on the session (the user's presence, his model's lock) is
-    // renewed now, before the command's own statement.
-    if (adoComeBackHook() && !mInComeBackHook) {
-        const ComeBackHook hook = adoComeBackHook();
-        mInComeBackHook = true;
-        try {
-            hook(*this);
-        } catch (...) {
-            // The program's renewal is its own: the statement goes on whatever it met.
-        }
-        mInComeBackHook = false;
-    }
-    return cConnected();
-}
-
 bool AdoConnection::cComeBack(int pConnectSeconds, int pPauseMs, int pAttempts)
 {
-    if (mInTransaction || mAside.load())
-        return cConnected();
-    if (mDriver != AdoDriver::MariaDB)
-        return cConnected() || cOpen();
-    if (cConnected() && !mComeBack && !(mWorker && mWorker->cBusy()) && !FSessionGone())
-        return true;
-    cClose();
-    FMarkLost();
-    const QCoreApplication* application = QCoreApplication::instance();
-    if (!adoWriterWaitHook() || !application || QThread::currentThread() != application->thread()) {
-        mComeBack = false;
-        if (cOpen())
-            return true;
-        FMarkLost();
-        return false;
-    }
-    return FComeBack(pConnectSeconds > 0 ? pConnectSeconds : kAdoComeBackSeconds,
-                     pPauseMs >= 0 ? pPauseMs : kAdoComeBackPauseMs, pAttempts);
+    return mComeBack->cComeBack(pConnectSeconds, pPauseMs, pAttempts);
 }
 
-bool AdoConnection::FComeBackAfterFailure(const AdoError& pError, bool pMayRunAgain)
+bool AdoConnection::cLost() const
 {
-    if (mDriver != AdoDriver::MariaDB || !adoSessionLost(pError.code()) || pError.code() == kAdoNotOpen
-        || pError.rowWaitGivenUp() || mInTransaction)
-        return false;
-    FMarkLost();
-    // A statement whose answer was lost may have done its work: a write is never sent twice. The
-    // client library says "gone away" only where it could not send the statement at all.
-    if (!pMayRunAgain && pError.code() != 2006)
-        return false;
-    if (!FComeBackAllowed())
-        return false;
-    cClose();
-    return FComeBack(kAdoComeBackSeconds, kAdoComeBackPauseMs, kAdoComeBackAttempts);
+    return mComeBack->Lost();
+}
+
+quint64 AdoConnection::FComeBacks() const
+{
+    return mComeBack->ComeBacks();
+}
+
+void AdoConnection::cSetComeBackHook(ComeBackHook pHook)
+{
+    AdoComeBack::cSetHook(std::move(pHook));
 }
 
 bool AdoConnection::cAnswersWithin(int pMilliseconds)
 {
-    if (!cConnected() || mAside.load())
+    if (!cConnected() || mRunner->Aside())
         return false;
     if (mDriver != AdoDriver::MariaDB)
         return true;
     bool answered = false;
-    const AsideEnd end = FRunAside(
+    const AdoStatementRunner::AsideEnd end = mRunner->FRunAside(
         [&] {
             QSqlQuery probe(mDatabase);
             answered = AdoStatementWatch::cExec(this, probe, QStringLiteral("SELECT 1")) && probe.next();
         },
         pMilliseconds, nullptr, 0);
-    if (end != AsideEnd::Cut)
+    if (end != AdoStatementRunner::AsideEnd::Cut)
         return answered;
     cClose();
-    FMarkLost(true);
+    mComeBack->FMarkLost(true);
     return false;
 }
 
@@ -1755,591 +1075,6 @@ void AdoConnection::cLeaveFileToOthers() const
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-AdoConnection::RowLockWaits::RowLockWaits(AdoConnection* pConnection)
-{
-    // The wait is shown by the interface thread's windows; a statement of another thread (a
-    // refresh of its own) runs as it always did.
-    const QCoreApplication* application = QCoreApplication::instance();
-    if (!pConnection || pConnection->Driver() != AdoDriver::MariaDB || !application
-        || QThread::currentThread() != application->thread())
-        return;
-    if (pConnection->mRowWaitDepth > 0 && pConnection->mRowWaitThread != std::this_thread::get_id())
-        return;
-    mConnection = pConnection;
-    if (mConnection->mRowWaitDepth++ == 0) {
-        mConnection->mRowWaitThread = std::this_thread::get_id();
-        mConnection->mRowWaitGivenUp = false;
-    }
-}
-
-AdoConnection::RowLockWaits::~RowLockWaits()
-{
-    if (mConnection && --mConnection->mRowWaitDepth == 0)
-        mConnection->mRowWaitGivenUp = false;
-}
-
-bool AdoConnection::RowLockWaits::cGivenUp() const
-{
-    return mConnection && mConnection->mRowWaitGivenUp;
-}
-
-bool AdoConnection::FRowWaitsOn() const
-{
-    // The statement that runs aside calls back on its own thread: it runs as it stands.
-    if (mAside.load())
-        return false;
-    if (mRowWaitDepth > 0 && mRowWaitThread == std::this_thread::get_id())
-        return true;
-    // Every statement the interface thread sends to a server waits off it, in the window.
-    const QCoreApplication* application = QCoreApplication::instance();
-    return mDriver == AdoDriver::MariaDB && adoWriterWaitHook() && application
-           && QThread::currentThread() == application->thread() && cConnected();
-}
-
-void AdoConnection::FRowWaitScopeGivenUp()
-{
-    if (mRowWaitDepth == 0)
-        return;
-    // Given up inside a scope, the scope's statements fail and its owner goes on as after a
-    // lock-wait time-out (a model opens read-only): the rest of the command is not given up, and
-    // waits in the same window if it must.
-    mRowWaitGivenUp = true;
-    if (adoCommandWaits().Resume)
-        adoCommandWaits().Resume();
-}
-
-bool AdoConnection::FLetGoPending() const
-{
-    if (mLetGo && !(mWorker && mWorker->cBusy()))
-        mLetGo = false;
-    return mLetGo;
-}
-
-void AdoConnection::FStopAside(std::unique_ptr<AdoWriterWatch> pWatch, std::shared_ptr<const std::atomic<bool>> pRan)
-{
-    MYSQL* mysql = FMySqlHandle();
-    const my_socket socket = mysql ? mysql_get_socket(mysql) : my_socket(-1);
-    const qint64 silentMs = qint64(SilentSeconds()) * 1000;
-    std::shared_ptr<AdoWriterWatch> stop(std::move(pWatch));
-    auto stopped = std::make_shared<std::promise<void>>();
-    std::shared_future<void> stopEnd = stopped->get_future().share();
-    // One flag for every stop still running: a close that will not wait drops them all.
-    if (!mLetGoAbandon || mLetGoAbandon->load())
-        mLetGoAbandon = std::make_shared<std::atomic<bool>>(false);
-    // The stop's own session may still be connecting: it goes on beside the statement, which it
-    // stops once sent; a statement that ended first needs no stop. A server gone silent has the
-    // session ended from there.
-    std::thread([stop, stopped, ran = std::move(pRan), socket, silentMs, abandon = mLetGoAbandon]() mutable {
-        for (;;) {
-            if (abandon->load() || (!stop->OnceSent() && ran->load()))
-                break;
-            stop->cStep();
-            if (stop->OnceAnswered())
-                break;
-            if (stop->Refused() || stop->cSilentMs() >= silentMs) {
-                if (socket != my_socket(-1))
-                    ::shutdown(int(socket), SHUT_RDWR);
-                break;
-            }
-            stop->cWaitReady(kAdoWaitStepMs);
-        }
-        // Its session ends before anyone hears of the end: a close waits for that, never for less.
-        stop.reset();
-        stopped->set_value();
-    }).detach();
-    // Nothing else goes to the server before the stop is answered: it would stop that.
-    FPostLayerWork([stopEnd] { stopEnd.wait(); });
-}
-
-bool AdoConnection::FPostsLayerWork() const
-{
-    // Once the user gave the command up, what is left of it is the layer's undoing: the command
-    // ends now, and the connection sends it before anything else.
-    return mDriver == AdoDriver::MariaDB && mWorker && cConnected()
-           && (FLetGoPending() || ((mRowWaitGivenUp || adoCommandWait().GivenUp) && FRowWaitsOn()));
-}
-
-void AdoConnection::FPostLayerWork(std::function<void()> pWork)
-{
-    mWorker->cPost(std::move(pWork));
-    mLetGo = true;
-}
-
-void AdoConnection::FDropStatement(std::shared_ptr<QSqlQuery> pStatement)
-{
-    if (!pStatement)
-        return;
-    // Its end speaks to the server (a prepared statement's close): never beside a statement the
-    // connection's thread runs.
-    if (mWorker && mWorker->cBusy())
-        mWorker->cPost([statement = std::move(pStatement)]() mutable { statement.reset(); });
-}
-
-void AdoConnection::FLetGoWaitEnd()
-{
-    if (!FLetGoPending())
-        return;
-    // Bounded: a close does not wait long for a server that stopped answering the stopped
-    // statement.
-    if (!mWorker->cEnded(kAdoLetGoCloseMs)) {
-        if (mLetGoAbandon)
-            mLetGoAbandon->store(true);
-        FCutSession();
-        mWorker->cEnded(-1);
-    }
-    mLetGo = false;
-}
-
-void AdoConnection::FLetGoSettle()
-{
-    // A statement sent from here would go beside the one the connection's thread still runs;
-    // one that runs aside is on that thread, after it.
-    if (!mAside.load() && mWorker && !mWorker->cOnThread() && FLetGoPending()) {
-        mWorker->cEnded(-1);
-        mLetGo = false;
-    }
-}
-
-bool AdoConnection::FServerRun(const std::function<bool()>& pRun, bool pLayer)
-{
-    if (FRowWaitsOn())
-        return FRunWaitingForRows(pRun, pLayer || mLayerStatements > 0);
-    FLetGoSettle();
-    const bool done = pRun();
-    FSqliteBusyEnded();
-    return done;
-}
-
-bool AdoConnection::FPrepare(QSqlQuery& pQuery, const QString& pText, bool pLayer)
-{
-    return FServerRun([&] { return pQuery.prepare(pText); }, pLayer);
-}
-
-// SQLite: the wait of a statement for the file another program writes, as the wait window shows
-// it, for as long as the statement waits.
-struct AdoConnection::SqliteWait
-{
-    explicit SqliteWait(const QString& pWork) : Teller(pWork) { LastTell.start(); }
-    adoWaitTeller Teller;
-    QElapsedTimer LastTell;
-};
-
-namespace {
-
-// The statements of SQLite run in the library, which calls the busy handler while one waits and
-// says nothing when it has its lock: a wait the handler has not been asked about for a moment is
-// over. Looked at from the event loop, which runs between the handler's calls only in the wait's
-// own window.
-constexpr int kAdoSqliteWaitOverMs = 60;
-constexpr int kAdoSqliteQuietMs = 1000;
-
-void adoSqliteWaitLookAgain(std::weak_ptr<AdoConnection::SqliteWait> pWait);
-
-}  // namespace
-
-bool AdoConnection::FSqliteBusyTell(qint64 pMilliseconds)
-{
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!adoWriterWaitHook() || !application || QThread::currentThread() != application->thread())
-        return true;
-    // Another program's write of a local file is short: only a wait that is not shows. Until then
-    // the window still paints and takes the work posted to it (not the user's input, which waits
-    // for the command or for the wait's window), none of which may use this connection.
-    if (!mSqliteWait && pMilliseconds < kAdoSqliteQuietMs && !adoWaitTeller::Shown()) {
-        if (adoQuietWaits() == 0 && (!mSqliteBreath.isValid() || mSqliteBreath.elapsed() >= kAdoWaitStepMs)) {
-            const adoBusyFlag busy(mAside);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            mSqliteBreath.start();
-        }
-        return true;
-    }
-    // A wait left from an earlier statement is over: this one began anew.
-    if (mSqliteWait && pMilliseconds < kAdoSqliteWaitOverMs && mSqliteWait->LastTell.elapsed() >= kAdoSqliteWaitOverMs)
-        mSqliteWait.reset();
-    if (!mSqliteWait) {
-        mSqliteWait = std::make_shared<SqliteWait>(cWriterWorkWords(WriterWork::Unsaid));
-        adoSqliteWaitLookAgain(mSqliteWait);
-    }
-    mSqliteWait->LastTell.restart();
-    // The window's events run while the statement waits inside SQLite: none of them may use this
-    // connection meanwhile.
-    mAside = true;
-    bool goOn = false;
-    try {
-        goOn = mSqliteWait->Teller.cTell(0);
-    } catch (...) {
-        mAside = false;
-        throw;
-    }
-    mAside = false;
-    return goOn;
-}
-
-void AdoConnection::FSqliteWaitEnd()
-{
-    mSqliteWait.reset();
-}
-
-namespace {
-
-void adoSqliteWaitLookAgain(std::weak_ptr<AdoConnection::SqliteWait> pWait)
-{
-    QTimer::singleShot(kAdoSqliteWaitOverMs, QCoreApplication::instance(), [pWait] {
-        const std::shared_ptr<AdoConnection::SqliteWait> wait = pWait.lock();
-        if (!wait)
-            return;
-        if (wait->LastTell.elapsed() >= kAdoSqliteWaitOverMs)
-            wait->Teller.cEnd();
-        else
-            adoSqliteWaitLookAgain(pWait);
-    });
-}
-
-}  // namespace
-
-void AdoConnection::cSetCommandWaits(CommandWaits pWaits)
-{
-    adoCommandWaits() = std::move(pWaits);
-}
-
-bool AdoConnection::cCommandGivenUp()
-{
-    return adoCommandWait().GivenUp;
-}
-
-bool AdoConnection::cCommandCancelClicked()
-{
-    return adoCommandWait().Clicked;
-}
-
-void AdoConnection::cEndCommandWait(bool pByABox)
-{
-    if (!pByABox && adoCommandsGoingOn() > 0)
-        return;
-    if (adoCommandWaits().End)
-        adoCommandWaits().End(pByABox);
-}
-
-AdoConnection::CommandGoesOn::CommandGoesOn()
-{
-    ++adoCommandsGoingOn();
-}
-
-AdoConnection::CommandGoesOn::~CommandGoesOn()
-{
-    --adoCommandsGoingOn();
-}
-
-void AdoConnection::cSetSilentSeconds(int pSeconds)
-{
-    adoSilentSeconds() = std::max(1, pSeconds);
-}
-
-int AdoConnection::SilentSeconds()
-{
-    return adoSilentSeconds().load();
-}
-
-namespace {
-
-int& adoWaitScopes(AdoConnection::WaitScope::Kind pKind)
-{
-    switch (pKind) {
-    case AdoConnection::WaitScope::Bounded: return adoBoundedWaits();
-    case AdoConnection::WaitScope::Quiet: return adoQuietWaits();
-    case AdoConnection::WaitScope::NoComeBack: break;
-    }
-    return adoNoComeBack();
-}
-
-}  // namespace
-
-AdoConnection::WaitScope::WaitScope(Kind pKind) : mKind(pKind)
-{
-    ++adoWaitScopes(mKind);
-}
-
-AdoConnection::WaitScope::~WaitScope()
-{
-    --adoWaitScopes(mKind);
-}
-
-void AdoConnection::cSetEnding(bool pEnding)
-{
-    adoEnding() = pEnding;
-}
-
-bool AdoConnection::cEnding()
-{
-    return adoEnding().load();
-}
-
-void AdoConnection::cSetEndingBoundMs(int pMilliseconds)
-{
-    adoEndingDeadline() = pMilliseconds > 0 ? adoSteadyMs() + pMilliseconds : 0;
-}
-
-AdoError AdoConnection::FRowWaitGivenUp(bool pCut) const
-{
-    // The server's number for a statement that waited for a row longer than it lets one wait: the
-    // command fails as it does then.
-    AdoError error(pCut ? QStringLiteral("The wait for rows another client holds was given up, and the session that "
-                                         "did not answer was ended")
-                        : QStringLiteral("The wait for rows another client holds was given up"),
-                   1205, false);
-    error.FSetRowWaitGivenUp();
-    if (pCut || mGivenUpSlow)
-        error.FSetServerSlow();
-    return error;
-}
-
-bool AdoConnection::FLockWaitStands()
-{
-    // Outside a transaction nothing was undone. Inside one the server undid the statement alone,
-    // unless it is set to roll back the whole transaction at a lock-wait time-out: it says which.
-    if (!mInTransaction)
-        return true;
-    QSqlQuery probe(mDatabase);
-    return probe.exec(QStringLiteral("SELECT @@in_transaction")) && probe.next() && probe.value(0).toInt() == 1;
-}
-
-bool AdoConnection::FRunWaitingForRows(const std::function<bool()>& pRun, bool pLayer, LetGo pLetGo)
-{
-    // A command given up fails at every later statement, at once: only the layer's own rollback
-    // and releases still go to the server.
-    if (!pLayer && (mRowWaitGivenUp || adoCommandWait().GivenUp))
-        throw FRowWaitGivenUp(false);
-    MYSQL* mysql = FMySqlHandle();
-    if (!mysql || !adoWriterWaitHook())
-        return pRun();
-    FRequireNotAside("Statement");
-    // A program that ends sends nothing past its deadline but the layer's own undoing.
-    if (!pLayer && adoEndingLeftMs() == 0) {
-        mGivenUpSlow = true;
-        throw FRowWaitGivenUp(false);
-    }
-    if (adoQuietWaits() > 0) {
-        // Work of the program's own while a box stands: off this thread all the same, the box's
-        // events taken meanwhile, but no wait shown over the box and none longer than the
-        // session's answer bound. The box's answer acts only once this work has returned: a
-        // statement that the server leaves unanswered for a second is let go to end on the
-        // connection's thread (nobody waits for the program's own work; what comes next waits
-        // behind it in the wait window), and the work is given up, to run again later.
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        const WriterWaitPump pump = adoWriterWaitPump();
-        const bool mayLetGo = pLetGo != LetGo::Never && !pLayer;
-        AsideEnd end = AsideEnd::Done;
-        {
-            const adoWaitingFlag waiting(mWaitingForWriters);
-            end = FRunAside([done, run = pRun] { done->store(run()); }, 0,
-                            [&](qint64 pMilliseconds) {
-                                if (pump)
-                                    pump();
-                                if (!mayLetGo || pMilliseconds < kAdoQuietGiveUpMs)
-                                    return true;
-                                mLetGoAsked = true;
-                                return false;
-                            },
-                            0);
-        }
-        if (end == AsideEnd::LetGo) {
-            ++mQuietGivenUp;
-            mGivenUpSlow = true;
-            throw FRowWaitGivenUp(false);
-        }
-        if (!done->load() && FSessionGone())
-            FMarkLost();
-        return done->load();
-    }
-    const unsigned long session = mysql_thread_id(mysql);
-    // Read before the statement goes aside, which then has the session to itself.
-    const QString watchHost = FWatchHost();
-    const int watchPort = FWatchPort();
-    // The statement waits for its answer as long as the server takes, however long the network is
-    // silent meanwhile: the window says so, and the user may give it up. The program's own work
-    // (a timer's) keeps the session's answer bound.
-    if (adoBoundedWaits() == 0)
-        adoSetReadTimeout(mysql, 0);
-    adoWaitTeller teller(cWriterWorkWords(WriterWork::Unsaid));
-    // The watch of an earlier wait of this session, when it was made for the same server.
-    std::unique_ptr<AdoWriterWatch>& watch = mRowWatch;
-    if (watch && mRowWatchHost != watchHost + u':' + QString::number(watchPort))
-        watch.reset();
-    // Within a command whose wait shows, the watch goes on from the command's last statement: what
-    // its last answer took still says how the server answers (a server slow at every statement
-    // would otherwise be told as another user's work at the start of each).
-    if (watch && !adoWaitTeller::Shown())
-        watch->cResume();
-    // What the watch says of the server is known from its first answer within this wait.
-    const quint64 answersBefore = watch && !adoWaitTeller::Shown() ? watch->Answers() : 0;
-    mRowWatchHost = watchHost + u':' + QString::number(watchPort);
-    bool cancelled = false;
-    AsideEnd end = AsideEnd::Done;
-    std::exception_ptr failure;
-    const auto silent = [&] {
-        return watch && (watch->Refused() || watch->cSilentMs() >= qint64(SilentSeconds()) * 1000);
-    };
-    // What the statement tells, kept where it outlives this frame when the statement may be let
-    // go; then it holds its own copy of the run too.
-    // Stop: the wait was given up, and the statement is not sent again.
-    struct runState
-    {
-        std::atomic<bool> Ran{false}, Succeeded{false}, Stop{false};
-    };
-    const auto state = std::make_shared<runState>();
-    // A wait the user did not give up is not ended by the server's own lock-wait time-out: the
-    // statement is sent again, in the same wait, where the time-out undid only the statement. The
-    // program's own work keeps its bound.
-    const bool again = !pLayer && adoBoundedWaits() == 0;
-    const auto runWhole = [this, mysql, again](const std::function<bool()>& pStatement, runState& pState) {
-        for (;;) {
-            const bool done = pStatement();
-            if (done || !again || pState.Stop.load() || mysql_errno(mysql) != 1205 || !FLockWaitStands())
-                return done;
-        }
-    };
-    std::function<void()> work;
-    if (pLetGo == LetGo::Never)
-        work = [&pRun, &state = *state, &runWhole] {
-            state.Succeeded = runWhole(pRun, state);
-            state.Ran = true;
-        };
-    else
-        work = [state, run = pRun, runWhole] {
-            state->Succeeded = runWhole(run, *state);
-            state->Ran = true;
-        };
-    mWaitingForWriters = true;
-    try {
-        end = FRunAside(
-            work,
-            // A command whose wait shows already waits in it from the statement's first moment;
-            // a program that ends looks at its deadline in time.
-            adoWaitTeller::Shown() ? 0 : int(adoEndingLeftMs() < 0 ? kAdoWaitQuietMs : std::min<qint64>(kAdoWaitQuietMs, adoEndingLeftMs())),
-            [&](qint64 pMilliseconds) {
-                // A program that ends waits this long at the most: the session is ended then.
-                if (adoEndingLeftMs() == 0) {
-                    cancelled = true;
-                    return false;
-                }
-                // Its own failure gives the wait up too, once the statement has ended or been cut.
-                try {
-                    if (!watch)
-                        watch = std::make_unique<AdoWriterWatch>(
-                            AdoWriterWatch::Settings{watchHost, watchPort, mUserName, mPassword, mDatabaseName,
-                                                     kAdoWaitConnectSeconds, mAnswerTimeout},
-                            QStringList(), kAdoWaitAskMs);
-                    watch->cStep();
-                    // A server that answers its watch at once is not slow: another client holds the
-                    // rows. Until the watch has heard from it within this wait nothing is known, and
-                    // the wait says that the server is slow: another user's work is never named on
-                    // a guess.
-                    const bool known = watch->Answers() > answersBefore;
-                    const bool slow = !known || watch->cSilentMs() >= kAdoWaitPromptMs;
-                    teller.cSetSlow(slow);
-                    const bool goOn = teller.cTell(watch->cSilentMs());
-                    if (!goOn)
-                        teller.cPump();
-                    if (!goOn && !cancelled && !pLayer) {
-                        cancelled = true;
-                        state->Stop = true;
-                        // The command's later statements fail for the same reason. A server
-                        // that has not once answered the watch is not known to hold rows for
-                        // anybody: the user gave up a server slow to answer.
-                        mGivenUpSlow = slow || watch->Answers() == 0;
-                        // A server that does not answer would not stop the statement either.
-                        if (silent())
-                            return false;
-                        watch->cSendOnce(QByteArrayLiteral("KILL QUERY ") + QByteArray::number(qulonglong(session)));
-                        watch->cStep();
-                        // A read, or a write its transaction's rollback undoes, ends on the
-                        // connection's thread, its stop sent from a thread of its own: the user
-                        // is told now, not a round trip or two later.
-                        if (pLetGo == LetGo::Reading || (pLetGo == LetGo::Writing && mInTransaction)) {
-                            mLetGoAsked = true;
-                            return false;
-                        }
-                    }
-                    // Stopping, or the layer's own statement of a command given up: it is waited for
-                    // while the server answers.
-                    return goOn || !silent();
-                } catch (...) {
-                    failure = std::current_exception();
-                    cancelled = true;
-                    return false;
-                }
-            },
-            kAdoWaitStopGraceMs);
-    } catch (...) {
-        // No thread to run it on, or the statement's own exception.
-        mWaitingForWriters = false;
-        adoSetReadTimeout(mysql, mAnswerTimeout);
-        throw;
-    }
-    if (end == AsideEnd::LetGo) {
-        mWaitingForWriters = false;
-        // The stopped statement waits for the server no longer than any answer; after it, the
-        // stop's answer, before the connection sends anything else (it would stop that). A
-        // server gone silent meanwhile has the session ended from there.
-        adoSetReadTimeout(mysql, mAnswerTimeout);
-        FStopAside(std::move(watch), std::shared_ptr<const std::atomic<bool>>(state, &state->Ran));
-        teller.cEnd();
-        FRowWaitScopeGivenUp();
-        throw FRowWaitGivenUp(false);
-    }
-    const bool ran = state->Ran, succeeded = state->Succeeded;
-    bool cut = end == AsideEnd::Cut;
-    // A stop not sent yet (its session still connecting) is dropped with that session: the
-    // statement has ended.
-    if (!cut && cancelled && watch && !watch->OnceSent())
-        watch.reset();
-    // The stop must be answered before this session sends another statement: one that came after
-    // the statement had ended by itself would stop the next. The command has ended: its answer
-    // is waited for beside it, before whatever the connection sends next.
-    if (!cut && cancelled && watch && !watch->OnceAnswered() && !pLayer) {
-        FStopAside(std::move(watch), std::shared_ptr<const std::atomic<bool>>(state, &state->Ran));
-    }
-    while (!cut && cancelled && watch && !watch->OnceAnswered()) {
-        watch->cStep();
-        if (watch->OnceAnswered())
-            break;
-        if (silent()) {
-            FCutSession();
-            cut = true;
-            break;
-        }
-        teller.cPump();
-        watch->cWaitReady(kAdoWaitStepMs);
-    }
-    mWaitingForWriters = false;
-    if (cut) {
-        watch.reset();
-        // The rollback would wait for the silent server: the session is ended, and the server
-        // rolls its transaction back when it learns of it.
-        teller.cEnd();
-        FRowWaitScopeGivenUp();
-        cClose();
-        FMarkLost(true);
-        if (failure)
-            std::rethrow_exception(failure);
-        throw FRowWaitGivenUp(true);
-    }
-    teller.cEnd();
-    adoSetReadTimeout(mysql, mAnswerTimeout);
-    if (cancelled)
-        FRowWaitScopeGivenUp();
-    // A statement that failed because the session is gone (the network dropped it, the server
-    // ended it): the user's next command opens it again.
-    if (ran && !succeeded && FSessionGone())
-        FMarkLost();
-    if (failure && !(ran && succeeded))
-        std::rethrow_exception(failure);
-    // Had just as it was given up: the statement did its work; the command's later ones fail.
-    if (cancelled && !(ran && succeeded))
-        throw FRowWaitGivenUp(false);
-    return succeeded;
-}
-
 void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTable, WriterWork pWork,
                                       const QString& pWaitWords)
 {
@@ -2347,15 +1082,16 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     if (!mInTransaction)
         throw AdoError(QStringLiteral("cSerialiseWriters: no transaction is open"));
     FRequireStanding("cSerialiseWriters");
+    using AsideEnd = AdoStatementRunner::AsideEnd;
     // Shared with the connection's thread, where a first try given up may still run.
     auto statement = std::make_shared<QSqlQuery>(mDatabase);
     QSqlQuery& query = *statement;
     struct statementDrop
     {
-        AdoConnection* Connection;
+        AdoStatementRunner& Runner;
         std::shared_ptr<QSqlQuery>& Statement;
-        ~statementDrop() { Connection->FDropStatement(std::move(Statement)); }
-    } const drop{this, statement};
+        ~statementDrop() { Runner.FDropStatement(std::move(Statement)); }
+    } const drop{*mRunner, statement};
     const auto failed = [&](QSqlQuery& pQuery) {
         const QSqlError failure = pQuery.lastError();
         return FStatementFailed(AdoError(QStringLiteral("cSerialiseWriters: %1").arg(kfgAdoErrorText(failure)),
@@ -2382,7 +1118,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     const int bound = mAnswerTimeout > 0 ? std::clamp(mAnswerTimeout / 2, 1, 30) : 30;
     const bool said = pWork != WriterWork::Unsaid;
     // The work's own name is taken with the name, so that who waits can tell what the holder does.
-    FPrepare(query, said ? QStringLiteral("SELECT IF(GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?) = 1, "
+    mRunner->FPrepare(query, said ? QStringLiteral("SELECT IF(GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?) = 1, "
                                           "1 + COALESCE(GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), 0), 0), 0)")
                          : QStringLiteral("SELECT GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?)"));
     // A try holds what it works on itself: given up, it ends on the connection's thread, and
@@ -2450,11 +1186,11 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
 
     // Every statement of the wait runs off this thread, which meanwhile tells the hook each
     // second and takes the window's events, whatever the server does.
-    adoWaitTeller teller(cWriterWorkWords(WriterWork::Unsaid));
+    AdoWaitTeller teller(cWriterWorkWords(WriterWork::Unsaid));
     qint64 silentMs = 0;
     const auto tell = [&] { return teller.cTell(silentMs); };
     const auto end = [&] {
-        mWaitingForWriters = false;
+        mRunner->FSetWaitingForWriters(false);
         teller.cEnd();
     };
     bool had = false;
@@ -2463,7 +1199,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     bool silent = false;
     // Given up before the first try had its answer: nobody is known to hold the name.
     bool firstUnanswered = false;
-    mWaitingForWriters = true;
+    mRunner->FSetWaitingForWriters(true);
     try {
         // Given up: the try is let go, unless it is already telling its failure; the connection's
         // next statement waits behind it.
@@ -2474,7 +1210,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
                 pState.LetGo = letGo = !pState.Telling;
             }
             if (letGo)
-                mLetGoAsked = true;
+                mRunner->FAskLetGo();
             return letGo;
         };
         // The first try, and who holds the name when it is held, in one step aside: a server that
@@ -2482,9 +1218,9 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
         // already waits in it from the try's first moment, so that a click there counts at once.
         const auto firstState = std::make_shared<tryState>();
         qint64 givenUpAt = -1;
-        const AsideEnd first = FRunAside(
+        const AsideEnd first = mRunner->FRunAside(
             tryJob(firstState, 0, true),
-            adoWaitTeller::Shown() ? 0 : kAdoWaitQuietMs,
+            AdoWaitTeller::Shown() ? 0 : kAdoWaitQuietMs,
             [&](qint64 pMilliseconds) {
                 silentMs = pMilliseconds;
                 // The try waits for nobody on the server: one not answered yet is a server slow
@@ -2543,7 +1279,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
                 if (tryNow) {
                     sinceTry.restart();
                     const auto retry = std::make_shared<tryState>();
-                    const AsideEnd run = FRunAside(
+                    const AsideEnd run = mRunner->FRunAside(
                         tryJob(retry, 0, false), 0,
                         [&](qint64 pMilliseconds) {
                             silentMs = pMilliseconds;
@@ -2595,14 +1331,13 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     if (cut) {
         FCutSession();
         cClose();
-        FMarkLost(true);
+        mComeBack->FMarkLost(true);
     } else if (silent) {
         cAnswersWithin(kAdoWaitProbeMs);
     }
     if (firstUnanswered) {
         // The user stopped waiting for a slow server, not for another user.
-        mGivenUpSlow = true;
-        throw FRowWaitGivenUp(cut);
+        throw mRunner->FSlowWaitGivenUp(cut);
     }
     if (givenUp || !had) {
         AdoError busy(adoWritersBusyText(teller.Work(), 0));
@@ -2620,8 +1355,8 @@ void AdoConnection::FTransactionEnded()
     // the session.
     const std::vector<QString> locks = std::move(mWriterLocks);
     mWriterLocks.clear();
-    if (!locks.empty() && cConnected() && FPostsLayerWork()) {
-        FPostLayerWork([database = mDatabase, locks] {
+    if (!locks.empty() && cConnected() && mRunner->FPostsLayerWork()) {
+        mRunner->FPostLayerWork([database = mDatabase, locks] {
             QSqlQuery release(database);
             if (!release.prepare(QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))")))
                 return;
@@ -2632,9 +1367,9 @@ void AdoConnection::FTransactionEnded()
         });
     } else if (!locks.empty() && cConnected()) {
         QSqlQuery release(mDatabase);
-        ++mLayerStatements;
+        const AdoStatementRunner::LayerScope layer(*mRunner);
         try {
-            FPrepare(release, QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))"), true);
+            mRunner->FPrepare(release, QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))"), true);
             for (const QString& name : locks) {
                 release.bindValue(0, name);
                 AdoStatementWatch::cExecPrepared(this, release);
@@ -2642,7 +1377,6 @@ void AdoConnection::FTransactionEnded()
         } catch (...) {
             // A session that went meanwhile took its locks with it.
         }
-        --mLayerStatements;
     }
     // Posted, not run here: the command that ends its transaction is still on the stack.
     auto deferred = std::move(mDeferred);

@@ -4,25 +4,22 @@
 #include "platform/AdoTypes.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
-class QSqlQuery;
-
 class AdoCollation;
+class AdoComeBack;
 class AdoJoinedUnits;
 class AdoQuery;
 class AdoRunHold;
-class AdoWriterWatch;
+class AdoSqliteFileWait;
+class AdoStatementRunner;
 struct sqlite3;
 struct st_mysql;
 
@@ -133,11 +130,7 @@ public:
 
     // The underlying connection, for a statement sent on it directly: once a statement a command
     // gave up has ended on the connection's thread.
-    QSqlDatabase& database()
-    {
-        FLetGoSettle();
-        return mDatabase;
-    }
+    QSqlDatabase& database();
     // The same for the query class, whose statements go through the layer's runner in order.
     QSqlDatabase& FLayerDatabase() { return mDatabase; }
     // The SQLite handle while an SQLite connection is open, else null.
@@ -246,7 +239,7 @@ public:
     // True while a command of this connection waits (through the hook) for another's writers, or
     // for rows another client holds (RowLockWaits), or for a statement the server is slow to
     // answer: its transaction, when one is open, may last as long as the other's work.
-    bool cWaitingForWriters() const { return mWaitingForWriters; }
+    bool cWaitingForWriters() const;
     // How the program's wait stands between the statements of one command, told by the program
     // (its window knows when the command has returned to the event loop): Shown, it shows still,
     // so the command's later statements wait in it from their first moment; GivenUp, the user gave
@@ -315,10 +308,10 @@ public:
         Kind mKind;
     };
     // The session was lost (ended by the layer or found gone) and has not come back yet.
-    bool cLost() const { return mComeBack; }
+    bool cLost() const;
     // True while a statement of this connection runs on another thread (FRunAside): the
     // connection refuses every other statement meanwhile.
-    bool cRunsAside() const { return mAside.load() || FLetGoPending(); }
+    bool cRunsAside() const;
     // While one stands, the statements of this connection are those of a command that may wait
     // for rows another client holds (a locking read, a write of rows another's transaction may
     // hold): on MariaDB, made on the interface thread while a writers' wait hook is installed,
@@ -345,56 +338,17 @@ public:
     private:
         AdoConnection* mConnection = nullptr;
     };
-    // Whether a statement of this connection, on this thread, goes through FRunWaitingForRows:
-    // inside RowLockWaits, and on MariaDB every statement of the interface thread while a wait
-    // hook is installed.
-    bool FRowWaitsOn() const;
-    // Runs pRun, the driver's run of one statement of this connection that answers true when the
-    // statement succeeded, as RowLockWaits says: aside while a wait may be shown, refused at once
-    // after a wait was given up (pLayer: the layer's own bookkeeping, a rollback or a release,
-    // runs all the same). Its answer; throws AdoError for a wait given up.
-    //
-    // pLetGo: pRun holds what it works on itself (nothing of its caller's frame), so that once
-    // the user has given the command up it may end on the connection's thread after the caller
-    // has gone on: a read (Reading), or a write inside a transaction, which the rollback then
-    // undoes (Writing). The stop's answer, the rollback and everything else the connection sends
-    // wait there behind it, in order.
+    // How a statement of a command may end once the user gave the command up
+    // (AdoStatementRunner::FRunWaitingForRows): Never while its caller waits; Reading, a read
+    // that holds what it works on itself, ends on the connection's thread after the caller has
+    // gone on; Writing, a write inside a transaction, likewise, the rollback then undoing it.
     enum class LetGo { Never, Reading, Writing };
-    bool FRunWaitingForRows(const std::function<bool()>& pRun, bool pLayer = false, LetGo pLetGo = LetGo::Never);
-    // On the connection's thread, after the server's lock-wait time-out ended a statement's wait:
-    // whether the transaction the statement ran in (if any) still stands, so that it may be sent
-    // again.
-    bool FLockWaitStands();
-    // Frees a statement where no statement of the connection's thread runs beside it: here when
-    // that thread is idle, else on it, after its work.
-    void FDropStatement(std::shared_ptr<QSqlQuery> pStatement);
-    // Work of a statement let go (FRunWaitingForRows) still runs or waits on the connection's
-    // thread.
-    bool FLetGoPending() const;
-    // Waits, a while at the most, for a statement let go to end; then ends the session.
-    void FLetGoWaitEnd();
-    // Whether the layer's own undoing (a rollback, a release) goes to the connection's thread
-    // unwaited: behind a statement let go, or in a command the user gave up.
-    bool FPostsLayerWork() const;
-    void FPostLayerWork(std::function<void()> pWork);
-    // Waits for a statement let go to end, before one sent from this thread itself.
-    void FLetGoSettle();
-    // Every call that reaches the server from the layer: through FRunWaitingForRows where
-    // FRowWaitsOn, else on this thread.
-    bool FServerRun(const std::function<bool()>& pRun, bool pLayer = false);
-    // A statement's preparation, which the server answers: as any statement of the layer.
-    bool FPrepare(QSqlQuery& pQuery, const QString& pText, bool pLayer = false);
-    // SQLite, from the busy handler of a statement that waits for the file another writer holds:
-    // past the quiet time the wait shows in the program's window and takes its events; false once
-    // the user gave it up there. FSqliteBusyEnded ends the wait shown, once the statement has.
-    bool FSqliteBusyTell(qint64 pMilliseconds);
-    // The wait shown of the statement under way.
-    struct SqliteWait;
-    void FSqliteBusyEnded()
-    {
-        if (mSqliteWait)
-            FSqliteWaitEnd();
-    }
+    // The runner of this connection's statements in the program's wait (AdoStatementRunner):
+    // the layer's own classes send every call that reaches the server through it.
+    AdoStatementRunner& Runner() { return *mRunner; }
+    // SQLite: the wait of this connection's statements for the file another program writes
+    // (AdoSqliteFileWait); a statement that had to wait ends the wait shown there once it has.
+    AdoSqliteFileWait& FileWait() { return *mFileWait; }
     // Serialises, until the running transaction ends, every client of the database that asks
     // for the same pName: a number taken as "the last plus one", or a name checked against the
     // others, is read and written by one writer at a time. MariaDB: a named lock of the server
@@ -466,23 +420,9 @@ public:
     void FNoteDenied() { mStatementDenied = true; }
     bool FStatementDenied() const { return mStatementDenied; }
 
-    // Before a statement of the interface thread outside a transaction: a MariaDB session found
-    // gone (the network dropped it, the server restarted or ended it; the socket says so before the
-    // statement is sent) is opened again first, whatever the user's turn; one the layer ended (a
-    // wait given up on a silent server) or could not open again, at the user's next command (a key
-    // or a mouse button pressed since). Up to three attempts a second apart, each bounded, run off
-    // the interface thread in the command's wait, where the program shows waits (a wait hook is
-    // installed; an engine without one repairs its connection itself), a short session of its own
-    // asking the server first. Not in a command given up, a program that ends, or the program's own
-    // work (a timer's, which repairs the connection itself). A connection that stays out of reach
-    // fails its statement as a closed one does (kAdoNotOpen).
-    void FComeBackIfLost();
-    // A statement outside a transaction that failed because the session went: the session is
-    // opened again as above, and true when the statement may then be sent once more (pMayRunAgain:
-    // it only reads, so running it twice changes nothing; a write only where the client library
-    // could not send it). False leaves the failure as it is, the session to come back at the next
-    // statement.
-    bool FComeBackAfterFailure(const AdoError& pError, bool pMayRunAgain);
+    // The return of this connection's lost session (AdoComeBack): the layer's own classes mark a
+    // session lost there and have it come back before a statement.
+    AdoComeBack& ComeBack() { return *mComeBack; }
     // MariaDB: opens the session again now when it is lost or gone, whatever the user's turn and
     // the program's state (its ending, a timer's own repair), as a lost session comes back before a
     // statement: pAttempts attempts (0: until it is back or the user gives the wait up in the
@@ -493,9 +433,9 @@ public:
     // Statements of the program's own work under a box (WaitScope::Quiet) let go because the
     // server left them unanswered past a second, over the connection's life: that work is to run
     // again later.
-    quint64 cQuietGivenUp() const { return mQuietGivenUp; }
+    quint64 cQuietGivenUp() const;
     // Sessions opened again after a loss, over the connection's life.
-    quint64 FComeBacks() const { return mComeBacks; }
+    quint64 FComeBacks() const;
     // Called on the interface thread once a lost session has come back, before the statement that
     // met its loss is sent: the program renews there what it keeps alive on the session (the
     // user's presence, his model's lock). Process-wide; none by default.
@@ -520,29 +460,17 @@ public:
     void FStatementHolderRemove(AdoQuery* pQuery);
 
 private:
+    friend class AdoComeBack;
     friend class AdoJoinedUnits;
+    friend class AdoStatementRunner;
     bool FOpenSqlite(QString* pError);
     // A MariaDB connection with this one's settings, under pName, not yet open.
     QSqlDatabase FNewMariaDbDatabase(const QString& pName) const;
     bool FOpenMariaDb(QString* pError);
-    // The driver's open, off the interface thread while the program shows waits; pDelayMs first
-    // (a later attempt of a come-back).
-    bool FOpenAside(const std::function<bool()>& pOpen, int pDelayMs);
-    // A connect given up while under way: it ends on a thread of its own, this connection closed.
-    void FAbandonOpen();
-    // The session is lost to this connection (ended by the layer, or found gone): it comes back
-    // before the next statement outside a transaction (FComeBackIfLost).
-    // pAtNextTurn: the layer ended a session whose server did not answer, or could not open it
-    // again: the command's later statements would wait for that server again, so it comes back at
-    // the user's next command (a key or a mouse button pressed since), not within this one.
-    void FMarkLost(bool pAtNextTurn = false);
-    // Whether a lost session may be opened again here and now (the interface thread, outside a
-    // transaction, a command not given up, the program not ending...).
-    bool FComeBackAllowed() const;
-    // Opens the lost session again in pAttempts attempts (0: until it has, or the wait is given
-    // up), pPauseMs apart, each connecting within pConnectSeconds, off the interface thread in the
-    // command's wait; false when it stays out of reach.
-    bool FComeBack(int pConnectSeconds, int pPauseMs, int pAttempts);
+    // A name of its own for the driver's connection, new at each call.
+    static QString FNextConnectionName();
+    // Server errors after which the session, and with it its transaction, is gone.
+    static bool FSessionLost(int pCode);
     bool FStartReadOnlySession(QString* pError);
     bool FOpenOdbc(QString* pError);
     void FRequireOpen(const char* pOperation) const;
@@ -553,17 +481,6 @@ private:
     QString FWriterHolderWork(const QString& pName);
     // Ends here a transaction the database ended itself.
     void FEndEnded();
-    // How a statement run aside (FRunAside) ended.
-    // LetGo: the poll asked (mLetGoAsked) that pWork end on its own; the caller goes on.
-    enum class AsideEnd { Done, GivenUp, Cut, LetGo };
-    // Runs pWork, statements on this connection, on a thread of its own while this thread waits
-    // for it; past pQuietMs it calls pPoll (with the milliseconds pWork has run) every 20 ms or
-    // so, and false (or no pPoll) gives up: pWork then has pGraceMs to end, after which the
-    // session's socket is shut, which ends any wait for the server at once (the caller then
-    // closes the connection). Meanwhile the connection refuses every other statement. Done:
-    // pWork ended by itself before a give-up (its exception goes on); GivenUp: within the grace.
-    AsideEnd FRunAside(const std::function<void()>& pWork, int pQuietMs, const std::function<bool(qint64)>& pPoll,
-                       int pGraceMs);
     // MariaDB: the numeric address and port the open session reached over TCP; false otherwise (a
     // local socket, no session).
     bool FSessionPeer(QString* pHost, int* pPort) const;
@@ -579,12 +496,6 @@ private:
     void FRequireNotAside(const char* pOperation) const;
     // MariaDB: the client library's handle of the open session, else null.
     st_mysql* FMySqlHandle() const;
-    // A wait given up inside RowLockWaits: the scope's, not the command's.
-    void FRowWaitScopeGivenUp();
-    // The failure of a statement whose wait for rows was given up (pCut: the session was ended).
-    AdoError FRowWaitGivenUp(bool pCut) const;
-    // Whether the last wait given up was for a server slow to answer (AdoError::serverSlow).
-    bool mGivenUpSlow = false;
 
     QString mConnectionName;
     QSqlDatabase mDatabase;
@@ -620,58 +531,19 @@ private:
     quint64 mDeadlockVictims = 0;
     quint64 mServerEnds = 0;
     quint64 mWritersBusyCount = 0;
-    bool mWaitingForWriters = false;
-    // A statement of this connection runs on another thread (FRunAside).
-    std::atomic<bool> mAside{false};
-    // The short session that watches the server while a statement of this one waits, and stops it
-    // when the user gives the wait up: made at the first wait and kept while the session lives, so
-    // that a stop costs one round trip to the server.
-    std::unique_ptr<AdoWriterWatch> mRowWatch;
-    QString mRowWatchHost;
-    std::shared_ptr<SqliteWait> mSqliteWait;
-    // When the SQLite wait under its quiet time last let the window paint.
-    QElapsedTimer mSqliteBreath;
-    void FSqliteWaitEnd();
-    // The thread that runs them, made at the first and kept while the connection lives.
-    struct AsideWorker;
-    std::unique_ptr<AsideWorker> mWorker;
-    // The poll of FRunAside asks that the work be let go; a work was let go and may still run.
-    bool mLetGoAsked = false;
-    mutable bool mLetGo = false;
-    // Sends the stop of pWatch (a KILL QUERY, sent or on its way) and waits for its answer on a
-    // thread of its own, the connection's later work behind it; none once pRan tells that the
-    // statement ended before the stop went.
-    void FStopAside(std::unique_ptr<AdoWriterWatch> pWatch, std::shared_ptr<const std::atomic<bool>> pRan);
-    // Set at a close that will not wait: the stop of the statement let go is dropped.
-    std::shared_ptr<std::atomic<bool>> mLetGoAbandon;
     QString mWritersBusyText;
-    // RowLockWaits standing on this connection, the thread they were made on, and whether a wait
-    // of theirs was given up.
-    int mRowWaitDepth = 0;
-    // The session is to be opened again before the next statement (FComeBackIfLost).
-    bool mComeBack = false;
-    // The user's input events counted when the session was lost: it comes back once he has given
-    // another.
-    quint64 mLostAtTurn = 0;
-    // The last come-back's attempts all failed, at the input turn mLostAtTurn.
-    bool mComeBackFailed = false;
-    quint64 mComeBacks = 0;
-    bool mInComeBackHook = false;
-    quint64 mQuietGivenUp = 0;
     // MariaDB: the numeric address the last session reached (empty over a local socket).
     QString mPeerHost;
     int mPeerPort = 0;
     // A come-back's pause before its next attempt to connect.
     int mOpenDelayMs = 0;
-    // The layer's own statements under way (a rollback, a release of named locks, the question
-    // whether a transaction stands): they run even in a command given up.
-    int mLayerStatements = 0;
-    std::thread::id mRowWaitThread;
-    bool mRowWaitGivenUp = false;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> mDeferred;
     // MariaDB: the named locks cSerialiseWriters holds until the transaction ends.
     std::vector<QString> mWriterLocks;
     std::vector<AdoQuery*> mStatementHolders;
     AdoRunHold* mRunHold = nullptr;
     std::unique_ptr<AdoCollation> mCollation;
+    std::unique_ptr<AdoSqliteFileWait> mFileWait;
+    std::unique_ptr<AdoComeBack> mComeBack;
+    std::unique_ptr<AdoStatementRunner> mRunner;
 };

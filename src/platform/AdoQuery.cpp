@@ -1,10 +1,13 @@
 #include "platform/AdoQuery.h"
 
+#include "platform/AdoComeBack.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoMySqlResult.h"
 #include "platform/AdoSqlText.h"
+#include "platform/AdoSqliteFileWait.h"
 #include "platform/AdoSqliteValues.h"
+#include "platform/AdoStatementRunner.h"
 #include "platform/AdoStatementWatch.h"
 #include "platform/AdoUtf8Texts.h"
 
@@ -35,13 +38,13 @@ template <class Run>
 bool adoDriverRun(AdoConnection* pConnection, Run&& pRun,
                   AdoConnection::LetGo pLetGo = AdoConnection::LetGo::Never)
 {
-    if (pConnection && pConnection->FRowWaitsOn())
-        return pConnection->FRunWaitingForRows(pRun, false, pLetGo);
+    if (pConnection && pConnection->Runner().FRowWaitsOn())
+        return pConnection->Runner().FRunWaitingForRows(pRun, false, pLetGo);
     if (pConnection)
-        pConnection->FLetGoSettle();
+        pConnection->Runner().FLetGoSettle();
     const bool done = pRun();
     if (pConnection)
-        pConnection->FSqliteBusyEnded();
+        pConnection->FileWait().FBusyEnded();
     return done;
 }
 
@@ -55,7 +58,7 @@ struct adoOnceStatement
     ~adoOnceStatement()
     {
         if (Connection)
-            Connection->FDropStatement(std::move(Query));
+            Connection->Runner().FDropStatement(std::move(Query));
     }
     adoOnceStatement(const adoOnceStatement&) = delete;
     adoOnceStatement& operator=(const adoOnceStatement&) = delete;
@@ -460,7 +463,7 @@ QSqlDatabase& AdoQuery::FDatabase(const char* pOperation) const
 {
     if (!mConnection)
         throw AdoError(QStringLiteral("%1: no connection").arg(QLatin1String(pOperation)));
-    mConnection->FComeBackIfLost();
+    mConnection->ComeBack().FComeBackIfLost();
     if (!mConnection->cConnected())
         throw AdoError(QStringLiteral("%1: the connection is not open").arg(QLatin1String(pOperation)), kAdoNotOpen,
                        mConnection->Driver() == AdoDriver::SQLite);
@@ -646,7 +649,7 @@ void AdoQuery::FRefuseCutTexts(QSqlDatabase& pDatabase)
                        " AND COLUMN_NAME IN (")
         + markers.join(u',') + QLatin1Char(')');
     if (mConnection)
-        mConnection->FPrepare(types, typesText);
+        mConnection->Runner().FPrepare(types, typesText);
     else
         types.prepare(typesText);
     for (const AdoMySqlCut& cut : cuts)
@@ -684,7 +687,7 @@ void AdoQuery::FRunStatement(const char* pOperation, bool pRead, const std::func
         // statement is sent once more where that cannot do its work twice: a read (but one that
         // takes a named lock), or a write the client library could not send.
         const bool again = outside
-                           && mConnection->FComeBackAfterFailure(FCoded(error),
+                           && mConnection->ComeBack().FComeBackAfterFailure(FCoded(error),
                                                                  pRead && adoReadLetGo(mSql) == AdoConnection::LetGo::Reading);
         if (!again)
             FFailed(error);
@@ -799,8 +802,10 @@ void AdoQuery::FExecPrepared(QSqlQuery& pQuery, FParsedStatement& pParsed, qint6
 void AdoQuery::FDropPrepared(FParsedStatement& pParsed) const
 {
     std::shared_ptr<QSqlQuery> prepared = std::move(pParsed.Prepared);
-    if (mConnection)
-        mConnection->FDropStatement(std::move(prepared));
+    // A query may outlive its connection, whose close dropped its statements: with none held it
+    // does not reach the connection.
+    if (mConnection && prepared)
+        mConnection->Runner().FDropStatement(std::move(prepared));
 }
 
 QSqlQuery& AdoQuery::FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabase)
@@ -815,7 +820,7 @@ QSqlQuery& AdoQuery::FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabas
                 AdoConnection::LetGo::Reading);
         } catch (...) {
             if (mConnection)
-                mConnection->FDropStatement(std::move(prepared));
+                mConnection->Runner().FDropStatement(std::move(prepared));
             throw;
         }
         if (!done)
@@ -1157,7 +1162,7 @@ void AdoQuery::FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& 
     // On the interface thread the statement and its rows are read off it, in the command's wait,
     // as every statement of a server is: the window paints meanwhile, and the read's own progress
     // (the caller's, which takes the window's events) is not called from that thread.
-    const bool aside = mConnection->FRowWaitsOn();
+    const bool aside = mConnection->Runner().FRowWaitsOn();
     void* client = *static_cast<void* const*>(handle.constData());
     // The text as written: a read-only session binds no parameters.
     const auto readRows = [&] {
@@ -1176,7 +1181,7 @@ void AdoQuery::FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& 
             },
             [this](unsigned long pThread) { mConnection->FKillStatement(pThread); }, failure);
     };
-    const bool read = aside ? mConnection->FRunWaitingForRows(readRows) : readRows();
+    const bool read = aside ? mConnection->Runner().FRunWaitingForRows(readRows) : readRows();
     if (!read)
         throw AdoError(failure.Number != 0 ? FErrorText(failure.Number, failure.Text) : failure.Text);
     watch.cEnd(true);

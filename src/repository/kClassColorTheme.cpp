@@ -11,6 +11,7 @@
 #include "repository/kSeedProgress.h"
 #include "repository/kfgBatch.h"
 #include "repository/kfgObjectTypes.h"
+#include "repository/kfgRecords.h"
 #include "util/kfgConvert.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSystem.h"

@@ -32,7 +32,7 @@ QString FTwips(double pPoints)
     return QString::number(qRound64(pPoints * 20));
 }
 
-QString FEmu(double pPoints)
+QString FEmuText(double pPoints)
 {
     return QString::number(qRound64(pPoints * 12700));
 }
@@ -224,16 +224,16 @@ void FPicture(QXmlStreamWriter& pWriter, FDocxPart& pPart, const kDocxPicture& p
         pWriter.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
         pWriter.writeStartElement(QStringLiteral("wp:positionH"));
         pWriter.writeAttribute(QStringLiteral("relativeFrom"), QStringLiteral("page"));
-        pWriter.writeTextElement(QStringLiteral("wp:posOffset"), FEmu(pPicture.Left));
+        pWriter.writeTextElement(QStringLiteral("wp:posOffset"), FEmuText(pPicture.Left));
         pWriter.writeEndElement();
         pWriter.writeStartElement(QStringLiteral("wp:positionV"));
         pWriter.writeAttribute(QStringLiteral("relativeFrom"), QStringLiteral("page"));
-        pWriter.writeTextElement(QStringLiteral("wp:posOffset"), FEmu(pPicture.Top));
+        pWriter.writeTextElement(QStringLiteral("wp:posOffset"), FEmuText(pPicture.Top));
         pWriter.writeEndElement();
     }
     pWriter.writeEmptyElement(QStringLiteral("wp:extent"));
-    pWriter.writeAttribute(QStringLiteral("cx"), FEmu(pPicture.Width));
-    pWriter.writeAttribute(QStringLiteral("cy"), FEmu(pPicture.Height));
+    pWriter.writeAttribute(QStringLiteral("cx"), FEmuText(pPicture.Width));
+    pWriter.writeAttribute(QStringLiteral("cy"), FEmuText(pPicture.Height));
     pWriter.writeEmptyElement(QStringLiteral("wp:effectExtent"));
     for (const char* side : {"l", "t", "r", "b"})
         pWriter.writeAttribute(QString::fromLatin1(side), QStringLiteral("0"));

@@ -1,0 +1,172 @@
+#include "platform/AdoWaitState.h"
+
+#include <algorithm>
+#include <chrono>
+
+AdoConnection::WriterWaitHook& adoWriterWaitHook()
+{
+    static AdoConnection::WriterWaitHook hook;
+    return hook;
+}
+
+AdoConnection::WriterWaitPump& adoWriterWaitPump()
+{
+    static AdoConnection::WriterWaitPump pump;
+    return pump;
+}
+
+AdoConnection::CommandWaits& adoCommandWaits()
+{
+    static AdoConnection::CommandWaits waits;
+    return waits;
+}
+
+AdoConnection::CommandWait adoCommandWait()
+{
+    const AdoConnection::CommandWaits& waits = adoCommandWaits();
+    return waits.State ? waits.State() : AdoConnection::CommandWait{};
+}
+
+int& adoBoundedWaits()
+{
+    static int scopes = 0;
+    return scopes;
+}
+
+int& adoQuietWaits()
+{
+    static int scopes = 0;
+    return scopes;
+}
+
+int& adoCommandsGoingOn()
+{
+    static int scopes = 0;
+    return scopes;
+}
+
+int& adoNoComeBack()
+{
+    static int scopes = 0;
+    return scopes;
+}
+
+int& adoWaitScopes(AdoConnection::WaitScope::Kind pKind)
+{
+    switch (pKind) {
+    case AdoConnection::WaitScope::Bounded: return adoBoundedWaits();
+    case AdoConnection::WaitScope::Quiet: return adoQuietWaits();
+    case AdoConnection::WaitScope::NoComeBack: break;
+    }
+    return adoNoComeBack();
+}
+
+std::atomic<qint64>& adoEndingDeadline()
+{
+    static std::atomic<qint64> deadline{0};
+    return deadline;
+}
+
+qint64 adoSteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+qint64 adoEndingLeftMs()
+{
+    const qint64 deadline = adoEndingDeadline().load();
+    return deadline == 0 ? -1 : std::max<qint64>(0, deadline - adoSteadyMs());
+}
+
+std::atomic<bool>& adoEnding()
+{
+    static std::atomic<bool> ending{false};
+    return ending;
+}
+
+std::atomic<int>& adoSilentSeconds()
+{
+    static std::atomic<int> seconds{5};
+    return seconds;
+}
+
+// The connection's setters and scopes of this state.
+
+void AdoConnection::cSetWriterWaitHook(WriterWaitHook pHook)
+{
+    adoWriterWaitHook() = std::move(pHook);
+}
+
+void AdoConnection::cSetWriterWaitPump(WriterWaitPump pPump)
+{
+    adoWriterWaitPump() = std::move(pPump);
+}
+
+void AdoConnection::cSetCommandWaits(CommandWaits pWaits)
+{
+    adoCommandWaits() = std::move(pWaits);
+}
+
+bool AdoConnection::cCommandGivenUp()
+{
+    return adoCommandWait().GivenUp;
+}
+
+bool AdoConnection::cCommandCancelClicked()
+{
+    return adoCommandWait().Clicked;
+}
+
+void AdoConnection::cEndCommandWait(bool pByABox)
+{
+    if (!pByABox && adoCommandsGoingOn() > 0)
+        return;
+    if (adoCommandWaits().End)
+        adoCommandWaits().End(pByABox);
+}
+
+AdoConnection::CommandGoesOn::CommandGoesOn()
+{
+    ++adoCommandsGoingOn();
+}
+
+AdoConnection::CommandGoesOn::~CommandGoesOn()
+{
+    --adoCommandsGoingOn();
+}
+
+void AdoConnection::cSetSilentSeconds(int pSeconds)
+{
+    adoSilentSeconds() = std::max(1, pSeconds);
+}
+
+int AdoConnection::SilentSeconds()
+{
+    return adoSilentSeconds().load();
+}
+
+AdoConnection::WaitScope::WaitScope(Kind pKind) : mKind(pKind)
+{
+    ++adoWaitScopes(mKind);
+}
+
+AdoConnection::WaitScope::~WaitScope()
+{
+    --adoWaitScopes(mKind);
+}
+
+void AdoConnection::cSetEnding(bool pEnding)
+{
+    adoEnding() = pEnding;
+}
+
+bool AdoConnection::cEnding()
+{
+    return adoEnding().load();
+}
+
+void AdoConnection::cSetEndingBoundMs(int pMilliseconds)
+{
+    adoEndingDeadline() = pMilliseconds > 0 ? adoSteadyMs() + pMilliseconds : 0;
+}
