@@ -67,11 +67,28 @@ bool AdoSqliteFileWait::FBusyTell(qint64 pMilliseconds)
     QCoreApplication* application = QCoreApplication::instance();
     if (!adoWriterWaitHook() || !application || QThread::currentThread() != application->thread())
         return true;
+    if (adoQuietWaits() > 0) {
+        // The program's own work under a box the user answers: the box paints and takes his
+        // clicks from the first moment, no wait shows over it, and the statement gives way after a
+        // second or as soon as the box is answered, its work to run again later.
+        bool boxStands = true;
+        if (!mBreath.isValid() || mBreath.elapsed() >= kAdoWaitStepMs) {
+            const AdoStatementRunner::BusyScope busy(mConnection.Runner());
+            if (const AdoConnection::WriterWaitPump& pump = adoWriterWaitPump())
+                boxStands = pump();
+            mBreath.start();
+        }
+        // A transaction's statement waits its whole time: giving it up would fail what it began.
+        if ((boxStands && pMilliseconds < kAdoQuietGiveUpMs) || mConnection.InTransaction())
+            return true;
+        mConnection.Runner().FQuietGivenUp();
+        return false;
+    }
     // Another program's write of a local file is short: only a wait that is not shows. Until then
     // the window still paints and takes the work posted to it (not the user's input, which waits
     // for the command or for the wait's window), none of which may use this connection.
     if (!mWait && pMilliseconds < kAdoSqliteQuietMs && !AdoWaitTeller::Shown()) {
-        if (adoQuietWaits() == 0 && (!mBreath.isValid() || mBreath.elapsed() >= kAdoWaitStepMs)) {
+        if (!mBreath.isValid() || mBreath.elapsed() >= kAdoWaitStepMs) {
             const AdoStatementRunner::BusyScope busy(mConnection.Runner());
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             mBreath.start();

@@ -31,7 +31,6 @@ namespace {
 constexpr int kAdoLetGoCloseMs = 2000;
 // Under a box the user answers, how long the program's own statement may keep the box's answer
 // waiting before it is let go.
-constexpr qint64 kAdoQuietGiveUpMs = 1000;
 // A statement stopped after a give-up has this long to end before its session is ended.
 constexpr int kAdoWaitStopGraceMs = 30;
 // A statement whose wait's own session has its answers within this long is taken to wait for rows
@@ -457,7 +456,8 @@ bool AdoStatementRunner::FRunWaitingForRows(const std::function<bool()>& pRun, b
         // Work of the program's own while a box stands: off this thread all the same, the box's
         // events taken meanwhile, but no wait shown over the box and none longer than the
         // session's answer bound. The box's answer acts only once this work has returned: a
-        // statement that the server leaves unanswered for a second is let go to end on the
+        // statement that the server leaves unanswered for a second, or that is still under way
+        // when the user has answered the box, is let go to end on the
         // connection's thread (nobody waits for the program's own work; what comes next waits
         // behind it in the wait window), and the work is given up, to run again later.
         auto done = std::make_shared<std::atomic<bool>>(false);
@@ -468,9 +468,10 @@ bool AdoStatementRunner::FRunWaitingForRows(const std::function<bool()>& pRun, b
             const WaitingScope waiting(*this);
             end = FRunAside([done, run = pRun] { done->store(run()); }, 0,
                             [&](qint64 pMilliseconds) {
-                                if (pump)
-                                    pump();
-                                if (!mayLetGo || pMilliseconds < kAdoQuietGiveUpMs)
+                                // The pump says whether the box still stands: once answered, its
+                                // answer is to act now, not at the second.
+                                const bool boxStands = !pump || pump();
+                                if (!mayLetGo || (boxStands && pMilliseconds < kAdoQuietGiveUpMs))
                                     return true;
                                 mLetGoAsked = true;
                                 return false;
@@ -478,7 +479,7 @@ bool AdoStatementRunner::FRunWaitingForRows(const std::function<bool()>& pRun, b
                             0);
         }
         if (end == AsideEnd::LetGo) {
-            ++mQuietGivenUp;
+            FQuietGivenUp();
             throw FSlowWaitGivenUp(false);
         }
         if (!done->load() && mConnection.FSessionGone())

@@ -141,6 +141,8 @@ public:
     AdoError FSlowWaitGivenUp(bool pCut);
     // Statements of the program's own work under a box let go (AdoConnection::cQuietGivenUp).
     quint64 QuietGivenUp() const { return mQuietGivenUp; }
+    // One more such statement let go (or, on a local file, given up).
+    void FQuietGivenUp() { ++mQuietGivenUp; }
     // The connection closed: the wait's own session of its last session goes.
     void FConnectionClosed();
 

@@ -20,6 +20,9 @@ constexpr int kAdoWaitBreathMs = 120;
 // thread sleeps at most between its steps.
 constexpr int kAdoWaitAskMs = 100;
 constexpr int kAdoWaitStepMs = 20;
+// The program's own work under a box (WaitScope::Quiet) gives a statement up after this long, so
+// that the box's answer acts.
+constexpr qint64 kAdoQuietGiveUpMs = 1000;
 // The wait's session tries to connect for this long before it begins again.
 constexpr int kAdoWaitConnectSeconds = 2;
 

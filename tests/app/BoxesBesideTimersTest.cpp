@@ -66,6 +66,7 @@ struct boxesWorld
     {
         TickDone = false;
         QTimer::singleShot(0, &window(), [this] {
+            TickStartedAt = World.beat.now();
             window().tmrAutosaveTimer();
             TickDone = true;
         });
@@ -82,6 +83,7 @@ struct boxesWorld
                                      return false;
                                  }};
     bool TickDone = false;
+    qint64 TickStartedAt = -1;
 };
 
 // The user's right click on the model's row in the explorer and his click on the popup's
@@ -438,8 +440,8 @@ TEST(BoxesBesideTimers, NoToLeaveAfterAConnectionLostEndsTheProgramWithinFiveSec
 
 // The user has the deletion's confirmation open, in a program that has shown no wait window since
 // its start, when the server goes silent and the autosave's tick comes from the box's loop: the box
-// paints and takes his click meanwhile, and his "No" acts within a second or so, not once the
-// server's answer bound has passed; the tick runs again later.
+// paints and takes his click meanwhile, and his "No" acts at once, not once the server's answer
+// bound or the tick's own second has passed; the tick runs again later.
 TEST(BoxesBesideTimers, ABoxAnsweredWhileTheTicksStatementWaitsForASilentServerActsAtOnce)
 {
     boxesWorld world;
@@ -461,7 +463,7 @@ TEST(BoxesBesideTimers, ABoxAnsweredWhileTheTicksStatementWaitsForASilentServerA
             tickAt = world.World.beat.now();
             return false;
         }
-        if (world.World.beat.now() - tickAt < 400 || !world.questionReady())
+        if (world.TickStartedAt < 0 || world.World.beat.now() - world.TickStartedAt < 150 || !world.questionReady())
             return false;
         clickAt = world.World.beat.now();
         QTest::mouseClick(world.Question.btnNo, Qt::LeftButton);
@@ -472,6 +474,8 @@ TEST(BoxesBesideTimers, ABoxAnsweredWhileTheTicksStatementWaitsForASilentServerA
     world.World.relay->stall(false);
     ASSERT_GE(clickAt, 0) << "the box took no click";
     EXPECT_LT(endedAt - clickAt, 3000) << "the No acted " << endedAt - clickAt << " ms after the click";
+    // The tick's statement is let go at its answer, not when its second under the box is over.
+    EXPECT_LT(endedAt - world.TickStartedAt, 1000) << "the No acted only once the tick's statement gave up by the clock";
     EXPECT_LT(world.World.beat.longestBetween(tickAt, clickAt), vimotest::kAnswersWithinMs) << "the box stood still";
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(world.World.read(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID = 'M2'")), QStringLiteral("1"));

@@ -10,6 +10,7 @@
 #include "platform/AdoQuery.h"
 
 #include "support/DbBackend.h"
+#include "support/SqliteFileHolder.h"
 #include "support/TcpStallProxy.h"
 #include "support/TestEnv.h"
 
@@ -647,6 +648,81 @@ TEST(AdoRowLockWaits, MariaDbAWaitNamesAnotherUsersWorkOnlyWhileTheServerAnswers
                     EXPECT_FALSE(call.Wait.Slow) << "the held row told as a slow server at " << call.At << " ms";
                 }
             }
+        }
+    }
+}
+
+// The program's own work under a box the user answers (a timer's statement, WaitScope::Quiet),
+// held by another connection's transaction on the server or by another program holding the local
+// file: the box paints and takes its clicks from the first moment (the pump runs), no wait shows
+// over it (the hook hears nothing), and the statement gives up as soon as the pump says the box
+// was answered, or after a second when it stands on, counted for the work to run again later.
+TEST(AdoRowLockWaits, AStatementUnderABoxGivesWayOnceTheBoxIsAnswered)
+{
+    struct underBoxCase
+    {
+        const char* Name;
+        bool LocalFile;
+        // The pump's call that finds the box answered; 0: it stands on.
+        int AnsweredAt;
+    };
+    for (const underBoxCase& c : {underBoxCase{"server, answered", false, 3}, underBoxCase{"server, standing", false, 0},
+                                  underBoxCase{"local file, answered", true, 3},
+                                  underBoxCase{"local file, standing", true, 0}}) {
+        SCOPED_TRACE(c.Name);
+        std::optional<rowWaitWorld> world;
+        std::optional<vimotest::SqliteFileHolder> holder;
+        AdoConnection local;
+        AdoConnection* connection = &local;
+        const QString file = vimotest::newTempDir() + QStringLiteral("/held.db");
+        if (c.LocalFile) {
+            local.cSetDriver(AdoDriver::SQLite);
+            local.cSetServer(file);
+            local.cSetCreateIfMissing(true);
+            ASSERT_TRUE(local.cOpen());
+            AdoQuery make(&local);
+            make.SetSQL(QStringLiteral("CREATE TABLE dbItem (ItemID INTEGER PRIMARY KEY, Amount INTEGER)"));
+            make.ExecSQL();
+            make.SetSQL(QStringLiteral("INSERT INTO dbItem VALUES (1, 0)"));
+            make.ExecSQL();
+            holder.emplace(file);
+            ASSERT_EQ(holder->Problem(), QString());
+        } else {
+            world.emplace();
+            ASSERT_TRUE(world->problem().isEmpty()) << world->problem().toStdString();
+            connection = &world->db.connection();
+            ASSERT_TRUE(world->holdRow(1));
+        }
+        int pumps = 0;
+        rowWaitHook hook({}, [&] { return ++pumps != c.AnsweredAt; });
+        const quint64 givenUpBefore = connection->cQuietGivenUp();
+        bool failed = false;
+        {
+            const AdoConnection::WaitScope bounded(AdoConnection::WaitScope::Bounded);
+            const AdoConnection::WaitScope quiet(AdoConnection::WaitScope::Quiet);
+            AdoQuery query(connection);
+            try {
+                query.SetSQL(QStringLiteral("UPDATE dbItem SET Amount = 5 WHERE ItemID = 1"));
+                query.ExecSQL();
+            } catch (const AdoError&) {
+                failed = true;
+            }
+        }
+        EXPECT_TRUE(failed) << "the statement went through beside the holder";
+        EXPECT_TRUE(hook.Calls.empty()) << "a wait showed over the box";
+        EXPECT_EQ(connection->cQuietGivenUp(), givenUpBefore + 1);
+        if (c.AnsweredAt > 0)
+            EXPECT_EQ(pumps, c.AnsweredAt) << "the statement went on after the box was answered";
+        else
+            EXPECT_GT(pumps, 10) << "the box did not paint meanwhile";
+        if (c.LocalFile) {
+            holder.reset();
+            AdoQuery read(&local);
+            read.SetSQL(QStringLiteral("SELECT Amount FROM dbItem WHERE ItemID = 1"));
+            read.Open();
+            EXPECT_EQ(read.Fields(0)->AsString(), QStringLiteral("0"));
+        } else {
+            world->other.RollbackTrans();
         }
     }
 }
