@@ -6,13 +6,17 @@
 //   dialog, the save button over the tree), on SQLite and on the MariaDB test server;
 // - the process report (ribbon's button, the wizard's object report of the project opened into
 //   the analysis report's grid) on the MariaDB test server through a relay that brings every chunk
-//   200 ms late each way (tests/support/TcpStallProxy.h).
+//   200 ms late each way (tests/support/TcpStallProxy.h);
+// - the model's save on a local file that another program holds for 2 s;
+// - the "No" of a deletion's confirmation clicked while the autosave's tick waits under it for a
+//   silent server (the longer of the pause under the box and the click's time to act).
 // For each: the longest a beat sent to the interface thread every 10 ms waited for it, from the
 // user's click to the command's end. The goal is 200 ms; the program fails above it, when a command
 // did not write what it writes, and when its world cannot be made (the server cases need the
 // variables scripts/mariadb-test-server prints). Run it from a Release tree on a quiet machine:
 //   eval "$(scripts/mariadb-test-server start /tmp/vimo-server)"; build/rel/bench/bench_interface_pauses --rounds 3
 // The program is a test program whose one test reads its options from the command line.
+#include "app/BoxesWorld.h"
 #include "app/ModelOpenWorld.h"
 
 #include "analysisreport/FormAnalyseReport.h"
@@ -22,6 +26,7 @@
 #include "officeexport/FormExportWord.h"
 #include "platform/office/kOfficePackage.h"
 #include "support/ModalSupport.h"
+#include "support/SqliteFileHolder.h"
 #include "support/TcpStallProxy.h"
 #include "support/WaitWindowSupport.h"
 #include "util/kfgConvert.h"
@@ -29,6 +34,7 @@
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -37,6 +43,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -362,6 +369,93 @@ pauseFigure runProcessReport()
     return figure;
 }
 
+// The model's save (the ribbon's button) while another program holds the local file for 2 s: the
+// window paints from the first moment and the wait shows after its quiet time; the save goes
+// through once the file is free, told done, no box.
+pauseFigure runSaveBesideWriter()
+{
+    World world(Backend::SQLite);
+    const QString problem = world.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
+    if (!problem.isEmpty())
+        throw std::runtime_error(problem.toStdString());
+    modelopentest::Client& ana = world.first();
+    if (!ana.click(QStringLiteral("D1")) || !ana.click(QStringLiteral("M1")) || !ana.model() || !ana.model()->LockHeld)
+        throw std::runtime_error("the model did not open editable");
+    if (!ana.nudge(QStringLiteral("STASK1")))
+        throw std::runtime_error("the task did not move");
+    auto holder = std::make_unique<vimotest::SqliteFileHolder>(ana.services().pConnection->Server());
+    if (!holder->Problem().isEmpty())
+        throw std::runtime_error(holder->Problem().toStdString());
+    QObject lifetime;
+    QTimer::singleShot(2000, &lifetime, [&holder] { holder.reset(); });
+    vimotest::InterfaceHeartbeat beat;
+    const qint64 began = beat.now();
+    QTest::mouseClick(vimotest::ribbonButton(*ana.Window, "actModelSave"), Qt::LeftButton);
+    vimotest::commandReturnedToTheLoop();
+    const qint64 ended = beat.now();
+    pauseFigure figure;
+    figure.Pause = beat.longestBetween(began, ended);
+    if (holder)
+        figure.Wrong = QStringLiteral("the save ended while the other program held the file");
+    if (ana.model()->Changed)
+        figure.Wrong += QStringLiteral(" the save was not told done");
+    if (!world.Messages.isEmpty())
+        figure.Wrong += QStringLiteral(" boxes: ") + world.Messages.join(QStringLiteral(" | "));
+    return figure;
+}
+
+// The deletion's confirmation stands, in a program that has shown no wait window yet, when the
+// server goes silent and the autosave's tick comes from the box's loop; the user answers "No"
+// 150 ms later. The figure is the longer of the longest pause under the box and the time from his
+// click to the answer acting; the model stays, the tick runs again once the box has closed.
+pauseFigure runBoxOverSilentTick()
+{
+    boxestest::boxesWorld world;
+    TfrmMDI& window = world.window();
+    AdoConnection& connection = *world.World.ana().services().pConnection;
+    connection.cSetAnswerTimeout(10);
+    QString problem;
+    if (!connection.cOpen(&problem) || !window.FQueriesAttach())
+        throw std::runtime_error(problem.toStdString());
+    delete kfgWriterWaitWindow();
+    if (!world.World.ana().click(QStringLiteral("G1")))
+        throw std::runtime_error("no group G1 in the explorer");
+    qint64 clickAt = -1;
+    bool stalled = false;
+    boxestest::everyStep script([&] {
+        if (!stalled) {
+            if (!world.questionReady())
+                return false;
+            world.World.relay->stall(true);
+            stalled = true;
+            world.tickSoon();
+            return false;
+        }
+        if (world.TickStartedAt < 0 || world.World.beat.now() - world.TickStartedAt < 150 || !world.questionReady())
+            return false;
+        clickAt = world.World.beat.now();
+        QTest::mouseClick(world.Question.btnNo, Qt::LeftButton);
+        return true;
+    });
+    if (!boxestest::clickDeleteModel(window, QStringLiteral("M2")))
+        throw std::runtime_error("no deletion of M2 in the explorer");
+    const qint64 endedAt = world.World.beat.now();
+    world.World.relay->stall(false);
+    pauseFigure figure;
+    if (clickAt < 0) {
+        figure.Wrong = QStringLiteral("the box took no click");
+        return figure;
+    }
+    figure.Pause = std::max(world.World.beat.longestBetween(world.TickStartedAt, clickAt), endedAt - clickAt);
+    if (world.World.read(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID = 'M2'")) != QStringLiteral("1"))
+        figure.Wrong = QStringLiteral("the model was deleted after No");
+    for (QDeadlineTimer settle(15000); window.AutosaveDeferred && !settle.hasExpired();)
+        QTest::qWait(50);
+    if (window.AutosaveDeferred || !world.TickDone)
+        figure.Wrong += QStringLiteral(" the tick did not run again");
+    return figure;
+}
+
 int roundsAsked()
 {
     const QStringList arguments = QCoreApplication::arguments();
@@ -392,6 +486,8 @@ std::vector<pauseCase> pauseCases()
     cases.push_back({QStringLiteral("methodology editor's save, SQLite"), [] { return runEditorSave(Backend::SQLite); }});
     cases.push_back({QStringLiteral("methodology editor's save, MariaDB"), [] { return runEditorSave(Backend::MariaDB); }});
     cases.push_back({QStringLiteral("process report, MariaDB, chunks 200 ms late"), [] { return runProcessReport(); }});
+    cases.push_back({QStringLiteral("model's save, SQLite held by another program 2 s"), [] { return runSaveBesideWriter(); }});
+    cases.push_back({QStringLiteral("a box's No while the tick waits, MariaDB silent"), [] { return runBoxOverSilentTick(); }});
     return cases;
 }
 
