@@ -169,36 +169,40 @@ TEST(RepairRunsAloneServer, ARepairWaitsInTheWaitWindowForAnotherCommandOfEveryM
 // read-only and says why, and the theme's colours stay, not the window's old ones.
 TEST_P(RepairRunsAlone, AWindowWhoseStaleLockARunTookOverWritesNothingBackWhenItWakes)
 {
-    ToolsWorld world(GetParam(), runAloneFixture);
-    ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
-    ASSERT_TRUE(world.open("M1"));
-    ASSERT_TRUE(world.model()->LockHeld);
-    ASSERT_TRUE(world.client().nudge(QStringLiteral("SA")));
-    const QStringList position = world.rows(QStringLiteral("SELECT PositionX FROM dbObjectOcc WHERE ObjectOccID = 'SA'"));
-    // The program sleeps past the stale time: nothing refreshes its lock meanwhile.
-    ASSERT_TRUE(world.exec(GetParam() == Backend::MariaDB
-                               ? QStringLiteral("UPDATE dbModel SET LastChangeDate = NOW() - INTERVAL 300 SECOND WHERE ModelID = 'M1'")
-                               : QStringLiteral("UPDATE dbModel SET LastChangeDate = datetime('now','localtime','-300 seconds') "
-                                                "WHERE ModelID = 'M1'")));
-    modelopentest::Client& other = runAloneOther(world);
-    {
-        kSetCommand run(other.services(), AdoConnection::WriterWork::ApplyingTheme);
-        ASSERT_EQ(run.cBegin(), QString()) << "a stale lock refused the theme";
-        // What the theme writes.
-        ASSERT_TRUE(world.exec(QStringLiteral("UPDATE dbObjectOcc SET Color = 4242 WHERE ObjectOccID = 'SA'")));
+    // Asleep just past the stale time, and well past it.
+    for (const int asleep : {130, 300}) {
+        SCOPED_TRACE(asleep);
+        ToolsWorld world(GetParam(), runAloneFixture);
+        ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
+        ASSERT_TRUE(world.open("M1"));
+        ASSERT_TRUE(world.model()->LockHeld);
+        ASSERT_TRUE(world.client().nudge(QStringLiteral("SA")));
+        const QStringList position = world.rows(QStringLiteral("SELECT PositionX FROM dbObjectOcc WHERE ObjectOccID = 'SA'"));
+        // The program sleeps past the stale time: nothing refreshes its lock meanwhile.
+        ASSERT_TRUE(world.exec(GetParam() == Backend::MariaDB
+                                   ? QStringLiteral("UPDATE dbModel SET LastChangeDate = NOW() - INTERVAL %1 SECOND WHERE ModelID = 'M1'").arg(asleep)
+                                   : QStringLiteral("UPDATE dbModel SET LastChangeDate = datetime('now','localtime','-%1 seconds') "
+                                                    "WHERE ModelID = 'M1'").arg(asleep)));
+        modelopentest::Client& other = runAloneOther(world);
+        {
+            kSetCommand run(other.services(), AdoConnection::WriterWork::ApplyingTheme);
+            ASSERT_EQ(run.cBegin(), QString()) << "a stale lock refused the theme";
+            // What the theme writes.
+            ASSERT_TRUE(world.exec(QStringLiteral("UPDATE dbObjectOcc SET Color = 4242 WHERE ObjectOccID = 'SA'")));
+        }
+        world.client().activate();
+        world.boxes().clear();
+        ASSERT_TRUE(world.trigger("actModelSave"));
+        EXPECT_FALSE(world.model()->LockHeld) << "the woken window kept editing";
+        const QStringList texts = world.boxes().texts();
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_TRUE(texts.front().contains(QStringLiteral("El bloqueo del modelo caducó mientras este programa")))
+            << texts.join(u'|').toStdString();
+        EXPECT_EQ(world.rows(QStringLiteral("SELECT Color FROM dbObjectOcc WHERE ObjectOccID = 'SA'")), QStringList{QStringLiteral("4242")})
+            << "the window wrote its old colours back over the theme's";
+        EXPECT_EQ(world.rows(QStringLiteral("SELECT PositionX FROM dbObjectOcc WHERE ObjectOccID = 'SA'")), position);
+        EXPECT_EQ(world.rows(QStringLiteral("SELECT FlagOpen FROM dbModel WHERE ModelID = 'M1'")), QStringList{QStringLiteral("0")});
     }
-    world.client().activate();
-    world.boxes().clear();
-    ASSERT_TRUE(world.trigger("actModelSave"));
-    EXPECT_FALSE(world.model()->LockHeld) << "the woken window kept editing";
-    const QStringList texts = world.boxes().texts();
-    ASSERT_FALSE(texts.isEmpty());
-    EXPECT_TRUE(texts.front().contains(QStringLiteral("El bloqueo del modelo caducó mientras este programa")))
-        << texts.join(u'|').toStdString();
-    EXPECT_EQ(world.rows(QStringLiteral("SELECT Color FROM dbObjectOcc WHERE ObjectOccID = 'SA'")), QStringList{QStringLiteral("4242")})
-        << "the window wrote its old colours back over the theme's";
-    EXPECT_EQ(world.rows(QStringLiteral("SELECT PositionX FROM dbObjectOcc WHERE ObjectOccID = 'SA'")), position);
-    EXPECT_EQ(world.rows(QStringLiteral("SELECT FlagOpen FROM dbModel WHERE ModelID = 'M1'")), QStringList{QStringLiteral("0")});
 }
 
 // The program that applies a theme goes silent in the middle of it (paused, its network gone):
