@@ -589,8 +589,8 @@ commandFigure runCommand(const benchCommand& pCommand, const conditionInfo& pCon
             wrong << QStringLiteral("given up, yet written (%1 -> %2)").arg(before, after);
         if (world.Boxes.isEmpty())
             wrong << QStringLiteral("given up untold");
-        // The commands that tell how they were given up: one box, that says so, in the user's words.
-        if (pCommand.SlowOnly && !world.Boxes.isEmpty()) {
+        // Every command given up tells it: one box, that says so, in the user's words.
+        if (!world.Boxes.isEmpty()) {
             if (world.Boxes.size() > 1)
                 wrong << QStringLiteral("given up, told in %1 boxes").arg(world.Boxes.size());
             for (const QString& box : world.Boxes) {

@@ -10,6 +10,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 
 #include <QSet>
@@ -248,10 +249,13 @@ bool TfrmModel::FSelectionDelete()
                 cInvalidate();
             } else {
                 result = false;
-                // Where another writer held the file past the wait, the box says so.
+                // Given up in its wait, the box says so; where another writer held the file past
+                // the wait, it says that.
+                const bool givenUp = kfgCommandGivenUp() || kfgCommandGivenUp(refusal);
                 kfgMessageWarning(QStringLiteral(" GERENCIAMENTO DEL OBJETO \r\n \r\n No fue posible eliminar \r\n \r\n "
                                                  "los objetos seleccionados: nada fue eliminado ")
-                                  + kfgAdoBusyNote(refusal));
+                                  + (givenUp ? QStringLiteral("\r\n \r\n ") + kfgCommandStopReason(refusal) + u' '
+                                             : kfgAdoBusyNote(refusal)));
             }
         }
         if (kept)

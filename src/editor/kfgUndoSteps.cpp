@@ -10,6 +10,7 @@
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgGeometry.h"
 #include "util/kfgMessages.h"
 
@@ -499,6 +500,8 @@ bool undoRunRestore(TfrmModel* pWindow, const UndoWindowState& pBefore, const st
     bool done = false;
     QString reason;
     QString busy;
+    // Why a command given up in its wait stopped, in the user's words.
+    QString stopped;
     try {
         AdoQuery* query = pWindow->cQuery();
         std::unique_ptr<AdoTransaction> transaction;
@@ -522,6 +525,8 @@ bool undoRunRestore(TfrmModel* pWindow, const UndoWindowState& pBefore, const st
     } catch (const AdoError& error) {
         reason = error.message();
         busy = kfgAdoBusyNote(error);
+        if (kfgCommandGivenUp(error))
+            stopped = kfgCommandStopReason(error);
     } catch (const std::exception& error) {
         reason = QString::fromUtf8(error.what());
     } catch (...) {
@@ -532,10 +537,17 @@ bool undoRunRestore(TfrmModel* pWindow, const UndoWindowState& pBefore, const st
         pWindow->cInvalidate();
         kfgLogError(QStringLiteral("Undo restore refused by the repository; the model was left as it was")
                     + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
-        // Where another writer held the file past the wait, the box says so.
-        kfgMessageError(QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó el cambio: \r\n \r\n "
-                                       "el modelo quedó como estaba. ")
-                        + busy);
+        // Given up in its wait, the box says that alone; where another writer held the file past
+        // the wait, it says so.
+        if (stopped.isEmpty())
+            stopped = kfgCommandStopReason();
+        if (!stopped.isEmpty())
+            kfgMessageError(QStringLiteral(" CAMBIO NO REALIZADO \r\n \r\n El modelo quedó como estaba: \r\n \r\n ")
+                            + stopped + u' ');
+        else
+            kfgMessageError(QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó el cambio: \r\n \r\n "
+                                           "el modelo quedó como estaba. ")
+                            + busy);
         return false;
     }
     pWindow->cJournalCommit();

@@ -179,6 +179,21 @@ void checkGivenUp(const givenUpCase& pCase)
     }
 }
 
+// The task STASK2 selected by a click on it, and a key pressed on the model's canvas.
+void givenUpSelectTask2(lockWaitWorld& pWorld)
+{
+    modelopentest::Client& c = pWorld.ana();
+    c.clickAt(modelopentest::Client::centreOf(c.object(QStringLiteral("STASK2"))));
+}
+
+void givenUpKey(lockWaitWorld& pWorld, Qt::Key pKey, Qt::KeyboardModifiers pModifiers = {})
+{
+    QTest::keyClick(pWorld.ana().canvas(), pKey, pModifiers);
+    QApplication::processEvents();
+}
+
+const QString kTask2 = QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectOccID = 'STASK2'");
+
 const QString kModels = QStringLiteral("SELECT COUNT(*) FROM dbModel");
 const QString kGroups = QStringLiteral("SELECT COUNT(*) FROM dbGroup");
 const QString kOccurrences = QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc");
@@ -227,8 +242,9 @@ TEST(CommandGivenUp, ADialogGivenUpStaysOpenWithWhatWasTypedAndSaysItWasCancelle
     }
 }
 
-// The open model's commands: given up, a paste, a save and the imports into the model write
-// nothing, leave no step to undo and say that they were cancelled.
+// The open model's commands: given up, a paste, a save, the imports into the model, a deletion, its
+// undo and its redo write nothing, leave the undo history as it was and say that they were
+// cancelled. Before, the deletion, the undo and the redo said that the repository refused them.
 TEST(CommandGivenUp, AModelCommandGivenUpLeavesNoStepToUndoAndSaysItWasCancelled)
 {
     const std::vector<givenUpCase> cases = {
@@ -245,6 +261,39 @@ TEST(CommandGivenUp, AModelCommandGivenUpLeavesNoStepToUndoAndSaysItWasCancelled
         {"BPMN file into the empty model", false, [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("ME"))); },
          givenUpBpmnImport, [](lockWaitWorld& w) { return countOf(w, kOccurrences); },
          [](const QString& b, const QString& a) { return oneMore(b, a, 3); }, nullptr, nullptr, false},
+        // Del of a selected task, the Ctrl+Z of such a deletion, and the Ctrl+X that does it again.
+        {"deletion of the selection", true, givenUpSelectTask2,
+         [](lockWaitWorld& w, givenUpHand& pHand) {
+             pHand.Begin();
+             givenUpKey(w, Qt::Key_Delete);
+         },
+         [](lockWaitWorld& w) { return countOf(w, kTask2); }, [](const QString&, const QString& a) { return a == QStringLiteral("0"); },
+         nullptr, nullptr, true, {90, 2500}, true},
+        {"undo of a deletion", true,
+         [](lockWaitWorld& w) {
+             givenUpSelectTask2(w);
+             givenUpKey(w, Qt::Key_Delete);
+             ASSERT_EQ(w.ana().object(QStringLiteral("STASK2")), nullptr);
+         },
+         [](lockWaitWorld& w, givenUpHand& pHand) {
+             pHand.Begin();
+             givenUpKey(w, Qt::Key_Z, Qt::ControlModifier);
+         },
+         [](lockWaitWorld& w) { return countOf(w, kTask2); }, [](const QString&, const QString& a) { return a == QStringLiteral("1"); },
+         nullptr, nullptr, true, {90, 2500}, true},
+        {"redo of that undo", true,
+         [](lockWaitWorld& w) {
+             givenUpSelectTask2(w);
+             givenUpKey(w, Qt::Key_Delete);
+             givenUpKey(w, Qt::Key_Z, Qt::ControlModifier);
+             ASSERT_NE(w.ana().object(QStringLiteral("STASK2")), nullptr);
+         },
+         [](lockWaitWorld& w, givenUpHand& pHand) {
+             pHand.Begin();
+             givenUpKey(w, Qt::Key_X, Qt::ControlModifier);
+         },
+         [](lockWaitWorld& w) { return countOf(w, kTask2); }, [](const QString&, const QString& a) { return a == QStringLiteral("0"); },
+         nullptr, nullptr, true, {90, 2500}, true},
     };
     for (givenUpCase c : cases) {
         if (!c.Prepare)
