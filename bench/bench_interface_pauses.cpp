@@ -17,6 +17,7 @@
 //   eval "$(scripts/mariadb-test-server start /tmp/vimo-server)"; build/rel/bench/bench_interface_pauses --rounds 3
 // The program is a test program whose one test reads its options from the command line.
 #include "app/BoxesWorld.h"
+#include "app/CommandGivenUpHands.h"
 #include "app/ModelOpenWorld.h"
 
 #include "analysisreport/FormAnalyseReport.h"
@@ -213,43 +214,17 @@ pauseFigure runEditorSave(Backend pBackend)
     qint64 began = -1, ended = -1;
     QString wrong;
     vimotest::onModal<TfrmMethodObject>(ana.Window.get(), [&](TfrmMethodObject* pEditor) {
-        int task = -1;
-        for (int i = 0; i < pEditor->ObjTypeCount; ++i)
-            if (pEditor->ObjType[size_t(i)].ObjectType == 190)
-                task = i;
-        QTreeWidgetItem* group = task >= 0 && pEditor->ObjTypeNode[size_t(task)] ? pEditor->ObjTypeNode[size_t(task)]->child(0)
-                                                                                  : nullptr;
-        if (!group) {
+        if (!givenuptest::methodologyTaskTypeRename(pEditor, newName)) {
             wrong = QStringLiteral("no task type in the editor's tree");
+        } else if (!pEditor->btnObjTree_SaveMethodology->isEnabled()) {
+            wrong = QStringLiteral("the rename left nothing to save");
         } else {
-            // The characteristics dialog, opened with a double click on the type's group.
-            vimotest::onModal<TfrmMethodSizeColor>(pEditor, [&](TfrmMethodSizeColor* pDialog) {
-                pDialog->edtName->setFocus();
-                QTest::keyClick(pDialog->edtName, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(pDialog->edtName, newName);
-                QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
-                if (pDialog->isVisible())
-                    QTest::mouseClick(pDialog->btnClose, Qt::LeftButton);
-            });
-            QTreeWidget* tree = pEditor->treObject;
-            for (QTreeWidgetItem* up = group->parent(); up; up = up->parent())
-                up->setExpanded(true);
-            tree->scrollToItem(group);
-            const QRect row = tree->visualItemRect(group);
-            const QPoint at(row.left() + row.width() / 3, row.center().y());
-            tree->setFocus();
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-            if (!pEditor->btnObjTree_SaveMethodology->isEnabled()) {
-                wrong = QStringLiteral("the rename left nothing to save");
-            } else {
-                QToolButton* save = pEditor->btnObjTree_SaveMethodology;
-                began = beat.now();
-                QTest::mouseClick(save, Qt::LeftButton, Qt::NoModifier, save->rect().center());
-                ended = beat.now();
-                if (pEditor->ObjTypesChanged)
-                    wrong = QStringLiteral("the save was not done");
-            }
+            QToolButton* save = pEditor->btnObjTree_SaveMethodology;
+            began = beat.now();
+            QTest::mouseClick(save, Qt::LeftButton, Qt::NoModifier, save->rect().center());
+            ended = beat.now();
+            if (pEditor->ObjTypesChanged)
+                wrong = QStringLiteral("the save was not done");
         }
         QTest::mouseClick(pEditor->imgClose, Qt::LeftButton, Qt::NoModifier, pEditor->imgClose->rect().center());
     });

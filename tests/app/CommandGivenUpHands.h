@@ -341,35 +341,45 @@ inline void givenUpBackup(lockWaitWorld& pWorld, givenUpHand& pHand, const QStri
     pHand.Kept = QDir(pFolder).entryList({QStringLiteral("*.vbk")}, QDir::Files).join(u',');
 }
 
+// In the methodology editor, the task type renamed pName in its characteristics dialog, opened
+// with a double click on the type's group as a user does it; false when the editor shows no task
+// type.
+inline bool methodologyTaskTypeRename(TfrmMethodObject* pEditor, const QString& pName)
+{
+    int task = -1;
+    for (int i = 0; i < pEditor->ObjTypeCount; ++i)
+        if (pEditor->ObjType[size_t(i)].ObjectType == 190)
+            task = i;
+    QTreeWidgetItem* group = task >= 0 && pEditor->ObjTypeNode[size_t(task)] ? pEditor->ObjTypeNode[size_t(task)]->child(0)
+                                                                              : nullptr;
+    if (!group)
+        return false;
+    vimotest::onModal<TfrmMethodSizeColor>(pEditor, [pName](TfrmMethodSizeColor* pDialog) {
+        pDialog->edtName->setFocus();
+        QTest::keyClick(pDialog->edtName, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(pDialog->edtName, pName);
+        QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+        if (pDialog->isVisible())
+            QTest::mouseClick(pDialog->btnClose, Qt::LeftButton);
+    });
+    QTreeWidget* tree = pEditor->treObject;
+    for (QTreeWidgetItem* up = group->parent(); up; up = up->parent())
+        up->setExpanded(true);
+    tree->scrollToItem(group);
+    const QRect row = tree->visualItemRect(group);
+    const QPoint at(row.left() + row.width() / 3, row.center().y());
+    tree->setFocus();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    return true;
+}
+
 // "Cambiar": the task type renamed in its characteristics dialog and the methodology saved.
 // Kept: "changed" while the editor still holds the change unsaved.
 inline void givenUpMethodologySave(lockWaitWorld& pWorld, givenUpHand& pHand, const QString& pName)
 {
     vimotest::onModal<TfrmMethodObject>(pWorld.ana().Window.get(), [&pHand, pName](TfrmMethodObject* pEditor) {
-        int task = -1;
-        for (int i = 0; i < pEditor->ObjTypeCount; ++i)
-            if (pEditor->ObjType[size_t(i)].ObjectType == 190)
-                task = i;
-        QTreeWidgetItem* group = task >= 0 && pEditor->ObjTypeNode[size_t(task)] ? pEditor->ObjTypeNode[size_t(task)]->child(0)
-                                                                                  : nullptr;
-        if (group) {
-            vimotest::onModal<TfrmMethodSizeColor>(pEditor, [pName](TfrmMethodSizeColor* pDialog) {
-                pDialog->edtName->setFocus();
-                QTest::keyClick(pDialog->edtName, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(pDialog->edtName, pName);
-                QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
-                if (pDialog->isVisible())
-                    QTest::mouseClick(pDialog->btnClose, Qt::LeftButton);
-            });
-            QTreeWidget* tree = pEditor->treObject;
-            for (QTreeWidgetItem* up = group->parent(); up; up = up->parent())
-                up->setExpanded(true);
-            tree->scrollToItem(group);
-            const QRect row = tree->visualItemRect(group);
-            const QPoint at(row.left() + row.width() / 3, row.center().y());
-            tree->setFocus();
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        if (methodologyTaskTypeRename(pEditor, pName)) {
             QToolButton* save = pEditor->btnObjTree_SaveMethodology;
             if (save->isEnabled()) {
                 pHand.Begin();
