@@ -22,6 +22,7 @@
 //   eval "$(scripts/mariadb-test-server start /tmp/vimo-server)"; build/release/bench/bench_close_wait --rounds 2
 // The program is a test program (the tests' own entry makes its user, settings and scratch
 // folders) whose one test reads its options from the command line.
+#include "BenchOptions.h"
 #include "app/LockWaitWorld.h"
 
 #include "support/DbBackend.h"
@@ -64,19 +65,10 @@ const QStringList kMoved = {QStringLiteral("STASK1"), QStringLiteral("STASK2"), 
 const QString kReportVariable = QStringLiteral("VIMO_BENCH_CLOSE_REPORT");
 const QString kCaseVariable = QStringLiteral("VIMO_BENCH_CLOSE_CASE");
 
-int roundsAsked()
-{
-    const QStringList arguments = QCoreApplication::arguments();
-    const qsizetype at = arguments.indexOf(QStringLiteral("--rounds"));
-    return at >= 0 ? std::max(1, arguments.value(at + 1).toInt()) : 1;
-}
-
 // Whether the scenario is run: --only TEXT runs those whose name holds the text.
 bool scenarioAsked(const char* pName)
 {
-    const QStringList arguments = QCoreApplication::arguments();
-    const qsizetype at = arguments.indexOf(QStringLiteral("--only"));
-    return at < 0 || QString::fromUtf8(pName).contains(arguments.value(at + 1));
+    return QString::fromUtf8(pName).contains(benchOnlyAsked());
 }
 
 QString oneLine(QString pText)
@@ -505,7 +497,7 @@ TEST(CloseWait, TheCloseAndTheNextSaveMeetTheirGoals)
         {"changed, network dropped 3 s before, untouched", {W::ChangedUntouched, S::DroppedBefore, 3}},
         {"changed, network dropped 10 s before, untouched", {W::ChangedUntouched, S::DroppedBefore, 10}},
     };
-    const int rounds = roundsAsked();
+    const int rounds = benchRoundsAsked();
     // pause at: when the longest pause began; shown: the longest pause once the wait window showed;
     // offer: when the offer to close without saving showed; unsaved: from the click on it to the
     // program's end; rows: the changes the rows hold after.

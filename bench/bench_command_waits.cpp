@@ -25,6 +25,7 @@
 // The program is a test program whose one test reads its options from the command line; the world
 // is the tests' own (tests/app/LockWaitWorld.h), the commands given up the tests' own hands
 // (tests/app/CommandGivenUpHands.h).
+#include "BenchOptions.h"
 #include "app/CommandGivenUpHands.h"
 #include "app/LockWaitWorld.h"
 
@@ -622,27 +623,12 @@ commandFigure runCommand(const benchCommand& pCommand, const conditionInfo& pCon
     return figure;
 }
 
-int roundsAsked()
-{
-    const QStringList arguments = QCoreApplication::arguments();
-    const qsizetype at = arguments.indexOf(QStringLiteral("--rounds"));
-    return at >= 0 ? std::max(1, arguments.value(at + 1).toInt()) : 1;
-}
-
-// Only the commands whose name holds the text given with --only (to time one alone).
-QString onlyAsked()
-{
-    const QStringList arguments = QCoreApplication::arguments();
-    const qsizetype at = arguments.indexOf(QStringLiteral("--only"));
-    return at >= 0 ? arguments.value(at + 1) : QString();
-}
-
 }  // namespace
 
 TEST(CommandWaits, EveryCommandAnswersWithinItsGoal)
 {
-    const int rounds = roundsAsked();
-    const QString only = onlyAsked();
+    const int rounds = benchRoundsAsked();
+    const QString only = benchOnlyAsked();
     qint64 worstPause = -1, worstInWindow = -1, worstClick = -1;
     int mostWindows = 0, fewestWindows = 1000;
     std::printf("%-38s %-40s %8s %8s %5s %8s %6s %6s %5s\n", "command", "condition", "pause", "in win", "wins", "click",

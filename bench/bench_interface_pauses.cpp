@@ -16,6 +16,7 @@
 // variables scripts/mariadb-test-server prints). Run it from a Release tree on a quiet machine:
 //   eval "$(scripts/mariadb-test-server start /tmp/vimo-server)"; build/rel/bench/bench_interface_pauses --rounds 3
 // The program is a test program whose one test reads its options from the command line.
+#include "BenchOptions.h"
 #include "app/BoxesWorld.h"
 #include "app/CommandGivenUpHands.h"
 #include "app/ModelOpenWorld.h"
@@ -431,21 +432,6 @@ pauseFigure runBoxOverSilentTick()
     return figure;
 }
 
-int roundsAsked()
-{
-    const QStringList arguments = QCoreApplication::arguments();
-    const qsizetype at = arguments.indexOf(QStringLiteral("--rounds"));
-    return at >= 0 ? std::max(1, arguments.value(at + 1).toInt()) : 1;
-}
-
-// Only the commands whose name holds the text given with --only.
-QString onlyAsked()
-{
-    const QStringList arguments = QCoreApplication::arguments();
-    const qsizetype at = arguments.indexOf(QStringLiteral("--only"));
-    return at >= 0 ? arguments.value(at + 1) : QString();
-}
-
 struct pauseCase
 {
     QString Name;
@@ -470,8 +456,8 @@ std::vector<pauseCase> pauseCases()
 
 TEST(InterfacePauses, EveryCommandAnswersWithinItsGoal)
 {
-    const int rounds = roundsAsked();
-    const QString only = onlyAsked();
+    const int rounds = benchRoundsAsked();
+    const QString only = benchOnlyAsked();
     qint64 worst = -1;
     std::printf("%-52s %10s %10s\n", "command", "pause ms", "right");
     for (const pauseCase& command : pauseCases()) {

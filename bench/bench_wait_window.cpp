@@ -13,6 +13,7 @@
 // The program is a test program (the tests' own entry makes its user, settings and scratch
 // folders) whose one test reads its options from the command line; the waits are the tests' own
 // (tests/app/LockWaitWorld.h, WriterWaitWorld.h).
+#include "BenchOptions.h"
 #include "app/LockWaitWorld.h"
 #include "app/WriterWaitWorld.h"
 
@@ -152,13 +153,6 @@ waitFigure saveAfterADrop()
     return {world.beat.longestBetween(from, from + took), took};
 }
 
-int roundsAsked()
-{
-    const QStringList arguments = QCoreApplication::arguments();
-    const qsizetype at = arguments.indexOf(QStringLiteral("--rounds"));
-    return at >= 0 ? std::max(1, arguments.value(at + 1).toInt()) : 1;
-}
-
 }  // namespace
 
 namespace {
@@ -200,7 +194,7 @@ TEST(WaitWindowPromptness, EveryWaitAnswersWithinItsGoal)
         {"save, every chunk 200 ms late, Cancelar at 2.5 s", [] { return slowSaveCounted(2500); }},
         {"save after a network drop, tried again (click: the save's time)", [] { return saveAfterADrop(); }},
     };
-    const int rounds = roundsAsked();
+    const int rounds = benchRoundsAsked();
     qint64 worstPause = -1, worstClick = -1;
     std::printf("%-66s %12s %12s\n", "wait", "pause (ms)", "click (ms)");
     for (const waitScenario& scenario : scenarios) {
