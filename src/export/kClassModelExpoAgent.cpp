@@ -284,51 +284,53 @@ bool kClassModelExpoAgent::FReadyToExport()
     return true;
 }
 
-bool kClassModelExpoAgent::cExportModelToFile(const QString& pModelID, const QString& pFileName, int pZoom)
+bool kClassModelExpoAgent::FExportFileName(const QString& pFileName, QString& pName)
 {
     ResultText.clear();
     if (!FReadyToExport())
         return false;
-    const QString name = pFileName.trimmed();
-    if (!FIsPlainFileName(name)) {
+    pName = pFileName.trimmed();
+    if (!FIsPlainFileName(pName)) {
         ResultText = kAgentBadFileName + pFileName;
         return false;
     }
-    if (!Exporter->cExportToFile(pModelID, OutputDirectory + name, pZoom)) {
-        ResultText = Exporter->LastError;
+    return true;
+}
+
+bool kClassModelExpoAgent::FExportFileEnd(const kClassModelExport& pExport, bool pWritten, const QString& pName)
+{
+    if (!pWritten) {
+        ResultText = pExport.LastError;
         return false;
     }
-    DrawnLeft = Exporter->DrawnBounds.Left;
-    DrawnTop = Exporter->DrawnBounds.Top;
-    ResultText = kAgentExported + QStringLiteral("\r\n\r\n") + OutputDirectory + QStringLiteral("\r\n") + name;
+    DrawnLeft = pExport.DrawnBounds.Left;
+    DrawnTop = pExport.DrawnBounds.Top;
+    ResultText = kAgentExported + QStringLiteral("\r\n\r\n") + OutputDirectory + QStringLiteral("\r\n") + pName;
     return true;
+}
+
+bool kClassModelExpoAgent::cExportModelToFile(const QString& pModelID, const QString& pFileName, int pZoom)
+{
+    QString name;
+    if (!FExportFileName(pFileName, name))
+        return false;
+    const bool written = Exporter->cExportToFile(pModelID, OutputDirectory + name, pZoom);
+    return FExportFileEnd(*Exporter, written, name);
 }
 
 bool kClassModelExpoAgent::cExportModelToFileAside(const QString& pModelID, const QString& pFileName, int pZoom,
                                                    const std::function<void()>& pMeanwhile)
 {
-    ResultText.clear();
-    if (!FReadyToExport())
+    QString name;
+    if (!FExportFileName(pFileName, name))
         return false;
-    const QString name = pFileName.trimmed();
-    if (!FIsPlainFileName(name)) {
-        ResultText = kAgentBadFileName + pFileName;
-        return false;
-    }
     std::unique_ptr<kClassModelExport> loaded = cLoadModelExport(pModelID);
     if (!loaded)
         return false;
     // The loaded exporter reads no row and touches no widget: the drawing and the file are its own.
     bool written = false;
     kfgRunAside([&] { written = loaded->cExportToFile(loaded->ModelID, OutputDirectory + name, pZoom); }, pMeanwhile);
-    if (!written) {
-        ResultText = loaded->LastError;
-        return false;
-    }
-    DrawnLeft = loaded->DrawnBounds.Left;
-    DrawnTop = loaded->DrawnBounds.Top;
-    ResultText = kAgentExported + QStringLiteral("\r\n\r\n") + OutputDirectory + QStringLiteral("\r\n") + name;
-    return true;
+    return FExportFileEnd(*loaded, written, name);
 }
 
 bool kClassModelExpoAgent::FIsPlainFileName(const QString& pName)

@@ -65,4 +65,9 @@ public:
 
 private:
     bool FReadyToExport();
+    // The start of both exports to a file: ready, and pFileName one name inside the output folder
+    // (pName, trimmed); false with ResultText saying why.
+    bool FExportFileName(const QString& pFileName, QString& pName);
+    // Their end: what pExport drew, or its error when not pWritten.
+    bool FExportFileEnd(const kClassModelExport& pExport, bool pWritten, const QString& pName);
 };

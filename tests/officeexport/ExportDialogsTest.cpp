@@ -119,6 +119,21 @@ protected:
     modelopentest::World Env{GetParam()};
 };
 
+// The models' headings of a Word document, as an independent reader finds them; the reader's
+// problem in their place when it could not read the file.
+QStringList wordModelHeadings(const QString& pFile)
+{
+    QString problem;
+    const QJsonObject document = wordtest::readDocx(pFile, &problem);
+    if (!problem.isEmpty())
+        return {problem};
+    QStringList models;
+    for (const QJsonValue paragraph : document[QStringLiteral("paragraphs")].toArray())
+        if (paragraph.toObject()[QStringLiteral("text")].toString().startsWith(QStringLiteral("MODELO: ")))
+            models << paragraph.toObject()[QStringLiteral("text")].toString();
+    return models;
+}
+
 }  // namespace
 
 TEST_P(ExportDialogs, ScopesNamesAndProposedFilePerNode)
@@ -310,14 +325,7 @@ TEST_P(ExportDialogs, StopClickedDuringARunSavesThePartAndKeepsTheFolder)
     EXPECT_EQ(Env.Messages, QStringList({" Criación de documentación Word abortada "}));
     EXPECT_FALSE(openEnabled);
     EXPECT_EQ(kfgIniReadString(QStringLiteral("Export.Word"), QStringLiteral("LastPath")), stored);
-    QString problem;
-    const QJsonObject document = wordtest::readDocx(target, &problem);
-    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-    QStringList models;
-    for (const QJsonValue paragraph : document[QStringLiteral("paragraphs")].toArray())
-        if (paragraph.toObject()[QStringLiteral("text")].toString().startsWith(QStringLiteral("MODELO: ")))
-            models << paragraph.toObject()[QStringLiteral("text")].toString();
-    EXPECT_EQ(models, QStringList({"MODELO: Order handling"}));
+    EXPECT_EQ(wordModelHeadings(target), QStringList({"MODELO: Order handling"}));
 }
 
 TEST_P(ExportDialogs, PresentationThenAFailingSaveKeepsTheLastFile)
@@ -457,14 +465,7 @@ TEST_P(ExportDialogs, TheDocumentsFileIsWrittenWhileTheDialogRunsItsProgressLine
     ASSERT_TRUE(waited);
     EXPECT_TRUE(arrived) << "the file was written inside the progress line";
     EXPECT_EQ(Env.Messages, QStringList({wordDone}));
-    QString problem;
-    const QJsonObject document = wordtest::readDocx(target, &problem);
-    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-    QStringList models;
-    for (const QJsonValue paragraph : document[QStringLiteral("paragraphs")].toArray())
-        if (paragraph.toObject()[QStringLiteral("text")].toString().startsWith(QStringLiteral("MODELO: ")))
-            models << paragraph.toObject()[QStringLiteral("text")].toString();
-    EXPECT_EQ(models, QStringList({"MODELO: Order handling", "MODELO: Returns"}));
+    EXPECT_EQ(wordModelHeadings(target), QStringList({"MODELO: Order handling", "MODELO: Returns"}));
 }
 
 // Another user renames the project and its group once the dialog shows their names, before the
