@@ -388,41 +388,13 @@ pauseFigure runBoxOverSilentTick()
 {
     boxestest::boxesWorld world;
     TfrmMDI& window = world.window();
-    AdoConnection& connection = *world.World.ana().services().pConnection;
-    connection.cSetAnswerTimeout(10);
-    QString problem;
-    if (!connection.cOpen(&problem) || !window.FQueriesAttach())
-        throw std::runtime_error(problem.toStdString());
-    delete kfgWriterWaitWindow();
-    if (!world.World.ana().click(QStringLiteral("G1")))
-        throw std::runtime_error("no group G1 in the explorer");
-    qint64 clickAt = -1;
-    bool stalled = false;
-    boxestest::everyStep script([&] {
-        if (!stalled) {
-            if (!world.questionReady())
-                return false;
-            world.World.relay->stall(true);
-            stalled = true;
-            world.tickSoon();
-            return false;
-        }
-        if (world.TickStartedAt < 0 || world.World.beat.now() - world.TickStartedAt < 150 || !world.questionReady())
-            return false;
-        clickAt = world.World.beat.now();
-        QTest::mouseClick(world.Question.btnNo, Qt::LeftButton);
-        return true;
-    });
-    if (!boxestest::clickDeleteModel(window, QStringLiteral("M2")))
-        throw std::runtime_error("no deletion of M2 in the explorer");
-    const qint64 endedAt = world.World.beat.now();
-    world.World.relay->stall(false);
+    const boxestest::noUnderTheTick run = boxestest::answerNoUnderTheTick(world);
     pauseFigure figure;
-    if (clickAt < 0) {
-        figure.Wrong = QStringLiteral("the box took no click");
+    if (!run.Problem.isEmpty()) {
+        figure.Wrong = run.Problem;
         return figure;
     }
-    figure.Pause = std::max(world.World.beat.longestBetween(world.TickStartedAt, clickAt), endedAt - clickAt);
+    figure.Pause = std::max(world.World.beat.longestBetween(world.TickStartedAt, run.ClickAt), run.EndedAt - run.ClickAt);
     if (world.World.read(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID = 'M2'")) != QStringLiteral("1"))
         figure.Wrong = QStringLiteral("the model was deleted after No");
     for (QDeadlineTimer settle(15000); window.AutosaveDeferred && !settle.hasExpired();)

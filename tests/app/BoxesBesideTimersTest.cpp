@@ -368,37 +368,12 @@ TEST(BoxesBesideTimers, ABoxAnsweredWhileTheTicksStatementWaitsForASilentServerA
 {
     boxesWorld world;
     TfrmMDI& window = world.window();
-    AdoConnection& connection = *world.World.ana().services().pConnection;
-    connection.cSetAnswerTimeout(10);
-    QString error;
-    ASSERT_TRUE(connection.cOpen(&error) && window.FQueriesAttach()) << error.toStdString();
-    // No wait window made yet.
-    delete kfgWriterWaitWindow();
-    ASSERT_TRUE(world.World.ana().click(QStringLiteral("G1")));
-    qint64 tickAt = -1, clickAt = -1;
-    everyStep script([&] {
-        if (tickAt < 0) {
-            if (!world.questionReady())
-                return false;
-            world.World.relay->stall(true);
-            world.tickSoon();
-            tickAt = world.World.beat.now();
-            return false;
-        }
-        if (world.TickStartedAt < 0 || world.World.beat.now() - world.TickStartedAt < 150 || !world.questionReady())
-            return false;
-        clickAt = world.World.beat.now();
-        QTest::mouseClick(world.Question.btnNo, Qt::LeftButton);
-        return true;
-    });
-    ASSERT_TRUE(clickDeleteModel(window, QStringLiteral("M2")));
-    const qint64 endedAt = world.World.beat.now();
-    world.World.relay->stall(false);
-    ASSERT_GE(clickAt, 0) << "the box took no click";
-    EXPECT_LT(endedAt - clickAt, 3000) << "the No acted " << endedAt - clickAt << " ms after the click";
+    const noUnderTheTick run = answerNoUnderTheTick(world);
+    ASSERT_EQ(run.Problem, QString());
+    EXPECT_LT(run.EndedAt - run.ClickAt, 3000) << "the No acted " << run.EndedAt - run.ClickAt << " ms after the click";
     // The tick's statement is let go at its answer, not when its second under the box is over.
-    EXPECT_LT(endedAt - world.TickStartedAt, 1000) << "the No acted only once the tick's statement gave up by the clock";
-    EXPECT_LT(world.World.beat.longestBetween(tickAt, clickAt), vimotest::kAnswersWithinMs) << "the box stood still";
+    EXPECT_LT(run.EndedAt - world.TickStartedAt, 1000) << "the No acted only once the tick's statement gave up by the clock";
+    EXPECT_LT(world.World.beat.longestBetween(run.TickAt, run.ClickAt), vimotest::kAnswersWithinMs) << "the box stood still";
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(world.World.read(QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID = 'M2'")), QStringLiteral("1"));
     // The tick given up runs again once the box has closed and the server answers.

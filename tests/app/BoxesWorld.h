@@ -6,6 +6,7 @@
 #include "LockWaitWorld.h"
 
 #include "core/FormSystemConfirmation.h"
+#include "core/FormWriterWait.h"
 #include "support/EventHook.h"
 
 #include <QElapsedTimer>
@@ -97,5 +98,55 @@ public:
 private:
     QTimer mTimer;
 };
+
+// The user has the deletion's confirmation of M2 open (from the explorer's popup, G1 selected),
+// in a program that has shown no wait window since its start, when the server goes silent and
+// the autosave's tick comes from the box's loop; he clicks "No" 150 ms after the tick began. The
+// times are the world's beat's; the server answers again at the end.
+struct noUnderTheTick
+{
+    // Empty when the run could be made; else what was missing.
+    QString Problem;
+    qint64 TickAt = -1, ClickAt = -1, EndedAt = -1;
+};
+
+inline noUnderTheTick answerNoUnderTheTick(boxesWorld& pWorld)
+{
+    noUnderTheTick run;
+    TfrmMDI& window = pWorld.window();
+    AdoConnection& connection = *pWorld.World.ana().services().pConnection;
+    connection.cSetAnswerTimeout(10);
+    if (!connection.cOpen(&run.Problem) || !window.FQueriesAttach())
+        return run;
+    // No wait window made yet.
+    delete kfgWriterWaitWindow();
+    if (!pWorld.World.ana().click(QStringLiteral("G1"))) {
+        run.Problem = QStringLiteral("no group G1 in the explorer");
+        return run;
+    }
+    everyStep script([&] {
+        if (run.TickAt < 0) {
+            if (!pWorld.questionReady())
+                return false;
+            pWorld.World.relay->stall(true);
+            pWorld.tickSoon();
+            run.TickAt = pWorld.World.beat.now();
+            return false;
+        }
+        if (pWorld.TickStartedAt < 0 || pWorld.World.beat.now() - pWorld.TickStartedAt < 150 || !pWorld.questionReady())
+            return false;
+        run.ClickAt = pWorld.World.beat.now();
+        QTest::mouseClick(pWorld.Question.btnNo, Qt::LeftButton);
+        return true;
+    });
+    const bool deletion = clickDeleteModel(window, QStringLiteral("M2"));
+    run.EndedAt = pWorld.World.beat.now();
+    pWorld.World.relay->stall(false);
+    if (!deletion)
+        run.Problem = QStringLiteral("no deletion of M2 in the explorer");
+    else if (run.ClickAt < 0)
+        run.Problem = QStringLiteral("the box took no click");
+    return run;
+}
 
 }  // namespace boxestest
