@@ -30,33 +30,13 @@ QString& writerWaitLeaveText()
     return text;
 }
 
-// The user's presses of a key or a mouse button so far, and how many there had been when he last
-// gave a command up in the wait window (-1: never).
-quint64& writerWaitTurns()
-{
-    static quint64 turns = 0;
-    return turns;
-}
-
+// How many input turns the user had given (AdoConnection::cUserInputTurns) when he last gave a
+// command up in the wait window (-1: never).
 qint64& writerWaitCancelledAtTurn()
 {
     static qint64 turn = -1;
     return turn;
 }
-
-class writerWaitTurnCounter : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
-    {
-        if (pEvent->type() == QEvent::MouseButtonPress || pEvent->type() == QEvent::KeyPress)
-            ++writerWaitTurns();
-        return QObject::eventFilter(pWatched, pEvent);
-    }
-};
 
 bool& writerWaitLeaveChosen()
 {
@@ -125,7 +105,7 @@ TfrmWriterWait::TfrmWriterWait(QWidget* pParent) : QDialog(pParent, Qt::Dialog |
         CancelClicked = true;
         // What the command does after it by itself (the explorer reading again) tells nothing
         // more of its own, the command's end having told him.
-        writerWaitCancelledAtTurn() = qint64(writerWaitTurns());
+        writerWaitCancelledAtTurn() = qint64(AdoConnection::cUserInputTurns());
     });
     connect(btnLeave, &QPushButton::clicked, this, [this] {
         LeaveChosen = true;
@@ -270,7 +250,7 @@ void TfrmWriterWait::reject()
 {
     Cancelled = true;
     CancelClicked = true;
-    writerWaitCancelledAtTurn() = qint64(writerWaitTurns());
+    writerWaitCancelledAtTurn() = qint64(AdoConnection::cUserInputTurns());
 }
 
 namespace {
@@ -334,18 +314,15 @@ void kfgWriterWaitTellCancelled()
 
 bool kfgWriterWaitCancelledThisTurn()
 {
-    return writerWaitCancelledAtTurn() >= 0 && quint64(writerWaitCancelledAtTurn()) == writerWaitTurns();
+    return writerWaitCancelledAtTurn() >= 0 && quint64(writerWaitCancelledAtTurn()) == AdoConnection::cUserInputTurns();
 }
 
 void kfgInstallWriterWaitWindow(QWidget* pParent)
 {
     if (!pParent)
         return;
-    static bool counting = false;
-    if (!counting && QCoreApplication::instance()) {
-        counting = true;
-        QCoreApplication::instance()->installEventFilter(new writerWaitTurnCounter(QCoreApplication::instance()));
-    }
+    // The user's turns are counted from the window's start.
+    AdoConnection::cUserInputTurns();
     delete writerWaitWindow().data();
     writerWaitParent() = pParent;
     // A new main window's program is not ending, whatever an earlier one's close said.

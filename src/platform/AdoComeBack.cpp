@@ -67,6 +67,12 @@ AdoConnection::ComeBackHook& adoComeBackHook()
 
 }  // namespace
 
+quint64 AdoConnection::cUserInputTurns()
+{
+    adoCountInput();
+    return adoInputTurns().load();
+}
+
 AdoComeBack::AdoComeBack(AdoConnection& pConnection) : mConnection(pConnection) {}
 
 void AdoComeBack::cSetHook(AdoConnection::ComeBackHook pHook)

@@ -441,6 +441,10 @@ public:
     // user's presence, his model's lock). Process-wide; none by default.
     using ComeBackHook = std::function<void(AdoConnection& pConnection)>;
     static void cSetComeBackHook(ComeBackHook pHook);
+    // The user's presses of a key or a mouse button anywhere in the program, counted from the
+    // first call on (the interface thread's): his input turns, which tell one command from the
+    // next.
+    static quint64 cUserInputTurns();
     // Statements inside a transaction: FRequireStanding, before one runs, refuses it (AdoError with
     // transactionEnded()) when the database ended the transaction; FStatementFailed takes the
     // failure of one that ran and gives it back marked with what the failure did to the

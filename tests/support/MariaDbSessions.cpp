@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QUuid>
+
+#include <chrono>
+#include <thread>
 
 namespace vimotest {
 
@@ -36,6 +40,16 @@ void killMariaDbSession(const QString& pSession)
         ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
         QSqlQuery kill(db);
         ASSERT_TRUE(kill.exec(QStringLiteral("KILL ") + pSession)) << kill.lastError().text().toStdString();
+        // KILL only marks the session: it has ended, and closed its socket, once the server no
+        // longer lists it. A test that goes on at once would race the server's own ending.
+        QSqlQuery listed(db);
+        for (QDeadlineTimer ending(5000); !ending.hasExpired();) {
+            if (!listed.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ") + pSession)
+                || !listed.next() || listed.value(0).toInt() == 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        listed.finish();
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
