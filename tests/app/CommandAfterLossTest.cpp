@@ -11,6 +11,7 @@
 #include "explorer/FormEditModel.h"
 #include "support/ModalSupport.h"
 
+#include <QCursor>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -81,7 +82,10 @@ TEST(CommandAfterLoss, ARenameAfterALossComesBackAndRenamesOrSaysWhyNot)
             renameWhenShown<TfrmEditDatabase>(&window, shown);
         else
             renameWhenShown<TfrmEditModel>(&window, shown);
+        // The pointer rests on the node, in the explorer: the key is the explorer's, not the
+        // model window's.
         QTreeWidget* tree = window.treProcessExplorer;
+        QCursor::setPos(tree->viewport()->mapToGlobal(tree->visualItemRect(world.ana().node(QString::fromLatin1(c.Node))).center()));
         tree->setFocus();
         QTest::keyClick(tree, Qt::Key(c.Key));
         QTest::qWait(300);
