@@ -102,6 +102,9 @@ bool loaderNumber(const AdoField* pField, double& pValue)
 
 // Large models show the please-wait window while they load; small ones open without it.
 constexpr int kLoaderProgressFrom = 91;
+// Milliseconds a server has, once the user gave the lock's wait up, to show that it still answers
+// before the opening goes on read-only: a silent one would have the read-only reads wait for it.
+constexpr int kLoaderGivenUpAnswerMs = 120;
 
 void loaderShowProgress(int pPosition)
 {
@@ -263,6 +266,11 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
                              + QStringLiteral(") \r\n \r\n Se abre sólo para lectura ");
             break;
         case eModelLock::Refused:
+            // Cancelar in the lock's wait on a server that no longer answers: nothing could be read
+            // read-only either, and the opening ends, told once as given up.
+            if (AdoConnection::cCommandCancelClicked()
+                && !query->Connection()->cAnswersWithin(kLoaderGivenUpAnswerMs))
+                return nullptr;
             ReadOnlyReason = QStringLiteral(" MODELO SÓLO LECTURA \r\n \r\n Sistema no puede \r\n \r\n bloquear el "
                                             "modelo para edición \r\n \r\n Se abre sólo para lectura ");
             break;

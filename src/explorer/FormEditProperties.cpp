@@ -267,13 +267,27 @@ void TfrmEditProperties::FWriteFailedDuringSave(const QString& pReason)
 
 bool TfrmEditProperties::FReadRow(const QString& pSql, const QString& pIdName, const QString& pId, int* pModelType)
 {
-    if (!Query || !kfgQueryOpen(Query, pSql, {{pIdName, pId}}) || Query->RecordCount() != 1)
+    ReadFailure.clear();
+    if (!Query)
         return false;
     try {
+        kClassAdoParam param(Query);
+        if (!param.cSetSQL_Generic(pSql) || !param.cSetParamString(pIdName, pId, false))
+            return false;
+        // Opened here, not through the parameters' own open: its failure says why.
+        Query->Close();
+        Query->Open();
+        if (Query->RecordCount() != 1)
+            return false;
+        Query->First();
         StoredName = Query->FieldByName(QStringLiteral("Name"))->AsString();
         StoredDescription = Query->FieldByName(QStringLiteral("Description"))->AsString();
         if (pModelType)
             *pModelType = Query->FieldByName(QStringLiteral("ModelType"))->AsInteger();
+    } catch (const std::exception& error) {
+        if (!kfgCommandGivenUp(error))
+            ReadFailure = kfgCommandStopReason(error);
+        return false;
     } catch (...) {
         return false;
     }

@@ -48,6 +48,9 @@ public:
     QString StoredName;
     QString StoredDescription;
     QString NewName;
+    // Why the row could not be read (the repository out of reach), in the user's words; empty once
+    // read, for a row that is not there, and in a command given up, whose wait's end tells it.
+    QString ReadFailure;
     QString TypedName;
     QString TitleCreate;
     QString TitleEdit;

@@ -96,10 +96,28 @@ bool kClassProcessExplorer::cNodeSelect(QTreeWidgetItem* pNode)
             CurrentNode = nullptr;
             return false;
         }
+        // The position as it stood, for a selection the user gave up in its wait.
+        QTreeWidgetItem* const nodeBefore = CurrentNode;
+        const int levelBefore = Level, levelCodeBefore = LevelCode, modelTypeBefore = ModelType;
+        const QString projectBefore = ProjectID, groupBefore = GroupID, repositoryBefore = RepositoryID,
+                      modelBefore = ModelID;
         CurrentNode = pNode;
         const int treeLevel = kfgTreeNodeLevel(pNode);
         Level = std::min(treeLevel, 3);
         if (!FFillPosition(pNode, treeLevel)) {
+            // Given up: the explorer stays where it was, and the next click on the node selects
+            // it afresh.
+            if (AdoConnection::cCommandGivenUp()) {
+                CurrentNode = nodeBefore;
+                Level = levelBefore;
+                LevelCode = levelCodeBefore;
+                ModelType = modelTypeBefore;
+                ProjectID = projectBefore;
+                GroupID = groupBefore;
+                RepositoryID = repositoryBefore;
+                ModelID = modelBefore;
+                cSyncSelection();
+            }
             NodeSelected = false;
             return false;
         }
@@ -128,6 +146,10 @@ bool kClassProcessExplorer::FFillPosition(QTreeWidgetItem* pNode, int pTreeLevel
     }
     ProjectID = FGetNodeID(projectNode);
     if (!kfgGetRepositoryID(Query, ProjectID, RepositoryID)) {
+        // A read the user gave up in its wait says nothing of the repository: nothing is gone,
+        // and the tree is not read again from a server he stopped waiting for.
+        if (AdoConnection::cCommandGivenUp())
+            return false;
         // A model of a project another user deleted: the model is what was clicked.
         if (pTreeLevel >= 2 && FModelGone(FGetNodeID(pNode))) {
             FTellModelGone(FGetNodeID(pNode));
@@ -155,6 +177,8 @@ bool kClassProcessExplorer::FFillPosition(QTreeWidgetItem* pNode, int pTreeLevel
     GroupID = FGetNodeID(groupNode);
     ModelID = FGetNodeID(pNode);
     ModelType = kfgGetModelType(Query, ModelID);
+    if (ModelType == 0 && AdoConnection::cCommandGivenUp())
+        return false;
     if (ModelType == 0) {
         // On a server a row another user deleted is no lost connection: the user is told, and
         // the tree shows the repository again.

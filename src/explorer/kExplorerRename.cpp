@@ -8,9 +8,24 @@
 #include "explorer/kClassExplorerCommands.h"
 #include "explorer/kClassExplorerServices.h"
 #include "util/kfgControls.h"
+#include "util/kfgMessages.h"
 
 #include <QComboBox>
 #include <QTreeWidget>
+
+namespace {
+
+// A rename whose row could not be read opens no dialog: the user is told why, or he would try it
+// again and again.
+void renameTellUnread(const TfrmEditProperties* pDialog, const QString& pWhat, const QTreeWidgetItem* pNode)
+{
+    if (pDialog->ReadFailure.isEmpty())
+        return;
+    kfgMessageError(QStringLiteral("PROCESS EXPLORER\r\n\r\nNo se pudo leer ") + pWhat + pNode->text(0)
+                    + QStringLiteral(".\r\n") + pDialog->ReadFailure);
+}
+
+}  // namespace
 
 void kClassExplorerCommands::FPrepareEditDialog(TfrmEditProperties* pDialog)
 {
@@ -123,6 +138,8 @@ void kClassExplorerCommands::actProjectRenameExecute()
         else
             FStatus(QString());
     }
+    else
+        renameTellUnread(dialog, QStringLiteral("el proyecto "), node);
     explorer.cNodeSelect(node);
     explorer.cSyncSelection();
     FUpdate();
@@ -147,6 +164,8 @@ void kClassExplorerCommands::actGroupRenameExecute()
         else
             FStatus(QString());
     }
+    else
+        renameTellUnread(dialog, QStringLiteral("el grupo "), node);
     explorer.cNodeSelect(node);
     explorer.cSyncSelection();
 }
@@ -172,6 +191,8 @@ void kClassExplorerCommands::actModelOneRenameExecute()
         else
             FStatus(QString());
         explorer.cNodeSelect(node);
+    } else {
+        renameTellUnread(dialog, QStringLiteral("el modelo "), node);
     }
     explorer.cSyncSelection();
     FUpdate();

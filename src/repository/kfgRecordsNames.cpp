@@ -59,23 +59,36 @@ bool kfgGetRepositoryID(AdoQuery* pQuery, const QString& pDatabaseId, QString& p
 {
     pRepositoryId = QStringLiteral("0");
     const QString repositoryName = QStringLiteral("VIMO_Objects_Repository");
+    const auto lookUp = [&](QString& pFound) {
+        if (!kfgQueryOpen_SS(pQuery,
+                             QStringLiteral("SELECT GroupID  FROM dbGroup  WHERE DatabaseID=:DatabaseID AND  "
+                                            "Name=:RepositoryName"),
+                             QStringLiteral("DatabaseID"), pDatabaseId, QStringLiteral("RepositoryName"), repositoryName)) {
+            kfgLogError(QStringLiteral("Error on try to read Repository ID with kfgGetRepositoryID"));
+            return false;
+        }
+        if (pQuery->RecordCount() > 0)
+            pFound = readText(pQuery, 0);
+        return true;
+    };
     try {
-        // Looked up and, when missing, created in one transaction, so that two clients do not
-        // both add the group.
+        // Every project but one just made has the group: a plain read finds it. A read is also
+        // what a Cancelar on a silent server lets go at once (every click on a node asks this
+        // first), where a transaction's begin would be waited for until the silence is heard.
         QString found;
+        if (!lookUp(found))
+            return false;
+        if (!found.isEmpty()) {
+            pRepositoryId = found;
+            return true;
+        }
+        // Missing: looked up again and created in one transaction, so that two clients do not
+        // both add the group.
         const bool ok = kfgRunInTransaction(pQuery, [&]() {
-            if (!kfgQueryOpen_SS(pQuery,
-                                 QStringLiteral("SELECT GroupID  FROM dbGroup  WHERE DatabaseID=:DatabaseID AND  "
-                                                "Name=:RepositoryName"),
-                                 QStringLiteral("DatabaseID"), pDatabaseId, QStringLiteral("RepositoryName"),
-                                 repositoryName)) {
-                kfgLogError(QStringLiteral("Error on try to read Repository ID with kfgGetRepositoryID"));
+            if (!lookUp(found))
                 return false;
-            }
-            if (pQuery->RecordCount() > 0) {
-                found = readText(pQuery, 0);
+            if (!found.isEmpty())
                 return true;
-            }
             // Only a project that is there gets its group: one another user has deleted would
             // keep a group of no project. On a server the read waits for a deletion of the
             // project under way (which holds the project's row) and then finds it gone.

@@ -13,6 +13,8 @@
 #include "support/ExplorerMouseDrag.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMenu>
 
 namespace teamedits {

@@ -1,0 +1,108 @@
+// A team user's command after the network dropped his program's session, or with the server gone
+// for good (the tests' relay refusing every connection), that no statement had met before: the
+// rename of a project, a group or a model in the explorer by its key. A dropped session comes back
+// before the command's first statement and the command does its work untold; with the server away
+// the command says in one box why it did nothing. Before, a rename whose read of the row failed
+// returned without a word, as often as it was tried. On the MariaDB test server.
+#include "LockWaitWorld.h"
+
+#include "explorer/FormEditDatabase.h"
+#include "explorer/FormEditGroup.h"
+#include "explorer/FormEditModel.h"
+#include "support/ModalSupport.h"
+
+#include <QCursor>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+using namespace lockwaittest;
+
+// How the server is lost before the command.
+enum class lossKind { NetworkDrops, ServerAway };
+
+struct RenameLossCase
+{
+    const char* Name;
+    // The node renamed and its key.
+    const char* Node;
+    int Key;
+    // The row's table and id column.
+    const char* Table;
+    const char* IdColumn;
+    lossKind Loss;
+};
+
+// The rename's dialog, whichever the node's: " Sur" typed after the name and saved.
+template <typename Dialog>
+void renameWhenShown(QObject* pOwner, bool& pShown)
+{
+    vimotest::onModal<Dialog>(pOwner, [&pShown](Dialog* pDialog) {
+        pShown = true;
+        pDialog->edtName->setFocus();
+        pDialog->edtName->end(false);
+        QTest::keyClicks(pDialog->edtName, QStringLiteral(" Sur"));
+        QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+        if (pDialog->isVisible())
+            static_cast<QDialog*>(pDialog)->reject();
+    });
+}
+
+}  // namespace
+
+TEST(CommandAfterLoss, ARenameAfterALossComesBackAndRenamesOrSaysWhyNot)
+{
+    const RenameLossCase cases[] = {
+        {"model, the network dropped", "M1", Qt::Key_F2, "dbModel", "ModelID", lossKind::NetworkDrops},
+        {"model, the server away", "M1", Qt::Key_F2, "dbModel", "ModelID", lossKind::ServerAway},
+        {"group, the server away", "G1", Qt::Key_F3, "dbGroup", "GroupID", lossKind::ServerAway},
+        {"project, the server away", "D1", Qt::Key_F2, "dbDatabase", "DatabaseID", lossKind::ServerAway},
+    };
+    for (const RenameLossCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        lockWaitWorld world(true);
+        TfrmMDI& window = *world.ana().Window;
+        ASSERT_TRUE(world.ana().click(QString::fromLatin1(c.Node)));
+        const QString nameSql = QStringLiteral("SELECT Name FROM %1 WHERE %2 = '%3'")
+                                    .arg(QLatin1String(c.Table), QLatin1String(c.IdColumn), QLatin1String(c.Node));
+        const QString before = world.read(nameSql);
+        ASSERT_NE(before, QStringLiteral("none"));
+        if (c.Loss == lossKind::ServerAway)
+            world.relay->refuse(true);
+        world.relay->cut();
+        // The socket hears of the end a moment later.
+        QTest::qWait(200);
+        world.Boxes.clear();
+        bool shown = false;
+        if (c.Key == Qt::Key_F3)
+            renameWhenShown<TfrmEditGroup>(&window, shown);
+        else if (QString::fromLatin1(c.Node) == QStringLiteral("D1"))
+            renameWhenShown<TfrmEditDatabase>(&window, shown);
+        else
+            renameWhenShown<TfrmEditModel>(&window, shown);
+        // The pointer rests on the node, in the explorer: the key is the explorer's, not the
+        // model window's.
+        QTreeWidget* tree = window.treProcessExplorer;
+        QCursor::setPos(tree->viewport()->mapToGlobal(tree->visualItemRect(world.ana().node(QString::fromLatin1(c.Node))).center()));
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key(c.Key));
+        QTest::qWait(300);
+        if (c.Loss == lossKind::NetworkDrops) {
+            EXPECT_TRUE(shown) << "the rename's dialog did not open";
+            EXPECT_EQ(world.read(nameSql), before + QStringLiteral(" Sur"));
+            EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+            continue;
+        }
+        EXPECT_FALSE(shown) << "a dialog opened with nothing read";
+        EXPECT_EQ(world.read(nameSql), before);
+        ASSERT_EQ(world.Boxes.size(), 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(world.Boxes.front().startsWith(QStringLiteral("PROCESS EXPLORER\r\n\r\nNo se pudo leer ")))
+            << world.Boxes.front().toStdString();
+        // And why, after the line that names the node.
+        EXPECT_TRUE(world.Boxes.front().endsWith(QStringLiteral(".\r\nse perdió la conexión con el repositorio")))
+            << world.Boxes.front().toStdString();
+        world.relay->refuse(false);
+    }
+}
