@@ -318,8 +318,9 @@ void TfrmModel::FPasteBeginRun(PasteRun& pRun, const std::vector<int>& pModes)
             pRun.Transaction = std::make_unique<AdoTransaction>(*query->Connection());
         } catch (const AdoError& error) {
             // Another writer held the file past the wait: each row would wait as long again. So
-            // would every statement after the user gave the paste up in its wait.
-            if (error.fileBusy() || kfgCommandGivenUp(error))
+            // would every statement after the user gave the paste up in its wait. A connection
+            // that could not be brought back writes no row either, one by one or at once.
+            if (error.fileBusy() || kfgCommandGivenUp(error) || !query->Connection()->cConnected())
                 FPasteRefuse(error);
             else
                 kfgLogWarning(QStringLiteral("A paste writes its rows one by one: ") + error.message());

@@ -3,7 +3,8 @@
 // rename of a project, a group or a model in the explorer by its key. A dropped session comes back
 // before the command's first statement and the command does its work untold; with the server away
 // the command says in one box why it did nothing. Before, a rename whose read of the row failed
-// returned without a word, as often as it was tried. On the MariaDB test server.
+// returned without a word, as often as it was tried. The paste of a copied task into the open
+// model meets the same losses. On the MariaDB test server.
 #include "LockWaitWorld.h"
 
 #include "explorer/FormEditDatabase.h"
@@ -104,5 +105,47 @@ TEST(CommandAfterLoss, ARenameAfterALossComesBackAndRenamesOrSaysWhyNot)
         EXPECT_TRUE(world.Boxes.front().endsWith(QStringLiteral(".\r\nse perdió la conexión con el repositorio")))
             << world.Boxes.front().toStdString();
         world.relay->refuse(false);
+    }
+}
+
+// The paste of a copied task into the open model (Ctrl+V at a free point of its drawing) after the
+// same losses: a dropped session comes back and the task is pasted untold; with the server away
+// one box says that nothing was pasted and why, no row is written and no step is left to undo.
+TEST(CommandAfterLoss, APasteAfterALossComesBackAndPastesOrSaysWhyNot)
+{
+    for (const lossKind loss : {lossKind::NetworkDrops, lossKind::ServerAway}) {
+        SCOPED_TRACE(loss == lossKind::NetworkDrops ? "the network dropped" : "the server away");
+        lockWaitWorld world(true);
+        lockWaitChangeModel(world);
+        modelopentest::Client& ana = world.ana();
+        ana.clickAt(modelopentest::Client::centreOf(ana.object(QStringLiteral("STASK1"))));
+        QTest::keyClick(ana.canvas(), Qt::Key_C, Qt::ControlModifier);
+        ana.clickAt(lockWaitFreeSpot(world));
+        const QString occurrences = QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc");
+        const QString before = world.read(occurrences);
+        const kClassUndoStack& undo = ana.Window->EditorServices.UndoStack;
+        const int steps = undo.Count;
+        const size_t shown = ana.model()->cObjects().size();
+        if (loss == lossKind::ServerAway)
+            world.relay->refuse(true);
+        world.relay->cut();
+        // The socket hears of the end a moment later.
+        QTest::qWait(200);
+        world.Boxes.clear();
+        QTest::keyClick(ana.canvas(), Qt::Key_V, Qt::ControlModifier);
+        QTest::qWait(300);
+        if (loss == lossKind::NetworkDrops) {
+            EXPECT_EQ(world.read(occurrences).toInt(), before.toInt() + 1) << "the task was not pasted";
+            EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(undo.Count, steps + 1);
+            continue;
+        }
+        world.relay->refuse(false);
+        EXPECT_EQ(world.read(occurrences), before) << "a row was written with the server away";
+        ASSERT_EQ(world.Boxes.size(), 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(world.Boxes.front().contains(QStringLiteral("Nada fue pegado"))) << world.Boxes.front().toStdString();
+        EXPECT_TRUE(world.Boxes.front().contains(QStringLiteral("conexión"))) << world.Boxes.front().toStdString();
+        EXPECT_EQ(undo.Count, steps) << "a step in the undo history";
+        EXPECT_EQ(ana.model()->cObjects().size(), shown) << "the window shows a task the rows do not hold";
     }
 }
