@@ -814,16 +814,27 @@ public:
             return;
         }
     }
-    void addTask()
+    void addTask() { addTask(freePoint(kTaskRoom)); }
+    void addTask(const std::optional<QPoint>& pAt)
     {
-        const auto at = freePoint(QSize(176, 96));
         QToolButton* tasks = window()->SidebarButtons.value(QStringLiteral("btnSidebarTasks"));
-        if (!at || !tasks || !tasks->isEnabled())
+        if (!pAt || !tasks || !tasks->isEnabled())
             return;
         vimotest::CanvasHand::clickButton(tasks);
-        Hand.click(*at);
+        Hand.click(*pAt);
         leaveModes();
     }
+    // The first room for a task in view, row by row; none when the view is full.
+    std::optional<QPoint> firstRoom()
+    {
+        const QRect a = area();
+        for (int y = a.top() + kTaskRoom.height() / 2; y < a.bottom(); y += 16)
+            for (int x = a.left() + kTaskRoom.width() / 2; x < a.right(); x += 16)
+                if (free(QRect(QPoint(x, y) - QPoint(kTaskRoom.width() / 2, kTaskRoom.height() / 2), kTaskRoom)))
+                    return QPoint(x, y);
+        return std::nullopt;
+    }
+    static constexpr QSize kTaskRoom{176, 96};
     void connect()
     {
         comTObj* from = objectInView();
@@ -980,6 +991,10 @@ inline void outageRound(TeamHand& pHand, vimotest::TeamProgram& pProgram, const 
         return;
     }
     pHand.Touched.clear();
+    const QString command = outageCommands().value((pConfig.value(QStringLiteral("Index")).toInt() + pOutage) % 4);
+    // A user who is to place a task deletes one first, which leaves room in view for it.
+    if (command == QLatin1String("object"))
+        pHand.remove();
     for (int attempt = 0; attempt < 12 && !opened->Changed; ++attempt) {
         if (attempt % 2)
             pHand.addTask();
@@ -1006,7 +1021,6 @@ inline void outageRound(TeamHand& pHand, vimotest::TeamProgram& pProgram, const 
     pHand.Check.close();
     pHand.Check.open();
 
-    const QString command = outageCommands().value((pConfig.value(QStringLiteral("Index")).toInt() + pOutage) % 4);
     const qsizetype messagesBefore = pProgram.Messages.size(), questionsBefore = pProgram.Questions.size();
     const qint64 started = vimotest::teamNow();
     QElapsedTimer clock;
@@ -1017,9 +1031,10 @@ inline void outageRound(TeamHand& pHand, vimotest::TeamProgram& pProgram, const 
         const QString other = own.size() > 1 ? own.value(1) : configList(pConfig, "SharedModels").value(0);
         const QString project = own.size() > 1 ? privateProjectOf(user) : kTeamProject;
         bool saved = false;
-        // The click saves the changed model and closes it first: logged before the new window.
+        // The click saves the changed model and closes it first: logged before the new window
+        // (which may be the same window object, with the other model).
         TfrmModel* next = pHand.openLogged(project, other, own.size() <= 1, stale, [&] {
-            if (pHand.model() == opened)
+            if (pHand.model() && pHand.model()->ModelID == modelID)
                 return;
             const ModelRows held = pHand.heldRows(modelID);
             QJsonObject event{{QStringLiteral("model"), modelID}, {QStringLiteral("t0"), started}, {QStringLiteral("ms"), clock.elapsed()}};
@@ -1051,11 +1066,8 @@ inline void outageRound(TeamHand& pHand, vimotest::TeamProgram& pProgram, const 
             pHand.logSaved({{QStringLiteral("model"), modelID}, {QStringLiteral("t0"), started}, {QStringLiteral("ms"), clock.elapsed()}},
                            opened, modelID, stale);
     } else {
-        // Where the task finds room: a try that finds none gives no command.
         const size_t objects = opened->cObjects().size();
-        for (int attempt = 0; attempt < 6 && opened->cObjects().size() == objects && pProgram.Messages.size() == messagesBefore;
-             ++attempt)
-            pHand.addTask();
+        pHand.addTask(pHand.firstRoom());
         done = opened->cObjects().size() > objects;
     }
     const qint64 took = clock.elapsed();
@@ -1071,8 +1083,8 @@ inline void outageRound(TeamHand& pHand, vimotest::TeamProgram& pProgram, const 
                                                  {QStringLiteral("t0"), started},
                                                  {QStringLiteral("ms"), took}});
     autosave->start(60000);
-    if (pHand.model() == opened) {
-        if (opened->Changed)
+    if (pHand.model() && pHand.model()->ModelID == modelID) {
+        if (pHand.model()->Changed)
             pHand.save(modelID, stale);
         pHand.leave(modelID);
     }
