@@ -3,14 +3,16 @@
 // A team at once on one MariaDB repository, each user in a program of his own (support/TeamRun.h):
 // seeded random work on shared and private models through the explorer and the model window
 // (opening by clicks, drags, tasks from the sidebar, relationships drawn with the tool, Delete,
-// F2, the save and close commands), every user creating a project at one moment, and a user
-// killed in the middle of a save. Each child logs every open, save and close with what its
-// window showed and what the repository held at that moment; the parent then checks what a team
-// relies on: a save told success wrote what its window showed; a window opened for editing shows
-// the rows as they stand under its lock, so no save writes over another's; read-only only while
-// someone else holds the model, who is named; right ids granted at once are distinct; every lock
-// is released; a killed user's lock and login come back as the design says and his saved work
-// stays. tests/app/TeamAtOnceTest.cpp runs it in CI; bench/bench_team_at_once runs the long mode
+// F2, the save and close commands), every user creating a project at one moment, outages of the
+// server (every connection dropped, the server restarted) while each user has a model of his own
+// open and changed, and a user killed in the middle of a save. Each child logs every open, save
+// and close with what its window showed and what the repository held at that moment; the parent
+// then checks what a team relies on: a save told success wrote what its window showed; a window
+// opened for editing shows the rows as they stand under its lock, so no save writes over
+// another's; read-only only while someone else holds the model, who is named; right ids granted
+// at once are distinct; every lock is released; each user's first command after an outage is
+// told done and every model holds what its last save told done left; a killed user's lock and
+// login come back as the design says and his saved work stays. tests/app/TeamAtOnceTest.cpp runs it in CI; bench/bench_team_at_once runs the long mode
 // and measures it.
 
 #include "ModelInputWorld.h"
@@ -650,7 +652,7 @@ public:
         leave(pModelID);
     }
 
-    // The window closed by the close command, what it leaves logged when it saved everything.
+    // Closes the window by the close command; what it leaves is logged when everything was saved.
     void leave(const QString& pModelID)
     {
         if (model()->LockHeld && !model()->Changed)
