@@ -195,7 +195,7 @@ int teamOutageMode()
     bool told = !team.AfterOutage.isEmpty();
     for (const teamtest::Report::OutageFirsts& firsts : team.AfterOutage)
         told = told && firsts.Done == firsts.Commands && firsts.Commands == plan.Users;
-    return teamPrint("the team", team, problem) && told && team.SavesLost == 0 ? 0 : 1;
+    return teamPrint("the team", team, problem) && told && team.SavesLost == 0 && team.SaveMismatches == 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -1295,7 +1295,12 @@ struct Report
                 lines << QStringLiteral("  refused: ") + refused;
         }
         if (!OutageTimes.isEmpty())
-            lines << QStringLiteral("outages: %1; saves told done and lost: %2").arg(OutageTimes.join(QStringLiteral(", "))).arg(SavesLost);
+            lines << QStringLiteral("outages: %1; saves told done and lost: %2 (%3 whose rows differed from the window at "
+                                    "once, %4 models that did not hold their last at the end)")
+                         .arg(OutageTimes.join(QStringLiteral(", ")))
+                         .arg(SaveMismatches + SavesLost)
+                         .arg(SaveMismatches)
+                         .arg(SavesLost);
         return lines.join(u'\n');
     }
     QString editsText() const
