@@ -27,14 +27,12 @@
 
 #include "support/DbBackend.h"
 #include "support/MariaDbSessions.h"
+#include "support/ServerRestart.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QMap>
 #include <QPointer>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +41,6 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <signal.h>
 #include <thread>
 #include <vector>
 
@@ -341,61 +338,6 @@ closeFigure closeRun(const closeCase pCase)
 
 enum class saveLoss { Dropped, Ended, Restarted };
 
-// Restarts the test server as it runs now: its own SHUTDOWN from pSession, then the same program
-// with the same arguments on the same data. Returns once a new session of pSession opens, or throws
-// why not.
-void serverRestart(AdoConnection& pSession)
-{
-    QSqlQuery query(pSession.database());
-    if (!query.exec(QStringLiteral("SELECT @@pid_file")) || !query.next())
-        throw std::runtime_error("the server does not say its process");
-    QFile pidFile(query.value(0).toString());
-    if (!pidFile.open(QIODevice::ReadOnly))
-        throw std::runtime_error("the server's process file cannot be read: " + pidFile.fileName().toStdString());
-    const qint64 pid = QString::fromLatin1(pidFile.readAll()).trimmed().toLongLong();
-    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    if (pid <= 0 || !commandLine.open(QIODevice::ReadOnly))
-        throw std::runtime_error("the server is not a process of this machine");
-    QStringList arguments;
-    for (const QByteArray& argument : commandLine.readAll().split('\0'))
-        if (!argument.isEmpty())
-            arguments << QString::fromLocal8Bit(argument);
-    const QString folder = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget();
-    // Its own environment, not this program's: the scratch folders named here go when it ends.
-    QProcessEnvironment environment;
-    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-    if (!environ.open(QIODevice::ReadOnly))
-        throw std::runtime_error("the server's environment cannot be read");
-    for (const QByteArray& variable : environ.readAll().split('\0')) {
-        const qsizetype equals = variable.indexOf('=');
-        if (equals > 0)
-            environment.insert(QString::fromLocal8Bit(variable.left(equals)), QString::fromLocal8Bit(variable.mid(equals + 1)));
-    }
-    if (arguments.isEmpty() || !QFileInfo(arguments.front()).fileName().contains(QStringLiteral("mariadbd")))
-        throw std::runtime_error("the server's process is not a MariaDB server");
-    query.exec(QStringLiteral("SHUTDOWN"));
-    QDeadlineTimer down(60000);
-    while (::kill(pid_t(pid), 0) == 0 && !down.hasExpired())
-        QTest::qWait(20);
-    if (::kill(pid_t(pid), 0) == 0)
-        throw std::runtime_error("the server did not shut down");
-    QProcess server;
-    server.setProgram(arguments.front());
-    server.setArguments(arguments.mid(1));
-    server.setWorkingDirectory(folder);
-    server.setProcessEnvironment(environment);
-    server.setStandardOutputFile(QProcess::nullDevice());
-    server.setStandardErrorFile(QProcess::nullDevice());
-    if (!server.startDetached())
-        throw std::runtime_error("the server did not start again");
-    QDeadlineTimer up(60000);
-    pSession.cClose();
-    while (!pSession.cOpen() && !up.hasExpired())
-        QTest::qWait(20);
-    if (!pSession.cConnected())
-        throw std::runtime_error("the server restarted does not answer");
-}
-
 struct saveFigure
 {
     qint64 Took = -1;
@@ -418,7 +360,10 @@ saveFigure saveAfterLoss(saveLoss pLoss)
     switch (pLoss) {
     case saveLoss::Dropped: world.relay->cut(); break;
     case saveLoss::Ended: vimotest::killMariaDbSession(vimotest::mariaDbSessionOf(*world.ana().services().pConnection)); break;
-    case saveLoss::Restarted: serverRestart(world.other); break;
+    case saveLoss::Restarted:
+        if (const QString problem = vimotest::serverRestart(world.other); !problem.isEmpty())
+            throw std::runtime_error(problem.toStdString());
+        break;
     }
     const qint64 answersAt = world.beat.now();
     world.Boxes.clear();

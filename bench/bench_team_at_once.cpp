@@ -9,6 +9,13 @@
 // three users racing for one model, then a user killed in the middle of a save, with every fault
 // printed; run it from the sanitizer tree before closing work on locks, saves or numbering, e.g.
 //   build/test/bench/bench_team_at_once --long --users 12 --seconds 300
+// --outage runs the team's outages instead: --users users (12 by default) work --seconds, and
+// while each has a model of his own open and changed every connection is dropped at once, then
+// the server is restarted (its own shutdown and the same server started again on its data: give
+// the program a server of its own, scripts/mariadb-test-server); printed: the first commands after
+// each, told done and refused with the boxes' texts, and the saves told done and lost. A first
+// command refused or a save lost fails it, e.g.
+//   build/rel/bench/bench_team_at_once --outage --users 12 --seconds 40
 // The children are this program run again (it knows them by their configuration).
 #include "app/TeamAtOnce.h"
 
@@ -35,6 +42,7 @@ struct TeamOptions
         return plan;
     }();
     bool Long = false;
+    bool Outage = false;
     int Users = 12;
     int RaceSeconds = 60;
 };
@@ -81,11 +89,13 @@ bool teamParse(int& argc, char** argv)
             ++i;
         } else if (arg == QLatin1String("--long")) {
             o.Long = true;
+        } else if (arg == QLatin1String("--outage")) {
+            o.Outage = true;
         } else if (arg.startsWith(QLatin1String("--benchmark")) || arg.startsWith(QLatin1String("--v"))) {
             argv[kept++] = argv[i];
         } else {
             std::fprintf(stderr, "usage: bench_team_at_once [--seconds N] [--objects A,B,C] [--private N] "
-                                 "[--private-objects N] [--seed N] [--delay-ms N] [--long [--users N] [--race-seconds N]] "
+                                 "[--private-objects N] [--seed N] [--delay-ms N] [--long [--users N] [--race-seconds N]] [--outage [--users N]] "
                                  "[benchmark options]\n");
             return false;
         }
@@ -168,6 +178,26 @@ int teamLongMode()
     return clean && killed.Problems.isEmpty() && killed.Faults.isEmpty() ? 0 : 1;
 }
 
+// The outages: a drop of every connection, then a restart of the server, each while every user
+// has a model of his own open and changed; 1 when a first command after one was refused, a save
+// told done was lost or another invariant broke.
+int teamOutageMode()
+{
+    const TeamOptions& o = teamOptions();
+    teamtest::Plan plan = teamPlan(o.Users);
+    plan.NewProjects = false;
+    plan.Outages = {QStringLiteral("drop"), QStringLiteral("restart")};
+    plan.OutageAfterSeconds = std::max(2, plan.Seconds / 3);
+    QString problem;
+    const teamtest::Report team = teamtest::runTeam(plan, QCoreApplication::applicationFilePath(), {}, &problem, plan.Seconds + 900);
+    std::printf("users: %d\n%s\n", plan.Users, qPrintable(team.outageText()));
+    std::fflush(stdout);
+    bool told = !team.AfterOutage.isEmpty();
+    for (const teamtest::Report::OutageFirsts& firsts : team.AfterOutage)
+        told = told && firsts.Done == firsts.Commands && firsts.Commands == plan.Users;
+    return teamPrint("the team", team, problem) && told && team.SavesLost == 0 && team.SaveMismatches == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -180,6 +210,8 @@ int main(int argc, char** argv)
             return 2;
         if (teamOptions().Long)
             return teamLongMode();
+        if (teamOptions().Outage)
+            return teamOutageMode();
         return vimoBenchRun(argc, argv);
     });
 }

@@ -3,14 +3,16 @@
 // A team at once on one MariaDB repository, each user in a program of his own (support/TeamRun.h):
 // seeded random work on shared and private models through the explorer and the model window
 // (opening by clicks, drags, tasks from the sidebar, relationships drawn with the tool, Delete,
-// F2, the save and close commands), every user creating a project at one moment, and a user
-// killed in the middle of a save. Each child logs every open, save and close with what its
-// window showed and what the repository held at that moment; the parent then checks what a team
-// relies on: a save told success wrote what its window showed; a window opened for editing shows
-// the rows as they stand under its lock, so no save writes over another's; read-only only while
-// someone else holds the model, who is named; right ids granted at once are distinct; every lock
-// is released; a killed user's lock and login come back as the design says and his saved work
-// stays. tests/app/TeamAtOnceTest.cpp runs it in CI; bench/bench_team_at_once runs the long mode
+// F2, the save and close commands), every user creating a project at one moment, outages of the
+// server (every connection dropped, the server restarted) while each user has a model of his own
+// open and changed, and a user killed in the middle of a save. Each child logs every open, save
+// and close with what its window showed and what the repository held at that moment; the parent
+// then checks what a team relies on: a save told success wrote what its window showed; a window
+// opened for editing shows the rows as they stand under its lock, so no save writes over
+// another's; read-only only while someone else holds the model, who is named; right ids granted
+// at once are distinct; every lock is released; each user's first command after an outage is
+// told done and every model holds what its last save told done left; a killed user's lock and
+// login come back as the design says and his saved work stays. tests/app/TeamAtOnceTest.cpp runs it in CI; bench/bench_team_at_once runs the long mode
 // and measures it.
 
 #include "ModelInputWorld.h"
@@ -26,14 +28,18 @@
 #include "platform/AdoTransaction.h"
 #include "support/CanvasHand.h"
 #include "support/ModalSupport.h"
+#include "support/ServerRestart.h"
 #include "support/TcpStallProxy.h"
 #include "support/TeamRun.h"
+#include "support/WaitWindowSupport.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,6 +51,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QUuid>
 
@@ -79,6 +86,14 @@ struct Plan
     // Milliseconds each way between the programs and the server (a relay in the parent); 0 for
     // none.
     int DelayMs = 0;
+    // Outages of the server while every user has a model of his own open and changed, in order:
+    // "drop" (the relays cut every connection at once, the server answering again at once) and
+    // "restart" (the server's own shutdown, then the same server started again on its data, which
+    // every test process on that server meets: give the run a server of its own). Each comes once
+    // every user has worked OutageAfterSeconds since the last, the ones left after his working
+    // time at its end. Each user's first command once the server answers again is counted.
+    QStringList Outages;
+    int OutageAfterSeconds = 2;
 };
 
 // The plan's users all on one small shared model, without pauses: the model goes from hand to
@@ -388,7 +403,10 @@ inline QJsonObject childConfig(const QString& pRole, const Plan& pPlan, const QS
                        {QStringLiteral("PrivateModels"), own},
                        {QStringLiteral("SharedPercent"), pPlan.SharedPercent},
                        {QStringLiteral("PauseMs"), pPlan.PauseMs},
-                       {QStringLiteral("NewProject"), pPlan.NewProjects}};
+                       {QStringLiteral("NewProject"), pPlan.NewProjects},
+                       {QStringLiteral("Index"), pUser},
+                       {QStringLiteral("Outages"), QJsonArray::fromStringList(pPlan.Outages)},
+                       {QStringLiteral("OutageAfterSeconds"), pPlan.OutageAfterSeconds}};
     if (pPlan.NewProjects && pPlan.Users > 1) {
         // And a view of his private project for the next user, through the view editor.
         config.insert(QStringLiteral("ViewFor"), userOf((pUser + 1) % pPlan.Users));
@@ -561,9 +579,12 @@ public:
         return match.hasMatch() ? match.captured(1) + u'|' + match.captured(2) : QString();
     }
 
-    // Opens the model, logs what came up and, when it is editable, works in it, saves and closes
-    // it; a read-only one is looked at and closed.
-    void session(const QString& pProject, const QString& pModelID, bool pShared, int pRounds)
+    // Opens the model by clicks and logs what came up: the window opened for editing, pStale
+    // given the occurrences whose rows another user wrote while it read them (a save of the
+    // window's values writes over his); a read-only one is looked at and closed (null).
+    // pOpened runs once the click's command has ended, before the open is logged.
+    TfrmModel* openLogged(const QString& pProject, const QString& pModelID, bool pShared, QMap<QString, QString>& pStale,
+                          const std::function<void()>& pOpened = {})
     {
         const qsizetype messagesBefore = Program.Messages.size();
         const qint64 started = vimotest::teamNow();
@@ -571,6 +592,8 @@ public:
         clock.start();
         TfrmModel* opened = openByClicks(pProject, pModelID);
         const qint64 took = clock.elapsed();
+        if (pOpened)
+            pOpened();
         QJsonObject open{{QStringLiteral("model"), pModelID},
                          {QStringLiteral("shared"), pShared},
                          {QStringLiteral("t0"), started},
@@ -579,7 +602,7 @@ public:
         if (!opened) {
             open.insert(QStringLiteral("messages"), jsonList(messages));
             vimotest::teamLog(QStringLiteral("open-failed"), open);
-            return;
+            return nullptr;
         }
         if (!opened->LockHeld) {
             const QString message = messages.isEmpty() ? QString() : messages.back();
@@ -590,19 +613,28 @@ public:
             vimotest::teamLog(QStringLiteral("open-readonly"), open);
             pause(Config.value(QStringLiteral("PauseMs")).toInt());
             close(pModelID, false);
-            return;
+            return nullptr;
         }
         // Held now: nobody else may write the model's rows until this window lets it go.
         const ModelRows shown = windowRows(opened);
         const ModelRows held = heldRows(pModelID);
         logRows(open, shown, held);
         vimotest::teamLog(QStringLiteral("open-edit"), open);
-        // The occurrences whose rows another user wrote while this window read them: a save of
-        // the window's values writes over his.
-        QMap<QString, QString> staleObjects;
+        pStale.clear();
         for (auto it = shown.Objects.begin(); it != shown.Objects.end(); ++it)
             if (held.Objects.contains(it.key()) && held.Objects.value(it.key()) != it.value())
-                staleObjects.insert(it.key(), it.value());
+                pStale.insert(it.key(), it.value());
+        return opened;
+    }
+
+    // Opens the model, logs what came up and, when it is editable, works in it, saves and closes
+    // it; a read-only one is looked at and closed.
+    void session(const QString& pProject, const QString& pModelID, bool pShared, int pRounds)
+    {
+        QMap<QString, QString> staleObjects;
+        TfrmModel* opened = openLogged(pProject, pModelID, pShared, staleObjects);
+        if (!opened)
+            return;
         Touched.clear();
         for (int round = 0; round < pRounds; ++round) {
             const int edits = 1 + pick(4);
@@ -617,7 +649,13 @@ public:
             save(pModelID, staleObjects);
             staleObjects.clear();
         }
-        if (opened->LockHeld && !opened->Changed)
+        leave(pModelID);
+    }
+
+    // Closes the window by the close command; what it leaves is logged when everything was saved.
+    void leave(const QString& pModelID)
+    {
+        if (model()->LockHeld && !model()->Changed)
             vimotest::teamLog(QStringLiteral("release"), {{QStringLiteral("model"), pModelID},
                                                           {QStringLiteral("held"), heldRows(pModelID).hash()}});
         close(pModelID, true);
@@ -636,19 +674,24 @@ public:
             pEvent.insert(QStringLiteral("rows"), pHeld.text());
     }
 
-    // The save command; then, still under the lock, what the repository holds.
-    void save(const QString& pModelID, const QMap<QString, QString>& pStale)
+    // The save command (with pButton by a click on the ribbon's "Salvar", as a person gives it);
+    // then, still under the lock, what the repository holds. Whether the save was told done.
+    bool save(const QString& pModelID, const QMap<QString, QString>& pStale, bool pButton = false)
     {
         TfrmModel* m = model();
         if (!m->Changed)
-            return;
+            return false;
         const qsizetype messagesBefore = Program.Messages.size();
         QElapsedTimer clock;
         clock.start();
         const qint64 started = vimotest::teamNow();
-        if (!command("actModelSave")) {
+        QToolButton* button = pButton ? vimotest::ribbonButton(*window(), "actModelSave") : nullptr;
+        if (button && button->isEnabled()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QApplication::processEvents();
+        } else if (!command("actModelSave")) {
             problem(QStringLiteral("the save command was not offered on a changed model"));
-            return;
+            return false;
         }
         const qint64 took = clock.elapsed();
         QJsonObject event{{QStringLiteral("model"), pModelID}, {QStringLiteral("t0"), started}, {QStringLiteral("ms"), took}};
@@ -656,19 +699,26 @@ public:
             event.insert(QStringLiteral("messages"), jsonList(Program.Messages.mid(messagesBefore)));
             event.insert(QStringLiteral("lockHeld"), m->LockHeld);
             vimotest::teamLog(QStringLiteral("save-failed"), event);
-            return;
+            return false;
         }
-        const ModelRows shown = windowRows(m);
+        logSaved(event, m, pModelID, pStale);
+        return true;
+    }
+
+    // A save told done, with the rows its window shows and the repository holds now.
+    void logSaved(QJsonObject pEvent, TfrmModel* pWindow, const QString& pModelID, const QMap<QString, QString>& pStale)
+    {
+        const ModelRows shown = windowRows(pWindow);
         const ModelRows held = heldRows(pModelID);
-        logRows(event, shown, held);
+        logRows(pEvent, shown, held);
         // Rows another user saved that this save wrote the window's older values over.
         QStringList lost;
         for (auto it = pStale.begin(); it != pStale.end(); ++it)
             if (!Touched.contains(it.key()) && held.Objects.value(it.key()) == it.value())
                 lost << it.key();
         if (!lost.isEmpty())
-            event.insert(QStringLiteral("lost"), jsonList(lost));
-        vimotest::teamLog(QStringLiteral("save"), event);
+            pEvent.insert(QStringLiteral("lost"), jsonList(lost));
+        vimotest::teamLog(QStringLiteral("save"), pEvent);
     }
 
     void close(const QString& pModelID, bool pEditing)
@@ -766,16 +816,27 @@ public:
             return;
         }
     }
-    void addTask()
+    void addTask() { addTask(freePoint(kTaskRoom)); }
+    void addTask(const std::optional<QPoint>& pAt)
     {
-        const auto at = freePoint(QSize(176, 96));
         QToolButton* tasks = window()->SidebarButtons.value(QStringLiteral("btnSidebarTasks"));
-        if (!at || !tasks || !tasks->isEnabled())
+        if (!pAt || !tasks || !tasks->isEnabled())
             return;
         vimotest::CanvasHand::clickButton(tasks);
-        Hand.click(*at);
+        Hand.click(*pAt);
         leaveModes();
     }
+    // The first room for a task in view, row by row; none when the view is full.
+    std::optional<QPoint> firstRoom()
+    {
+        const QRect a = area();
+        for (int y = a.top() + kTaskRoom.height() / 2; y < a.bottom(); y += 16)
+            for (int x = a.left() + kTaskRoom.width() / 2; x < a.right(); x += 16)
+                if (free(QRect(QPoint(x, y) - QPoint(kTaskRoom.width() / 2, kTaskRoom.height() / 2), kTaskRoom)))
+                    return QPoint(x, y);
+        return std::nullopt;
+    }
+    static constexpr QSize kTaskRoom{176, 96};
     void connect()
     {
         comTObj* from = objectInView();
@@ -892,6 +953,145 @@ inline void grantView(TeamHand& pHand, vimotest::TeamProgram& pProgram, const QS
     vimotest::teamLog(QStringLiteral("view"), event);
 }
 
+// The marks of an outage: each user's, once his model is open and changed, and the parent's,
+// once the server answers again.
+inline QString outageReadyMark(int pOutage, const QString& pUser)
+{
+    return QStringLiteral("outage%1-ready-%2").arg(pOutage).arg(pUser);
+}
+inline QString outageOverMark(int pOutage)
+{
+    return QStringLiteral("outage%1-over").arg(pOutage);
+}
+
+// The first commands after an outage, by turns among the users: an open of another model (which
+// saves the changed one first), the ribbon's "Salvar", the autosave's tick, a new task.
+inline const QStringList& outageCommands()
+{
+    static const QStringList commands = {QStringLiteral("open"), QStringLiteral("save"), QStringLiteral("autosave"),
+                                         QStringLiteral("object")};
+    return commands;
+}
+
+// An outage met with the user's own model open and changed: he waits for the server, which the
+// parent drops or restarts meanwhile, then gives his plan's next command. Logged as "outage" with
+// the command, whether it was told done and the boxes it showed; then the model is saved and
+// closed as ever.
+inline void outageRound(TeamHand& pHand, vimotest::TeamProgram& pProgram, const QJsonObject& pConfig, int pOutage)
+{
+    const QString user = pConfig.value(QStringLiteral("User")).toString();
+    const QString name = pConfig.value(QStringLiteral("Name")).toString();
+    const QStringList own = configList(pConfig, "PrivateModels");
+    const QString outage = configList(pConfig, "Outages").value(pOutage);
+    const QString modelID = own.value(0);
+    const auto ready = [&] { vimotest::teamMark(outageReadyMark(pOutage, name)); };
+    QMap<QString, QString> stale;
+    TfrmModel* opened = modelID.isEmpty() ? nullptr : pHand.openLogged(privateProjectOf(user), modelID, false, stale);
+    if (!opened) {
+        pHand.problem(QStringLiteral("the model of the outage did not open for editing"));
+        ready();
+        return;
+    }
+    pHand.Touched.clear();
+    const QString command = outageCommands().value((pConfig.value(QStringLiteral("Index")).toInt() + pOutage) % 4);
+    // A user who is to place a task deletes one first, which leaves room in view for it.
+    if (command == QLatin1String("object"))
+        pHand.remove();
+    for (int attempt = 0; attempt < 12 && !opened->Changed; ++attempt) {
+        if (attempt % 2)
+            pHand.addTask();
+        else
+            pHand.drag();
+    }
+    if (!opened->Changed) {
+        pHand.problem(QStringLiteral("the model of the outage could not be changed"));
+        ready();
+        pHand.leave(modelID);
+        return;
+    }
+    // No tick meanwhile: the model stays changed until the user's own command, and the server's
+    // return is met by that command.
+    QTimer* autosave = pHand.window()->tmrAutosave;
+    autosave->stop();
+    ready();
+    QDeadlineTimer over(900000);
+    while (!vimotest::teamMarked(outageOverMark(pOutage)) && !over.hasExpired())
+        QTest::qWait(20);
+    if (!vimotest::teamMarked(outageOverMark(pOutage)))
+        pHand.problem(QStringLiteral("the outage never ended"));
+    // The check's own connection, which a restart ends too.
+    pHand.Check.close();
+    pHand.Check.open();
+
+    const qsizetype messagesBefore = pProgram.Messages.size(), questionsBefore = pProgram.Questions.size();
+    const qint64 started = vimotest::teamNow();
+    QElapsedTimer clock;
+    clock.start();
+    bool done = false;
+    if (command == QLatin1String("open")) {
+        const ModelRows shown = windowRows(opened);
+        const QString other = own.size() > 1 ? own.value(1) : configList(pConfig, "SharedModels").value(0);
+        const QString project = own.size() > 1 ? privateProjectOf(user) : kTeamProject;
+        bool saved = false;
+        // The click saves the changed model and closes it first: logged before the new window
+        // (which may be the same window object, with the other model).
+        TfrmModel* next = pHand.openLogged(project, other, own.size() <= 1, stale, [&] {
+            if (pHand.model() && pHand.model()->ModelID == modelID)
+                return;
+            const ModelRows held = pHand.heldRows(modelID);
+            QJsonObject event{{QStringLiteral("model"), modelID}, {QStringLiteral("t0"), started}, {QStringLiteral("ms"), clock.elapsed()}};
+            pHand.logRows(event, shown, held);
+            vimotest::teamLog(QStringLiteral("save"), event);
+            vimotest::teamLog(QStringLiteral("release"), {{QStringLiteral("model"), modelID}, {QStringLiteral("held"), held.hash()}});
+            vimotest::teamLog(QStringLiteral("closed"), {{QStringLiteral("model"), modelID},
+                                                         {QStringLiteral("editing"), true},
+                                                         {QStringLiteral("lockAfter"), lockRowOf(pHand.Check, modelID)}});
+            saved = true;
+        });
+        done = saved && pHand.model() && pHand.model()->ModelID == other;
+        if (next)
+            pHand.leave(other);
+    } else if (command == QLatin1String("save")) {
+        done = pHand.save(modelID, stale, true);
+    } else if (command == QLatin1String("autosave")) {
+        // The user pauses: the timer's next ticks save the model.
+        opened->RecentInput = false;
+        QDeadlineTimer ticks(20000);
+        while (opened->Changed && !ticks.hasExpired()) {
+            if (!autosave->isActive() || autosave->interval() != 50)
+                autosave->start(50);
+            QTest::qWait(10);
+        }
+        autosave->stop();
+        done = !opened->Changed;
+        if (done)
+            pHand.logSaved({{QStringLiteral("model"), modelID}, {QStringLiteral("t0"), started}, {QStringLiteral("ms"), clock.elapsed()}},
+                           opened, modelID, stale);
+    } else {
+        const size_t objects = opened->cObjects().size();
+        pHand.addTask(pHand.firstRoom());
+        done = opened->cObjects().size() > objects;
+    }
+    const qint64 took = clock.elapsed();
+    QStringList boxes;
+    const QStringList questions = pProgram.Questions.mid(questionsBefore);
+    for (const QString& text : pProgram.Messages.mid(messagesBefore))
+        if (!questions.contains(text))
+            boxes << text;
+    vimotest::teamLog(QStringLiteral("outage"), {{QStringLiteral("outage"), outage},
+                                                 {QStringLiteral("command"), command},
+                                                 {QStringLiteral("done"), done && boxes.isEmpty()},
+                                                 {QStringLiteral("boxes"), jsonList(boxes)},
+                                                 {QStringLiteral("t0"), started},
+                                                 {QStringLiteral("ms"), took}});
+    autosave->start(60000);
+    if (pHand.model() && pHand.model()->ModelID == modelID) {
+        if (pHand.model()->Changed)
+            pHand.save(modelID, stale);
+        pHand.leave(modelID);
+    }
+}
+
 // The editor's run: a project created at the moment every user does, then models opened,
 // changed, saved and closed at random until the time is up.
 inline void editorRole(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig)
@@ -919,7 +1119,16 @@ inline void editorRole(vimotest::TeamProgram& pProgram, const QJsonObject& pConf
         grantView(hand, pProgram, other, privateProjectOf(user));
     QDeadlineTimer deadline(qint64(pConfig.value(QStringLiteral("Seconds")).toInt()) * 1000);
     const int sharedPercent = pConfig.value(QStringLiteral("SharedPercent")).toInt();
+    const qsizetype outages = configList(pConfig, "Outages").size();
+    const qint64 outageEvery = qint64(pConfig.value(QStringLiteral("OutageAfterSeconds")).toInt()) * 1000;
+    int outage = 0;
+    QElapsedTimer working;
+    working.start();
     while (!deadline.hasExpired()) {
+        if (outage < outages && working.elapsed() >= (outage + 1) * outageEvery) {
+            outageRound(hand, pProgram, pConfig, outage++);
+            continue;
+        }
         const bool toShared = own.isEmpty() || hand.pick(100) < sharedPercent;
         if (toShared)
             hand.session(kTeamProject, shared[hand.pick(int(shared.size()))], true, 1 + hand.pick(2));
@@ -931,6 +1140,8 @@ inline void editorRole(vimotest::TeamProgram& pProgram, const QJsonObject& pConf
         }
         hand.pause(pConfig.value(QStringLiteral("PauseMs")).toInt());
     }
+    while (outage < outages)
+        outageRound(hand, pProgram, pConfig, outage++);
 }
 
 // The user killed in the middle of a save: his private model changed and saved, then the shared
@@ -1010,6 +1221,20 @@ struct Report
         DuplicateRights = 0, LocksLeft = 0, PresenceLeft = 0;
     // Each broken invariant with what showed it; each step the children could not take.
     QStringList Faults, Problems;
+    // Each user's first command once the server answered again after an outage, by the outage
+    // ("drop", "restart"): how many, by command, how many told done, and each refused one with
+    // its boxes.
+    struct OutageFirsts
+    {
+        int Commands = 0, Done = 0;
+        QMap<QString, int> ByCommand;
+        QStringList Refused;
+    };
+    QMap<QString, OutageFirsts> AfterOutage;
+    // How long each outage held the server away, in order ("restart 2345 ms").
+    QStringList OutageTimes;
+    // Models whose rows at the end are not those their last save told done left.
+    int SavesLost = 0;
     // The edits that changed a window, by kind.
     QMap<QString, int> Edits;
 
@@ -1051,6 +1276,32 @@ struct Report
             .arg(PresenceLeft)
             .arg(editsText())
             .arg(Views);
+    }
+    // The outages' figures, a line each; empty without outages.
+    QString outageText() const
+    {
+        QStringList lines;
+        for (auto it = AfterOutage.begin(); it != AfterOutage.end(); ++it) {
+            QStringList commands;
+            for (auto c = it->ByCommand.begin(); c != it->ByCommand.end(); ++c)
+                commands << QStringLiteral("%1 %2").arg(c.value()).arg(c.key());
+            lines << QStringLiteral("after the %1: %2 first commands (%3), %4 told done, %5 refused")
+                         .arg(it.key())
+                         .arg(it->Commands)
+                         .arg(commands.join(QStringLiteral(", ")))
+                         .arg(it->Done)
+                         .arg(it->Commands - it->Done);
+            for (const QString& refused : it->Refused)
+                lines << QStringLiteral("  refused: ") + refused;
+        }
+        if (!OutageTimes.isEmpty())
+            lines << QStringLiteral("outages: %1; saves told done and lost: %2 (%3 whose rows differed from the window at "
+                                    "once, %4 models that did not hold their last at the end)")
+                         .arg(OutageTimes.join(QStringLiteral(", ")))
+                         .arg(SaveMismatches + SavesLost)
+                         .arg(SaveMismatches)
+                         .arg(SavesLost);
+        return lines.join(u'\n');
     }
     QString editsText() const
     {
@@ -1187,6 +1438,23 @@ inline Report checkTeamRun(const std::vector<vimotest::TeamChildResult>& pChildr
             } else if (kind == QLatin1String("save-failed")) {
                 ++report.FailedSaves;
                 report.Faults << child.Name + QStringLiteral(" could not save while it held the model: ") + eventText(e);
+            } else if (kind == QLatin1String("outage")) {
+                Report::OutageFirsts& firsts = report.AfterOutage[e.value(QStringLiteral("outage")).toString()];
+                const QString command = e.value(QStringLiteral("command")).toString();
+                ++firsts.Commands;
+                ++firsts.ByCommand[command];
+                if (e.value(QStringLiteral("done")).toBool()) {
+                    ++firsts.Done;
+                } else {
+                    QStringList boxes;
+                    for (const QJsonValue& box : e.value(QStringLiteral("boxes")).toArray())
+                        boxes << u'"' + box.toString().replace(QStringLiteral("\r\n"), QStringLiteral(" ")).simplified() + u'"';
+                    firsts.Refused << QStringLiteral("%1 (%2): %3")
+                                          .arg(child.Name, command,
+                                               boxes.isEmpty() ? QStringLiteral("not done, no box") : boxes.join(QStringLiteral("; ")));
+                    report.Faults << child.Name + QStringLiteral(" was refused his first command after the ")
+                                         + e.value(QStringLiteral("outage")).toString() + QStringLiteral(": ") + eventText(e);
+                }
             } else if (kind == QLatin1String("release") && open) {
                 tenures[*open].Released = e.value(QStringLiteral("held")).toString();
             } else if (kind == QLatin1String("closed") && open) {
@@ -1297,7 +1565,7 @@ inline Report runTeam(const Plan& pPlan, const QString& pProgram, const QStringL
     }
     const QMap<QString, QString> initial = sharedRows(repository, pPlan);
     std::unique_ptr<vimotest::TcpStallProxy> network;
-    if (pPlan.DelayMs > 0) {
+    if (pPlan.DelayMs > 0 || !pPlan.Outages.isEmpty()) {
         network = std::make_unique<vimotest::TcpStallProxy>(vimotest::mariaDb().host, vimotest::mariaDb().port);
         network->delay(pPlan.DelayMs);
     }
@@ -1316,9 +1584,58 @@ inline Report runTeam(const Plan& pPlan, const QString& pProgram, const QStringL
     }
     // The start-up and the last session of a large model come on top of the working time.
     const int limit = pLimitSeconds > 0 ? pLimitSeconds : pPlan.Seconds + 180;
-    if (!run.wait(limit) && pProblem)
+    // Each outage once every user still running has his model open and changed; the users go on
+    // once the server answers again.
+    int outage = 0;
+    QStringList outageTimes, outageProblems;
+    const QDir marks(run.folder() + QStringLiteral("/barriers"));
+    const auto outages = [&] {
+        if (outage >= pPlan.Outages.size())
+            return;
+        for (int u = 0; u < pPlan.Users; ++u)
+            if (run.running(userOf(u)) && !marks.exists(outageReadyMark(outage, userOf(u)) + QStringLiteral(".mark")))
+                return;
+        const QString kind = pPlan.Outages[outage];
+        QElapsedTimer away;
+        away.start();
+        QString problem;
+        if (kind == QLatin1String("drop"))
+            network->cut();
+        else if (kind == QLatin1String("restart"))
+            problem = vimotest::serverRestart(repository.connection());
+        else
+            problem = QStringLiteral("no such outage");
+        outageTimes << QStringLiteral("%1 %2 ms").arg(kind).arg(away.elapsed());
+        if (!problem.isEmpty())
+            outageProblems << kind + QStringLiteral(": ") + problem;
+        QFile over(marks.filePath(outageOverMark(outage) + QStringLiteral(".mark")));
+        over.open(QIODevice::WriteOnly);
+        ++outage;
+    };
+    if (!run.wait(limit, outages) && pProblem)
         *pProblem = QStringLiteral("the children ran past %1 s and were killed").arg(limit);
-    return checkTeamRun(run.results(), repository, initial);
+    report = checkTeamRun(run.results(), repository, initial);
+    report.Problems << outageProblems;
+    if (pPlan.Outages.isEmpty())
+        return report;
+    report.OutageTimes = outageTimes;
+    if (outage < pPlan.Outages.size())
+        report.Problems << QStringLiteral("%1 of the %2 outages came").arg(outage).arg(pPlan.Outages.size());
+    // No save told done is lost: each model holds at the end what its last told save left.
+    std::map<QString, std::pair<qint64, QString>> lastLeft;
+    for (const vimotest::TeamChildResult& child : run.results())
+        for (const QJsonObject& e : child.eventsOf("release")) {
+            auto& left = lastLeft[e.value(QStringLiteral("model")).toString()];
+            if (e.value(QStringLiteral("t")).toInteger() >= left.first)
+                left = {e.value(QStringLiteral("t")).toInteger(), e.value(QStringLiteral("held")).toString()};
+        }
+    for (const auto& [model, left] : lastLeft)
+        if (const QString now = repositoryRows(repository.connection().database(), model).hash(); now != left.second) {
+            ++report.SavesLost;
+            report.Faults << QStringLiteral("%1 holds rows %2 at the end, but its last save told done left %3")
+                                 .arg(model, now, left.second);
+        }
+    return report;
 }
 
 // ---- a user killed in the middle of a save ---------------------------------------------------------

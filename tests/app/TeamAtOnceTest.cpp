@@ -1,10 +1,13 @@
 // A team at once on the MariaDB test server, each user in a program process of his own
 // (TeamAtOnce.h): short seeded runs of a few users on shared and private models, with the
-// invariants checked after each, and a user killed in the middle of a save. By hand,
+// invariants checked after each, a drop of every user's connection and a restart of the server
+// while each has a model open and changed, and a user killed in the middle of a save. By hand,
 // VIMO_TEAM_SECONDS sets how long each user works and VIMO_TEAM_KEEP names a folder that gets the
 // children's logs. bench/bench_team_at_once runs the long mode (a dozen users, minutes, models of
 // up to 2,000 objects) and measures it.
 #include "TeamAtOnce.h"
+
+#include "support/ServerRestart.h"
 
 #include <QCoreApplication>
 
@@ -61,6 +64,36 @@ TEST(TeamAtOnce, SeededTeamsKeepEverySaveLockAndRightId)
     }
     for (const char* what : {"drag", "task", "relationship", "delete", "rename"})
         EXPECT_GT(edits.value(QLatin1String(what)), 0) << what << " never changed a window";
+}
+
+// Every user's connection dropped at once, then the server restarted, while each has a model of
+// his own open and changed: each user's first command once the server answers again (an open of
+// another model, the save button, the autosave, a new task, by turns) is told done, and every
+// save told done stays.
+TEST(TeamAtOnce, EveryUsersFirstCommandAfterADropAndARestartIsToldDone)
+{
+    // The restart ends every session of its server, and the test processes beside share theirs.
+    const vimotest::MariaDbOwnServer server;
+    ASSERT_TRUE(server.problem().isEmpty()) << server.problem().toStdString();
+    Plan plan;
+    plan.Seed = 5;
+    plan.Users = 4;
+    plan.NewProjects = false;
+    plan.Outages = {QStringLiteral("drop"), QStringLiteral("restart")};
+    QString problem;
+    const Report report = runTeam(plan, QCoreApplication::applicationFilePath(), teamChildArguments(), &problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    std::printf("%s\n%s\n", qPrintable(report.summary()), qPrintable(report.outageText()));
+    EXPECT_TRUE(report.Problems.isEmpty()) << report.listed(report.Problems).toStdString();
+    EXPECT_TRUE(report.Faults.isEmpty()) << report.listed(report.Faults).toStdString();
+    for (const QString& outage : plan.Outages) {
+        SCOPED_TRACE(outage.toStdString());
+        const Report::OutageFirsts firsts = report.AfterOutage.value(outage);
+        EXPECT_EQ(firsts.Commands, plan.Users);
+        EXPECT_EQ(firsts.Done, plan.Users) << firsts.Refused.join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(firsts.ByCommand.size(), outageCommands().size()) << "every kind of first command once";
+    }
+    EXPECT_EQ(report.SavesLost, 0);
 }
 
 TEST(TeamAtOnce, AUserKilledInTheMiddleOfASaveComesBackAsHisLockAndPresenceAge)
