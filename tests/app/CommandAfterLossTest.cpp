@@ -10,11 +10,15 @@
 #include "explorer/FormEditDatabase.h"
 #include "explorer/FormEditGroup.h"
 #include "explorer/FormEditModel.h"
+#include "support/CanvasHand.h"
+#include "support/MariaDbSessions.h"
 #include "support/ModalSupport.h"
+#include "support/WaitWindowSupport.h"
 
 #include <QCursor>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -147,5 +151,38 @@ TEST(CommandAfterLoss, APasteAfterALossComesBackAndPastesOrSaysWhyNot)
         EXPECT_TRUE(world.Boxes.front().contains(QStringLiteral("conexión"))) << world.Boxes.front().toStdString();
         EXPECT_EQ(undo.Count, steps) << "a step in the undo history";
         EXPECT_EQ(ana.model()->cObjects().size(), shown) << "the window shows a task the rows do not hold";
+    }
+}
+
+// A save given right after a task was dragged, while the server is silent for 2.5 s from the
+// save's click: the save waits in its window, nothing cuts the session, and once the server
+// answers it is told done. Given at once after the drag and 1.5 s later.
+TEST(CommandAfterLoss, ASaveRightAfterADragWaitsThroughASilenceAndIsToldDone)
+{
+    for (const int gapMs : {0, 1500}) {
+        SCOPED_TRACE(gapMs);
+        lockWaitWorld world(true);
+        lockWaitChangeModel(world);
+        modelopentest::Client& ana = world.ana();
+        AdoConnection& connection = *ana.services().pConnection;
+        const QString session = vimotest::mariaDbSessionOf(connection);
+        const QString before = world.taskX();
+        vimotest::CanvasHand hand{ana.canvas()};
+        const QPoint from = modelopentest::Client::centreOf(ana.object(QStringLiteral("STASK1")));
+        hand.drag(from, from + QPoint(60, 40));
+        if (gapMs > 0)
+            QTest::qWait(gapMs);
+        world.Boxes.clear();
+        world.relay->stall(true);
+        QObject lifetime;
+        QTimer::singleShot(2500, &lifetime, [&world] { world.relay->stall(false); });
+        world.clickSave();
+        vimotest::commandReturnedToTheLoop();
+        world.relay->stall(false);
+        EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+        ASSERT_NE(ana.model(), nullptr);
+        EXPECT_FALSE(ana.model()->Changed) << "the save was not told done";
+        EXPECT_NE(world.taskX(), before) << "the drag was not written";
+        EXPECT_EQ(vimotest::mariaDbSessionOf(connection), session) << "the session was cut";
     }
 }
