@@ -1,6 +1,7 @@
 #include "explorer/FormProjectTree.h"
 
 #include "core/FormWriterWait.h"
+#include "core/kfgDeferWork.h"
 #include "explorer/kClassProcessExplorer.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
@@ -128,10 +129,7 @@ TfrmProjectTree::TfrmProjectTree(QWidget* pParent)
     tmrExecution = new QTimer(this);
     tmrExecution->setSingleShot(true);
     tmrExecution->setInterval(1);
-    connect(tmrExecution, &QTimer::timeout, this, [this] {
-        FBuildProject();
-        close();
-    });
+    connect(tmrExecution, &QTimer::timeout, this, [this] { FBuildWhenFree(); });
     FSetTexts();
 }
 
@@ -250,6 +248,16 @@ int TfrmProjectTree::FCountModels(const QString& pProjectID)
     barReading->setMaximum(count);
     barWriting->setMaximum(count);
     return count;
+}
+
+void TfrmProjectTree::FBuildWhenFree()
+{
+    // The program's own work (a timer's tick) may send a statement as the window's loop starts: the
+    // read sent beside it would be refused, so it runs once that statement has ended.
+    if (kfgDeferWhileStatementRuns(this, pQuery ? pQuery->Connection() : nullptr, [this] { FBuildWhenFree(); }))
+        return;
+    FBuildProject();
+    close();
 }
 
 bool TfrmProjectTree::FBuildProject()

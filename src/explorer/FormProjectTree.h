@@ -95,6 +95,9 @@ protected:
 
 private:
     void FSetTexts();
+    // The project build of the window's timer, once no statement of other work runs on the
+    // connection.
+    void FBuildWhenFree();
     int FAddRootModels(QTreeWidgetItem* pGroupNode);
     int FAddModelLevel(int pLevel);
     QTreeWidgetItem* FPlace(QTreeWidgetItem* pParent, int pRow);
