@@ -195,8 +195,8 @@ void TfrmWriterWait::cStatementEnded()
 void TfrmWriterWait::FPostEnd(int pCommandDepth)
 {
     QTimer::singleShot(0, this, [this, pCommandDepth] {
-        // Nor while the command goes on in a window's loop of its own (the explorer's read of the
-        // project a copy wrote into), however deep the click that waited last.
+        // Not inside the command, nor while it goes on in a window's loop of its own (the
+        // explorer's read of the project a copy wrote into), however deep the click that waited last.
         if ((kApplication::cDepth() > pCommandDepth || AdoConnection::cCommandGoesOn()) && isVisible()) {
             FPostEnd(pCommandDepth);
             return;
