@@ -154,6 +154,10 @@ void TfrmProjectTree::showEvent(QShowEvent* pEvent)
     QDialog::showEvent(pEvent);
     if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr)
         move(main->geometry().center() - rect().center());
+    // A statement under way as the window shows is one whose wait showed it: the build runs inside
+    // that statement's wait, and waiting for its end would wait for ever.
+    AdoConnection* connection = pQuery ? pQuery->Connection() : nullptr;
+    mBusyAtShow = connection && (connection->cRunsAside() || connection->cWaitingForWriters());
     tmrExecution->start();
 }
 
@@ -254,7 +258,8 @@ void TfrmProjectTree::FBuildWhenFree()
 {
     // The program's own work (a timer's tick) may send a statement as the window's loop starts: the
     // read sent beside it would be refused, so it runs once that statement has ended.
-    if (kfgDeferWhileStatementRuns(this, pQuery ? pQuery->Connection() : nullptr, [this] { FBuildWhenFree(); }))
+    AdoConnection* connection = pQuery ? pQuery->Connection() : nullptr;
+    if (!mBusyAtShow && kfgDeferWhileStatementRuns(this, connection, [this] { FBuildWhenFree(); }))
         return;
     FBuildProject();
     close();
