@@ -5,8 +5,9 @@
 // Ctrl+Z of a deletion (its restore writes the rows back) and the Ctrl+X that deletes them again;
 // and, on the slow server only, the commands that tell how they were given up: a new model and a
 // new group in the explorer, a model's description, a relationship's dialog, a save, the explorer's
-// refresh, a new account, the copy of a model into another project, its Word document, a project's
-// backup, the methodology's save and rows pasted from a spreadsheet.
+// refresh, a new account, the copy of a model into another project, the move of a model to another
+// group, its Word document, a project's backup, the methodology's save and rows pasted from a
+// spreadsheet.
 // Each is done as a person does it, and runs
 // - behind another connection that holds the rows it writes for 12 s in an open transaction, let go
 //   then (the command goes through) or given up with Cancelar 2.5 s after the wait window shows;
@@ -169,9 +170,7 @@ struct benchCommand
     const char* Name;
     // Whether the repository has the group G2 (and no model is opened before the command).
     bool SecondGroup = false;
-    // The repository's rows of the commands given up (givenuptest::givenUpContent), and whether
-    // M1 is opened and changed before the command (it is, but for SecondGroup, unless told).
-    bool GivenUpContent = false;
+    // Whether M1 is opened and changed before the command (it is, but for SecondGroup, unless told).
     bool OpenModel = true;
     // The command runs on the slow server only: it writes no rows another connection could hold
     // for it in a way it waits for.
@@ -187,6 +186,9 @@ struct benchCommand
     std::function<void(lockWaitWorld&)> Prepare;
     std::function<void(lockWaitWorld&, const std::function<void()>& pBegin)> Act;
     QStringList Hold = kModelRows;
+    // The rows written before the explorer shows them, where they are not those of SecondGroup
+    // (the commands given up: givenuptest::givenUpContent).
+    std::function<void(modelopentest::World&)> Content;
 };
 
 // "n|m": the counts of the statements, read on the other connection.
@@ -379,8 +381,8 @@ std::vector<benchCommand> benchCommands()
                            std::function<void(lockWaitWorld&, givenUpHand&)> pHand, std::function<QString(lockWaitWorld&)> pRows,
                            std::function<bool(const QString&, const QString&)> pThrough, const char* pDoneBox = nullptr) {
         benchCommand command;
+        command.Content = givenuptest::givenUpContent;
         command.Name = pName;
-        command.GivenUpContent = true;
         command.OpenModel = pOpenModel;
         command.SlowOnly = true;
         command.DoneBox = pDoneBox;
@@ -428,6 +430,9 @@ std::vector<benchCommand> benchCommands()
           count("SELECT COUNT(*) FROM dbUser"), grew(1));
     given("copy of a model", false, givenuptest::givenUpCopyPrepare, givenuptest::givenUpCopyModel,
           count("SELECT COUNT(*) FROM dbModel"), grew(1));
+    given("move of a model to another group", false, givenuptest::givenUpMovePrepare, givenuptest::givenUpMoveModel,
+          count("SELECT GroupID FROM dbModel WHERE ModelID = 'M2'"), is("G2"));
+    commands.back().Content = givenuptest::givenUpMoveContent;
     given("Word document of a model", false,
           [](lockWaitWorld& w) {
               made.clear();
@@ -503,8 +508,8 @@ commandFigure runCommand(const benchCommand& pCommand, const conditionInfo& pCon
     std::function<void(modelopentest::World&)> content;
     if (pCommand.SecondGroup)
         content = lockwaittest::lockWaitAddSecondGroup;
-    else if (pCommand.GivenUpContent)
-        content = givenuptest::givenUpContent;
+    else if (pCommand.Content)
+        content = pCommand.Content;
     lockWaitWorld world(true, content);
     if (!pCommand.SecondGroup && pCommand.OpenModel)
         lockwaittest::lockWaitChangeModel(world);

@@ -10,6 +10,7 @@
 #include "account/FormRepositoryAdministrator.h"
 #include "editor/TfrmModel.h"
 #include "explorer/FormProjectTree.h"
+#include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
@@ -651,6 +652,10 @@ bool TfrmMDI::FProjectBuild(QTreeWidgetItem* pProjectNode)
     builder->FSetParameters(&Services.qryExclusive, treProcessExplorer, true, pProjectNode, Services.CurrentUserID);
     builder->RepairAllowed = FUserMayChangeProject(kfgTreeNodeID(pProjectNode));
     builder->MachineName = Services.MachineName;
+    // The build goes on in the window's own loop, part of the command that asked for it (a copy's
+    // target, a refresh): its statements wait in that command's wait window, which the loop's idle
+    // moment before them does not end.
+    const AdoConnection::CommandGoesOn goesOn;
     builder->exec();
     builder->close();
     return builder->LastError.isEmpty();

@@ -2,6 +2,7 @@
 // saving the open model and renaming a model from outside the explorer.
 
 #include "app/FormMDI.h"
+#include "core/FormWriterWait.h"
 #include "editor/TfrmModel.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgCommandStop.h"
@@ -71,6 +72,7 @@ void TfrmMDI::actFileRefreshExecute(QObject* pSender)
     const QString projectID = explorer.ProjectID;
     const QString groupID = explorer.GroupID;
     QString modelID = QStringLiteral("0");
+    bool givenUp = false;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const std::unique_ptr<void, void (*)(void*)> restore(
@@ -84,7 +86,12 @@ void TfrmMDI::actFileRefreshExecute(QObject* pSender)
                 modelID = window->ModelID;
                 // A save that wrote nothing keeps the window; the user learns why, the save given up
                 // in its wait included.
-                if (!FModelSaveClose(window, true) && !window->SaveFailure.isEmpty())
+                const bool saved = FModelSaveClose(window, true);
+                // Given up in the save's wait, the refresh is given up whole: the explorer is not
+                // read again from the server the user stopped waiting for. Known before the box,
+                // which ends the wait.
+                givenUp = !saved && (kfgCommandGivenUp() || kfgWriterWaitCancelledThisTurn());
+                if (!saved && !window->SaveFailure.isEmpty())
                     kfgMessageWarning(QStringLiteral(" MODELO NO GRABADO \r\n \r\n Sistema no puede grabar el modelo \r\n \r\n ")
                                       + window->ModelName + QStringLiteral(" \r\n \r\n ") + window->SaveFailure
                                       + QStringLiteral(" \r\n \r\n El modelo sigue abierto "));
@@ -94,6 +101,10 @@ void TfrmMDI::actFileRefreshExecute(QObject* pSender)
                 window->Changed = false;
                 FModelSaveClose(window, true);
             }
+        }
+        if (givenUp) {
+            FUpdateActions();
+            return;
         }
         // The rebuild frees the nodes the explorer points at.
         ExplorerServices.ProcessExplorer.cNodeSelect(nullptr);

@@ -175,7 +175,9 @@ void TfrmWriterWait::cStatementEnded()
 void TfrmWriterWait::FPostEnd(int pCommandDepth)
 {
     QTimer::singleShot(0, this, [this, pCommandDepth] {
-        if (kApplication::cDepth() > pCommandDepth && isVisible()) {
+        // Not inside the command, nor while it goes on in a window's loop of its own (the
+        // explorer's read of the project a copy wrote into), however deep the click that waited last.
+        if ((kApplication::cDepth() > pCommandDepth || AdoConnection::cCommandGoesOn()) && isVisible()) {
             FPostEnd(pCommandDepth);
             return;
         }

@@ -34,3 +34,12 @@ bool kfgDeferWhileBusy(QObject* pContext, AdoConnection* pConnection, std::funct
     }
     return pConnection->cDeferWhileInTransaction(pContext, std::move(kept));
 }
+
+bool kfgDeferWhileStatementRuns(QObject* pContext, AdoConnection* pConnection, std::function<void()> pWork)
+{
+    if (!pConnection || !(pConnection->cRunsAside() || pConnection->cWaitingForWriters()))
+        return false;
+    // The work is the command's own, which waits for it: it runs even in a program that closes.
+    QTimer::singleShot(kBusyLookMs, pContext, std::move(pWork));
+    return true;
+}

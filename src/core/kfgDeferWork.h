@@ -17,3 +17,8 @@ class QObject;
 // dropped. False, keeping nothing, when the work may run now. A null pConnection counts the
 // boxes only.
 bool kfgDeferWhileBusy(QObject* pContext, AdoConnection* pConnection, std::function<void()> pWork);
+// The same for work that a window's own loop runs as part of the command under way (the explorer's
+// read of a project): it waits only while a statement of other work (a timer's) runs aside on
+// pConnection or waits there, not for the boxes and the wait window of the command it belongs to,
+// and it runs then whatever the program does meanwhile (the command waits for it).
+bool kfgDeferWhileStatementRuns(QObject* pContext, AdoConnection* pConnection, std::function<void()> pWork);

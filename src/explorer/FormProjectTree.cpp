@@ -1,6 +1,7 @@
 #include "explorer/FormProjectTree.h"
 
 #include "core/FormWriterWait.h"
+#include "core/kfgDeferWork.h"
 #include "explorer/kClassProcessExplorer.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
@@ -128,10 +129,7 @@ TfrmProjectTree::TfrmProjectTree(QWidget* pParent)
     tmrExecution = new QTimer(this);
     tmrExecution->setSingleShot(true);
     tmrExecution->setInterval(1);
-    connect(tmrExecution, &QTimer::timeout, this, [this] {
-        FBuildProject();
-        close();
-    });
+    connect(tmrExecution, &QTimer::timeout, this, [this] { FBuildWhenFree(); });
     FSetTexts();
 }
 
@@ -156,6 +154,10 @@ void TfrmProjectTree::showEvent(QShowEvent* pEvent)
     QDialog::showEvent(pEvent);
     if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr)
         move(main->geometry().center() - rect().center());
+    // A statement under way as the window shows is one whose wait showed it: the build runs inside
+    // that statement's wait, and waiting for its end would wait for ever.
+    AdoConnection* connection = pQuery ? pQuery->Connection() : nullptr;
+    mBusyAtShow = connection && (connection->cRunsAside() || connection->cWaitingForWriters());
     tmrExecution->start();
 }
 
@@ -250,6 +252,17 @@ int TfrmProjectTree::FCountModels(const QString& pProjectID)
     barReading->setMaximum(count);
     barWriting->setMaximum(count);
     return count;
+}
+
+void TfrmProjectTree::FBuildWhenFree()
+{
+    // The program's own work (a timer's tick) may send a statement as the window's loop starts: the
+    // read sent beside it would be refused, so it runs once that statement has ended.
+    AdoConnection* connection = pQuery ? pQuery->Connection() : nullptr;
+    if (!mBusyAtShow && kfgDeferWhileStatementRuns(this, connection, [this] { FBuildWhenFree(); }))
+        return;
+    FBuildProject();
+    close();
 }
 
 bool TfrmProjectTree::FBuildProject()

@@ -95,6 +95,11 @@ protected:
 
 private:
     void FSetTexts();
+    // The project build of the window's timer, once no statement of other work runs on the
+    // connection.
+    void FBuildWhenFree();
+    // A statement was under way when the window showed (the build runs inside its wait).
+    bool mBusyAtShow = false;
     int FAddRootModels(QTreeWidgetItem* pGroupNode);
     int FAddModelLevel(int pLevel);
     QTreeWidgetItem* FPlace(QTreeWidgetItem* pParent, int pRow);

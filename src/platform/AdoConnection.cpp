@@ -192,6 +192,41 @@ void AdoConnection::cClose()
         FTransactionEnded();
 }
 
+void AdoConnection::cCloseUnwaited()
+{
+    if (mDriver != AdoDriver::MariaDB || mRunner->Aside() || !mRunner->FHasWorker() || !cConnected()) {
+        cClose();
+        return;
+    }
+    // The statements the queries keep go to the connection's thread, behind what it runs.
+    const std::vector<AdoQuery*> holders = std::move(mStatementHolders);
+    mStatementHolders.clear();
+    for (AdoQuery* holder : holders)
+        holder->FStatementsDrop();
+    // The session, its thread and its driver go to a thread of their own, which waits for the
+    // work under way and then closes and forgets them; this connection goes on closed, with a
+    // name of its own.
+    QSqlDatabase database = mDatabase;
+    mDatabase = QSqlDatabase();
+    const QString name = mConnectionName;
+    mConnectionName = FNextConnectionName();
+    mRunner->FAbandonWorker(
+        [database]() mutable {
+            database.close();
+            database = QSqlDatabase();
+        },
+        [name] { QSqlDatabase::removeDatabase(name); });
+    const bool ended = mInTransaction;
+    mInTransaction = false;
+    mEnded = false;
+    mWriterLocks.clear();
+    mRunner->FConnectionClosed();
+    mServerMariaDb = -1;
+    mCollation.reset();
+    if (ended)
+        FTransactionEnded();
+}
+
 AdoCollation& AdoConnection::Collation()
 {
     if (!mCollation)
@@ -375,33 +410,55 @@ QSqlDatabase AdoConnection::FNewMariaDbDatabase(const QString& pName) const
 bool AdoConnection::FOpenMariaDb(QString* pError)
 {
     mDatabase = FNewMariaDbDatabase(mConnectionName);
-    // The open holds its own copy of the database: one given up ends on its own, after this
-    // connection has gone on.
-    if (!mComeBack->FOpenAside([database = mDatabase]() mutable { return database.open(); }, mOpenDelayMs)) {
-        *pError = kfgAdoErrorText(mDatabase.lastError());
+    std::vector<std::pair<QString, bool>> setup{
+        {QStringLiteral("SET NAMES utf8mb4"), true},
+        // A value its column cannot hold whole is refused, never cut or replaced with a warning,
+        // whatever mode the server gives its sessions.
+        {QStringLiteral("SET SESSION sql_mode = IF(FIND_IN_SET('STRICT_TRANS_TABLES', @@SESSION.sql_mode)"
+                        " OR FIND_IN_SET('STRICT_ALL_TABLES', @@SESSION.sql_mode), @@SESSION.sql_mode,"
+                        " CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'STRICT_TRANS_TABLES'))"),
+         true},
+        // The program sends sets of up to 500 ids in one IN list. Past 200 values the server
+        // guesses how many rows they match from its index statistics instead of looking, and
+        // statistics that lag behind the rows (a table just filled or emptied) turn such a
+        // statement into a scan of the whole table; looking costs a few microseconds a value. Only
+        // the plans change: a server without the setting keeps its own.
+        {QStringLiteral("SET SESSION eq_range_index_dive_limit = 0"), false},
+    };
+    const bool snapshot = mSnapshotAtOpen && !mReadOnly;
+    if (snapshot) {
+        // As BeginReadSnapshot: the level for the next transaction only.
+        setup.emplace_back(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"), true);
+        setup.emplace_back(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"), true);
+    }
+    // The open holds its own copy of the database and sets its session up in the same step, off the
+    // interface thread: one given up ends on its own, settings and all, after this connection has
+    // gone on. What it met is told through a text of its own for the same reason.
+    auto failure = std::make_shared<QString>();
+    if (!mComeBack->FOpenAside(
+            [database = mDatabase, setup, failure]() mutable {
+                if (!database.open())
+                    return false;
+                QSqlQuery query(database);
+                for (const auto& [text, needed] : setup)
+                    if (!AdoStatementWatch::cExec(nullptr, query, text) && needed) {
+                        *failure = kfgAdoErrorText(query.lastError());
+                        return false;
+                    }
+                return true;
+            },
+            mOpenDelayMs)) {
+        *pError = failure->isEmpty() ? kfgAdoErrorText(mDatabase.lastError()) : *failure;
+        if (mDatabase.isOpen())
+            mDatabase.close();
         return false;
     }
     // Where a lost session is asked after first, with no name to look up.
     FSessionPeer(&mPeerHost, &mPeerPort);
-    QSqlQuery query(mDatabase);
-    if (!AdoStatementWatch::cExec(this, query, QStringLiteral("SET NAMES utf8mb4"))) {
-        *pError = kfgAdoErrorText(query.lastError());
-        return false;
+    if (snapshot) {
+        mInTransaction = true;
+        mEnded = false;
     }
-    // A value its column cannot hold whole is refused, never cut or replaced with a warning,
-    // whatever mode the server gives its sessions.
-    if (!AdoStatementWatch::cExec(this, query, QStringLiteral("SET SESSION sql_mode = IF(FIND_IN_SET('STRICT_TRANS_TABLES', @@SESSION.sql_mode)"
-                                   " OR FIND_IN_SET('STRICT_ALL_TABLES', @@SESSION.sql_mode), @@SESSION.sql_mode,"
-                                   " CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'STRICT_TRANS_TABLES'))"))) {
-        *pError = kfgAdoErrorText(query.lastError());
-        return false;
-    }
-    // The program sends sets of up to 500 ids in one IN list. Past 200 values the server guesses
-    // how many rows they match from its index statistics instead of looking, and statistics
-    // that lag behind the rows (a table just filled or emptied) turn such a statement into a
-    // scan of the whole table; looking costs a few microseconds a value. Only the plans change:
-    // a server without the setting keeps its own.
-    AdoStatementWatch::cExec(this, query, QStringLiteral("SET SESSION eq_range_index_dive_limit = 0"));
     return !mReadOnly || FStartReadOnlySession(pError);
 }
 

@@ -102,6 +102,9 @@ public:
     // Takes every setting of another connection (driver, place, login, time-outs, column types),
     // so that a second session reaches the same database; read-only mode stays as it is.
     void cCopySettings(const AdoConnection& pOther);
+    // MariaDB: the next cOpen also begins a read snapshot (BeginReadSnapshot) in the same step as
+    // its connect, so that a command given up there leaves the whole of it to end on its own.
+    void cSetSnapshotAtOpen(bool pSnapshot) { mSnapshotAtOpen = pSnapshot; }
 
     AdoDriver Driver() const { return mDriver; }
     QString Server() const { return mServer; }
@@ -117,6 +120,12 @@ public:
     bool OpenFileLocked() const { return mOpenFileLocked; }
     // Closes; harmless when closed. An open transaction is rolled back.
     void cClose();
+    // Closes a MariaDB session whose work nobody needs any more (a read snapshot's own, which wrote
+    // nothing): its transaction ends with it on the server, and whatever still runs or waits on its
+    // thread (a statement let go after a Cancelar, its stop, a rollback) ends there on its own, the
+    // close after it, while the caller goes on at once. Elsewhere, and where nothing of it ever ran
+    // off this thread, as cClose.
+    void cCloseUnwaited();
     // How the database compares texts, for sets a command looks up in memory in place of a
     // statement; made at the first use after an open and kept until the connection closes.
     AdoCollation& Collation();
@@ -277,6 +286,8 @@ public:
         CommandGoesOn(const CommandGoesOn&) = delete;
         CommandGoesOn& operator=(const CommandGoesOn&) = delete;
     };
+    // Whether a CommandGoesOn stands.
+    static bool cCommandGoesOn();
     // The seconds after which a server that leaves the wait's own questions unanswered counts as
     // silent: a wait given up then ends the session instead of stopping the statement (5 by
     // default; the program sets its WaitPingTimeout).
@@ -515,6 +526,7 @@ private:
     bool mCreateIfMissing = false;
     bool mOpenFileLocked = false;
     bool mReadOnly = false;
+    bool mSnapshotAtOpen = false;
     AdoStatementLimits mLimits;
     // MariaDB read-only sessions: the statement that reads 1 while the session is as opened.
     QString mSessionCheck;

@@ -41,13 +41,23 @@ bool AdoReadSnapshot::cBegin(QString* pError)
     if (mMain->Driver() != AdoDriver::SQLite && !mMain->InTransaction()) {
         auto own = std::make_unique<AdoConnection>();
         own->cCopySettings(*mMain);
+        // Begun with the connect, in the one step a Cancelar leaves to end on its own; a session
+        // opened again later (a come-back) begins none by itself (cRenew).
+        own->cSetSnapshotAtOpen(true);
         QString error;
-        if (!own->cOpen(&error)) {
+        const bool opened = own->cOpen(&error);
+        own->cSetSnapshotAtOpen(false);
+        if (!opened) {
             if (pError)
                 *pError = error;
             return false;
         }
         mOwn = std::move(own);
+        if (mOwn->InTransaction()) {
+            mOwnsTransaction = true;
+            mActive = true;
+            return true;
+        }
     }
     if (FStart(pError))
         return true;
@@ -80,7 +90,17 @@ bool AdoReadSnapshot::cRenew(QString* pError)
 
 void AdoReadSnapshot::cEnd()
 {
-    AdoConnection* connection = mOwn ? mOwn.get() : mMain;
+    if (mOwn) {
+        // The own session wrote nothing: its transaction ends with it, and what it still has under
+        // way (a read let go after a Cancelar, its stop) ends on its own thread, never waited for
+        // by the command.
+        mActive = false;
+        mOwnsTransaction = false;
+        mOwn->cCloseUnwaited();
+        mOwn.reset();
+        return;
+    }
+    AdoConnection* connection = mMain;
     if (mActive && mOwnsTransaction && connection && connection->cConnected() && connection->InTransaction()) {
         try {
             // Nothing was written: the end only lets the state go.
@@ -90,9 +110,6 @@ void AdoReadSnapshot::cEnd()
     }
     mActive = false;
     mOwnsTransaction = false;
-    if (mOwn)
-        mOwn->cClose();
-    mOwn.reset();
 }
 
 bool AdoReadSnapshot::cStands()

@@ -45,6 +45,8 @@ public:
     bool Aside() const { return mAside.load(); }
     // Work runs or waits to on the connection's thread.
     bool FWorkerBusy() const;
+    // The connection has a thread of its own: something of it ran off the waiting thread.
+    bool FHasWorker() const { return mWorker != nullptr; }
     // A connect given up while under way: its thread is left to end it on a thread of its own,
     // where pClose runs once it has ended and pForget once that thread is gone too; the next work
     // gets a thread of its own.

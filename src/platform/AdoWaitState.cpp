@@ -136,6 +136,11 @@ AdoConnection::CommandGoesOn::~CommandGoesOn()
     --adoCommandsGoingOn();
 }
 
+bool AdoConnection::cCommandGoesOn()
+{
+    return adoCommandsGoingOn() > 0;
+}
+
 void AdoConnection::cSetSilentSeconds(int pSeconds)
 {
     adoSilentSeconds() = std::max(1, pSeconds);

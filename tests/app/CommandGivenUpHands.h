@@ -293,6 +293,40 @@ inline void givenUpCopyModel(lockWaitWorld& pWorld, givenUpHand& pHand)
     mouse.release();
 }
 
+// The repository of the given-up commands with the second group G2 of the project D1: the move's
+// target.
+inline void givenUpMoveContent(modelopentest::World& pWorld)
+{
+    givenUpContent(pWorld);
+    lockwaittest::lockWaitAddSecondGroup(pWorld);
+}
+
+// The model M2, open in the editor, dragged from its group G1 onto the group G2 of the same project
+// in the explorer, and the move confirmed.
+inline void givenUpMoveModel(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    modelopentest::Client& c = pWorld.ana();
+    QTreeWidgetItem* source = c.node(QStringLiteral("M2"));
+    QTreeWidgetItem* target = c.node(QStringLiteral("G2"));
+    vimotest::ExplorerMouseDrag mouse(*c.Window);
+    if (!source || !target || !mouse.onto(source, target))
+        throw std::runtime_error("the drop of the model on G2 is not offered");
+    vimotest::onModal<TfrmMerge>(c.Window.get(), [&pHand](TfrmMerge* pDialog) {
+        pHand.Begin();
+        QTest::mouseClick(pDialog->btnYes, Qt::LeftButton);
+        if (pDialog->isVisible())
+            pDialog->done(QDialog::Rejected);
+    });
+    mouse.drop();
+    mouse.release();
+}
+
+inline void givenUpMovePrepare(lockWaitWorld& pWorld)
+{
+    if (!pWorld.ana().click(QStringLiteral("M2")))
+        throw std::runtime_error("no node M2");
+}
+
 inline void givenUpCopyPrepare(lockWaitWorld& pWorld)
 {
     // The target project's row loads it; then the source's.
