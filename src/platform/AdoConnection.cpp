@@ -88,11 +88,17 @@ int statementProgress(void* pConnection)
 bool adoTransactionCall(AdoConnection* pConnection, QSqlDatabase& pDatabase, bool (QSqlDatabase::*pCall)(), const char* pText)
 {
     const bool layer = pCall == &QSqlDatabase::rollback;
-    const auto call = [&] { return (pDatabase.*pCall)(); };
+    // A begin given up in its wait is let go like a read: the rollback its caller posts behind it
+    // leaves the session as it was (FBeginTrans).
+    const AdoConnection::LetGo letGo =
+        pCall == &QSqlDatabase::transaction ? AdoConnection::LetGo::Reading : AdoConnection::LetGo::Never;
+    // Its own handle of the database: a call let go may outlive this frame and the connection's
+    // own handle.
+    const auto call = [database = pDatabase, pCall]() mutable { return (database.*pCall)(); };
     if (!AdoStatementWatch::cObserved())
-        return pConnection->Runner().FServerRun(call, layer);
+        return pConnection->Runner().FServerRun(call, layer, letGo);
     AdoStatementWatch watch(pConnection, QString::fromLatin1(pText));
-    const bool done = pConnection->Runner().FServerRun(call, layer);
+    const bool done = pConnection->Runner().FServerRun(call, layer, letGo);
     watch.cEnd(done);
     return done;
 }
@@ -771,10 +777,22 @@ void AdoConnection::FBeginTrans(bool pWriter)
             throw AdoError(QStringLiteral("BeginTrans: ") + QString::fromUtf8(sqlite3_errmsg(mSqlite)).trimmed(),
                            sqlite3_extended_errcode(mSqlite), true);
         watch.cEnd(true);
-    } else if (!adoTransactionCall(this, mDatabase, &QSqlDatabase::transaction, "BEGIN")) {
-        const QSqlError failure = mDatabase.lastError();
-        throw AdoError(QStringLiteral("BeginTrans: %1").arg(kfgAdoErrorText(failure)), failure.nativeErrorCode().toInt(),
-                       mSqlite != nullptr);
+    } else {
+        bool begun = false;
+        try {
+            begun = adoTransactionCall(this, mDatabase, &QSqlDatabase::transaction, "BEGIN");
+        } catch (const AdoError&) {
+            // Given up in its wait, the begin still runs on the connection's thread: the rollback
+            // behind it, which nobody waits for, ends what it began before anything else is sent.
+            if (mRunner->FPostsLayerWork())
+                mRunner->FPostLayerWork([database = mDatabase]() mutable { database.rollback(); });
+            throw;
+        }
+        if (!begun) {
+            const QSqlError failure = mDatabase.lastError();
+            throw AdoError(QStringLiteral("BeginTrans: %1").arg(kfgAdoErrorText(failure)),
+                           failure.nativeErrorCode().toInt(), mSqlite != nullptr);
+        }
     }
     mInTransaction = true;
     mEnded = false;

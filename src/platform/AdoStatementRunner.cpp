@@ -393,10 +393,10 @@ void AdoStatementRunner::FLetGoSettle()
     }
 }
 
-bool AdoStatementRunner::FServerRun(const std::function<bool()>& pRun, bool pLayer)
+bool AdoStatementRunner::FServerRun(const std::function<bool()>& pRun, bool pLayer, AdoConnection::LetGo pLetGo)
 {
     if (FRowWaitsOn())
-        return FRunWaitingForRows(pRun, pLayer || mLayerStatements > 0);
+        return FRunWaitingForRows(pRun, pLayer || mLayerStatements > 0, pLetGo);
     FLetGoSettle();
     const bool done = pRun();
     mConnection.FileWait().FBusyEnded();

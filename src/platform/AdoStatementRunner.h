@@ -112,7 +112,8 @@ public:
                             AdoConnection::LetGo pLetGo = AdoConnection::LetGo::Never);
     // Every call that reaches the server from the layer: through FRunWaitingForRows where
     // FRowWaitsOn, else on this thread.
-    bool FServerRun(const std::function<bool()>& pRun, bool pLayer = false);
+    bool FServerRun(const std::function<bool()>& pRun, bool pLayer = false,
+                    AdoConnection::LetGo pLetGo = AdoConnection::LetGo::Never);
     // A statement's preparation, which the server answers: as any statement of the layer.
     bool FPrepare(QSqlQuery& pQuery, const QString& pText, bool pLayer = false);
     // Frees a statement where no statement of the connection's thread runs beside it: here when

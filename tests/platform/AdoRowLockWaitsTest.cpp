@@ -726,3 +726,42 @@ TEST(AdoRowLockWaits, AStatementUnderABoxGivesWayOnceTheBoxIsAnswered)
         }
     }
 }
+
+// A transaction's begin given up in its wait on a server that answers every chunk 400 ms late: the
+// command ends at once, the begin left to end on the connection's thread with a rollback behind it
+// that nobody waits for. Once the server answers at once again, the session is outside any
+// transaction, the same session, and a write then stands on its own for the others to read.
+// Before, the begin was waited for until the server answered it.
+TEST(AdoRowLockWaits, MariaDbABeginGivenUpOnASlowServerEndsAtOnceAndLeavesNoTransaction)
+{
+    rowWaitRelayed relayed;
+    const QString problem = relayed.open();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    AdoConnection& connection = relayed.connection;
+    const qint64 session = rowWaitSessionId(connection);
+    bool givenUp = false, stillUnderWay = false;
+    {
+        rowWaitHook hook([](const AdoConnection::WriterWait&) { return false; });
+        relayed.relay.delay(400);
+        try {
+            connection.BeginTrans();
+        } catch (const AdoError& error) {
+            givenUp = error.rowWaitGivenUp();
+        }
+        // The begin's answer is still on its way when the call has returned.
+        stillUnderWay = connection.cRunsAside();
+        relayed.relay.delay(0);
+        ASSERT_FALSE(hook.Calls.empty()) << "the wait never showed";
+    }
+    EXPECT_TRUE(givenUp);
+    EXPECT_TRUE(stillUnderWay) << "the begin given up was waited for";
+    EXPECT_FALSE(connection.InTransaction());
+    AdoQuery query(&connection);
+    query.SetSQL(QStringLiteral("SELECT @@in_transaction"));
+    query.Open();
+    EXPECT_EQ(query.Fields(0)->AsString(), QStringLiteral("0")) << "the begin let go left the session in a transaction";
+    query.Close();
+    EXPECT_EQ(rowWaitSessionId(connection), session);
+    rowWaitRun(query, rowWaitForm::ExecBound, 9);
+    EXPECT_EQ(relayed.world.amount(1), 9) << "the write stood inside a transaction nobody ends";
+}
