@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -192,20 +194,34 @@ bool kClassMSWord::cDocument_SaveAsClose(const QString& pFileName)
             // the document, while this one tells how far the writer is at every step (the
             // dialog repaints there).
             const kDocxDocument& document = FDocument();
-            std::atomic<int> written{0};
+            // Every step the writer reached is told, in order, however fast the file was written:
+            // the bar follows the file whether it took a second or a few milliseconds.
+            std::mutex stepsLock;
+            std::vector<int> reached;
             int told = -1;
+            const auto tell = [&] {
+                std::vector<int> steps;
+                {
+                    const std::lock_guard<std::mutex> guard(stepsLock);
+                    steps.swap(reached);
+                }
+                for (const int step : steps)
+                    if (step > told)
+                        OnSaveProgress(told = step);
+            };
             kfgRunAside(
                 [&] {
                     kDocxWriter::cSave(document, pFileName, [&](double pDone) {
-                        written.store(std::clamp(int(pDone * 100), 0, 100));
+                        const std::lock_guard<std::mutex> guard(stepsLock);
+                        reached.push_back(std::clamp(int(pDone * 100), 0, 100));
                     });
                 },
                 [&] {
-                    told = std::max(told, written.load());
-                    OnSaveProgress(told);
+                    if (told < 0)
+                        OnSaveProgress(told = 0);
+                    tell();
                 });
-            if (written.load() > told)
-                OnSaveProgress(written.load());
+            tell();
         } else {
             kDocxWriter::cSave(FDocument(), pFileName);
         }

@@ -1151,7 +1151,7 @@ void AdoConnection::cLeaveFileToOthers() const
 }
 
 void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTable, WriterWork pWork,
-                                      const QString& pWaitWords)
+                                      const QString& pWaitWords, const QString& pAlsoHold)
 {
     FRequireOpen("cSerialiseWriters");
     if (!mInTransaction)
@@ -1193,9 +1193,17 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     const int bound = mAnswerTimeout > 0 ? std::clamp(mAnswerTimeout / 2, 1, 30) : 30;
     const bool said = pWork != WriterWork::Unsaid;
     // The work's own name is taken with the name, so that who waits can tell what the holder does.
-    mRunner->FPrepare(query, said ? QStringLiteral("SELECT IF(GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?) = 1, "
-                                          "1 + COALESCE(GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), 0), 0), 0)")
-                         : QStringLiteral("SELECT GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?)"));
+    // Prepared by the first try itself, off this thread: a Cancelar during the preparation lets it
+    // go with the try.
+    const bool also = !pAlsoHold.isEmpty();
+    const QString alsoText = also ? QStringLiteral(" + 0 * COALESCE(GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), 0), 0)") : QString();
+    const QString lockText =
+        said ? QStringLiteral("SELECT IF(GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?) = 1, "
+                              "1 + COALESCE(GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), 0), 0)%1, 0)")
+                   .arg(alsoText)
+        : also ? QStringLiteral("SELECT IF(GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?) = 1, 1%1, 0)").arg(alsoText)
+               : QStringLiteral("SELECT GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?)");
+    auto prepared = std::make_shared<std::atomic<bool>>(false);
     // A try holds what it works on itself: given up, it ends on the connection's thread, and
     // the name it may take then is released with the transaction.
     struct tryState
@@ -1210,12 +1218,20 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     const QString workLock = said ? adoWriterWorkLock(pName, int(pWork)) : QString();
     // Waits up to pSeconds for the name; pHolder: the holder's work is read too when it is held.
     const auto tryJob = [&](const std::shared_ptr<tryState>& pState, int pSeconds, bool pHolder) -> std::function<void()> {
-        return [this, statement, pState, failed, name = pName, said, workLock, pSeconds, pHolder] {
-            statement->bindValue(0, name);
-            statement->bindValue(1, pSeconds);
-            if (said)
-                statement->bindValue(2, workLock);
-            const bool ran = AdoStatementWatch::cExecPrepared(this, *statement) && statement->next();
+        return [this, statement, pState, failed, name = pName, said, workLock, pSeconds, pHolder, lockText, prepared,
+                alsoHold = pAlsoHold] {
+            if (!prepared->load() && statement->prepare(lockText))
+                prepared->store(true);
+            if (prepared->load()) {
+                int bound = 0;
+                statement->bindValue(bound++, name);
+                statement->bindValue(bound++, pSeconds);
+                if (said)
+                    statement->bindValue(bound++, workLock);
+                if (!alsoHold.isEmpty())
+                    statement->bindValue(bound++, alsoHold);
+            }
+            const bool ran = prepared->load() && AdoStatementWatch::cExecPrepared(this, *statement) && statement->next();
             if (!ran || statement->value(0).isNull()) {
                 // Let go, its failure is nobody's: the command was given up.
                 const std::lock_guard<std::mutex> gate(pState->Gate);
@@ -1246,6 +1262,8 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
         mWriterLocks.push_back(pName);
         if (said)
             mWriterLocks.push_back(workLock);
+        if (also)
+            mWriterLocks.push_back(pAlsoHold);
     };
     if (!hook) {
         if (!tryFor(bound)) {

@@ -380,9 +380,11 @@ public:
     // connection closed (the server then rolls its transaction back): the rollback would wait for
     // the answer. A session lost during the wait is told as the wait's end, also writersBusy().
     // pWaitWords, when given: what the waiting user is told the holder does, in place of the
-    // name's work, where the caller knows more of him (who he is).
+    // name's work, where the caller knows more of him (who he is). pAlsoHold, when given: a name
+    // taken in the same statement as pName once pName is had (who holds it, for the others to
+    // read), so that nobody finds pName held and that one not yet; released with pName.
     void cSerialiseWriters(const QString& pName, const QString& pTable, WriterWork pWork = WriterWork::Unsaid,
-                           const QString& pWaitWords = QString());
+                           const QString& pWaitWords = QString(), const QString& pAlsoHold = QString());
     // MariaDB: the work of the client that holds the writers' name pName now, in the user's words
     // (cWriterWorkWords), this connection's own hold included; empty while nobody holds it, and
     // on the other drivers. Throws AdoError when the server refuses the question.

@@ -80,15 +80,10 @@ void AdoRunHold::cTake(const QString& pHolder, const QString& pWaitWords)
                 idle.ExecSQL();
             }
             session->BeginTrans();
-            session->cSerialiseWriters(mName, QStringLiteral("dbModel"), mWork, pWaitWords);
-            // The holder's name for the others, held by the session as long as it lives.
-            if (!pHolder.isEmpty()) {
-                AdoQuery name(session.get());
-                name.SetSQL(QStringLiteral("SELECT GET_LOCK(SHA1(CONCAT(DATABASE(), '.', :Name)), 0)"));
-                name.ParamByName(QStringLiteral("Name"))->SetValue(runHoldHolderPrefix(mName) + pHolder);
-                name.Open();
-                name.Close();
-            }
+            // The holder's name for the others, taken with the run's own in one statement: nobody
+            // finds the run held and its holder not yet named.
+            session->cSerialiseWriters(mName, QStringLiteral("dbModel"), mWork, pWaitWords,
+                                       pHolder.isEmpty() ? QString() : runHoldHolderPrefix(mName) + pHolder);
         } catch (...) {
             session->cClose();
             throw;

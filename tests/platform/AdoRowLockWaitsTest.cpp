@@ -529,8 +529,8 @@ TEST(AdoRowLockWaits, MariaDbBeforeTheWaitShowsTheInterfaceThreadTakesItsPostedW
 }
 
 // A wait on a server slow to answer, given up before the server answered: the writers' named lock
-// (in the wait after its question's preparation, at its first try) or a statement (as soon as its
-// wait shows, before the wait's own session has heard from the server). The user is told that the
+// (at its first try, which prepares its question itself) or a statement (as soon as its wait
+// shows, before the wait's own session has heard from the server). The user is told that the
 // server was slow, not that another user holds the name or the rows; the session of a server that
 // answers is kept, its transaction standing for the command's rollback, which undoes the write and
 // releases the name.
@@ -545,10 +545,7 @@ TEST(AdoRowLockWaits, MariaDbAWaitGivenUpOnASlowServerBeforeAnyAnswerSaysSoAndKe
         vimotest::TcpStallProxy& relay = relayed.relay;
         AdoConnection& connection = relayed.connection;
         const qint64 session = rowWaitSessionId(connection);
-        rowWaitHook hook([&](const AdoConnection::WriterWait&) {
-            return writersLock && std::none_of(hook.Calls.begin(), hook.Calls.end(),
-                                               [](const rowWaitCall& pCall) { return pCall.Wait.Ended; });
-        });
+        rowWaitHook hook([](const AdoConnection::WriterWait&) { return false; });
         connection.BeginTrans();
         QString reason;
         bool givenUp = false, busy = false;
