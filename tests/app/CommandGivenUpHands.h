@@ -274,15 +274,15 @@ inline void givenUpStarted(lockWaitWorld& pWorld)
     pWorld.ana().Window->FUpdateActions();
 }
 
-// The source's model dragged onto the project D2 in the explorer, and the copy confirmed.
-inline void givenUpCopyModel(lockWaitWorld& pWorld, givenUpHand& pHand)
+// The model pModel dragged in the explorer onto the node pTarget, and the copy or move confirmed.
+inline void givenUpDragModel(lockWaitWorld& pWorld, givenUpHand& pHand, const QString& pModel, const QString& pTarget)
 {
     modelopentest::Client& c = pWorld.ana();
-    QTreeWidgetItem* source = c.node(givenUpCopyId(u'M'));
-    QTreeWidgetItem* target = c.node(QStringLiteral("D2"));
+    QTreeWidgetItem* source = c.node(pModel);
+    QTreeWidgetItem* target = c.node(pTarget);
     vimotest::ExplorerMouseDrag mouse(*c.Window);
     if (!source || !target || !mouse.onto(source, target))
-        throw std::runtime_error("the drop of the model on D2 is not offered");
+        throw std::runtime_error("the drop of the model on " + pTarget.toStdString() + " is not offered");
     vimotest::onModal<TfrmMerge>(c.Window.get(), [&pHand](TfrmMerge* pDialog) {
         pHand.Begin();
         QTest::mouseClick(pDialog->btnYes, Qt::LeftButton);
@@ -291,6 +291,12 @@ inline void givenUpCopyModel(lockWaitWorld& pWorld, givenUpHand& pHand)
     });
     mouse.drop();
     mouse.release();
+}
+
+// The source's model dragged onto the project D2 in the explorer, and the copy confirmed.
+inline void givenUpCopyModel(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    givenUpDragModel(pWorld, pHand, givenUpCopyId(u'M'), QStringLiteral("D2"));
 }
 
 // The repository of the given-up commands with the second group G2 of the project D1: the move's
@@ -305,20 +311,7 @@ inline void givenUpMoveContent(modelopentest::World& pWorld)
 // in the explorer, and the move confirmed.
 inline void givenUpMoveModel(lockWaitWorld& pWorld, givenUpHand& pHand)
 {
-    modelopentest::Client& c = pWorld.ana();
-    QTreeWidgetItem* source = c.node(QStringLiteral("M2"));
-    QTreeWidgetItem* target = c.node(QStringLiteral("G2"));
-    vimotest::ExplorerMouseDrag mouse(*c.Window);
-    if (!source || !target || !mouse.onto(source, target))
-        throw std::runtime_error("the drop of the model on G2 is not offered");
-    vimotest::onModal<TfrmMerge>(c.Window.get(), [&pHand](TfrmMerge* pDialog) {
-        pHand.Begin();
-        QTest::mouseClick(pDialog->btnYes, Qt::LeftButton);
-        if (pDialog->isVisible())
-            pDialog->done(QDialog::Rejected);
-    });
-    mouse.drop();
-    mouse.release();
+    givenUpDragModel(pWorld, pHand, QStringLiteral("M2"), QStringLiteral("G2"));
 }
 
 inline void givenUpMovePrepare(lockWaitWorld& pWorld)
