@@ -489,4 +489,44 @@ inline QString givenUpEnglish(const QString& pBox)
     return match.hasMatch() ? match.captured(0) : QString();
 }
 
+// A command to its end while the wait window is watched from the event loop: once the hand's
+// Begin has run (the server made 200 ms late a chunk) and the window has shown for pClickMs (-1:
+// never), Cancelar is clicked and pAtClick runs. The server stays slow: the caller makes it
+// answer again when the test needs it.
+struct givenUpRun
+{
+    bool Clicked = false;
+    int Windows = 0;
+    QStringList Boxes;
+};
+
+inline givenUpRun givenUpRunCommand(lockWaitWorld& pWorld, const std::function<void(givenUpHand&)>& pAct,
+                                    givenUpHand& pHand, int pClickMs, const std::function<void()>& pAtClick = {})
+{
+    givenUpRun run;
+    bool begun = false;
+    pHand.Begin = [&] {
+        begun = true;
+        pWorld.relay->delay(200);
+    };
+    pWorld.Boxes.clear();
+    vimotest::WaitShowings showings;
+    qint64 shownAt = -1;
+    lockwaittest::lockWaitRun(
+        pWorld, [&] { pAct(pHand); },
+        [&](TfrmWriterWait& pWindow, qint64 pShown) {
+            if (!begun || pClickMs < 0 || pShown < pClickMs)
+                return false;
+            run.Clicked = true;
+            QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
+            if (pAtClick)
+                pAtClick();
+            return true;
+        },
+        &shownAt);
+    run.Windows = showings.Shown;
+    run.Boxes = pWorld.Boxes;
+    return run;
+}
+
 }  // namespace givenuptest

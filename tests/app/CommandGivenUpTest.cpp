@@ -76,40 +76,15 @@ bool oneMore(const QString& pBefore, const QString& pAfter, int pBy = 1)
     return pAfter.toInt() == pBefore.toInt() + pBy;
 }
 
-// The command, to its end, while the wait window is watched from the event loop: once the hand's
-// Begin has run (the server made slow) and the window has shown for pClickMs, Cancelar is clicked.
-struct givenUpRun
-{
-    bool Clicked = false;
-    int Windows = 0;
-    QStringList Boxes;
-};
-
+// The command given up pClickMs after its window showed, to its end, and the server answering at
+// once again.
 givenUpRun runGivenUp(lockWaitWorld& pWorld, const givenUpCase& pCase, givenUpHand& pHand, int pClickMs)
 {
-    givenUpRun run;
-    bool begun = false;
-    pHand.Begin = [&] {
-        begun = true;
-        pWorld.relay->delay(200);
-    };
-    pWorld.Boxes.clear();
-    vimotest::WaitShowings showings;
-    qint64 shownAt = -1;
-    lockwaittest::lockWaitRun(
-        pWorld, [&] { pCase.Act(pWorld, pHand); },
-        [&](TfrmWriterWait& pWindow, qint64 pShown) {
-            if (!begun || pShown < pClickMs)
-                return false;
-            run.Clicked = true;
-            QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
-            return true;
-        },
-        &shownAt);
+    givenUpRun run =
+        givenUpRunCommand(pWorld, [&](givenUpHand& pRunHand) { pCase.Act(pWorld, pRunHand); }, pHand, pClickMs);
     pWorld.relay->delay(0);
     vimotest::commandReturnedToTheLoop();
     QApplication::processEvents();
-    run.Windows = showings.Shown;
     run.Boxes = pWorld.Boxes;
     return run;
 }

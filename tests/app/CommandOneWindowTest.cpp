@@ -88,44 +88,11 @@ std::vector<oneWindowCase> oneWindowCases()
     return cases;
 }
 
-// The command to its end while the wait window is watched from the event loop: once the hand's
-// Begin has run (the server made slow) and the window has shown for pClickMs (-1: never), Cancelar
-// is clicked and pAtClick runs.
-struct oneWindowRun
-{
-    bool Clicked = false;
-    int Windows = 0;
-    QStringList Boxes;
-};
-
-oneWindowRun oneWindowRunCommand(lockWaitWorld& pWorld, const oneWindowCase& pCase, int pClickMs,
+givenUpRun oneWindowRunCommand(lockWaitWorld& pWorld, const oneWindowCase& pCase, int pClickMs,
                                  const std::function<void()>& pAtClick = {})
 {
-    oneWindowRun run;
-    bool begun = false;
     givenUpHand hand;
-    hand.Begin = [&] {
-        begun = true;
-        pWorld.relay->delay(200);
-    };
-    pWorld.Boxes.clear();
-    vimotest::WaitShowings showings;
-    qint64 shownAt = -1;
-    lockwaittest::lockWaitRun(
-        pWorld, [&] { pCase.Act(pWorld, hand); },
-        [&](TfrmWriterWait& pWindow, qint64 pShown) {
-            if (!begun || pClickMs < 0 || pShown < pClickMs)
-                return false;
-            run.Clicked = true;
-            QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
-            if (pAtClick)
-                pAtClick();
-            return true;
-        },
-        &shownAt);
-    run.Windows = showings.Shown;
-    run.Boxes = pWorld.Boxes;
-    return run;
+    return givenUpRunCommand(pWorld, [&](givenUpHand& pHand) { pCase.Act(pWorld, pHand); }, hand, pClickMs, pAtClick);
 }
 
 }  // namespace
@@ -141,7 +108,7 @@ TEST(CommandOneWindow, ACommandWaitedThroughShowsOneWindowForAllItsConnectionsAn
         lockWaitWorld world(true, c.Content);
         c.Prepare(world);
         const QString before = c.Rows(world);
-        const oneWindowRun run = oneWindowRunCommand(world, c, -1);
+        const givenUpRun run = oneWindowRunCommand(world, c, -1);
         world.relay->delay(0);
         vimotest::commandReturnedToTheLoop();
         QApplication::processEvents();
@@ -199,7 +166,7 @@ TEST(CommandOneWindow, TheExplorersReadOfTheTargetAfterACopyWaitsForTheConnectio
     const oneWindowCase copy = oneWindowCases().front();
     lockWaitWorld world(true, copy.Content);
     copy.Prepare(world);
-    oneWindowRun run;
+    givenUpRun run;
     int ticks = 0;
     {
         oneWindowTickAtRead tick(*world.ana().Window);
@@ -239,7 +206,7 @@ TEST(CommandOneWindow, CancelarGivesTheCommandUpInItsOneWindowWithoutWaitingForT
         const QString before = c.Rows(world);
         std::atomic<bool> answersAgain{false};
         std::thread relayBack;
-        const oneWindowRun run = oneWindowRunCommand(world, c, 2500, [&] {
+        const givenUpRun run = oneWindowRunCommand(world, c, 2500, [&] {
             if (!c.Snapshot)
                 return;
             world.relay->stall(true);

@@ -775,6 +775,7 @@ public:
             ~Unwatch() { Watched = nullptr; }
         } unwatch{FWatched};
         const bool trace = qEnvironmentVariableIsSet("VIMO_RANDOM_EDIT_TRACE");
+        const auto traceStart = std::chrono::steady_clock::now();
         for (size_t i = 0; i < pSteps.size(); ++i) {
             const Step& step = pSteps[i];
             current = int(i);
@@ -784,7 +785,11 @@ public:
                 const QList<QTreeWidgetItem*> chosen = main.treProcessExplorer->selectedItems();
                 for (const QTreeWidgetItem* n = chosen.isEmpty() ? nullptr : chosen.front(); n; n = n->parent())
                     ++depth;
-                std::fprintf(stderr, "step %zu: %s (history %d/%d, undo %d, editable %d, mode %d/%d, active %s, node %d)\n", i, qPrintable(step.text()),
+                // The model's size and the time since the run began tell a slow guard on a grown
+                // model from a step that never ends.
+                std::fprintf(stderr, "step %zu at %lld ms, %zu objects, %zu relationships: %s (history %d/%d, undo %d, editable %d, mode %d/%d, active %s, node %d)\n", i,
+                             qint64(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - traceStart).count()),
+                             size_t(model()->cObjects().size()), size_t(model()->cConnectors().size()), qPrintable(step.text()),
                              main.EditorServices.UndoStack.Position, main.EditorServices.UndoStack.Count,
                              main.cAction(QStringLiteral("actEditUndo"))->isEnabled(), main.ModelEditable, model()->EditMode, FWorld.services().EditMode,
                              QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName())
@@ -1791,6 +1796,13 @@ inline Outcome childOutcome(const QProcess& pChild, const QString& pOutcomeFile,
         return outcome;
     }
     outcome.Failed = true;
+    // A step the watchdog gave up names itself: the run failed there, not in its set-up.
+    if (const QRegularExpressionMatch slow =
+            QRegularExpression(QStringLiteral("random editing: step (\\d+) \\(")).match(pOutput);
+        slow.hasMatch()) {
+        outcome.FailedStep = slow.captured(1).toInt();
+        outcome.StepsRun = outcome.FailedStep;
+    }
     // The sanitizer's report names the fault in its first lines.
     const qsizetype report = pOutput.indexOf(QLatin1String("ERROR: AddressSanitizer"));
     const qsizetype runtime = pOutput.indexOf(QLatin1String("runtime error:"));
