@@ -83,8 +83,12 @@ struct BatchProject
                 for (int column = 0; column + 1 < kColumns; ++column)
                     link(row * kColumns + column, row * kColumns + column + 1, 13, 10);
             // 54 along the rows; 26 downwards, column after column, to 80.
-            for (int i = 0; links < 80; ++i)
-                link(i % (kColumns * (kRows - 1)), i % (kColumns * (kRows - 1)) + kColumns, 7, 4);
+            // link() counts the links made.
+            int i = 0;
+            while (links < 80) {
+                const int from = i++ % (kColumns * (kRows - 1));
+                link(from, from + kColumns, 7, 4);
+            }
             Relations = links;
         }
         transaction.cCommit();

@@ -42,7 +42,7 @@ QString commandWaitSession(lockWaitWorld& pWorld)
 QString commandWaitIsolation(lockWaitWorld& pWorld)
 {
     AdoConnection& connection = *pWorld.ana().services().pConnection;
-    QTest::qWaitFor([&] { return !connection.cRunsAside(); }, 10000);
+    (void)QTest::qWaitFor([&] { return !connection.cRunsAside(); }, 10000);
     QTest::qWait(200);
     AdoQuery query(&connection);
     if (!kfgQueryOpen(&query, QStringLiteral("SELECT @@SESSION.tx_isolation")) || query.Eof())

@@ -170,7 +170,7 @@ struct InputWorld : vimotest::CanvasHand
 inline void typeObjectName(TfrmEditObjName* pDialog, const QString& pName)
 {
     QApplication::setActiveWindow(pDialog);
-    QTest::qWaitForWindowActive(pDialog);
+    (void)QTest::qWaitForWindowActive(pDialog);
     pDialog->edtName->setFocus();
     pDialog->edtName->selectAll();
     QTest::keyClicks(pDialog->edtName, pName);

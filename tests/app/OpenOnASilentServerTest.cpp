@@ -112,7 +112,7 @@ TEST(OpenOnASilentServer, ACancelarEndsTheOpeningAtOnceAndTheNextOpensTheModelEd
         // The server answers again: the opening given up left no lock, and the next one opens the
         // model for editing.
         world.relay->stall(false);
-        QTest::qWaitFor([&] { return !world.ana().services().pConnection->cRunsAside(); }, 10000);
+        (void)QTest::qWaitFor([&] { return !world.ana().services().pConnection->cRunsAside(); }, 10000);
         QTest::qWait(300);
         EXPECT_EQ(world.lockRow(), lockBefore) << "the opening given up left its lock";
         world.Boxes.clear();

@@ -128,7 +128,7 @@ void teamNamer(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig)
         vimotest::onModal<TfrmEditObjName>(hand.window(), [&](TfrmEditObjName* pDialog) {
             shown = true;
             QApplication::setActiveWindow(pDialog);
-            QTest::qWaitForWindowActive(pDialog);
+            (void)QTest::qWaitForWindowActive(pDialog);
             pDialog->edtName->setFocus();
             pDialog->edtName->selectAll();
             QTest::keyClicks(pDialog->edtName, QString::fromUtf8(round.Name));

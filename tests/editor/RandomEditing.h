@@ -1337,7 +1337,7 @@ private:
     // The state as the history's snapshot at the position stands for it.
     Recorded FRecord(const Shown& pState, int pPosition)
     {
-        Recorded r{true, pState};
+        Recorded r{true, pState, {}};
         const kClassUndoStack& undo = FWorld.main().EditorServices.UndoStack;
         r.State.SnapshotZoom = pPosition >= 0 && pPosition < int(undo.Snapshots.size())
                                    ? double(undo.Snapshots[size_t(pPosition)].Zoom)
