@@ -2,6 +2,7 @@
 
 #include "platform/AdoCollation.h"
 #include "platform/AdoComeBack.h"
+#include "platform/AdoCommitCheck.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoRunHold.h"
@@ -115,7 +116,8 @@ AdoConnection::AdoConnection()
     : mConnectionName(FNextConnectionName()),
       mFileWait(std::make_unique<AdoSqliteFileWait>(*this)),
       mComeBack(std::make_unique<AdoComeBack>(*this)),
-      mRunner(std::make_unique<AdoStatementRunner>(*this))
+      mRunner(std::make_unique<AdoStatementRunner>(*this)),
+      mCommitCheck(std::make_unique<AdoCommitCheck>(*this))
 {
 }
 
@@ -847,12 +849,22 @@ void AdoConnection::CommitTrans()
         FEndEnded();
         throw;
     }
-    if (!adoTransactionCall(this, mDatabase, &QSqlDatabase::commit, "COMMIT")) {
-        const QSqlError failure = mDatabase.lastError();
-        const AdoError error = FStatementFailed(AdoError(QStringLiteral("CommitTrans: %1").arg(kfgAdoErrorText(failure)),
-                                                         failure.nativeErrorCode().toInt(), mSqlite != nullptr));
+    // On a server the commit goes with its mark, so that a lost answer is settled from the rows.
+    const bool marked = mCommitCheck->FApplies();
+    AdoError failure{QString()};
+    if (marked ? !mCommitCheck->FCommit(failure) : !adoTransactionCall(this, mDatabase, &QSqlDatabase::commit, "COMMIT")) {
+        if (!marked) {
+            const QSqlError refusal = mDatabase.lastError();
+            failure = AdoError(QStringLiteral("CommitTrans: %1").arg(kfgAdoErrorText(refusal)),
+                               refusal.nativeErrorCode().toInt(), mSqlite != nullptr);
+        }
+        AdoError error = FStatementFailed(failure);
         if (error.transactionEnded())
             FEndEnded();
+        // Its answer lost: done where the rows say it committed, else refused as not written (or
+        // as not known).
+        if (marked && mCommitCheck->FSettled(error))
+            return;
         throw error;
     }
     mInTransaction = false;

@@ -15,6 +15,7 @@
 
 class AdoCollation;
 class AdoComeBack;
+class AdoCommitCheck;
 class AdoJoinedUnits;
 class AdoQuery;
 class AdoRunHold;
@@ -436,6 +437,8 @@ public:
     // The return of this connection's lost session (AdoComeBack): the layer's own classes mark a
     // session lost there and have it come back before a statement.
     AdoComeBack& ComeBack() { return *mComeBack; }
+    // The settling of a commit whose answer was lost (AdoCommitCheck), which CommitTrans asks.
+    AdoCommitCheck& CommitCheck() { return *mCommitCheck; }
     // MariaDB: opens the session again now when it is lost or gone, whatever the user's turn and
     // the program's state (its ending, a timer's own repair), as a lost session comes back before a
     // statement: pAttempts attempts (0: until it is back or the user gives the wait up in the
@@ -564,4 +567,5 @@ private:
     std::unique_ptr<AdoSqliteFileWait> mFileWait;
     std::unique_ptr<AdoComeBack> mComeBack;
     std::unique_ptr<AdoStatementRunner> mRunner;
+    std::unique_ptr<AdoCommitCheck> mCommitCheck;
 };

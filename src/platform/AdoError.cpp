@@ -18,6 +18,25 @@ AdoError::AdoError(const QString& pMessage, int pCode, bool pSqlite)
 {
 }
 
+bool AdoError::connectionLost() const noexcept
+{
+    if (mCode == kAdoNotOpen)
+        return true;
+    if (mSqlite)
+        return (mCode & 0xff) == SQLITE_CANTOPEN;
+    switch (mCode) {
+    case 1053:
+    case 1927:
+    case 2002:
+    case 2003:
+    case 2006:
+    case 2013:
+    case 2055:
+    case 4031: return true;
+    default: return false;
+    }
+}
+
 QString kfgAdoErrorText(const QSqlError& pError)
 {
     const QString database = pError.databaseText().trimmed();
@@ -62,7 +81,7 @@ QString kfgAdoUserReason(const AdoError& pError)
                                         QStringLiteral("un campo no admite un valor vacío"), column);
     const QString invalid = adoWithColumn(QStringLiteral("un valor del campo %1 no es válido"),
                                           QStringLiteral("un valor no es válido para su campo"), column);
-    const QString lost = QStringLiteral("se perdió la conexión con el repositorio");
+    const QString lost = kfgAdoLostReason();
     const QString denied = QStringLiteral("no hay permiso para escribir en el repositorio");
     const QString missing = QStringLiteral("al repositorio le falta una tabla o un campo que la operación necesita");
     const QString ended = QStringLiteral("el repositorio interrumpió la operación y deshizo lo que llevaba hecho");
@@ -76,6 +95,8 @@ QString kfgAdoUserReason(const AdoError& pError)
     // The user gave the wait up: that is the whole reason, whatever the wait was for.
     if (pError.rowWaitGivenUp())
         return kfgAdoGivenUpReason();
+    if (pError.commitUnknown())
+        return kfgAdoUnknownReason();
     if (pError.code() == kAdoNotOpen)
         return lost;
     if (pError.sqlite()) {
@@ -154,6 +175,17 @@ QString kfgAdoUserReason(const AdoError& pError)
     // No log is kept outside the tests, so the database's own words are the only trace of why.
     return QStringLiteral("la base de datos no pudo completar la operación (motivo del servidor: %1)")
         .arg(pError.message().trimmed());
+}
+
+QString kfgAdoLostReason()
+{
+    return QStringLiteral("se perdió la conexión con el repositorio");
+}
+
+QString kfgAdoUnknownReason()
+{
+    return QStringLiteral("se perdió la conexión con el repositorio mientras grababa, y no pudo saberse si lo hecho "
+                          "quedó grabado: compruébelo antes de repetirlo");
 }
 
 QString kfgAdoGivenUpReason()
