@@ -18,20 +18,11 @@
 
 namespace {
 
-// The server's numbers of a lost session, after which a statement's answer may never have come.
-bool commitCheckLost(int pCode)
+// A lost session's failure (the statement may have reached the server, its answer did not come
+// back): not one the client library could not send at all ("gone away"), nor a closed connection's.
+bool commitCheckLost(const AdoError& pError)
 {
-    switch (pCode) {
-    case 1053:  // the server shuts down
-    case 1927:  // the session was killed
-    case 2006:  // the server has gone away
-    case 2013:  // lost connection during the statement
-    case 2055:  // lost connection
-    case 4031:  // disconnected by the server for idleness
-        return true;
-    default:
-        return false;
-    }
+    return pError.connectionLost() && pError.code() != 2006 && pError.code() != kAdoNotOpen && !pError.rowWaitGivenUp();
 }
 
 // The server's number for a table that is not there.
@@ -222,7 +213,7 @@ bool AdoCommitCheck::FCommit(AdoError& pFailure)
 
 bool AdoCommitCheck::FSettled(AdoError& pError)
 {
-    if (pError.rowWaitGivenUp() || !commitCheckLost(pError.code()))
+    if (!commitCheckLost(pError))
         return false;
     const auto unknown = [&] {
         pError.FSetCommitUnknown();
@@ -259,9 +250,7 @@ bool AdoCommitCheck::FSettled(AdoError& pError)
 
 void AdoCommitCheck::FAloneAnswerLost(const AdoConnection& pConnection, AdoError& pError)
 {
-    // "Gone away" is the client library's word for a statement it could not send at all.
-    if (pConnection.Driver() == AdoDriver::MariaDB && commitCheckLost(pError.code()) && pError.code() != 2006
-        && !pError.rowWaitGivenUp())
+    if (pConnection.Driver() == AdoDriver::MariaDB && commitCheckLost(pError))
         pError.FSetCommitUnknown();
 }
 

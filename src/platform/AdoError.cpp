@@ -97,7 +97,7 @@ QString kfgAdoUserReason(const AdoError& pError)
         return kfgAdoGivenUpReason();
     if (pError.commitUnknown())
         return kfgAdoUnknownReason();
-    if (pError.code() == kAdoNotOpen)
+    if (pError.connectionLost())
         return lost;
     if (pError.sqlite()) {
         switch (pError.code() & 0xff) {
@@ -111,7 +111,6 @@ QString kfgAdoUserReason(const AdoError& pError)
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB: return QStringLiteral("el archivo del repositorio está dañado");
         case SQLITE_FULL: return QStringLiteral("el disco del repositorio está lleno");
-        case SQLITE_CANTOPEN: return lost;
         case SQLITE_TOOBIG: return tooLong;
         case SQLITE_CONSTRAINT:
             // A trigger's refusal has its own words; the engine's own constraints say which failed.
@@ -145,14 +144,6 @@ QString kfgAdoUserReason(const AdoError& pError)
         case 1037:
         case 1038:
         case 1041: return QStringLiteral("al servidor del repositorio le faltó memoria para completar la operación");
-        case 1053:
-        case 1927:
-        case 2002:
-        case 2003:
-        case 2006:
-        case 2013:
-        case 2055:
-        case 4031: return lost;
         case 1036:
         case 1044:
         case 1045:

@@ -149,6 +149,21 @@ void lostInDialog(QWidget* pOwner, lostHand& pHand, const std::function<void(Dia
     QApplication::processEvents();
 }
 
+// The administration list the ribbon's pAction opens, its "Crear", the editor filled by pType and
+// saved (lostInDialog), the list closed: each a click as the user's.
+template <typename List, typename Editor>
+void lostFromList(lockWaitWorld& pWorld, lostHand& pHand, const char* pAction, const std::function<void(Editor*)>& pType)
+{
+    TfrmMDI& window = *pWorld.ana().Window;
+    vimotest::onModal<List>(&window, [&window, &pHand, pType](List* pList) {
+        lostAsInput(pList, [&window, &pHand, pType, pList] {
+            lostInDialog<Editor>(&window, pHand, pType, [pList] { QTest::mouseClick(pList->btnCreate, Qt::LeftButton); });
+            QTest::mouseClick(pList->btnClose, Qt::LeftButton);
+        });
+    });
+    QTest::mouseClick(givenUpButton(pWorld, pAction), Qt::LeftButton);
+}
+
 // The model MP of twenty tasks in a grid, the paste's source and target; the account dora, who
 // is given a view.
 void lostContent(modelopentest::World& pWorld)
@@ -342,25 +357,15 @@ std::vector<lostCommand> lostCommands()
     lostCommand account = lostNamed("a new account", "INSERT INTO dbUser (");
     account.Prepare = [](lockWaitWorld& w) { givenuptest::givenUpStarted(w); };
     account.Act = [](lockWaitWorld& w, lostHand& pHand) {
-        TfrmMDI& window = *w.ana().Window;
-        vimotest::onModal<TfrmUserAccounts>(&window, [&window, &pHand](TfrmUserAccounts* pList) {
-            lostAsInput(pList, [&window, &pHand, pList] {
-                lostInDialog<TfrmEditAccount>(
-                    &window, pHand,
-                    [](TfrmEditAccount* pEditor) {
-                        pEditor->edtUserID->setFocus();
-                        QTest::keyClicks(pEditor->edtUserID, QStringLiteral("carla"));
-                        pEditor->edtPassword->setFocus();
-                        QTest::keyClicks(pEditor->edtPassword, QStringLiteral("clave-de-carla"));
-                        pEditor->edtFullName->setFocus();
-                        QTest::keyClicks(pEditor->edtFullName, QStringLiteral("Carla Souza"));
-                        pEditor->cboProfile->setCurrentIndex(0);
-                    },
-                    [pList] { QTest::mouseClick(pList->btnCreate, Qt::LeftButton); });
-                QTest::mouseClick(pList->btnClose, Qt::LeftButton);
-            });
+        lostFromList<TfrmUserAccounts, TfrmEditAccount>(w, pHand, "actSecurityUsers", [](TfrmEditAccount* pEditor) {
+            pEditor->edtUserID->setFocus();
+            QTest::keyClicks(pEditor->edtUserID, QStringLiteral("carla"));
+            pEditor->edtPassword->setFocus();
+            QTest::keyClicks(pEditor->edtPassword, QStringLiteral("clave-de-carla"));
+            pEditor->edtFullName->setFocus();
+            QTest::keyClicks(pEditor->edtFullName, QStringLiteral("Carla Souza"));
+            pEditor->cboProfile->setCurrentIndex(0);
         });
-        QTest::mouseClick(givenUpButton(w, "actSecurityUsers"), Qt::LeftButton);
     };
     account.Rows = [](lockWaitWorld& w) { return lostColumn(w, QStringLiteral("SELECT UserID FROM dbUser WHERE UserID = 'carla'")); };
     commands.push_back(account);
@@ -368,24 +373,14 @@ std::vector<lostCommand> lostCommands()
     lostCommand view = lostNamed("a project view", "INSERT INTO dbUserDatabase (");
     view.Prepare = [](lockWaitWorld& w) { givenuptest::givenUpStarted(w); };
     view.Act = [](lockWaitWorld& w, lostHand& pHand) {
-        TfrmMDI& window = *w.ana().Window;
-        vimotest::onModal<TfrmUserRoles>(&window, [&window, &pHand](TfrmUserRoles* pViews) {
-            lostAsInput(pViews, [&window, &pHand, pViews] {
-            lostInDialog<TfrmEditRole>(
-                &window, pHand,
-                [](TfrmEditRole* pEditor) {
-                    const QString user
-                        = vimotest::chooseListRow(pEditor->cboUserName, pEditor->cboUserName->findText(QStringLiteral("Dora Lima"), Qt::MatchContains));
-                    const QString project
-                        = vimotest::chooseListRow(pEditor->cboProjectName, pEditor->cboProjectName->findText(QStringLiteral("Destino")));
-                    if (!user.isEmpty() || !project.isEmpty())
-                        ADD_FAILURE() << user.toStdString() << project.toStdString();
-                },
-                [pViews] { QTest::mouseClick(pViews->btnCreate, Qt::LeftButton); });
-            QTest::mouseClick(pViews->btnClose, Qt::LeftButton);
-            });
+        lostFromList<TfrmUserRoles, TfrmEditRole>(w, pHand, "actSecurityViews", [](TfrmEditRole* pEditor) {
+            QComboBox* users = pEditor->cboUserName;
+            QComboBox* projects = pEditor->cboProjectName;
+            const QString chosen = vimotest::chooseListRow(users, users->findText(QStringLiteral("Dora Lima"), Qt::MatchContains))
+                                   + vimotest::chooseListRow(projects, projects->findText(QStringLiteral("Destino")));
+            if (!chosen.isEmpty())
+                ADD_FAILURE() << chosen.toStdString();
         });
-        QTest::mouseClick(givenUpButton(w, "actSecurityViews"), Qt::LeftButton);
     };
     view.Rows = [](lockWaitWorld& w) {
         return lostColumn(w, QStringLiteral("SELECT CONCAT(UserID, '|', RightID) FROM dbUserDatabase WHERE DatabaseID = 'D2'"));
@@ -402,7 +397,7 @@ QString lostToldNothingWritten(const QStringList& pBoxes)
     const QString box = pBoxes.front().simplified();
     if (!box.contains(QStringLiteral("se perdió la conexión"), Qt::CaseInsensitive))
         return QStringLiteral("no lost connection told: ") + box;
-    if (!box.contains(QStringLiteral("nada fue"), Qt::CaseInsensitive) && !box.contains(QStringLiteral("no se grabó")))
+    if (!box.contains(QStringLiteral("nada fue"), Qt::CaseInsensitive))
         return QStringLiteral("not told that nothing was written: ") + box;
     if (const QString english = givenuptest::givenUpEnglish(box); !english.isEmpty())
         return QStringLiteral("the layer's words (") + english + QStringLiteral("): ") + box;
@@ -442,17 +437,20 @@ TEST_P(WriteAnswerLost, IsToldWhatTheRowsHoldAndIsWrittenOnce)
                     return;
                 }
                 afterLoss = command.Rows(world);
-                if (written)
+                if (written) {
                     EXPECT_NE(afterLoss, before) << "the command wrote nothing";
-                else
+                } else {
                     EXPECT_EQ(afterLoss, before) << "the command wrote what a lost connection took";
-                if (command.Differs)
+                }
+                if (command.Differs) {
                     EXPECT_EQ(command.Differs(world), QString());
-                if (written)
+                }
+                if (written) {
                     EXPECT_TRUE(world.Boxes.isEmpty()) << "told a command that was written: "
                                                        << world.Boxes.join(QStringLiteral(" | ")).toStdString();
-                else
+                } else {
                     EXPECT_EQ(lostToldNothingWritten(world.Boxes), QString());
+                }
                 world.Boxes.clear();
             };
             lostHand hand;
@@ -485,8 +483,9 @@ TEST_P(WriteAnswerLost, IsToldWhatTheRowsHoldAndIsWrittenOnce)
             } else {
                 EXPECT_EQ(after, writtenOnce) << "not written once when done again";
             }
-            if (command.Differs)
+            if (command.Differs) {
                 EXPECT_EQ(command.Differs(world), QString());
+            }
         }
     }
 }

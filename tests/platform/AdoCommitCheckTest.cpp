@@ -129,8 +129,9 @@ TEST(AdoCommitCheck, MariaDbACommitWhoseAnswerWasLostIsSettledFromTheRowsOrToldA
         // A commit before: the normal one, marked where the table is.
         ASSERT_FALSE(world.insertAndCommit(1).has_value());
         ASSERT_EQ(world.rows(), 1);
-        if (c.Marks)
+        if (c.Marks) {
             EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dbCommitMark")), 1);
+        }
         switch (c.Loss) {
         case commitLoss::Answer: world.relay.passThenCutAt(QByteArrayLiteral("COMMIT")); break;
         case commitLoss::Statement: world.relay.cutAt(QByteArrayLiteral("COMMIT")); break;
