@@ -188,18 +188,14 @@ bool AdoCommitCheck::FCommit(AdoError& pFailure)
     };
     bool done = false;
     {
-        std::optional<AdoStatementWatch> markWatch;
-        std::optional<AdoStatementWatch> commitWatch;
-        if (AdoStatementWatch::cObserved()) {
-            if (marked)
-                markWatch.emplace(&mConnection, QString::fromUtf8(mark));
-            commitWatch.emplace(&mConnection, QStringLiteral("COMMIT"));
-        }
+        // Told as the driver's commit call always was, the COMMIT it stands for: the mark is the
+        // commit's own bookkeeping.
+        std::optional<AdoStatementWatch> watch;
+        if (AdoStatementWatch::cObserved())
+            watch.emplace(&mConnection, QStringLiteral("COMMIT"));
         done = mConnection.Runner().FServerRun(call, false, AdoConnection::LetGo::Never);
-        if (markWatch)
-            markWatch->cEnd(run->MarkAnswered && run->MarkCode == 0);
-        if (commitWatch)
-            commitWatch->cEnd(done);
+        if (watch)
+            watch->cEnd(done);
     }
     if (run->MarkAnswered)
         mSent.Answer = run->MarkCode == 0 ? MarkAnswer::Done : MarkAnswer::Refused;

@@ -40,6 +40,7 @@ public:
     bool FApplies() const;
     // Sends the mark and the COMMIT in one round trip and reads both answers; false with the
     // failure in pFailure (the COMMIT's, or the connection's) when the commit did not answer done.
+    // The statement observer is told of the COMMIT, as of the driver's commit call before.
     bool FCommit(AdoError& pFailure);
     // A commit that failed (pError, after the connection ended its transaction): true when its
     // answer was lost and the rows say that it committed. Otherwise pError is left as it was

@@ -61,6 +61,10 @@ struct lostCommand
     std::function<QStringList(lockWaitWorld&)> Rows;
     // Empty when the window shows what the rows hold; else how it differs.
     std::function<QString(lockWaitWorld&)> Differs;
+    // The model's commands: the occurrence the user moves afterwards ("" the selection the command
+    // left, with the arrow key), and his save then writes what the window shows, asking nothing (no
+    // row of the command's taken for one another user deleted or made).
+    const char* MovedAfter = nullptr;
 };
 
 // Every value of the first column the statement gives, read past the relay, sorted.
@@ -265,6 +269,7 @@ std::vector<lostCommand> lostCommands()
     };
     task.Rows = [](lockWaitWorld& w) { return lostModelRows(w, QStringLiteral("M1")); };
     task.Differs = [](lockWaitWorld& w) { return lostCompare(lostShownParts(w), lostStoredParts(w, QStringLiteral("M1"))); };
+    task.MovedAfter = "STASK1";
     commands.push_back(task);
 
     lostCommand paste = lostNamed("a paste of twenty tasks", "INSERT INTO dbObjectOcc (");
@@ -282,6 +287,7 @@ std::vector<lostCommand> lostCommands()
     };
     paste.Rows = [](lockWaitWorld& w) { return lostModelRows(w, QStringLiteral("MP")); };
     paste.Differs = [](lockWaitWorld& w) { return lostCompare(lostShownParts(w), lostStoredParts(w, QStringLiteral("MP"))); };
+    paste.MovedAfter = "";
     commands.push_back(paste);
 
     lostCommand rename = lostNamed("a model's rename in the explorer", "UPDATE dbModel SET");
@@ -330,6 +336,7 @@ std::vector<lostCommand> lostCommands()
     };
     deletion.Rows = [](lockWaitWorld& w) { return lostModelRows(w, QStringLiteral("M1")); };
     deletion.Differs = [](lockWaitWorld& w) { return lostCompare(lostShownParts(w), lostStoredParts(w, QStringLiteral("M1"))); };
+    deletion.MovedAfter = "STASK1";
     commands.push_back(deletion);
 
     lostCommand model = lostNamed("a new model", "INSERT INTO dbModel (");
@@ -485,6 +492,19 @@ TEST_P(WriteAnswerLost, IsToldWhatTheRowsHoldAndIsWrittenOnce)
             }
             if (command.Differs) {
                 EXPECT_EQ(command.Differs(world), QString());
+            }
+            if (command.MovedAfter) {
+                // The user's next change and save.
+                world.Boxes.clear();
+                if (*command.MovedAfter) {
+                    ASSERT_TRUE(world.ana().nudge(QLatin1String(command.MovedAfter)));
+                } else {
+                    QTest::keyClick(world.ana().canvas(), Qt::Key_Right);
+                    ASSERT_TRUE(world.ana().model()->Changed);
+                }
+                world.clickSave();
+                EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+                EXPECT_FALSE(world.ana().model()->Changed) << "the save after it was not done";
             }
         }
     }
