@@ -357,6 +357,12 @@ bool TfrmModel::cDBModelSave()
                     OnStatusText(StatusText);
                 return true;
             }
+            // A commit whose answer was lost and could not be settled (the user's Cancelar while it
+            // was, too) may have written: told so, whatever else.
+            if (refusal.commitUnknown()) {
+                SaveFailure = saveFailure(refusal);
+                return false;
+            }
             // The user gave the save up in its wait: every statement since failed, the lock's
             // refresh and a look at the model's row alike, and nothing was written. That is the
             // whole of why.
@@ -444,7 +450,8 @@ bool TfrmModel::cDBModelSave()
         return false;
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));
-        SaveFailure = kfgCommandGivenUp(error) ? kSaveGivenUp : saveFailure(error);
+        const auto* refused = dynamic_cast<const AdoError*>(&error);
+        SaveFailure = kfgCommandGivenUp(error) && !(refused && refused->commitUnknown()) ? kSaveGivenUp : saveFailure(error);
         return false;
     } catch (...) {
         kfgLogError(QStringLiteral("Unexpected error on TfrmModel::cDBModelSave"));

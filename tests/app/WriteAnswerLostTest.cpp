@@ -579,3 +579,56 @@ TEST(WriteAnswerLost, ASaveWhileTheNetworkIsDownIsToldTheConnectionWasLost)
     EXPECT_FALSE(world.ana().model()->Changed);
     EXPECT_EQ(lostTaskStored(world), lostTaskShown(world));
 }
+
+// On a server answering every chunk 200 ms late, a save whose COMMIT's answer was lost waits for
+// its settling (the connection back, the session ended, the mark read) in the save's one wait
+// window and is told done; Cancelar clicked while it settles ends it at once, told once in the
+// user's words that it is not known whether the changes were written (they were), the changes still
+// marked; the next save is told done.
+TEST(WriteAnswerLost, ASaveSettledOnASlowServerWaitsInOneWindowAndTakesCancelar)
+{
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "Cancelar while it settles" : "waited through");
+        lockWaitWorld world(true);
+        lockwaittest::lockWaitChangeModel(world);
+        const QString shown = lostTaskShown(world);
+        world.Boxes.clear();
+        vimotest::WaitShowings showings;
+        world.relay->delay(200);
+        world.relay->passThenCutAt(QByteArrayLiteral("COMMIT"));
+        qint64 shownAt = -1, clickAt = -1;
+        lockwaittest::lockWaitRun(
+            world, [&] { world.clickSave(); },
+            [&](TfrmWriterWait& pWindow, qint64) {
+                if (!cancelled || world.relay->passedThenCut() == 0)
+                    return false;
+                clickAt = world.beat.now();
+                QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
+                return true;
+            },
+            &shownAt);
+        const qint64 endedAt = world.beat.now();
+        world.relay->delay(0);
+        ASSERT_EQ(world.relay->passedThenCut(), 1);
+        EXPECT_EQ(showings.Shown, 1) << "one wait window for the whole save";
+        EXPECT_EQ(lostTaskStored(world), shown) << "the COMMIT ran";
+        ASSERT_NE(world.ana().model(), nullptr);
+        if (!cancelled) {
+            EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_FALSE(world.ana().model()->Changed);
+            continue;
+        }
+        ASSERT_GE(clickAt, 0) << "the settling was not waited for";
+        EXPECT_LT(endedAt - clickAt, 2000) << "Cancelar did not end the save";
+        ASSERT_EQ(world.Boxes.size(), 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+        const QString box = world.Boxes.front().simplified();
+        EXPECT_TRUE(box.contains(QStringLiteral("no pudo saberse si quedaron grabados"))) << box.toStdString();
+        EXPECT_EQ(givenuptest::givenUpEnglish(box), QString()) << box.toStdString();
+        EXPECT_TRUE(world.ana().model()->Changed);
+        world.Boxes.clear();
+        world.clickSave();
+        vimotest::commandReturnedToTheLoop();
+        EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_FALSE(world.ana().model()->Changed) << "the next save was not told done";
+    }
+}
