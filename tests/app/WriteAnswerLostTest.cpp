@@ -221,6 +221,33 @@ QStringList lostNodeChildren(lockWaitWorld& pWorld, const QString& pNode)
     return names;
 }
 
+// A command of the open model pModel: its rows are the model's, the window's parts must be its
+// rows', and pMoved is moved afterwards (lostCommand::MovedAfter).
+void lostOnModel(lostCommand& pCommand, const QString& pModel, const char* pMoved)
+{
+    pCommand.Rows = [pModel](lockWaitWorld& w) { return lostModelRows(w, pModel); };
+    pCommand.Differs = [pModel](lockWaitWorld& w) { return lostCompare(lostShownParts(w), lostStoredParts(w, pModel)); };
+    pCommand.MovedAfter = pMoved;
+}
+
+// The command's last event a key on the model's drawing, where the focus is after a click in it.
+std::function<void(lockWaitWorld&, lostHand&)> lostKey(Qt::Key pKey, Qt::KeyboardModifiers pModifiers = {})
+{
+    return [pKey, pModifiers](lockWaitWorld& w, lostHand& pHand) {
+        pHand.Arm();
+        QTest::keyClick(w.ana().canvas(), pKey, pModifiers);
+    };
+}
+
+// The explorer's node the command starts from, clicked.
+std::function<void(lockWaitWorld&)> lostNodeClicked(const QString& pNode)
+{
+    return [pNode](lockWaitWorld& w) {
+        if (!w.ana().click(pNode))
+            throw std::runtime_error("no node " + pNode.toStdString());
+    };
+}
+
 lostCommand lostNamed(const char* pName, const char* pWrite)
 {
     lostCommand command;
@@ -267,9 +294,7 @@ std::vector<lostCommand> lostCommands()
         w.ana().clickAt(at);
         QTest::keyClick(w.ana().canvas(), Qt::Key_Escape);
     };
-    task.Rows = [](lockWaitWorld& w) { return lostModelRows(w, QStringLiteral("M1")); };
-    task.Differs = [](lockWaitWorld& w) { return lostCompare(lostShownParts(w), lostStoredParts(w, QStringLiteral("M1"))); };
-    task.MovedAfter = "STASK1";
+    lostOnModel(task, QStringLiteral("M1"), "STASK1");
     commands.push_back(task);
 
     lostCommand paste = lostNamed("a paste of twenty tasks", "INSERT INTO dbObjectOcc (");
@@ -281,20 +306,12 @@ std::vector<lostCommand> lostCommands()
         QTest::keyClick(c.canvas(), Qt::Key_C, Qt::ControlModifier);
         c.clickAt(lockwaittest::lockWaitFreeSpot(w));
     };
-    paste.Act = [](lockWaitWorld& w, lostHand& pHand) {
-        pHand.Arm();
-        QTest::keyClick(w.ana().canvas(), Qt::Key_V, Qt::ControlModifier);
-    };
-    paste.Rows = [](lockWaitWorld& w) { return lostModelRows(w, QStringLiteral("MP")); };
-    paste.Differs = [](lockWaitWorld& w) { return lostCompare(lostShownParts(w), lostStoredParts(w, QStringLiteral("MP"))); };
-    paste.MovedAfter = "";
+    paste.Act = lostKey(Qt::Key_V, Qt::ControlModifier);
+    lostOnModel(paste, QStringLiteral("MP"), "");
     commands.push_back(paste);
 
     lostCommand rename = lostNamed("a model's rename in the explorer", "UPDATE dbModel SET");
-    rename.Prepare = [](lockWaitWorld& w) {
-        if (!w.ana().click(QStringLiteral("M1")))
-            throw std::runtime_error("no node M1");
-    };
+    rename.Prepare = lostNodeClicked(QStringLiteral("M1"));
     rename.Act = [](lockWaitWorld& w, lostHand& pHand) {
         TfrmMDI& window = *w.ana().Window;
         lostInDialog<TfrmEditModel>(
@@ -330,20 +347,12 @@ std::vector<lostCommand> lostCommands()
         if (!task->cSelected())
             throw std::runtime_error("a click did not select STASK2");
     };
-    deletion.Act = [](lockWaitWorld& w, lostHand& pHand) {
-        pHand.Arm();
-        QTest::keyClick(w.ana().canvas(), Qt::Key_Delete);
-    };
-    deletion.Rows = [](lockWaitWorld& w) { return lostModelRows(w, QStringLiteral("M1")); };
-    deletion.Differs = [](lockWaitWorld& w) { return lostCompare(lostShownParts(w), lostStoredParts(w, QStringLiteral("M1"))); };
-    deletion.MovedAfter = "STASK1";
+    deletion.Act = lostKey(Qt::Key_Delete);
+    lostOnModel(deletion, QStringLiteral("M1"), "STASK1");
     commands.push_back(deletion);
 
     lostCommand model = lostNamed("a new model", "INSERT INTO dbModel (");
-    model.Prepare = [](lockWaitWorld& w) {
-        if (!w.ana().click(QStringLiteral("G1")))
-            throw std::runtime_error("no group G1");
-    };
+    model.Prepare = lostNodeClicked(QStringLiteral("G1"));
     model.Act = [](lockWaitWorld& w, lostHand& pHand) {
         lostInDialog<TfrmEditModel>(
             w.ana().Window.get(), pHand,
