@@ -248,6 +248,8 @@ bool AdoConnection::cOpen(QString* pError)
     }
     cClose();
     FCollationPlace();
+    // Whatever named lock a session held went with it: a new session holds none.
+    mSessionLocks.clear();
     QString error;
     bool ok = mSession.cOpen(mSettings, FOpening(), &error);
     if (!ok && mSession.OpenLetGo()) {

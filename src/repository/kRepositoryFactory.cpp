@@ -125,25 +125,19 @@ void FRemoveTables(kClassVimoDatabase& pDatabase)
 // MariaDB: the lock that lets one connection at a time make a repository in this database, held
 // by the session until it is released or the connection closes. Two people starting the program
 // on one empty database at once would otherwise both find it empty, and the one whose tables
-// then clash would remove, in its clean-up, the tables the other just made.
-bool FTakeCreationLock(kClassVimoDatabase& pDatabase)
+// then clash would remove, in its clean-up, the tables the other just made. A session lost while
+// it stands took the lock with it: the connection brings none back until it is released, so the
+// creation fails rather than go on without it.
+const QString kCreationLock = QStringLiteral("new repository");
+
+bool FTakeCreationLock(AdoConnection& pConnection)
 {
-    AdoQuery& query = *pDatabase.pQuery;
-    query.Close();
-    query.SetSQL(QStringLiteral("SELECT GET_LOCK(SHA1(CONCAT(DATABASE(), '.new repository')), 10)"));
-    query.Open();
-    const bool taken = query.RecordCount() == 1 && !query.Fields(0)->IsNull() && query.Fields(0)->AsInteger() == 1;
-    query.Close();
-    return taken;
+    return pConnection.cTakeSessionLock(kCreationLock, 10);
 }
 
-void FReleaseCreationLock(kClassVimoDatabase& pDatabase)
+void FReleaseCreationLock(AdoConnection& pConnection)
 {
-    AdoQuery& query = *pDatabase.pQuery;
-    query.Close();
-    query.SetSQL(QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.new repository')))"));
-    query.Open();
-    query.Close();
+    pConnection.cReleaseSessionLock(kCreationLock);
 }
 
 }  // namespace
@@ -206,7 +200,7 @@ bool kfgCreateRepository(AdoConnection& pConnection, QString* pError, const QStr
         if (!database.FSetDefaultLocation(isFile ? kLocationFile : kLocationMySql))
             throw AdoError(QStringLiteral("The repository's SQL dialect cannot be chosen"));
         if (!isFile) {
-            if (!FTakeCreationLock(database))
+            if (!FTakeCreationLock(pConnection))
                 throw AdoError(QStringLiteral("Another connection is making a repository in this database"));
             const QStringList existing = FExistingTables(database);
             if (!existing.isEmpty())
@@ -244,6 +238,9 @@ bool kfgCreateRepository(AdoConnection& pConnection, QString* pError, const QStr
         } catch (const std::exception&) {
             // the connection is lost; the caller sees the first reason
         }
+        // After the clean-up, which is the lock's work too.
+        if (!isFile)
+            FReleaseCreationLock(pConnection);
         query.Close();
         pConnection.cClose();
         if (isFile)
@@ -254,7 +251,7 @@ bool kfgCreateRepository(AdoConnection& pConnection, QString* pError, const QStr
     // connection lost this moment) must not drop it; the lock then ends with the session.
     if (!isFile) {
         try {
-            FReleaseCreationLock(database);
+            FReleaseCreationLock(pConnection);
         } catch (const std::exception& error) {
             kfgLogWarning(QStringLiteral("kfgCreateRepository: the creation lock was not released: ")
                           + QString::fromUtf8(error.what()));
