@@ -102,8 +102,9 @@ public:
     QString DatabaseName() const { return mSettings.DatabaseName; }
     QString UserName() const { return mSettings.UserName; }
 
-    // Opens with the settings (closing first when open). False with the reason in pError when the
-    // file is missing, unreadable or no SQLite database, or the server refuses the login.
+    // Opens with the settings (closing first when open), with the session settings its commands
+    // keep; a named lock of the session before is gone with it. False with the reason in pError
+    // when the file is missing, unreadable or no SQLite database, or the server refuses the login.
     bool cOpen(QString* pError = nullptr);
     // SQLite: the last cOpen failed because another program holds the file locked (the open
     // waited for it as long as a statement waits for the file).

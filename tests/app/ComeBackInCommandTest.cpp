@@ -10,11 +10,9 @@
 
 #include "platform/AdoStatementWatch.h"
 
-#include <QSqlQuery>
 
 #include <atomic>
 #include <chrono>
-#include <string>
 #include <thread>
 
 namespace {
@@ -65,8 +63,6 @@ public:
             return;
         AdoConnection* user = pWorld.ana().services().pConnection;
         adoSetStatementObserver([this, user](const AdoStatementEvent& pEvent) {
-            if (mArmed.load() && qEnvironmentVariableIsSet("VIMO_COMEBACK_TRACE"))
-                fprintf(stderr, "%s %s %d %s\n", pEvent.Returned ? (pEvent.Failed ? "FAIL" : "ret ") : "send", pEvent.Connection == user ? "user" : pEvent.Connection ? "othr" : "none", user->InTransaction(), qPrintable(pEvent.Text.left(150)));
             if (!mArmed.load() || mDropped.load() || !pEvent.Returned || pEvent.Failed)
                 return;
             if (!pEvent.Text.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
@@ -213,12 +209,7 @@ void comeBackDeletionContent(modelopentest::World& pWorld)
 {
     givenUpContent(pWorld);
     lockwaittest::lockWaitAddSecondGroup(pWorld);
-    AdoQuery* q = &pWorld.first().services().qryMain;
-    const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
-    ASSERT_TRUE(kfgInsertModel(q, QStringLiteral("MDEL"), QStringLiteral("G2"), QString(), QStringLiteral("Recepción"), 150,
-                               1, QString(), u, pc));
-    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("SDEL"), 190, QStringLiteral("OBUY"), QStringLiteral("MDEL"), 96, 96, 160,
-                                80, 0, -1, -1, -1, u, pc, 1, 0));
+    lockwaittest::lockWaitAddModelToDelete(pWorld);
 }
 
 // The explorer's deletion of the selected model MDEL, both questions answered yes.
@@ -333,9 +324,8 @@ std::vector<comeBackCase> comeBackCommands()
 
 void checkComeBacks(const comeBackCut& pCut, bool pMustBeDone)
 {
-    const QString only = qEnvironmentVariable("VIMO_COMEBACK_ONLY");
     for (const comeBackCase& c : comeBackCommands()) {
-        if ((!only.isEmpty() && !QString::fromUtf8(c.Name).contains(only)) || (pCut.Outside && !c.ComesBackInside))
+        if (pCut.Outside && !c.ComesBackInside)
             continue;
         SCOPED_TRACE(c.Name);
         checkComeBack(c, pCut, pMustBeDone);

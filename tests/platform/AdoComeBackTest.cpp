@@ -121,8 +121,62 @@ struct comeBackWorld
     QString Problem;
 };
 
+// The program's session as a server leaves it that says something last (the packet of an error, as
+// a server sends it to a session it disconnects for idleness): its socket is made one whose other
+// end says that and then closes (pEnds), or closes a moment later. False when the socket could not
+// be put in place.
+bool serverSaysGoodbye(AdoConnection& pConnection, bool pEnds)
+{
+    const QVariant handle = pConnection.database().driver()->handle();
+    MYSQL* mysql = handle.isValid() ? *static_cast<MYSQL* const*>(handle.constData()) : nullptr;
+    const int session = mysql ? int(mysql_get_socket(mysql)) : -1;
+    if (session < 0)
+        return false;
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    const int near = ::socket(AF_INET, SOCK_STREAM, 0);
+    const bool made = ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
+                      && ::listen(listener, 1) == 0
+                      && ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0
+                      && ::connect(near, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    const int far = made ? ::accept(listener, nullptr, nullptr) : -1;
+    ::close(listener);
+    // The session's descriptor now reaches the far end; its own connection to the server closes.
+    const bool placed = far >= 0 && ::dup2(near, session) == session;
+    ::close(near);
+    if (!placed) {
+        if (far >= 0)
+            ::close(far);
+        return false;
+    }
+    // Error 4031, the server's for a session it disconnects for idleness.
+    const QByteArray text("The client was disconnected by the server because of inactivity.");
+    QByteArray payload = QByteArray("\xff\xbf\x0f#HY000", 9) + text;
+    QByteArray packet;
+    packet.append(char(payload.size() & 0xff)).append(char((payload.size() >> 8) & 0xff)).append(char(0)).append(char(0));
+    packet += payload;
+    if (::send(far, packet.constData(), size_t(packet.size()), 0) != packet.size()) {
+        ::close(far);
+        return false;
+    }
+    if (pEnds)
+        ::close(far);
+    else
+        std::thread([far] {
+            // Its end comes a moment after the program has looked.
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            ::close(far);
+        }).detach();
+    return true;
+}
+
 // How the session is lost while nothing is sent on it, and what the user's command sends first.
-enum class comeBackLoss { NetworkDrops, ServerEndsIt };
+// The server may say something before the end of its side of the socket (ServerSaysAndEnds), or
+// say it and end a moment later (ServerSays).
+enum class comeBackLoss { NetworkDrops, ServerEndsIt, ServerSaysAndEnds, ServerSays };
 enum class comeBackFirst { Read, WriteWithValues, WriteAsText, Transaction };
 
 struct ComeBackCase
@@ -135,7 +189,9 @@ struct ComeBackCase
 }  // namespace
 
 // The session went while the program was idle: the first statement finds it gone before it is
-// sent, the session comes back and the statement runs once, whatever it is.
+// sent, the session comes back and the statement runs once, whatever it is. So it does where the
+// server said something before it ended the session: before, a socket that held the server's last
+// words counted as alive, and the statement went to it and failed as one whose answer was lost.
 TEST(AdoComeBack, MariaDbASessionLostWhileIdleComesBackBeforeTheNextStatementWhichRunsOnce)
 {
     for (const ComeBackCase& c :
@@ -145,7 +201,10 @@ TEST(AdoComeBack, MariaDbASessionLostWhileIdleComesBackBeforeTheNextStatementWhi
           ComeBackCase{"network, a transaction", comeBackLoss::NetworkDrops, comeBackFirst::Transaction},
           ComeBackCase{"server, a read", comeBackLoss::ServerEndsIt, comeBackFirst::Read},
           ComeBackCase{"server, a write with values", comeBackLoss::ServerEndsIt, comeBackFirst::WriteWithValues},
-          ComeBackCase{"server, a transaction", comeBackLoss::ServerEndsIt, comeBackFirst::Transaction}}) {
+          ComeBackCase{"server, a transaction", comeBackLoss::ServerEndsIt, comeBackFirst::Transaction},
+          ComeBackCase{"server's last words and its end, a write", comeBackLoss::ServerSaysAndEnds, comeBackFirst::WriteWithValues},
+          ComeBackCase{"server's last words, a write", comeBackLoss::ServerSays, comeBackFirst::WriteAsText},
+          ComeBackCase{"server's last words, a transaction", comeBackLoss::ServerSays, comeBackFirst::Transaction}}) {
         SCOPED_TRACE(c.Name);
         comeBackWorld world;
         ASSERT_TRUE(world.Problem.isEmpty()) << world.Problem.toStdString();
@@ -154,9 +213,11 @@ TEST(AdoComeBack, MariaDbASessionLostWhileIdleComesBackBeforeTheNextStatementWhi
         ASSERT_GT(before, 0);
         if (c.Loss == comeBackLoss::NetworkDrops) {
             world.relay.cut();
-        } else {
+        } else if (c.Loss == comeBackLoss::ServerEndsIt) {
             QSqlQuery kill(world.other.database());
             ASSERT_TRUE(kill.exec(QStringLiteral("KILL CONNECTION %1").arg(before))) << kill.lastError().text().toStdString();
+        } else {
+            ASSERT_TRUE(serverSaysGoodbye(world.connection, c.Loss == comeBackLoss::ServerSaysAndEnds));
         }
         // The socket hears of the end a moment later.
         QTest::qWait(200);
@@ -467,100 +528,4 @@ TEST(AdoComeBack, MariaDbAnOpenGivenUpWhileTheServerTakesNoConnectionEndsAtOnce)
     AdoConnection::cSetWriterWaitHook({});
     QString problem;
     EXPECT_TRUE(second.cOpen(&problem)) << problem.toStdString();
-}
-
-namespace {
-
-// How the server leaves a session it ends while nothing is sent on it: what it says last, and
-// whether the end of its side of the socket has come yet.
-struct GoodbyeCase
-{
-    const char* Name;
-    bool Says;
-    bool Ends;
-};
-
-// The program's session as the server leaves it: its socket is made one whose other end says
-// pCase's last words (the packet of an error, as a server sends it to a session it disconnects)
-// and then closes, or stays open. False when the socket could not be put in place.
-bool serverSaysGoodbye(AdoConnection& pConnection, const GoodbyeCase& pCase)
-{
-    const QVariant handle = pConnection.database().driver()->handle();
-    MYSQL* mysql = handle.isValid() ? *static_cast<MYSQL* const*>(handle.constData()) : nullptr;
-    const int session = mysql ? int(mysql_get_socket(mysql)) : -1;
-    if (session < 0)
-        return false;
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    const int near = ::socket(AF_INET, SOCK_STREAM, 0);
-    const bool made = ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
-                      && ::listen(listener, 1) == 0
-                      && ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0
-                      && ::connect(near, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-    const int far = made ? ::accept(listener, nullptr, nullptr) : -1;
-    ::close(listener);
-    // The session's descriptor now reaches the far end; its own connection to the server closes.
-    const bool placed = far >= 0 && ::dup2(near, session) == session;
-    ::close(near);
-    if (!placed) {
-        if (far >= 0)
-            ::close(far);
-        return false;
-    }
-    if (pCase.Says) {
-        // Error 4031, the server's for a session it disconnects for idleness.
-        const QByteArray text("The client was disconnected by the server because of inactivity.");
-        QByteArray payload = QByteArray("\xff\xbf\x0f#HY000", 9) + text;
-        QByteArray packet;
-        packet.append(char(payload.size() & 0xff)).append(char((payload.size() >> 8) & 0xff)).append(char(0)).append(char(0));
-        packet += payload;
-        if (::send(far, packet.constData(), size_t(packet.size()), 0) != packet.size()) {
-            ::close(far);
-            return false;
-        }
-    }
-    if (pCase.Ends)
-        ::close(far);
-    else
-        std::thread([far] {
-            // Its end comes a moment after the program has looked.
-            std::this_thread::sleep_for(std::chrono::seconds(2));
-            ::close(far);
-        }).detach();
-    return true;
-}
-
-}  // namespace
-
-// The server ends the session while the program is idle, whatever it says first: the next write is
-// found to meet a session gone before it is sent, and runs once on the session that comes back.
-// Before, a socket that held the server's last words counted as alive: the write went to it, met
-// them, and failed as a write whose answer was lost.
-TEST(AdoComeBack, MariaDbASessionTheServerEndedAfterSayingSomethingCountsAsGone)
-{
-    for (const GoodbyeCase& c : {GoodbyeCase{"an error, then its end", true, true},
-                                 GoodbyeCase{"an error, its end not come yet", true, false},
-                                 GoodbyeCase{"its end alone", false, true}}) {
-        SCOPED_TRACE(c.Name);
-        comeBackWorld world;
-        ASSERT_TRUE(world.Problem.isEmpty()) << world.Problem.toStdString();
-        comeBackHook hook;
-        const qint64 before = world.sessionId();
-        ASSERT_GT(before, 0);
-        ASSERT_TRUE(serverSaysGoodbye(world.connection, c));
-        QTest::qWait(100);
-        AdoQuery query(&world.connection);
-        query.SetSQL(QStringLiteral("UPDATE dbItem SET Amount = Amount + 1 WHERE ItemID = 1"));
-        try {
-            query.ExecSQL();
-        } catch (const AdoError& error) {
-            ADD_FAILURE() << "the write failed: " << error.message().toStdString();
-        }
-        EXPECT_EQ(world.amount(1), 1) << "the write ran once";
-        EXPECT_EQ(world.connection.FComeBacks(), 1u);
-        EXPECT_NE(world.sessionId(), before);
-    }
 }

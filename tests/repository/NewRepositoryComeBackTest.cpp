@@ -7,6 +7,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoStatementWatch.h"
 #include "repository/kRepositoryFactory.h"
+#include "support/DbBackend.h"
 #include "support/TcpStallProxy.h"
 #include "support/TestEnv.h"
 
@@ -31,21 +32,12 @@ QString newRepositoryRead(AdoConnection& pOther, const QString& pSql)
 
 TEST(NewRepositoryMariaDb, ACreationWhoseSessionIsLostAfterItsLockMakesNothing)
 {
-    const vimotest::MariaDbAddress address = vimotest::mariaDb();
-    ASSERT_TRUE(address.valid) << address.problem.toStdString();
-    QString problem;
-    const QString name = vimotest::createMariaDbDatabase(&problem);
-    ASSERT_FALSE(name.isEmpty()) << problem.toStdString();
-    vimotest::TcpStallProxy relay(address.host, address.port);
-    ASSERT_TRUE(relay.problem().isEmpty()) << relay.problem().toStdString();
     AdoConnection other;
-    other.cSetDriver(AdoDriver::MariaDB);
-    other.cSetServer(address.host);
-    other.cSetPort(address.port);
-    other.cSetUserName(address.user);
-    other.cSetPassword(address.password);
-    other.cSetDatabaseName(name);
+    QString name, problem;
+    ASSERT_TRUE(vimotest::aimAtBackend(other, vimotest::DbBackend::MariaDB, nullptr, &name, &problem)) << problem.toStdString();
     ASSERT_TRUE(other.cOpen(&problem)) << problem.toStdString();
+    vimotest::TcpStallProxy relay(other.Server(), other.Port());
+    ASSERT_TRUE(relay.problem().isEmpty()) << relay.problem().toStdString();
     AdoConnection connection;
     connection.cCopySettings(other);
     connection.cSetServer(relay.host());
