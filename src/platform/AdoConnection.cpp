@@ -71,10 +71,9 @@ AdoConnection::ComeBackHook& adoComeBackHook()
 }  // namespace
 
 AdoConnection::AdoConnection()
-    : mSettings{.AnswerTimeout = kAdoAnswerTimeoutDefault},
-      mFileWait(std::make_unique<AdoSqliteFileWait>()),
-      mRunner(std::make_unique<AdoStatementRunner>(mSession))
+    : mFileWait(std::make_unique<AdoSqliteFileWait>()), mRunner(std::make_unique<AdoStatementRunner>(mSession))
 {
+    mSettings.AnswerTimeout = kAdoAnswerTimeoutDefault;
     mFileWait->FSetRunner(mRunner.get());
     mComeBack = std::make_unique<AdoComeBack>(mSession, *mRunner);
 }
@@ -258,7 +257,6 @@ bool AdoConnection::cOpen(QString* pError)
     }
     mFileWait->FBusyEnded();
     if (ok) {
-        ++mSessionSerial;
         if (mSettings.Driver == AdoDriver::MariaDB && mSettings.SnapshotAtOpen && !mSettings.ReadOnly) {
             mInTransaction = true;
             mEnded = false;
@@ -394,46 +392,15 @@ void AdoConnection::cKeepSessionSetting(const QString& pKey, const QString& pSta
         mSessionSettings[pKey] = pStatement;
 }
 
-bool AdoConnection::cTakeSessionLock(const QString& pName, int pSeconds)
+void AdoConnection::cSessionLockTaken(const QString& pName)
 {
-    FComeBackIfLost();
-    FRequireOpen("cTakeSessionLock");
-    if (mSettings.Driver != AdoDriver::MariaDB)
-        return true;
-    QSqlQuery query(mSession.Database());
-    FPrepare(query, QStringLiteral("SELECT GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?)"));
-    query.bindValue(0, pName);
-    query.bindValue(1, pSeconds);
-    if (!AdoStatementWatch::cExecPrepared(this, query) || !query.next()) {
-        const QSqlError failure = query.lastError();
-        throw FStatementFailed(AdoError(QStringLiteral("cTakeSessionLock: %1").arg(kfgAdoErrorText(failure)),
-                                        failure.nativeErrorCode().toInt(), false));
-    }
-    if (query.value(0).isNull() || query.value(0).toInt() != 1)
-        return false;
-    mSessionLocks[pName] = mSessionSerial;
-    return true;
+    if (mSettings.Driver == AdoDriver::MariaDB && std::find(mSessionLocks.begin(), mSessionLocks.end(), pName) == mSessionLocks.end())
+        mSessionLocks.push_back(pName);
 }
 
-void AdoConnection::cReleaseSessionLock(const QString& pName)
+void AdoConnection::cSessionLockReleased(const QString& pName)
 {
-    const auto held = mSessionLocks.find(pName);
-    if (held == mSessionLocks.end())
-        return;
-    const bool same = held->second == mSessionSerial && cConnected() && !mRunner->Aside();
-    mSessionLocks.erase(held);
-    // Gone with the session that took it otherwise: nothing to release, and nobody may think
-    // the work that needed it held it throughout.
-    if (!same)
-        return;
-    QSqlQuery query(mSession.Database());
-    try {
-        FPrepare(query, QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))"));
-        query.bindValue(0, pName);
-        AdoStatementWatch::cExecPrepared(this, query);
-    } catch (const AdoError&) {
-        // A session that went meanwhile took the lock with it.
-    }
+    mSessionLocks.erase(std::remove(mSessionLocks.begin(), mSessionLocks.end(), pName), mSessionLocks.end());
 }
 
 bool AdoConnection::FComeBackAllowed() const

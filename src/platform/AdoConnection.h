@@ -393,15 +393,13 @@ public:
     // not done without it). An empty pStatement forgets the key (the command sets the session back
     // itself). Elsewhere nothing.
     void cKeepSessionSetting(const QString& pKey, const QString& pStatement);
-    // MariaDB: takes the server's named lock pName for the session (GET_LOCK, named by a hash of the
-    // database's name and pName), waiting up to pSeconds for another session that holds it; true
-    // once had. It lives with the session, outside any transaction, until cReleaseSessionLock: a
-    // session lost meanwhile took it with it, so none comes back until the work that needed the
-    // lock has released it; its statements fail as on a closed connection. Throws AdoError when the
-    // server refuses the question. Other drivers: true, nothing taken.
-    bool cTakeSessionLock(const QString& pName, int pSeconds);
-    // Releases it where the session that took it still stands; the name is forgotten either way.
-    void cReleaseSessionLock(const QString& pName);
+    // MariaDB: the session has just taken the server's named lock pName (a GET_LOCK of the caller's,
+    // outside any transaction), which lives with the session until the caller releases it and says
+    // so (cSessionLockReleased): a session lost meanwhile took the lock with it, so none comes back
+    // until then, and the statements of the work that needed it fail as on a closed connection
+    // rather than go on without it. Elsewhere nothing.
+    void cSessionLockTaken(const QString& pName);
+    void cSessionLockReleased(const QString& pName);
 
     // Read-only sessions, before each statement: throws AdoError (with the user's reason) when
     // the session no longer is as it was opened: writable, or without its bounds.
@@ -533,11 +531,9 @@ private:
     quint64 mWritersBusyCount = 0;
     QString mWritersBusyText;
     // The settings the commands made for their work, by key (cKeepSessionSetting), and the named
-    // locks of the session (cTakeSessionLock) with the number of the session that took each.
+    // locks of the session (cSessionLockTaken).
     std::map<QString, QString> mSessionSettings;
-    std::map<QString, quint64> mSessionLocks;
-    // The sessions opened so far.
-    quint64 mSessionSerial = 0;
+    std::vector<QString> mSessionLocks;
     // What the collation learnt belongs to this place (driver, server, port and database).
     QString mCollationPlace;
     bool mInComeBackHook = false;

@@ -125,19 +125,37 @@ void FRemoveTables(kClassVimoDatabase& pDatabase)
 // MariaDB: the lock that lets one connection at a time make a repository in this database, held
 // by the session until it is released or the connection closes. Two people starting the program
 // on one empty database at once would otherwise both find it empty, and the one whose tables
-// then clash would remove, in its clean-up, the tables the other just made. A session lost while
-// it stands took the lock with it: the connection brings none back until it is released, so the
-// creation fails rather than go on without it.
+// then clash would remove, in its clean-up, the tables the other just made. The connection knows
+// of it: a session lost while it stands took the lock with it, and none comes back until it is
+// released, so the creation fails rather than go on without it.
 const QString kCreationLock = QStringLiteral("new repository");
 
-bool FTakeCreationLock(AdoConnection& pConnection)
+bool FTakeCreationLock(kClassVimoDatabase& pDatabase)
 {
-    return pConnection.cTakeSessionLock(kCreationLock, 10);
+    AdoQuery& query = *pDatabase.pQuery;
+    query.Close();
+    query.SetSQL(QStringLiteral("SELECT GET_LOCK(SHA1(CONCAT(DATABASE(), '.new repository')), 10)"));
+    query.Open();
+    const bool taken = query.RecordCount() == 1 && !query.Fields(0)->IsNull() && query.Fields(0)->AsInteger() == 1;
+    query.Close();
+    if (taken)
+        query.Connection()->cSessionLockTaken(kCreationLock);
+    return taken;
 }
 
-void FReleaseCreationLock(AdoConnection& pConnection)
+void FReleaseCreationLock(kClassVimoDatabase& pDatabase)
 {
-    pConnection.cReleaseSessionLock(kCreationLock);
+    AdoQuery& query = *pDatabase.pQuery;
+    query.Close();
+    // Released whatever the release meets: a session lost at it took the lock with it.
+    struct released
+    {
+        AdoConnection* Connection;
+        ~released() { Connection->cSessionLockReleased(kCreationLock); }
+    } const forget{query.Connection()};
+    query.SetSQL(QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.new repository')))"));
+    query.Open();
+    query.Close();
 }
 
 }  // namespace
@@ -200,7 +218,7 @@ bool kfgCreateRepository(AdoConnection& pConnection, QString* pError, const QStr
         if (!database.FSetDefaultLocation(isFile ? kLocationFile : kLocationMySql))
             throw AdoError(QStringLiteral("The repository's SQL dialect cannot be chosen"));
         if (!isFile) {
-            if (!FTakeCreationLock(pConnection))
+            if (!FTakeCreationLock(database))
                 throw AdoError(QStringLiteral("Another connection is making a repository in this database"));
             const QStringList existing = FExistingTables(database);
             if (!existing.isEmpty())
@@ -238,10 +256,9 @@ bool kfgCreateRepository(AdoConnection& pConnection, QString* pError, const QStr
         } catch (const std::exception&) {
             // the connection is lost; the caller sees the first reason
         }
-        // After the clean-up, which is the lock's work too.
-        if (!isFile)
-            FReleaseCreationLock(pConnection);
         query.Close();
+        // The lock ends with the session.
+        pConnection.cSessionLockReleased(kCreationLock);
         pConnection.cClose();
         if (isFile)
             FRemoveFile(file);
@@ -251,7 +268,7 @@ bool kfgCreateRepository(AdoConnection& pConnection, QString* pError, const QStr
     // connection lost this moment) must not drop it; the lock then ends with the session.
     if (!isFile) {
         try {
-            FReleaseCreationLock(pConnection);
+            FReleaseCreationLock(database);
         } catch (const std::exception& error) {
             kfgLogWarning(QStringLiteral("kfgCreateRepository: the creation lock was not released: ")
                           + QString::fromUtf8(error.what()));

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -33,7 +35,7 @@ struct comeBackCut
 
 struct comeBackCase
 {
-    const char* Name;
+    const char* Name = nullptr;
     // The rows of the repository past its two models.
     std::function<void(modelopentest::World&)> Content = givenUpContent;
     // M1 opened for editing and a task moved first, as the user works in it.
@@ -233,93 +235,106 @@ QString comeBackDeletionRows(lockWaitWorld& pWorld)
 // The commands of several statements, as a user gives them.
 std::vector<comeBackCase> comeBackCommands()
 {
-    const auto pasted = [](const QString& b, const QString& a) { return comeBackMore(b, a, {2, 2, 1, 1}); };
-    return {
-        {.Name = "a paste of two tasks and their relationship",
-         .OpenModel = true,
-         .Prepare = comeBackCopyTasks,
-         .Act = givenUpPaste,
-         .Rows = comeBackCounts,
-         .Done = pasted},
-        {.Name = "a save",
-         .OpenModel = true,
-         .Act = givenUpSave,
-         .Rows = [](lockWaitWorld& w) { return w.taskX(); },
-         .Done = [](const QString& b, const QString& a) { return a != b; },
-         .ComesBackInside = false},
-        {.Name = "the copy of a model into another project",
-         .Prepare = givenUpCopyPrepare,
-         .Act = givenUpCopyModel,
-         .Rows = [](lockWaitWorld& w) { return w.read(kComeBackModels); },
-         .Done = [](const QString& b, const QString& a) { return comeBackOneMore(b, a); },
-         .ComesBackInside = false},
-        {.Name = "a BPMN file imported into the empty model",
-         .Prepare = [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("ME"))); },
-         .Act = givenUpBpmnImport,
-         .Rows = [](lockWaitWorld& w) { return w.read(kComeBackOccurrences); },
-         .Done = [](const QString& b, const QString& a) { return comeBackOneMore(b, a, 3); }},
-        {.Name = "spreadsheet rows into the model",
-         .OpenModel = true,
-         .Prepare = givenUpExcelPrepare,
-         .Act = givenUpExcelImport,
-         .Rows = [](lockWaitWorld& w) { return w.read(kComeBackOccurrences); },
-         .Done = [](const QString& b, const QString& a) { return comeBackOneMore(b, a, 2); }},
-        {.Name = "the Word document of a model",
-         .Prepare =
-             [](lockWaitWorld& w) {
-                 comeBackMade().clear();
-                 ASSERT_TRUE(w.ana().click(QStringLiteral("M2")));
-             },
-         .Act =
-             [](lockWaitWorld& w, givenUpHand& h) {
-                 givenUpWordExport(w, h);
-                 comeBackMade() = h.Kept;
-             },
-         .Rows = [](lockWaitWorld&) { return comeBackMade(); },
-         .Done = [](const QString&, const QString& a) { return a == QStringLiteral("file"); },
-         .DoneBox = " CREAR DOCUMENTACIÓN MS-WORD ",
-         .ComesBackInside = false},
-        {.Name = "the backup of the project",
-         .Prepare =
-             [](lockWaitWorld& w) {
-                 comeBackMade().clear();
-                 ASSERT_TRUE(w.ana().click(QStringLiteral("D1")));
-             },
-         .Act =
-             [](lockWaitWorld& w, givenUpHand& h) {
-                 givenUpBackup(w, h, vimotest::newTempDir());
-                 comeBackMade() = h.Kept;
-             },
-         .Rows = [](lockWaitWorld&) { return comeBackMade(); },
-         .Done = [](const QString&, const QString& a) { return !a.isEmpty(); },
-         .DoneBox = "Backup del proyecto creado con éxito"},
-        {.Name = "the explorer's deletion of a model",
-         .Content = comeBackDeletionContent,
-         .Prepare = [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("MDEL"))); },
-         .Act = comeBackDeleteModel,
-         .Rows = comeBackDeletionRows,
-         .Done = [](const QString&, const QString& a) { return a == QStringLiteral("0|0|1"); },
-         .ComesBackInside = false},
-        {.Name = "the deletion of a selected task",
-         .OpenModel = true,
-         .Prepare = comeBackSelectTask2,
-         .Act = [](lockWaitWorld& w, givenUpHand& h) { comeBackKey(w, h, Qt::Key_Delete); },
-         .Rows = [](lockWaitWorld& w) { return w.read(kComeBackTask2); },
-         .Done = [](const QString&, const QString& a) { return a == QStringLiteral("0"); }},
-        {.Name = "the undo of that deletion",
-         .OpenModel = true,
-         .Prepare =
-             [](lockWaitWorld& w) {
-                 comeBackSelectTask2(w);
-                 QTest::keyClick(w.ana().canvas(), Qt::Key_Delete);
-                 QApplication::processEvents();
-                 ASSERT_EQ(w.ana().object(QStringLiteral("STASK2")), nullptr);
-             },
-         .Act = [](lockWaitWorld& w, givenUpHand& h) { comeBackKey(w, h, Qt::Key_Z, Qt::ControlModifier); },
-         .Rows = [](lockWaitWorld& w) { return w.read(kComeBackTask2); },
-         .Done = [](const QString&, const QString& a) { return a == QStringLiteral("1"); },
-         .ComesBackInside = false},
+    std::vector<comeBackCase> cases;
+    // Each case is filled before the next is added.
+    const auto add = [&](const char* pName) -> comeBackCase& {
+        cases.emplace_back();
+        cases.back().Name = pName;
+        return cases.back();
     };
+    const auto counted = [](const QString& pSql, int pBy) {
+        return std::pair{std::function<QString(lockWaitWorld&)>([pSql](lockWaitWorld& w) { return w.read(pSql); }),
+                         std::function<bool(const QString&, const QString&)>(
+                             [pBy](const QString& b, const QString& a) { return comeBackOneMore(b, a, pBy); })};
+    };
+    const auto made = [](const QString&, const QString& a) { return !a.isEmpty(); };
+
+    comeBackCase& paste = add("a paste of two tasks and their relationship");
+    paste.OpenModel = true;
+    paste.Prepare = comeBackCopyTasks;
+    paste.Act = givenUpPaste;
+    paste.Rows = comeBackCounts;
+    paste.Done = [](const QString& b, const QString& a) { return comeBackMore(b, a, {2, 2, 1, 1}); };
+
+    comeBackCase& save = add("a save");
+    save.OpenModel = true;
+    save.Act = givenUpSave;
+    save.Rows = [](lockWaitWorld& w) { return w.taskX(); };
+    save.Done = [](const QString& b, const QString& a) { return a != b; };
+    save.ComesBackInside = false;
+
+    comeBackCase& copy = add("the copy of a model into another project");
+    copy.Prepare = givenUpCopyPrepare;
+    copy.Act = givenUpCopyModel;
+    std::tie(copy.Rows, copy.Done) = counted(kComeBackModels, 1);
+    copy.ComesBackInside = false;
+
+    comeBackCase& bpmn = add("a BPMN file imported into the empty model");
+    bpmn.Prepare = [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("ME"))); };
+    bpmn.Act = givenUpBpmnImport;
+    std::tie(bpmn.Rows, bpmn.Done) = counted(kComeBackOccurrences, 3);
+
+    comeBackCase& rows = add("spreadsheet rows into the model");
+    rows.OpenModel = true;
+    rows.Prepare = givenUpExcelPrepare;
+    rows.Act = givenUpExcelImport;
+    std::tie(rows.Rows, rows.Done) = counted(kComeBackOccurrences, 2);
+
+    comeBackCase& word = add("the Word document of a model");
+    word.Prepare = [](lockWaitWorld& w) {
+        comeBackMade().clear();
+        ASSERT_TRUE(w.ana().click(QStringLiteral("M2")));
+    };
+    word.Act = [](lockWaitWorld& w, givenUpHand& h) {
+        givenUpWordExport(w, h);
+        comeBackMade() = h.Kept;
+    };
+    word.Rows = [](lockWaitWorld&) { return comeBackMade(); };
+    word.Done = made;
+    word.DoneBox = " CREAR DOCUMENTACIÓN MS-WORD ";
+    word.ComesBackInside = false;
+
+    comeBackCase& backup = add("the backup of the project");
+    backup.Prepare = [](lockWaitWorld& w) {
+        comeBackMade().clear();
+        ASSERT_TRUE(w.ana().click(QStringLiteral("D1")));
+    };
+    backup.Act = [](lockWaitWorld& w, givenUpHand& h) {
+        givenUpBackup(w, h, vimotest::newTempDir());
+        comeBackMade() = h.Kept;
+    };
+    backup.Rows = [](lockWaitWorld&) { return comeBackMade(); };
+    backup.Done = made;
+    backup.DoneBox = "Backup del proyecto creado con éxito";
+
+    comeBackCase& deletion = add("the explorer's deletion of a model");
+    deletion.Content = comeBackDeletionContent;
+    deletion.Prepare = [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("MDEL"))); };
+    deletion.Act = comeBackDeleteModel;
+    deletion.Rows = comeBackDeletionRows;
+    deletion.Done = [](const QString&, const QString& a) { return a == QStringLiteral("0|0|1"); };
+    deletion.ComesBackInside = false;
+
+    comeBackCase& del = add("the deletion of a selected task");
+    del.OpenModel = true;
+    del.Prepare = comeBackSelectTask2;
+    del.Act = [](lockWaitWorld& w, givenUpHand& h) { comeBackKey(w, h, Qt::Key_Delete); };
+    del.Rows = [](lockWaitWorld& w) { return w.read(kComeBackTask2); };
+    del.Done = [](const QString&, const QString& a) { return a == QStringLiteral("0"); };
+
+    comeBackCase& undo = add("the undo of that deletion");
+    undo.OpenModel = true;
+    undo.Prepare = [](lockWaitWorld& w) {
+        comeBackSelectTask2(w);
+        QTest::keyClick(w.ana().canvas(), Qt::Key_Delete);
+        QApplication::processEvents();
+        ASSERT_EQ(w.ana().object(QStringLiteral("STASK2")), nullptr);
+    };
+    undo.Act = [](lockWaitWorld& w, givenUpHand& h) { comeBackKey(w, h, Qt::Key_Z, Qt::ControlModifier); };
+    undo.Rows = [](lockWaitWorld& w) { return w.read(kComeBackTask2); };
+    undo.Done = [](const QString&, const QString& a) { return a == QStringLiteral("1"); };
+    undo.ComesBackInside = false;
+    return cases;
 }
 
 void checkComeBacks(const comeBackCut& pCut, bool pMustBeDone)
@@ -340,7 +355,9 @@ void checkComeBacks(const comeBackCut& pCut, bool pMustBeDone)
 TEST(ComeBackInCommand, APasteWhoseReadOfTheRelationshipsMeetsADropIsDone)
 {
     std::vector<comeBackCase> commands = comeBackCommands();
-    checkComeBack(commands.front(), comeBackCut{.Text = "FROM dbConnector"}, true);
+    comeBackCut atRelationships;
+    atRelationships.Text = "FROM dbConnector";
+    checkComeBack(commands.front(), atRelationships, true);
 }
 
 // Each command the network drops under once its first read has returned: a command whose
@@ -356,5 +373,7 @@ TEST(ComeBackInCommand, ACommandWhoseNetworkDropsAfterItsFirstReadIsDoneOrTold)
 // is done as though nothing had happened.
 TEST(ComeBackInCommand, ACommandWhoseSessionComesBackInItsMiddleIsDone)
 {
-    checkComeBacks(comeBackCut{.Outside = true}, true);
+    comeBackCut outside;
+    outside.Outside = true;
+    checkComeBacks(outside, true);
 }
