@@ -4,7 +4,6 @@
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
-#include "platform/AdoStatementRunner.h"
 #include "platform/AdoStatementWatch.h"
 #include "platform/kRandomBytes.h"
 
@@ -193,7 +192,7 @@ bool AdoCommitCheck::FCommit(AdoError& pFailure)
         std::optional<AdoStatementWatch> watch;
         if (AdoStatementWatch::cObserved())
             watch.emplace(&mConnection, QStringLiteral("COMMIT"));
-        done = mConnection.Runner().FServerRun(call, false, AdoConnection::LetGo::Never);
+        done = mConnection.FServerRun(call, false, AdoConnection::LetGo::Never);
         if (watch)
             watch->cEnd(done);
     }
