@@ -210,6 +210,18 @@ QString lostTaskStored(lockWaitWorld& pWorld)
     return pWorld.read(QStringLiteral("SELECT CONCAT(PositionX, '|', PositionY) FROM dbObjectOcc WHERE ObjectOccID = 'STASK1'"));
 }
 
+// The user's next save, of what the window shows: told done and written.
+void lostNextSaveToldDone(lockWaitWorld& pWorld)
+{
+    pWorld.Boxes.clear();
+    pWorld.clickSave();
+    vimotest::commandReturnedToTheLoop();
+    EXPECT_TRUE(pWorld.Boxes.isEmpty()) << pWorld.Boxes.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_NE(pWorld.ana().model(), nullptr);
+    EXPECT_FALSE(pWorld.ana().model()->Changed) << "the next save was not told done";
+    EXPECT_EQ(lostTaskStored(pWorld), lostTaskShown(pWorld));
+}
+
 // The explorer's children of a node, by their text.
 QStringList lostNodeChildren(lockWaitWorld& pWorld, const QString& pNode)
 {
@@ -552,11 +564,7 @@ TEST(WriteAnswerLost, ASaveWhoseCommitCannotBeSettledIsToldThatItIsNotKnown)
     EXPECT_EQ(givenuptest::givenUpEnglish(box), QString()) << box.toStdString();
     ASSERT_NE(world.ana().model(), nullptr);
     EXPECT_TRUE(world.ana().model()->Changed);
-    world.Boxes.clear();
-    world.clickSave();
-    EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_FALSE(world.ana().model()->Changed);
-    EXPECT_EQ(lostTaskStored(world), shown);
+    lostNextSaveToldDone(world);
 }
 
 // A save while the network is down (every connection dropped, none taken) never reaches the
@@ -582,11 +590,7 @@ TEST(WriteAnswerLost, ASaveWhileTheNetworkIsDownIsToldTheConnectionWasLost)
     ASSERT_NE(world.ana().model(), nullptr);
     EXPECT_TRUE(world.ana().model()->Changed);
     // The user's next click brings the session back.
-    world.Boxes.clear();
-    world.clickSave();
-    EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_FALSE(world.ana().model()->Changed);
-    EXPECT_EQ(lostTaskStored(world), lostTaskShown(world));
+    lostNextSaveToldDone(world);
 }
 
 // On a server answering every chunk 200 ms late, a save whose COMMIT's answer was lost waits for
@@ -634,10 +638,6 @@ TEST(WriteAnswerLost, ASaveSettledOnASlowServerWaitsInOneWindowAndTakesCancelar)
         EXPECT_TRUE(box.contains(QStringLiteral("no pudo saberse si quedaron grabados"))) << box.toStdString();
         EXPECT_EQ(givenuptest::givenUpEnglish(box), QString()) << box.toStdString();
         EXPECT_TRUE(world.ana().model()->Changed);
-        world.Boxes.clear();
-        world.clickSave();
-        vimotest::commandReturnedToTheLoop();
-        EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
-        EXPECT_FALSE(world.ana().model()->Changed) << "the next save was not told done";
+        lostNextSaveToldDone(world);
     }
 }
