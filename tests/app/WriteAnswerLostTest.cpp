@@ -275,7 +275,13 @@ std::vector<lostCommand> lostCommands()
     std::vector<lostCommand> commands;
 
     lostCommand save = lostNamed("a save", "UPDATE kfgStaging STRAIGHT_JOIN dbObjectOcc");
-    save.Prepare = [](lockWaitWorld& w) { lockwaittest::lockWaitChangeModel(w); };
+    save.Prepare = [](lockWaitWorld& w) {
+        // Every object moved: the save writes its rows as a set (the statement the write's case
+        // loses), however few rows a save after an open writes.
+        lockwaittest::lockWaitChangeModel(w);
+        QTest::keyClick(w.ana().canvas(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w.ana().canvas(), Qt::Key_Right);
+    };
     save.Act = [](lockWaitWorld& w, lostHand& pHand) {
         pHand.Arm();
         w.clickSave();
