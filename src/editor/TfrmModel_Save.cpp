@@ -75,8 +75,10 @@ QString saveFailure(const std::exception& pError)
 {
     const auto* error = dynamic_cast<const AdoError*>(&pError);
     if (error && error->commitUnknown())
-        return QStringLiteral("Se perdió la conexión con el repositorio mientras grababa los cambios, y no pudo saberse si "
-                              "quedaron grabados: los cambios siguen en la ventana; puede grabarlos de nuevo");
+        return (error->rowWaitGivenUp() ? QStringLiteral("La grabación se canceló con los cambios ya enviados al repositorio")
+                                        : QStringLiteral("Se perdió la conexión con el repositorio mientras grababa los cambios"))
+               + QStringLiteral(", y no pudo saberse si quedaron grabados: los cambios siguen en la ventana; puede grabarlos de "
+                                "nuevo");
     if (error && error->connectionLost())
         return QStringLiteral("Nada fue grabado: ") + kfgAdoLostReason() + QStringLiteral(". Inténtelo de nuevo");
     return kSaveRefused;

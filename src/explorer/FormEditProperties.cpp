@@ -40,7 +40,7 @@ QString kfgEditWriteFailedText(const QString& pReason)
     // not written), or while it was, and whether it was could not be learnt.
     if (pReason == kfgAdoLostReason())
         return QStringLiteral(" GRABACIÓN INTERRUMPIDA \r\n \r\n Nada fue grabado: \r\n \r\n ") + pReason + u' ';
-    if (pReason == kfgAdoUnknownReason())
+    if (pReason == kfgAdoUnknownReason() || pReason == kfgAdoUnknownReason(true))
         return QStringLiteral(" GRABACIÓN INTERRUMPIDA \r\n \r\n ") + pReason.left(1).toUpper() + pReason.mid(1) + u' ';
     return QStringLiteral(" EXCEPCIÓN DE SISTEMA \r\n \r\n Sistema no puede \r\n \r\n grabar las modificaciones: \r\n \r\n ")
            + pReason + u' ';

@@ -4,7 +4,9 @@
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoStatementRunner.h"
 #include "platform/AdoStatementWatch.h"
+#include "platform/AdoWaitState.h"
 #include "platform/kRandomBytes.h"
 
 #include <QSqlDriver>
@@ -149,6 +151,7 @@ bool AdoCommitCheck::FCommit(AdoError& pFailure)
     mSent.ThreadAgeMs = mThreadKnown.elapsed();
     mSent.At.start();
     mSent.Answer = marked ? MarkAnswer::Unanswered : MarkAnswer::None;
+    mSent.GivenUpBefore = adoCommandWait().GivenUp || mConnection.Runner().RowWaitGivenUp();
     auto run = std::make_shared<CommitCheckRun>();
     // The two go one after the other before either answer is read: one round trip. The call holds
     // its own copy of the database, as every call of the connection's thread does.
@@ -192,7 +195,16 @@ bool AdoCommitCheck::FCommit(AdoError& pFailure)
         std::optional<AdoStatementWatch> watch;
         if (AdoStatementWatch::cObserved())
             watch.emplace(&mConnection, QStringLiteral("COMMIT"));
-        done = mConnection.FServerRun(call, false, AdoConnection::LetGo::Never);
+        try {
+            done = mConnection.FServerRun(call, false, AdoConnection::LetGo::Never);
+        } catch (AdoError& error) {
+            // Given up in its wait while it was under way, the commit may have been done: the user
+            // chose not to wait for the answer that would tell, and is told that it is not known.
+            // One the give-up refused unsent was not.
+            if (error.rowWaitGivenUp() && !mSent.GivenUpBefore)
+                error.FSetCommitUnknown();
+            throw;
+        }
         if (watch)
             watch->cEnd(done);
     }

@@ -44,7 +44,9 @@ public:
     bool FCommit(AdoError& pFailure);
     // A commit that failed (pError, after the connection ended its transaction): true when its
     // answer was lost and the rows say that it committed. Otherwise pError is left as it was
-    // (not written), or marked commitUnknown where that cannot be learnt.
+    // (not written), or marked commitUnknown where that cannot be learnt. (A commit the user gave
+    // up in its wait once it was sent, whose answer he chose not to wait for, fails from FCommit
+    // marked commitUnknown.)
     bool FSettled(AdoError& pError);
     // A write sent outside a transaction (autocommitted) carries no mark: where its answer was lost
     // after it may have reached the server, pError is marked commitUnknown, never read as not
@@ -65,6 +67,8 @@ private:
         qint64 ThreadAgeMs = 0;
         QElapsedTimer At;
         MarkAnswer Answer = MarkAnswer::None;
+        // The command had been given up before the commit was sent: it was refused unsent.
+        bool GivenUpBefore = false;
     };
     void FNewOwner();
     // The steps of FSettled on the session that came back, pAsker: whether the one that sent the

@@ -92,11 +92,13 @@ QString kfgAdoUserReason(const AdoError& pError)
         return QStringLiteral("este programa dejó de responder al repositorio tanto tiempo que otros usuarios pudieron "
                               "volver a trabajar en los modelos; la operación se detuvo y lo escrito hasta entonces se "
                               "conserva");
+    // A commit whose outcome is not known says so first: given up in its wait or not, it may have
+    // written.
+    if (pError.commitUnknown())
+        return kfgAdoUnknownReason(pError.rowWaitGivenUp());
     // The user gave the wait up: that is the whole reason, whatever the wait was for.
     if (pError.rowWaitGivenUp())
         return kfgAdoGivenUpReason();
-    if (pError.commitUnknown())
-        return kfgAdoUnknownReason();
     if (pError.connectionLost())
         return lost;
     if (pError.sqlite()) {
@@ -173,10 +175,12 @@ QString kfgAdoLostReason()
     return QStringLiteral("se perdió la conexión con el repositorio");
 }
 
-QString kfgAdoUnknownReason()
+QString kfgAdoUnknownReason(bool pGivenUp)
 {
-    return QStringLiteral("se perdió la conexión con el repositorio mientras grababa, y no pudo saberse si lo hecho "
-                          "quedó grabado: compruébelo antes de repetirlo");
+    return pGivenUp ? QStringLiteral("la operación se canceló mientras esperaba al repositorio, con su grabación ya "
+                                     "enviada, y no pudo saberse si lo hecho quedó grabado: compruébelo antes de repetirlo")
+                    : QStringLiteral("se perdió la conexión con el repositorio mientras grababa, y no pudo saberse si lo "
+                                     "hecho quedó grabado: compruébelo antes de repetirlo");
 }
 
 QString kfgAdoGivenUpReason()

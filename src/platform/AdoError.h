@@ -54,7 +54,7 @@ public:
     bool connectionLost() const noexcept;
     // The answer of a write (a COMMIT) was lost and the layer could not learn from the rows
     // whether it was written: the repository lacks the table of commit marks, or the server stayed
-    // out of reach.
+    // out of reach; or the user gave the commit up in its wait after it was sent (rowWaitGivenUp).
     bool commitUnknown() const noexcept { return mCommitUnknown; }
 
     // For the layer.
@@ -88,8 +88,9 @@ QString kfgAdoUserReason(const AdoError& pError);
 // The reason of a failure whose connection was lost before the command's work was written
 // ("se perdió la conexión con el repositorio"), which kfgAdoUserReason gives for it.
 QString kfgAdoLostReason();
-// ... and of one whose commit's answer was lost and could not be settled (AdoError::commitUnknown).
-QString kfgAdoUnknownReason();
+// ... and of one whose commit's answer was lost and could not be settled (AdoError::commitUnknown),
+// the connection lost or, pGivenUp, the user's Cancelar while the commit was under way.
+QString kfgAdoUnknownReason(bool pGivenUp = false);
 // The reason of a command the user gave up in its wait ("la operación se canceló mientras
 // esperaba al repositorio"), which kfgAdoUserReason gives for every wait given up.
 QString kfgAdoGivenUpReason();

@@ -17,7 +17,9 @@
 #include "platform/AdoCommitCheck.h"
 #include "support/CanvasHand.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -603,45 +605,83 @@ TEST(WriteAnswerLost, ASaveWhileTheNetworkIsDownIsToldTheConnectionWasLost)
 // its settling (the connection back, the session ended, the mark read) in the save's one wait
 // window and is told done; Cancelar clicked while it settles ends it at once, told once in the
 // user's words that it is not known whether the changes were written (they were), the changes still
-// marked; the next save is told done.
-TEST(WriteAnswerLost, ASaveSettledOnASlowServerWaitsInOneWindowAndTakesCancelar)
+// marked. Cancelar clicked while the COMMIT the server had was unanswered (the network silent) is
+// told the same, never that nothing was written. The next save is told done.
+TEST(WriteAnswerLost, ASaveWhoseCommitIsUnansweredWaitsInOneWindowAndTakesCancelar)
 {
-    for (const bool cancelled : {false, true}) {
-        SCOPED_TRACE(cancelled ? "Cancelar while it settles" : "waited through");
+    enum class clickAt { Never, Settling, Committing };
+    for (const clickAt click : {clickAt::Never, clickAt::Settling, clickAt::Committing}) {
+        SCOPED_TRACE(click == clickAt::Never      ? "settled, waited through"
+                     : click == clickAt::Settling ? "Cancelar while it settles"
+                                                  : "Cancelar with the COMMIT unanswered");
         lockWaitWorld world(true);
         lockwaittest::lockWaitChangeModel(world);
         const QString shown = lostTaskShown(world);
         world.Boxes.clear();
         vimotest::WaitShowings showings;
+        // On a server answering every chunk 200 ms late each way, the relay cuts the connection
+        // as the COMMIT's answer comes back, or the network goes silent once the COMMIT has
+        // reached the server (200 ms after it passed the relay) and before its answer has come
+        // back (200 ms after that).
         world.relay->delay(200);
-        world.relay->passThenCutAt(QByteArrayLiteral("COMMIT"));
-        qint64 shownAt = -1, clickAt = -1;
+        QTimer silence;
+        QElapsedTimer sinceCommit;
+        if (click == clickAt::Committing) {
+            world.relay->watchFor(QByteArrayLiteral("COMMIT"));
+            silence.setInterval(10);
+            QObject::connect(&silence, &QTimer::timeout, &silence, [&] {
+                if (world.relay->watched() == 0)
+                    return;
+                if (!sinceCommit.isValid())
+                    sinceCommit.start();
+                if (sinceCommit.elapsed() >= 300) {
+                    world.relay->stall(true);
+                    silence.stop();
+                }
+            });
+            silence.start();
+        } else {
+            world.relay->passThenCutAt(QByteArrayLiteral("COMMIT"));
+        }
+        qint64 shownAt = -1, clickedAt = -1;
+        // The connections the relay took when it cut the save's: a later one is the settling's.
+        int relayedAtCut = -1;
         lockwaittest::lockWaitRun(
             world, [&] { world.clickSave(); },
             [&](TfrmWriterWait& pWindow, qint64) {
-                if (!cancelled || world.relay->passedThenCut() == 0)
+                if (relayedAtCut < 0 && world.relay->passedThenCut() > 0)
+                    relayedAtCut = world.relay->relayed();
+                const bool now = click == clickAt::Committing
+                                     ? pWindow.lblServer->isVisible()
+                                     : click == clickAt::Settling && relayedAtCut >= 0 && world.relay->relayed() > relayedAtCut;
+                if (!now)
                     return false;
-                clickAt = world.beat.now();
+                clickedAt = world.beat.now();
                 QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
                 return true;
             },
             &shownAt);
         const qint64 endedAt = world.beat.now();
+        world.relay->stall(false);
         world.relay->delay(0);
-        ASSERT_EQ(world.relay->passedThenCut(), 1);
+        world.relay->watchFor({});
         EXPECT_EQ(showings.Shown, 1) << "one wait window for the whole save";
-        EXPECT_EQ(lostTaskStored(world), shown) << "the COMMIT ran";
         ASSERT_NE(world.ana().model(), nullptr);
-        if (!cancelled) {
+        // The COMMIT reached the server: it committed, whatever the program waited for.
+        QTest::qWait(300);
+        EXPECT_EQ(lostTaskStored(world), shown) << "the COMMIT ran";
+        if (click == clickAt::Never) {
+            EXPECT_EQ(world.relay->passedThenCut(), 1);
             EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
             EXPECT_FALSE(world.ana().model()->Changed);
             continue;
         }
-        ASSERT_GE(clickAt, 0) << "the settling was not waited for";
-        EXPECT_LT(endedAt - clickAt, 2000) << "Cancelar did not end the save";
+        ASSERT_GE(clickedAt, 0) << "the moment to click never came";
+        EXPECT_LT(endedAt - clickedAt, 2000) << "Cancelar did not end the save";
         ASSERT_EQ(world.Boxes.size(), 1) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
         const QString box = world.Boxes.front().simplified();
         EXPECT_TRUE(box.contains(QStringLiteral("no pudo saberse si quedaron grabados"))) << box.toStdString();
+        EXPECT_FALSE(box.contains(QStringLiteral("Nada fue grabado"))) << box.toStdString();
         EXPECT_EQ(givenuptest::givenUpEnglish(box), QString()) << box.toStdString();
         EXPECT_TRUE(world.ana().model()->Changed);
         lostNextSaveToldDone(world);

@@ -238,6 +238,13 @@ void TcpStallProxy::holdAt(const QByteArray& pText)
     mHoldText = pText;
 }
 
+void TcpStallProxy::watchFor(const QByteArray& pText)
+{
+    std::lock_guard<std::mutex> lock(mCutMutex);
+    mWatchText = pText;
+    mWatched = 0;
+}
+
 void TcpStallProxy::releaseHeld()
 {
     mReleaseHeld = true;
@@ -393,6 +400,11 @@ void TcpStallProxy::FRun()
                         pair->LastFrom = side;
                         if (side == 0)
                             ++mTurns;
+                    }
+                    if (got > 0 && side == 0) {
+                        std::lock_guard<std::mutex> lock(mCutMutex);
+                        if (!mWatchText.isEmpty() && bytes.contains(mWatchText))
+                            ++mWatched;
                     }
                     const qsizetype held = got > 0 && side == 0 ? FHoldsAt(bytes) : -1;
                     if (held >= 0) {

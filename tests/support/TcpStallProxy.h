@@ -75,6 +75,10 @@ public:
     void releaseHeld();
     // Connections whose program side was closed by an armed hold so far.
     int heldAt() const { return mHeldAt.load(); }
+    // Counts the program's chunks that hold pText from now on, letting them pass (an empty text
+    // stops counting); how many did so far.
+    void watchFor(const QByteArray& pText);
+    int watched() const { return mWatched.load(); }
     // Connections taken through to the server so far.
     int relayed() const { return mRelayed.load(); }
     // The program's turns so far, over every connection: bytes from a program side after the
@@ -111,6 +115,8 @@ private:
     std::atomic<int> mPassedThenCut{0};
     std::atomic<int> mHeldAt{0};
     std::atomic<int> mTurns{0};
+    std::atomic<int> mWatched{0};
+    QByteArray mWatchText;  // under mCutMutex
     std::atomic<bool> mReleaseHeld{false};
     QByteArray mHoldText;  // under mCutMutex
     QByteArray mCutText;  // under mCutMutex
