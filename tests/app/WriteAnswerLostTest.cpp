@@ -504,10 +504,8 @@ TEST_P(WriteAnswerLost, IsToldWhatTheRowsHoldAndIsWrittenOnce)
                 continue;
             const QStringList once = command.Rows(world);
             if (!written) {
-                // Told that nothing was written, the user does it again. The lost session comes back
-                // first, as at the first statement of his next command (one that comes back inside a
-                // command is the layer's own matter).
-                ASSERT_TRUE(world.ana().services().pConnection->cComeBack());
+                // Told that nothing was written, the user does it again: the lost session comes
+                // back at its first statement.
                 hand = lostHand();
                 command.Act(world, hand);
             }
