@@ -151,7 +151,6 @@ struct VisioWorld : ConvertWorld
     {
         if (pMariaDb && !Problem.isEmpty())
             return;
-        kClassMainServices& s = services();
         if (!kfgGetRepositoryID(q(), QStringLiteral("D1"), Repository))
             throw std::runtime_error("repository group");
         explorerServices().ProcessExplorer.RepositoryID = Repository;
