@@ -114,7 +114,8 @@ bool AdoComeBack::FOpenAside(const std::function<bool()>& pOpen, int pDelayMs)
                         pump();
                     return true;
                 }
-                if (!givenUp && !teller.cTell(std::max<qint64>(0, pMilliseconds - pDelayMs)))
+                // A program that ends waits no longer for a connection than for a statement.
+                if (!givenUp && (adoEndingLeftMs() == 0 || !teller.cTell(std::max<qint64>(0, pMilliseconds - pDelayMs))))
                     givenUp = true;
                 if (!givenUp)
                     return true;
