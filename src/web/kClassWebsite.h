@@ -162,6 +162,10 @@ public:
     // ---- database keep-alive ----
     bool FDatabase_KeepAlive(bool pForce, uint64_t pIntervalMs);
     bool FDatabase_Reconnect();
+    // The user gave the publication up in its wait window (Cancelar): from then on it reads,
+    // writes and tries nothing more, and says so once. Latched, since the window goes with the
+    // first box.
+    bool FGivenUp();
     void FDatasets_Rebind();
     bool FQuery_Reopen(AdoQuery* pQuery, kClassAdoParam* pParam);
 
@@ -422,6 +426,7 @@ public:
     int ProgressPendingPercent = -1;
 
     bool FlagPublishing = false;
+    bool PublishGivenUp = false;
     // While a publication runs: the one state of the repository every page is read from.
     AdoReadSnapshot* PublishSnapshot = nullptr;
     QString LastError;

@@ -10,6 +10,7 @@
 // be renewed; a given-up paste left an empty step to undo; a dialog's update written before the
 // click was then told cancelled.
 #include "CommandGivenUpHands.h"
+#include "LongCommandHands.h"
 
 #include "support/SqliteFileHolder.h"
 
@@ -312,6 +313,23 @@ TEST(CommandGivenUp, ACopyExportOrBackupGivenUpMakesNothingAndSaysItWasCancelled
          [](lockWaitWorld& w, givenUpHand& h) { givenUpMethodologySave(w, h, QStringLiteral("Tarea revisada")); },
          [](lockWaitWorld& w) { return w.read(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 190")); },
          [](const QString&, const QString& a) { return changedTo(a, QStringLiteral("Tarea revisada")); }},
+        {"web site of the project", false,
+         [](lockWaitWorld& w) {
+             madeFile().clear();
+             ASSERT_TRUE(w.ana().click(QStringLiteral("D1")));
+         },
+         [](lockWaitWorld& w, givenUpHand& h) {
+             longcommandtest::longWebsitePublish(*w.ana().Window, h, vimotest::newTempDir() + QStringLiteral("/sitio/"));
+             madeFile() = h.Kept;
+         },
+         [](lockWaitWorld&) { return madeFile(); }, [](const QString&, const QString& a) { return a == QStringLiteral("site"); }},
+        {"restore of a methodology names file", false, {},
+         [](lockWaitWorld& w, givenUpHand& h) {
+             longcommandtest::longNamesRestore(*w.ana().Window, h,
+                                               longcommandtest::longNamesFile(vimotest::newTempDir(), QStringLiteral("Tarea restaurada")));
+         },
+         [](lockWaitWorld& w) { return w.read(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 190")); },
+         [](const QString&, const QString& a) { return changedTo(a, QStringLiteral("Tarea restaurada")); }, "Backup de nombrees"},
     };
     for (givenUpCase c : cases) {
         if (!c.Prepare)
