@@ -233,7 +233,7 @@ TEST(CommandGivenUp, AModelCommandGivenUpLeavesNoStepToUndoAndSaysItWasCancelled
          [](const QString& b, const QString& a) { return a != b; }, nullptr, nullptr, false, {90, 2500}, true},
         {"Excel rows into the model", true, givenUpExcelPrepare, givenUpExcelImport,
          [](lockWaitWorld& w) { return countOf(w, kOccurrences); },
-         [](const QString& b, const QString& a) { return oneMore(b, a, 2); }, nullptr, "2", false},
+         [](const QString& b, const QString& a) { return oneMore(b, a, 2); }, nullptr, "2", true, {90, 2500}, true},
         {"BPMN file into the empty model", false, [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("ME"))); },
          givenUpBpmnImport, [](lockWaitWorld& w) { return countOf(w, kOccurrences); },
          [](const QString& b, const QString& a) { return oneMore(b, a, 3); }, nullptr, nullptr, false},
