@@ -220,6 +220,12 @@ void TfrmMethodObject::FBackupRestore(QFileDialog* pDialog, const QString& pRunT
     bool restored = false;
     bool renamed = false;
     QString failure;
+    FileImport.OnMethodRow = [this] { ReadBreath.cStep(); };
+    struct rowsBreathe
+    {
+        kClassFileImport& Import;
+        ~rowsBreathe() { Import.OnMethodRow = nullptr; }
+    } breathing{FileImport};
     try {
         if (!pQueryMain || !pQueryMain->Connection())
             throw AdoError(QStringLiteral("no connection"));
