@@ -166,9 +166,9 @@ const wordScope kWordScopes[] = {
     {"model", "M7", &TfrmExportWord::rdbModelSingle, 1},
 };
 
-pauseFigure runWordExport(const wordScope& pScope)
+pauseFigure runWordExport(const wordScope& pScope, Backend pBackend = Backend::SQLite)
 {
-    World world(Backend::SQLite);
+    World world(pBackend);
     world.Content = wordContent;
     const QString problem = world.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
     if (!problem.isEmpty())
@@ -543,11 +543,10 @@ QString siteContent(World& pWorld)
     return project;
 }
 
-// That project published through the web site dialog (its target chosen, its publish button) on
-// the local file.
-pauseFigure runWebsitePublish()
+// That project published through the web site dialog (its target chosen, its publish button).
+pauseFigure runWebsitePublish(Backend pBackend)
 {
-    World world(Backend::SQLite);
+    World world(pBackend);
     world.Content = [](World& pWorld) { pWorld.ProjectNode = siteContent(pWorld); };
     const QString problem = world.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
     if (!problem.isEmpty())
@@ -624,6 +623,8 @@ std::vector<pauseCase> pauseCases()
     for (const wordScope& scope : kWordScopes)
         cases.push_back({QStringLiteral("Word export of the ") + QLatin1String(scope.Name) + QStringLiteral(", SQLite"),
                          [&scope] { return runWordExport(scope); }});
+    cases.push_back({QStringLiteral("Word export of the project, MariaDB"),
+                     [] { return runWordExport(kWordScopes[0], Backend::MariaDB); }});
     cases.push_back({QStringLiteral("methodology editor's save, SQLite"), [] { return runEditorSave(Backend::SQLite); }});
     cases.push_back({QStringLiteral("methodology editor's save, MariaDB"), [] { return runEditorSave(Backend::MariaDB); }});
     cases.push_back({QStringLiteral("process report, MariaDB, chunks 200 ms late"), [] { return runProcessReport(); }});
@@ -633,7 +634,8 @@ std::vector<pauseCase> pauseCases()
     cases.push_back({QStringLiteral("Visio import of %1 tasks, MariaDB").arg(kVisioShapes), [] { return runVisioImport(Backend::MariaDB); }});
     cases.push_back({QStringLiteral("methodology names restore, SQLite"), [] { return runNamesRestore(Backend::SQLite); }});
     cases.push_back({QStringLiteral("methodology names restore, MariaDB"), [] { return runNamesRestore(Backend::MariaDB); }});
-    cases.push_back({QStringLiteral("web site of the project, SQLite"), [] { return runWebsitePublish(); }});
+    cases.push_back({QStringLiteral("web site of the project, SQLite"), [] { return runWebsitePublish(Backend::SQLite); }});
+    cases.push_back({QStringLiteral("web site of the project, MariaDB"), [] { return runWebsitePublish(Backend::MariaDB); }});
     cases.push_back({QStringLiteral("web site given up, MariaDB silent"), [] { return runWebsiteGivenUpSilent(); }});
     return cases;
 }
