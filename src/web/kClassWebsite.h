@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/kInterfaceBreath.h"
 #include "web/kClassFormatHTML.h"
 #include "web/kClassHTML.h"
 #include "web/kClassWebLink.h"
@@ -126,7 +127,8 @@ public:
     void FProgress_Show(const QString& pText, int pPercent);
     // One step of a long run (a model page, an object page): shown as FProgress_Show shows it
     // when the status line was painted ProgressIntervalMs ago or longer, else kept, unpainted, for
-    // the next paint, which a later step, FProgress_Show or FProgress_Flush makes.
+    // the next paint, which a later step, FProgress_Show or FProgress_Flush makes; the window
+    // repaints between the paints all the same (StepBreath).
     void FProgress_Step(const QString& pText, int pPercent);
     // Paints the step kept, if one is.
     void FProgress_Flush();
@@ -134,6 +136,8 @@ public:
     void FProgress_FlushDue();
     // The least time between two steps painted, in milliseconds; 0 paints every step.
     int ProgressIntervalMs = 250;
+    // Between two steps painted the window still repaints every few hundredths of a second.
+    kInterfaceBreath StepBreath;
     // Copies source folder + name over target folder + name; false on any failure.
     bool FFile_Copy(const QString& pSourceDir, const QString& pTargetDir, const QString& pFileName);
 
