@@ -315,6 +315,8 @@ void TfrmImportVisio::FormActivate()
 {
     if (CenterOver)
         kfgCenterForm(this, CenterOver);
+    Imported = false;
+    GivenUp = false;
     FReadDiagram();
 }
 
@@ -653,6 +655,8 @@ bool TfrmImportVisio::FRunInTransaction(const std::function<void()>& pSteps)
             return QString();
         },
         restart);
+    GivenUp = GivenUp || outcome.GivenUp;
+    Imported = Imported || outcome.Kept;
     if (outcome.Kept)
         return true;
     for (kShapeRow& row : ShapeTable)

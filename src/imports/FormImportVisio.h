@@ -172,6 +172,11 @@ public:
     // drawing's please-wait window moves its bar.
     void FRunStep();
 
+    // Of this showing: a run was kept; a run was given up in its wait (Cancelar). FormActivate
+    // clears both.
+    bool Imported = false;
+    bool GivenUp = false;
+
 protected:
     void showEvent(QShowEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;

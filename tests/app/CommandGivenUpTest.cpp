@@ -237,6 +237,12 @@ TEST(CommandGivenUp, AModelCommandGivenUpLeavesNoStepToUndoAndSaysItWasCancelled
         {"BPMN file into the empty model", false, [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("ME"))); },
          givenUpBpmnImport, [](lockWaitWorld& w) { return countOf(w, kOccurrences); },
          [](const QString& b, const QString& a) { return oneMore(b, a, 3); }, nullptr, nullptr, false},
+        {"Visio drawing into the empty model", false, [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("ME"))); },
+         [](lockWaitWorld& w, givenUpHand& h) {
+             longcommandtest::longVisioImport(*w.ana().Window, h, longcommandtest::longVisioDrawing(vimotest::newTempDir(), 3));
+         },
+         [](lockWaitWorld& w) { return countOf(w, kOccurrences); },
+         [](const QString& b, const QString& a) { return oneMore(b, a, 3); }, nullptr, "open"},
         // Del of a selected task, the Ctrl+Z of such a deletion, and the Ctrl+X that does it again.
         {"deletion of the selection", true, givenUpSelectTask2,
          [](lockWaitWorld& w, givenUpHand& pHand) {

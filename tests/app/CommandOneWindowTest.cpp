@@ -259,3 +259,55 @@ TEST(CommandOneWindow, CancelarGivesTheCommandUpInItsOneWindowWithoutWaitingForT
         EXPECT_TRUE(world.ana().services().pConnection->cConnected());
     }
 }
+
+// Spreadsheet rows and a Visio drawing imported into the open model and given up in their wait
+// 90 ms after it showed: the window shows once, for the run the user gave up, and nothing follows
+// the dialog, which he then closes: the model keeps its unsaved change and its history. Before, the
+// model's reopening after the dialog waited in a second window, and saved the change.
+TEST(CommandOneWindow, AnImportIntoTheModelGivenUpShowsNoSecondWindowAfterItsDialog)
+{
+    const struct
+    {
+        const char* Name;
+        std::function<void(lockWaitWorld&)> Prepare;
+        std::function<void(lockWaitWorld&, givenUpHand&)> Act;
+        bool Changed;
+    } cases[] = {
+        {"spreadsheet rows",
+         [](lockWaitWorld& w) {
+             lockwaittest::lockWaitChangeModel(w);
+             givenUpExcelPrepare(w);
+         },
+         givenUpExcelImport, true},
+        {"Visio drawing",
+         [](lockWaitWorld& w) {
+             if (!w.ana().click(QStringLiteral("ME")))
+                 throw std::runtime_error("no node ME");
+         },
+         [](lockWaitWorld& w, givenUpHand& h) {
+             longcommandtest::longVisioImport(*w.ana().Window, h, longcommandtest::longVisioDrawing(vimotest::newTempDir(), 3));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        lockWaitWorld world(true, givenUpContent);
+        c.Prepare(world);
+        const kClassUndoStack& undo = world.ana().Window->EditorServices.UndoStack;
+        const int steps = undo.Count;
+        givenUpHand hand;
+        const givenUpRun run = givenUpRunCommand(world, [&](givenUpHand& pHand) { c.Act(world, pHand); }, hand, 90);
+        world.relay->delay(0);
+        vimotest::commandReturnedToTheLoop();
+        QApplication::processEvents();
+        const QString boxes = run.Boxes.join(QStringLiteral(" | "));
+        ASSERT_TRUE(run.Clicked) << "the import ended before the click: " << boxes.toStdString();
+        EXPECT_EQ(run.Windows, 1) << boxes.toStdString();
+        ASSERT_EQ(run.Boxes.size(), 1) << boxes.toStdString();
+        EXPECT_TRUE(givenUpTold(run.Boxes.front())) << boxes.toStdString();
+        EXPECT_TRUE(hand.Stayed) << "the dialog closed at the click";
+        ASSERT_NE(world.ana().model(), nullptr);
+        EXPECT_EQ(world.ana().model()->Changed, c.Changed);
+        EXPECT_EQ(undo.Count, steps) << "the history changed";
+    }
+}
