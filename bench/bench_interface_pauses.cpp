@@ -83,6 +83,14 @@ struct pauseFigure
     QString Wrong;
 };
 
+// Makes the world's repository and the main window of its user ana, or throws why not.
+void pauseWorldCreate(World& pWorld)
+{
+    const QString problem = pWorld.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
+    if (!problem.isEmpty())
+        throw std::runtime_error(problem.toStdString());
+}
+
 // The Word world: project D1 of five groups and 10 models, each of 200 described occurrences and
 // 250 relationships.
 void wordContent(World& pWorld)
@@ -170,9 +178,7 @@ pauseFigure runWordExport(const wordScope& pScope, Backend pBackend = Backend::S
 {
     World world(pBackend);
     world.Content = wordContent;
-    const QString problem = world.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
-    if (!problem.isEmpty())
-        throw std::runtime_error(problem.toStdString());
+    pauseWorldCreate(world);
     modelopentest::Client& ana = world.first();
     if (!ana.click(QStringLiteral("D1")) || (QLatin1String(pScope.Node) != QLatin1String("D1") && !ana.click(QLatin1String(pScope.Node))))
         throw std::runtime_error("the node is not in the explorer");
@@ -214,9 +220,7 @@ pauseFigure runWordExport(const wordScope& pScope, Backend pBackend = Backend::S
 pauseFigure runEditorSave(Backend pBackend)
 {
     World world(pBackend);
-    const QString problem = world.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
-    if (!problem.isEmpty())
-        throw std::runtime_error(problem.toStdString());
+    pauseWorldCreate(world);
     modelopentest::Client& ana = world.first();
     const QString newName = QStringLiteral("Tarea revisada");
     vimotest::InterfaceHeartbeat beat;
@@ -258,43 +262,56 @@ pauseFigure runEditorSave(Backend pBackend)
 constexpr int kReportModels = 4;
 constexpr int kReportOccurrences = 50;
 
-// A project of ids in the repository's own form (the wizard writes no other into its statement)
-// with kReportModels models of kReportOccurrences tasks each; the project's id.
-QString reportContent(World& pWorld)
+// A project of ids in the repository's own form (the report's wizard writes no other into its
+// statement, the web site gives a page to no other) with pModels models of pOccurrences described
+// tasks, each joined to the next where pJoined; the project's id.
+QString guidProjectContent(World& pWorld, int pModels, int pOccurrences, bool pJoined)
 {
     modelopentest::Client& c = pWorld.first();
     c.activate();
     AdoQuery* q = &c.services().qryMain;
+    const int arrow = pWorld.arrowType();
     const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
     const QString project = kfgNewGUID(), group = kfgNewGUID();
     const bool written = kfgRunInTransaction(q, [&] {
         if (!kfgInsertDatabase(q, project, QStringLiteral("Ventas"), QString(), u, pc)
             || !kfgInsertGroup(q, group, QStringLiteral("Grupo Norte"), project, QString(), u, pc))
             return false;
-        for (int m = 0; m < kReportModels; ++m) {
+        for (int m = 0; m < pModels; ++m) {
             const QString model = kfgNewGUID();
             if (!kfgInsertModel(q, model, group, QString(), QStringLiteral("Proceso %1").arg(m), 150, 1, QString(), u, pc))
                 return false;
-            for (int o = 0; o < kReportOccurrences; ++o) {
-                const QString object = kfgNewGUID();
+            QString previous, previousOcc;
+            for (int o = 0; o < pOccurrences; ++o) {
+                const QString object = kfgNewGUID(), occurrence = kfgNewGUID();
                 if (!kfgInsertObject(q, object, group, QStringLiteral("Paso %1 de %2").arg(o).arg(m), 190, QString(),
                                      QStringLiteral("Hace el paso %1").arg(o), u, pc, 0)
-                    || !kfgInsertObjOcc(q, kfgNewGUID(), 190, object, model, 35 + (o % 10) * 224, 35 + (o / 10) * 144, 160,
-                                        80, 0, -1, -1, -1, u, pc, o, 0))
+                    || !kfgInsertObjOcc(q, occurrence, 190, object, model, 35 + (o % 10) * 224, 35 + (o / 10) * 144, 160, 80,
+                                        0, -1, -1, -1, u, pc, o, 0))
                     return false;
+                if (pJoined && !previous.isEmpty()) {
+                    const QString connector = kfgNewGUID();
+                    if (!kfgInsertConnector(q, connector, group, QString(), arrow, previous, object, u, pc)
+                        || !kfgInsertCxnOcc(q, kfgNewGUID(), connector, model, previousOcc, occurrence, 50, 13, 10))
+                        return false;
+                }
+                previous = object;
+                previousOcc = occurrence;
             }
         }
         return true;
     });
     if (!written)
-        throw std::runtime_error("the report's world could not be written");
+        throw std::runtime_error("the world of ids in the repository's own form could not be written");
     return project;
 }
 
 pauseFigure runProcessReport()
 {
     World world(Backend::MariaDB);
-    world.Content = [](World& pWorld) { pWorld.ProjectNode = reportContent(pWorld); };
+    world.Content = [](World& pWorld) {
+        pWorld.ProjectNode = guidProjectContent(pWorld, kReportModels, kReportOccurrences, false);
+    };
     QString problem = world.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
     if (!problem.isEmpty())
         throw std::runtime_error(problem.toStdString());
@@ -359,9 +376,7 @@ pauseFigure runProcessReport()
 pauseFigure runSaveBesideWriter()
 {
     World world(Backend::SQLite);
-    const QString problem = world.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
-    if (!problem.isEmpty())
-        throw std::runtime_error(problem.toStdString());
+    pauseWorldCreate(world);
     modelopentest::Client& ana = world.first();
     if (!ana.click(QStringLiteral("D1")) || !ana.click(QStringLiteral("M1")) || !ana.model() || !ana.model()->LockHeld)
         throw std::runtime_error("the model did not open editable");
@@ -426,9 +441,7 @@ pauseFigure runVisioImport(Backend pBackend)
         ASSERT_TRUE(kfgInsertModel(&pWorld.first().services().qryMain, QStringLiteral("ME"), QStringLiteral("G1"), QString(),
                                    QStringLiteral("Vacío"), 150, 1, QString(), QStringLiteral("ana"), QStringLiteral("pc")));
     };
-    const QString problem = world.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
-    if (!problem.isEmpty())
-        throw std::runtime_error(problem.toStdString());
+    pauseWorldCreate(world);
     modelopentest::Client& ana = world.first();
     if (!ana.click(QStringLiteral("D1")) || !ana.click(QStringLiteral("ME")) || !ana.model() || !ana.model()->FIsEmpty())
         throw std::runtime_error("the empty model did not open");
@@ -463,9 +476,7 @@ pauseFigure runNamesRestore(Backend pBackend)
 {
     World world(pBackend);
     world.Content = wordContent;
-    const QString problem = world.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
-    if (!problem.isEmpty())
-        throw std::runtime_error(problem.toStdString());
+    pauseWorldCreate(world);
     modelopentest::Client& ana = world.first();
     const QString task = world.value(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 190")).toString();
     const QString file = vimotest::newTempDir() + QStringLiteral("/Method_Names.vmn");
@@ -500,57 +511,13 @@ pauseFigure runNamesRestore(Backend pBackend)
 constexpr int kSiteModels = 10;
 constexpr int kSiteOccurrences = 100;
 
-// A project of ids in the repository's own form (the site gives a page only to such ids) with
-// kSiteModels models of kSiteOccurrences described tasks, each joined to the next; the project's id.
-QString siteContent(World& pWorld)
-{
-    modelopentest::Client& c = pWorld.first();
-    c.activate();
-    AdoQuery* q = &c.services().qryMain;
-    const int arrow = pWorld.arrowType();
-    const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
-    const QString project = kfgNewGUID(), group = kfgNewGUID();
-    const bool written = kfgRunInTransaction(q, [&] {
-        if (!kfgInsertDatabase(q, project, QStringLiteral("Sitio"), QString(), u, pc)
-            || !kfgInsertGroup(q, group, QStringLiteral("Grupo"), project, QString(), u, pc))
-            return false;
-        for (int m = 0; m < kSiteModels; ++m) {
-            const QString model = kfgNewGUID();
-            if (!kfgInsertModel(q, model, group, QString(), QStringLiteral("Proceso %1").arg(m), 150, 1, QString(), u, pc))
-                return false;
-            QString previous, previousOcc;
-            for (int o = 0; o < kSiteOccurrences; ++o) {
-                const QString object = kfgNewGUID(), occurrence = kfgNewGUID();
-                if (!kfgInsertObject(q, object, group, QStringLiteral("Paso %1 de %2").arg(o).arg(m), 190, QString(),
-                                     QStringLiteral("Hace el paso %1,\r\nen dos líneas").arg(o), u, pc, 0)
-                    || !kfgInsertObjOcc(q, occurrence, 190, object, model, 35 + (o % 10) * 224, 35 + (o / 10) * 144, 160, 80,
-                                        0, -1, -1, -1, u, pc, o, 0))
-                    return false;
-                if (!previous.isEmpty()) {
-                    const QString connector = kfgNewGUID();
-                    if (!kfgInsertConnector(q, connector, group, QString(), arrow, previous, object, u, pc)
-                        || !kfgInsertCxnOcc(q, kfgNewGUID(), connector, model, previousOcc, occurrence, 50, 13, 10))
-                        return false;
-                }
-                previous = object;
-                previousOcc = occurrence;
-            }
-        }
-        return true;
-    });
-    if (!written)
-        throw std::runtime_error("the site's world could not be written");
-    return project;
-}
-
-// That project published through the web site dialog (its target chosen, its publish button).
+// A project of kSiteModels models of kSiteOccurrences tasks, each joined to the next, published
+// through the web site dialog (its target chosen, its publish button).
 pauseFigure runWebsitePublish(Backend pBackend)
 {
     World world(pBackend);
-    world.Content = [](World& pWorld) { pWorld.ProjectNode = siteContent(pWorld); };
-    const QString problem = world.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
-    if (!problem.isEmpty())
-        throw std::runtime_error(problem.toStdString());
+    world.Content = [](World& pWorld) { pWorld.ProjectNode = guidProjectContent(pWorld, kSiteModels, kSiteOccurrences, true); };
+    pauseWorldCreate(world);
     modelopentest::Client& ana = world.first();
     if (!ana.click(world.ProjectNode))
         throw std::runtime_error("no project in the explorer");
