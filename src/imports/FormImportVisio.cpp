@@ -710,7 +710,7 @@ void TfrmImportVisio::actExecuteExecute()
     const bool done = FRunInTransaction([this, steps] {
         RunSteps = 0;
         if (steps >= VisioProgressFrom && frmExecuting) {
-            frmExecuting->cStart(steps, windowTitle().simplified());
+            frmExecuting->cStart(steps, QStringLiteral("Importando el dibujo de MS-Visio"));
             frmExecuting->show();
             frmExecuting->cRefresh();
             RunProgress = true;

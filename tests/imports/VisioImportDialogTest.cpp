@@ -14,6 +14,7 @@
 #include "platform/AdoQuery.h"
 #include "platform/office/kVsdxDocument.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgTitles.h"
 #include "support/EventHook.h"
 #include "support/ModalSupport.h"
 #include "support/TestEnv.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QProgressBar>
@@ -627,6 +629,7 @@ TEST(VisioImportDialog, ALargeRunShowsThePleaseWaitWindowAndMovesItsBar)
         EXPECT_FALSE(d->isVisible());
     });
     EXPECT_EQ(shown, 1);
+    EXPECT_EQ(executing.pnlTop->text(), kfgSpacedTitle(QStringLiteral("Importando el dibujo de MS-Visio"), true));
     EXPECT_FALSE(executing.isVisible()) << "the please-wait window stayed";
     // The shapes and the page's connectors, its header line among them.
     const int steps = shapes + int(w.dialog()->ConnectorTable.size());
