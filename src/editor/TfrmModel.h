@@ -463,9 +463,10 @@ public:
     comTCxn* FCxnCreateNew(comTObj* pOrigin, int pOriginDock, comTObj* pDestiny, int pDestinyDock, eCxnType pType,
                            const QString& pName, int pHotSpotPercent, int pPathType, bool pSnap, bool pAvoidOverlap);
     // A write of the window that the repository refused because another program held the file
-    // past the wait keeps that reason (kfgAdoBusyNote) for the command that made it: the command
-    // tells it once its transaction has ended and it has left nothing of itself, in a box; a
-    // refusal for any other reason keeps nothing. The command forgets an older one as it starts.
+    // past the wait (kfgAdoBusyNote), or that lost the connection, keeps its box for the command
+    // that made it: the command tells it once its transaction has ended and it has left nothing of
+    // itself; a refusal for any other reason keeps nothing. The command forgets an older one as it
+    // starts.
     void FBusyRefusalKeep(const AdoError& pRefusal);
     void FBusyRefusalForget() { FBusyUntold.clear(); }
     void FBusyRefusalTell();
