@@ -63,6 +63,7 @@ struct StallProxyChunk
 struct TcpStallProxy::Pair
 {
     int Sides[2] = {-1, -1};
+    int Number = 0;
     std::deque<StallProxyChunk> Pending[2];
     bool Ended = false;
 
@@ -170,6 +171,12 @@ void TcpStallProxy::cut()
     }
 }
 
+void TcpStallProxy::listen(Listener pListener)
+{
+    std::lock_guard<std::mutex> lock(mListenMutex);
+    mListening = std::move(pListener);
+}
+
 bool TcpStallProxy::FCutsAt(const QByteArray& pBytes)
 {
     std::lock_guard<std::mutex> lock(mCutMutex);
@@ -236,6 +243,7 @@ void TcpStallProxy::FRun()
                     auto pair = std::make_unique<Pair>();
                     pair->Sides[0] = accepted;
                     pair->Sides[1] = server;
+                    pair->Number = mRelayed.load() + 1;
                     for (const int side : pair->Sides) {
                         stallProxyNonBlocking(side);
                         const int on = 1;
@@ -270,6 +278,11 @@ void TcpStallProxy::FRun()
                 }
                 if (events & (POLLIN | POLLHUP | POLLERR)) {
                     const ssize_t got = ::recv(pair->Sides[side], buffer, sizeof(buffer), 0);
+                    if (got > 0) {
+                        std::lock_guard<std::mutex> lock(mListenMutex);
+                        if (mListening)
+                            mListening(pair->Number, side, QByteArray::fromRawData(buffer, qsizetype(got)));
+                    }
                     if (got > 0 && side == 0 && FCutsAt(QByteArray::fromRawData(buffer, qsizetype(got)))) {
                         // Dropped with the statement: nothing more passes either way.
                         pair->Pending[0].clear();

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -54,6 +55,11 @@ public:
     int cutsAt() const { return mCutsAt.load(); }
     // Connections taken through to the server so far.
     int relayed() const { return mRelayed.load(); }
+    // Hears every chunk as it comes from a side (0 the program's, 1 the server's) of the relayed
+    // connection pConnection (numbered from 1 in the order they were taken), before any delay, on
+    // the relay's thread; an empty one stops hearing. For a counter of what passes.
+    using Listener = std::function<void(int pConnection, int pSide, const QByteArray& pBytes)>;
+    void listen(Listener pListener);
 
 private:
     struct Pair;
@@ -78,6 +84,8 @@ private:
     std::atomic<int> mCutsAt{0};
     QByteArray mCutText;  // under mCutMutex
     std::mutex mCutMutex;
+    Listener mListening;  // under mListenMutex
+    std::mutex mListenMutex;
     int mCutsAsked = 0;
     int mCutsDone = 0;
     std::thread mThread;
