@@ -31,6 +31,13 @@ QString wireText(const QByteArray& pPayload)
     return QString::fromUtf8(pPayload.mid(1)).simplified();
 }
 
+// The watch's questions: whether the server answers, and who holds the names it is asked about
+// (sent as text, the names quoted in it).
+bool wireWatchQuestion(const QString& pText)
+{
+    return pText == QStringLiteral("SELECT 1") || pText.startsWith(QStringLiteral("SELECT IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', '"));
+}
+
 }  // namespace
 
 RoundTripCount::RoundTripCount(TcpStallProxy& pRelay) : mRelay(pRelay)
@@ -45,10 +52,30 @@ RoundTripCount::~RoundTripCount()
 
 RoundTripCount::Figures RoundTripCount::FFigures() const
 {
-    Figures figures = mFigures;
-    for (const Connection& connection : mConnections)
+    Figures figures;
+    for (auto it = mConnections.begin(); it != mConnections.end(); ++it) {
+        const Connection& connection = it.value();
         if (connection.ServerThread >= 0)
             figures.ServerThreads << connection.ServerThread;
+        const Counts& counted = connection.Counted;
+        if (connection.watch()) {
+            figures.WatchStatements += counted.Statements;
+            figures.WatchRoundTrips += counted.RoundTrips;
+            continue;
+        }
+        figures.Statements += counted.Statements;
+        figures.RoundTrips += counted.RoundTrips;
+        figures.Prepares += counted.Prepares;
+        figures.Resets += counted.Resets;
+        figures.Logins += counted.Logins;
+        figures.BytesSent += counted.Sent;
+        figures.BytesReceived += counted.Received;
+    }
+    for (const Sent& sent : mSent) {
+        const auto connection = mConnections.find(sent.Connection);
+        const bool watch = connection != mConnections.end() && connection->watch();
+        figures.Commands << QString::number(sent.Connection) + (watch ? QStringLiteral("w ") : QStringLiteral(" ")) + sent.Text;
+    }
     return figures;
 }
 
@@ -56,7 +83,9 @@ RoundTripCount::Figures RoundTripCount::take()
 {
     std::lock_guard<std::mutex> lock(mMutex);
     const Figures taken = FFigures();
-    mFigures = Figures();
+    for (Connection& connection : mConnections)
+        connection.Counted = Counts();
+    mSent.clear();
     return taken;
 }
 
@@ -66,15 +95,24 @@ RoundTripCount::Figures RoundTripCount::peek() const
     return FFigures();
 }
 
+bool RoundTripCount::busy() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (const Connection& connection : mConnections)
+        if (connection.Awaiting && !connection.watch())
+            return true;
+    return false;
+}
+
 void RoundTripCount::FHear(int pNumber, int pSide, const QByteArray& pBytes)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     Connection& connection = mConnections[pNumber];
     Side& side = pSide == 0 ? connection.Program : connection.Server;
     if (pSide == 0) {
-        mFigures.BytesSent += pBytes.size();
+        connection.Counted.Sent += pBytes.size();
     } else {
-        mFigures.BytesReceived += pBytes.size();
+        connection.Counted.Received += pBytes.size();
         // Whatever the server says answers the command the program waits on.
         connection.Awaiting = false;
     }
@@ -91,64 +129,73 @@ void RoundTripCount::FHear(int pNumber, int pSide, const QByteArray& pBytes)
         if (pSide == 0)
             FProgramPacket(pNumber, connection, sequence, payload);
         else
-            FServerPacket(pNumber, connection, sequence, payload);
+            FServerPacket(connection, sequence, payload);
     }
 }
 
 void RoundTripCount::FProgramPacket(int pNumber, Connection& pConnection, quint8 pSequence, const QByteArray& pPayload)
 {
-    const QString prefix = QString::number(pNumber) + u' ';
+    Counts& counted = pConnection.Counted;
+    QString text;
     bool answered = true;
     if (pSequence != 0) {
         // The login's answer to the server's greeting (or to its request of another method).
-        ++mFigures.Logins;
-        mFigures.Commands << prefix + QStringLiteral("Login");
+        ++counted.Logins;
+        text = QStringLiteral("Login");
     } else if (!pPayload.isEmpty()) {
+        const auto prepared = [&] {
+            return pPayload.size() >= 5 ? pConnection.Prepared.value(wireLittle32(pPayload, 1)) : QString();
+        };
         switch (quint8(pPayload.at(0))) {
         case kComQuery:
-            ++mFigures.Statements;
-            mFigures.Commands << prefix + QStringLiteral("Query ") + wireText(pPayload);
+            ++counted.Statements;
+            text = QStringLiteral("Query ") + wireText(pPayload);
+            if (wireWatchQuestion(wireText(pPayload)))
+                pConnection.Watched = true;
+            else
+                pConnection.Worked = true;
             break;
         case kComPrepare:
-            ++mFigures.Prepares;
+            ++counted.Prepares;
             pConnection.PreparedText = wireText(pPayload);
             pConnection.PrepareAnswerDue = true;
-            mFigures.Commands << prefix + QStringLiteral("Prepare ") + pConnection.PreparedText;
+            pConnection.Worked = true;
+            text = QStringLiteral("Prepare ") + pConnection.PreparedText;
             break;
         case kComExecute:
-            ++mFigures.Statements;
-            mFigures.Commands << prefix + QStringLiteral("Execute ")
-                                     + (pPayload.size() >= 5 ? pConnection.Prepared.value(wireLittle32(pPayload, 1)) : QString());
+            ++counted.Statements;
+            pConnection.Worked = true;
+            text = QStringLiteral("Execute ") + prepared();
             break;
         case kComReset:
-            ++mFigures.Resets;
-            mFigures.Commands << prefix + QStringLiteral("Reset ")
-                                     + (pPayload.size() >= 5 ? pConnection.Prepared.value(wireLittle32(pPayload, 1)) : QString());
+            ++counted.Resets;
+            text = QStringLiteral("Reset ") + prepared();
             break;
         case kComClose:
             answered = false;
-            mFigures.Commands << prefix + QStringLiteral("Close");
+            text = QStringLiteral("Close");
             break;
         case kComLongData:
             answered = false;
-            mFigures.Commands << prefix + QStringLiteral("LongData");
+            text = QStringLiteral("LongData");
             break;
         case kComQuit:
             answered = false;
-            mFigures.Commands << prefix + QStringLiteral("Quit");
+            text = QStringLiteral("Quit");
             break;
-        case kComPing: mFigures.Commands << prefix + QStringLiteral("Ping"); break;
-        default: mFigures.Commands << prefix + QStringLiteral("Command %1").arg(quint8(pPayload.at(0))); break;
+        case kComPing: text = QStringLiteral("Ping"); break;
+        default: text = QStringLiteral("Command %1").arg(quint8(pPayload.at(0))); break;
         }
     }
+    mSent.append({pNumber, text});
     // A command sent while the one before still waits went without waiting: no round trip of its own.
     if (answered && !pConnection.Awaiting) {
-        ++mFigures.RoundTrips;
+        ++counted.RoundTrips;
         pConnection.Awaiting = true;
     }
 }
 
-void RoundTripCount::FServerPacket(int, Connection& pConnection, quint8 pSequence, const QByteArray& pPayload)
+void RoundTripCount::FServerPacket(Connection& pConnection, quint8 pSequence, const QByteArray& pPayload)
 {
     if (!pConnection.GreetingRead && pSequence == 0 && !pPayload.isEmpty() && quint8(pPayload.at(0)) == 0x0a) {
         // The greeting: protocol 10, the server's version up to its NUL, then the thread's id.

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +17,11 @@ class TcpStallProxy;
 // round trips (a command that waits for an answer, sent once the server has answered the one
 // before: a command sent without an answer to wait for, such as the close of a prepared
 // statement, rides with the next one) and the bytes each way, over every connection of the relay.
-// The text of each command is kept, so that a count can say where its round trips go. The relay
-// must pass the protocol in the clear (no TLS, no compression).
+// A session that only asks whether the server answers, or who holds a name (the watch the layer
+// keeps beside a statement that waits, AdoWriterWatch), runs beside the command and costs it no
+// time: its figures are kept apart. The text of each command is kept, so that a count can say
+// where its round trips go. The relay must pass the protocol in the clear (no TLS, no
+// compression).
 class RoundTripCount
 {
 public:
@@ -36,8 +40,12 @@ public:
         int Logins = 0;
         qint64 BytesSent = 0;
         qint64 BytesReceived = 0;
+        // Those of the watching sessions.
+        int WatchStatements = 0;
+        int WatchRoundTrips = 0;
         // Each command in the order sent: "Query <text>", "Prepare <text>", "Execute <text>",
-        // "Reset", "Close", "Login", "Ping" and so on, each with the connection's number in front.
+        // "Reset", "Close", "Login", "Ping" and so on, each with the connection's number in front
+        // (and a "w" after it for a watching session).
         QStringList Commands;
         // The server's ids of every connection the relay took so far (its thread ids, as its
         // general log names them).
@@ -47,15 +55,24 @@ public:
     // What passed since the count began or was last taken; the count starts anew.
     Figures take();
     Figures peek() const;
+    // Whether a command of the program (not a watch's) waits for the server's answer now.
+    bool busy() const;
 
 private:
     struct Side
     {
         QByteArray Pending;
     };
+    // What one connection sent since the count was last taken.
+    struct Counts
+    {
+        int Statements = 0, RoundTrips = 0, Prepares = 0, Resets = 0, Logins = 0;
+        qint64 Sent = 0, Received = 0;
+    };
     struct Connection
     {
         Side Program, Server;
+        Counts Counted;
         // A command that waits for an answer was sent and nothing of the server's came since.
         bool Awaiting = false;
         // The last command sent was a preparation: the server's first packet after it names its id.
@@ -63,18 +80,26 @@ private:
         bool PrepareAnswerDue = false;
         bool GreetingRead = false;
         qint64 ServerThread = -1;
+        // Whether it ever sent a watch's question, or any other statement.
+        bool Watched = false, Worked = false;
+        bool watch() const { return Watched && !Worked; }
         QHash<quint32, QString> Prepared;
+    };
+    struct Sent
+    {
+        int Connection;
+        QString Text;
     };
 
     void FHear(int pConnection, int pSide, const QByteArray& pBytes);
     void FProgramPacket(int pNumber, Connection& pConnection, quint8 pSequence, const QByteArray& pPayload);
-    void FServerPacket(int pNumber, Connection& pConnection, quint8 pSequence, const QByteArray& pPayload);
+    void FServerPacket(Connection& pConnection, quint8 pSequence, const QByteArray& pPayload);
     Figures FFigures() const;
 
     TcpStallProxy& mRelay;
     mutable std::mutex mMutex;
     QHash<int, Connection> mConnections;
-    Figures mFigures;
+    QList<Sent> mSent;
 };
 
 }  // namespace vimotest
