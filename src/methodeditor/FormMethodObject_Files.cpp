@@ -214,6 +214,7 @@ void TfrmMethodObject::FBackupRestore(QFileDialog* pDialog, const QString& pRunT
     // methodology as it was before the file. Every message waits until the unit has ended.
     const auto kept = ObjType;
     const auto keptRead = ObjTypeRead;
+    const auto keptStored = ObjTypeStored;
     const int keptCount = ObjTypeCount;
     bool imported = false;
     bool restored = false;
@@ -248,6 +249,7 @@ void TfrmMethodObject::FBackupRestore(QFileDialog* pDialog, const QString& pRunT
             // what it showed before.
             ObjType = kept;
             ObjTypeRead = keptRead;
+            ObjTypeStored = keptStored;
             ObjTypeCount = keptCount;
             FTreeBuild(true);
             failure += QStringLiteral("\r\n\r\nEl archivo no fue restaurado; la metodología no fue cambiada.");
