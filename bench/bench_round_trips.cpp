@@ -216,18 +216,23 @@ struct rtCommand
     qint64 SentAim = 0;
     enum class Kind { Window, Start, Close } Run = Kind::Window;
     // The user's steps before the command, on the LAN; the command, pBegin right before its last
-    // event; what went wrong (empty: it did its work).
+    // event, pEnd where it has ended before the hand is done (the editor's save, before the editor
+    // is closed; otherwise it ends with the hand); what went wrong (empty: it did its work).
     std::function<void(lockWaitWorld&)> Prepare = [](lockWaitWorld&) {};
-    std::function<void(lockWaitWorld&, const rtBegin&)> Act = {};
+    std::function<void(lockWaitWorld&, const rtBegin& pBegin, const rtBegin& pEnd)> Act = {};
     std::function<QString(lockWaitWorld&)> Wrong = [](lockWaitWorld&) { return QString(); };
 };
 
-// A command of the given-up tests' hands: their Begin is this count's.
-std::function<void(lockWaitWorld&, const rtBegin&)> rtHand(std::function<void(lockWaitWorld&, givenUpHand&)> pHand)
+// A command of the given-up tests' hands: their Begin is this count's; with pEndsAfter, so is
+// their After (the command has ended with its last event).
+std::function<void(lockWaitWorld&, const rtBegin&, const rtBegin&)> rtHand(std::function<void(lockWaitWorld&, givenUpHand&)> pHand,
+                                                                            bool pEndsAfter = false)
 {
-    return [pHand](lockWaitWorld& w, const rtBegin& pBegin) {
+    return [pHand, pEndsAfter](lockWaitWorld& w, const rtBegin& pBegin, const rtBegin& pEnd) {
         givenUpHand hand;
         hand.Begin = pBegin;
+        if (pEndsAfter)
+            hand.After = pEnd;
         pHand(w, hand);
     };
 }
@@ -248,7 +253,7 @@ std::vector<rtCommand> rtCommands()
                                    rtOpened{"open a model of 2,001 objects", kModel2001, 2001}})
         add({.Name = opened.Name,
              .Aim = 20,
-             .Act = [model = opened.Model](lockWaitWorld& w, const rtBegin& pBegin) {
+             .Act = [model = opened.Model](lockWaitWorld& w, const rtBegin& pBegin, const rtBegin&) {
                  pBegin();
                  w.ana().click(model);
              },
@@ -268,7 +273,7 @@ std::vector<rtCommand> rtCommands()
                  rtSaved(w);
                  rtMoveEach(w, moved);
              },
-             .Act = [](lockWaitWorld& w, const rtBegin& pBegin) {
+             .Act = [](lockWaitWorld& w, const rtBegin& pBegin, const rtBegin&) {
                  pBegin();
                  w.clickSave();
              },
@@ -280,7 +285,7 @@ std::vector<rtCommand> rtCommands()
              rtOpen(w, kModel2001);
              rtNudge(w, rtVisibleTasks(w).front());
          },
-         .Act = [](lockWaitWorld& w, const rtBegin& pBegin) {
+         .Act = [](lockWaitWorld& w, const rtBegin& pBegin, const rtBegin&) {
              pBegin();
              w.clickSave();
          },
@@ -295,7 +300,7 @@ std::vector<rtCommand> rtCommands()
                  throw std::runtime_error("no tasks button in the sidebar");
              vimotest::CanvasHand::clickButton(tasks);
          },
-         .Act = [](lockWaitWorld& w, const rtBegin& pBegin) {
+         .Act = [](lockWaitWorld& w, const rtBegin& pBegin, const rtBegin&) {
              const QPoint at = lockwaittest::lockWaitFreeSpot(w);
              pBegin();
              w.ana().clickAt(at);
@@ -314,7 +319,7 @@ std::vector<rtCommand> rtCommands()
              QTest::keyClick(c.canvas(), Qt::Key_C, Qt::ControlModifier);
              c.clickAt(lockwaittest::lockWaitFreeSpot(w));
          },
-         .Act = [](lockWaitWorld& w, const rtBegin& pBegin) {
+         .Act = [](lockWaitWorld& w, const rtBegin& pBegin, const rtBegin&) {
              pBegin();
              QTest::keyClick(w.ana().canvas(), Qt::Key_V, Qt::ControlModifier);
          },
@@ -327,7 +332,7 @@ std::vector<rtCommand> rtCommands()
              rtOpen(w, QStringLiteral("M1"));
              w.ana().clickAt(modelopentest::Client::centreOf(w.ana().object(QStringLiteral("STASK2"))));
          },
-         .Act = [](lockWaitWorld& w, const rtBegin& pBegin) {
+         .Act = [](lockWaitWorld& w, const rtBegin& pBegin, const rtBegin&) {
              pBegin();
              QTest::keyClick(w.ana().canvas(), Qt::Key_Delete);
          },
@@ -340,7 +345,7 @@ std::vector<rtCommand> rtCommands()
              if (!w.ana().click(kModelDeleted))
                  throw std::runtime_error("no node of the model to delete");
          },
-         .Act = [](lockWaitWorld& w, const rtBegin& pBegin) {
+         .Act = [](lockWaitWorld& w, const rtBegin& pBegin, const rtBegin&) {
              QToolButton* button = givenuptest::givenUpButton(w, "actModelOneDelete");
              pBegin();
              QTest::mouseClick(button, Qt::LeftButton);
@@ -382,7 +387,8 @@ std::vector<rtCommand> rtCommands()
          }});
     add({.Name = "methodology editor's save of one type",
          .Aim = 10,
-         .Act = rtHand([](lockWaitWorld& w, givenUpHand& h) { givenuptest::givenUpMethodologySave(w, h, QStringLiteral("Tarea revisada")); }),
+         .Act = rtHand([](lockWaitWorld& w, givenUpHand& h) { givenuptest::givenUpMethodologySave(w, h, QStringLiteral("Tarea revisada")); },
+                       true),
          .Wrong = [](lockWaitWorld& w) {
              return rtCount(w, QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 190"),
                             QStringLiteral("Tarea revisada"));
@@ -394,7 +400,7 @@ std::vector<rtCommand> rtCommands()
              if (!w.ana().click(givenuptest::givenUpCopyId(u'D')))
                  throw std::runtime_error("no node of the project");
          },
-         .Act = [](lockWaitWorld& w, const rtBegin& pBegin) {
+         .Act = [](lockWaitWorld& w, const rtBegin& pBegin, const rtBegin&) {
              written = vimotest::newTempDir() + QStringLiteral("/Origen.docx");
              kfgSetFileDialogRunner([](QFileDialog*) { return written; });
              vimotest::onModal<TfrmExportWord>(w.ana().Window.get(), [pBegin](TfrmExportWord* pDialog) {
@@ -420,7 +426,7 @@ std::vector<rtCommand> rtCommands()
              if (!w.ana().click(givenuptest::givenUpCopyId(u'D')))
                  throw std::runtime_error("no node of the project");
          },
-         .Act = [](lockWaitWorld& w, const rtBegin& pBegin) {
+         .Act = [](lockWaitWorld& w, const rtBegin& pBegin, const rtBegin&) {
              folder = vimotest::newTempDir();
              givenUpHand hand;
              hand.Begin = pBegin;
@@ -490,22 +496,30 @@ rtFigure rtRunInWindow(const rtCommand& pCommand, int pDelay)
         for (const QString& sent : count.take().Commands)
             std::printf("   prepare: %s\n", qPrintable(sent.left(200)));
     QElapsedTimer clock;
-    bool begun = false;
+    bool begun = false, ended = false;
+    rtFigure figure;
     const rtBegin begin = [&] {
         world.relay->delay(pDelay);
         count.take();
         begun = true;
         clock.start();
     };
+    const rtBegin end = [&] {
+        if (ended || !begun)
+            return;
+        ended = true;
+        const qint64 ms = clock.elapsed();
+        rtSettle(count, pDelay);
+        figure = rtFigureOf(count.take(), ms);
+        world.relay->delay(0);
+    };
     world.Boxes.clear();
     // Every question the command asks is answered yes (a deletion's), until its work has ended.
     modelopentest::QueuedAnswers answers;
     answers.Default = true;
     kLogRecorder logged;
-    pCommand.Act(world, begin);
-    const qint64 ms = begun ? clock.elapsed() : -1;
-    rtSettle(count, pDelay);
-    rtFigure figure = rtFigureOf(count.take(), ms);
+    pCommand.Act(world, begin, end);
+    end();
     world.relay->delay(0);
     figure.Wrong = begun ? pCommand.Wrong(world) : QStringLiteral("the command's last event was never reached");
     if (!figure.Wrong.isEmpty() && !world.Boxes.isEmpty())
