@@ -13,6 +13,9 @@
 #include <QAction>
 #include <QCoreApplication>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // A text as the statements store it: NULL for an empty text, otherwise trimmed, runs of blanks
@@ -52,21 +55,51 @@ int methodExec(AdoQuery& pQuery)
     }
 }
 
+// A text column's value as the row holds it (a null text: NULL).
+QVariant methodStoredValue(const QString& pText)
+{
+    return pText.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(pText);
+}
+
+// Whether a value written over pHeld changes the column: NULL differs from an empty text.
+bool methodValueDiffers(const QVariant& pWritten, const QVariant& pHeld)
+{
+    return pWritten.isNull() != pHeld.isNull() || (!pWritten.isNull() && pWritten != pHeld);
+}
+
+using MethodValues = std::vector<std::pair<const char*, QVariant>>;
+
+// The main columns of a record by name, in the statement's order, its texts as given: the head
+// colour with pWithHead only (pools and lanes).
+MethodValues methodMainValues(const ObjTypeRecord& pRecord, const QVariant& pDescription, const QVariant& pStencil,
+                              const QVariant& pAlternative, bool pWithHead)
+{
+    MethodValues values = {{"Description", pDescription}, {"SizeX", pRecord.SizeX},   {"SizeY", pRecord.SizeY},
+                           {"ColorR", pRecord.ColorR},    {"ColorG", pRecord.ColorG}, {"ColorB", pRecord.ColorB},
+                           {"Color", pRecord.Color}};
+    if (pWithHead)
+        values.emplace_back("ColorLaneHead", pRecord.ColorLaneHead);
+    for (const auto& value : MethodValues{{"BorderColor", pRecord.BorderColor},
+                                          {"NameUniqueness", pRecord.NameUniqueness},
+                                          {"NameAutobreak", pRecord.NameAutobreak},
+                                          {"DrawShadow", pRecord.DrawShadow},
+                                          {"Draw3D", pRecord.Draw3D},
+                                          {"TabExecution", pRecord.TabExecution},
+                                          {"TabTimes", pRecord.TabTimes},
+                                          {"TabCosts", pRecord.TabCosts},
+                                          {"TabLinks", pRecord.TabLinks},
+                                          {"VisioStencilName", pStencil},
+                                          {"VisioStencilAlternative", pAlternative}})
+        values.push_back(value);
+    return values;
+}
+
 QString methodMainColumnsSql(bool pWithHead)
 {
-    QStringList columns = {QStringLiteral("Description"), QStringLiteral("SizeX"), QStringLiteral("SizeY"),
-                           QStringLiteral("ColorR"),      QStringLiteral("ColorG"), QStringLiteral("ColorB"),
-                           QStringLiteral("Color")};
     // Head-band colours belong to pools and lanes; other types keep what the table holds.
-    if (pWithHead)
-        columns << QStringLiteral("ColorLaneHead");
-    columns << QStringLiteral("BorderColor") << QStringLiteral("NameUniqueness") << QStringLiteral("NameAutobreak")
-            << QStringLiteral("DrawShadow") << QStringLiteral("Draw3D") << QStringLiteral("TabExecution")
-            << QStringLiteral("TabTimes") << QStringLiteral("TabCosts") << QStringLiteral("TabLinks")
-            << QStringLiteral("VisioStencilName") << QStringLiteral("VisioStencilAlternative");
     QStringList assignments;
-    for (const QString& column : columns)
-        assignments << column + QStringLiteral(" = :") + column;
+    for (const auto& [column, value] : methodMainValues(ObjTypeRecord(), QVariant(), QVariant(), QVariant(), pWithHead))
+        assignments << QLatin1String(column) + QStringLiteral(" = :") + QLatin1String(column);
     return QStringLiteral("UPDATE dbObjectType SET ") + assignments.join(QStringLiteral(", "))
            + QStringLiteral(" WHERE ObjectType = :ObjectType");
 }
@@ -95,12 +128,6 @@ QString methodStoredText(const QVariant& pWritten)
     return pWritten.isNull() ? QString() : pWritten.toString();
 }
 
-// Whether writing pWritten changes a text column that holds pStored.
-bool methodTextDiffers(const QVariant& pWritten, const QString& pStored)
-{
-    return pWritten.isNull() != pStored.isNull() || (!pWritten.isNull() && pWritten.toString() != pStored);
-}
-
 using FreeTexts = std::array<QString, ObjTypeRecord::FreeSlotCount>;
 
 // The free columns of one family as a save writes them, in the order of their assignments (label,
@@ -118,8 +145,8 @@ MethodFreeValues methodFreeValues(const FreeTexts& pLabels, const FreeTexts& pRe
     for (size_t k = 0; k < size_t(ObjTypeRecord::FreeSlotCount); ++k) {
         free.Values[2 * k] = methodSaveText(pLabels[k], pReadLabels[k]);
         free.Values[2 * k + 1] = methodSaveText(pCombos[k], pReadCombos[k]);
-        free.Differs = free.Differs || methodTextDiffers(free.Values[2 * k], pStoredLabels[k])
-                       || methodTextDiffers(free.Values[2 * k + 1], pStoredCombos[k]);
+        free.Differs = free.Differs || methodValueDiffers(free.Values[2 * k], methodStoredValue(pStoredLabels[k]))
+                       || methodValueDiffers(free.Values[2 * k + 1], methodStoredValue(pStoredCombos[k]));
     }
     return free;
 }
@@ -180,62 +207,33 @@ bool TfrmMethodObject::FSaveObjectTypes()
             const QVariant description = methodSaveText(r.Description, read.Description);
             const QVariant stencil = methodSaveText(r.VisioStencilName, read.VisioStencilName);
             const QVariant alternative = methodSaveText(r.VisioStencilAlternative, read.VisioStencilAlternative);
-            const bool mainDiffers =
-                methodTextDiffers(description, stored.Description) || r.SizeX != stored.SizeX || r.SizeY != stored.SizeY
-                || r.ColorR != stored.ColorR || r.ColorG != stored.ColorG || r.ColorB != stored.ColorB
-                || r.Color != stored.Color || (withHead && r.ColorLaneHead != stored.ColorLaneHead)
-                || r.BorderColor != stored.BorderColor || r.NameUniqueness != stored.NameUniqueness
-                || r.NameAutobreak != stored.NameAutobreak || r.DrawShadow != stored.DrawShadow
-                || r.Draw3D != stored.Draw3D || r.TabExecution != stored.TabExecution || r.TabTimes != stored.TabTimes
-                || r.TabCosts != stored.TabCosts || r.TabLinks != stored.TabLinks
-                || methodTextDiffers(stencil, stored.VisioStencilName)
-                || methodTextDiffers(alternative, stored.VisioStencilAlternative);
+            const MethodValues written = methodMainValues(r, description, stencil, alternative, withHead);
+            const MethodValues held =
+                methodMainValues(stored, methodStoredValue(stored.Description), methodStoredValue(stored.VisioStencilName),
+                                 methodStoredValue(stored.VisioStencilAlternative), withHead);
+            bool mainDiffers = false;
+            for (size_t k = 0; k < written.size() && !mainDiffers; ++k)
+                mainDiffers = methodValueDiffers(written[k].second, held[k].second);
             if (mainDiffers) {
                 AdoQuery& q = withHead ? mainWithHead : mainPlain;
-                methodBind(q, "Description", description);
-                methodBind(q, "SizeX", r.SizeX);
-                methodBind(q, "SizeY", r.SizeY);
-                methodBind(q, "ColorR", r.ColorR);
-                methodBind(q, "ColorG", r.ColorG);
-                methodBind(q, "ColorB", r.ColorB);
-                methodBind(q, "Color", r.Color);
-                if (withHead)
-                    methodBind(q, "ColorLaneHead", r.ColorLaneHead);
-                methodBind(q, "BorderColor", r.BorderColor);
-                methodBind(q, "NameUniqueness", r.NameUniqueness);
-                methodBind(q, "NameAutobreak", r.NameAutobreak);
-                methodBind(q, "DrawShadow", r.DrawShadow);
-                methodBind(q, "Draw3D", r.Draw3D);
-                methodBind(q, "TabExecution", r.TabExecution);
-                methodBind(q, "TabTimes", r.TabTimes);
-                methodBind(q, "TabCosts", r.TabCosts);
-                methodBind(q, "TabLinks", r.TabLinks);
-                methodBind(q, "VisioStencilName", stencil);
-                methodBind(q, "VisioStencilAlternative", alternative);
+                for (const auto& [column, value] : written)
+                    methodBind(q, column, value);
                 methodBind(q, "ObjectType", r.ObjectType);
                 // A type whose row has gone is passed by; only the diagnostic hook hears of it.
                 if (methodExec(q) != 1)
                     kfgLogInfo(QStringLiteral("System could not update the table dbObjectType for object ") + r.Description);
+                // The row holds the record's values of the group now, its texts as written; its free
+                // columns, and the head colour of a type that has none, as they were.
+                now = r;
                 now.Description = methodStoredText(description);
-                now.SizeX = r.SizeX;
-                now.SizeY = r.SizeY;
-                now.ColorR = r.ColorR;
-                now.ColorG = r.ColorG;
-                now.ColorB = r.ColorB;
-                now.Color = r.Color;
-                if (withHead)
-                    now.ColorLaneHead = r.ColorLaneHead;
-                now.BorderColor = r.BorderColor;
-                now.NameUniqueness = r.NameUniqueness;
-                now.NameAutobreak = r.NameAutobreak;
-                now.DrawShadow = r.DrawShadow;
-                now.Draw3D = r.Draw3D;
-                now.TabExecution = r.TabExecution;
-                now.TabTimes = r.TabTimes;
-                now.TabCosts = r.TabCosts;
-                now.TabLinks = r.TabLinks;
                 now.VisioStencilName = methodStoredText(stencil);
                 now.VisioStencilAlternative = methodStoredText(alternative);
+                if (!withHead)
+                    now.ColorLaneHead = stored.ColorLaneHead;
+                now.FreeTextLabel = stored.FreeTextLabel;
+                now.FreeTextCombo = stored.FreeTextCombo;
+                now.FreeValueLabel = stored.FreeValueLabel;
+                now.FreeValueCombo = stored.FreeValueCombo;
             }
             const MethodFreeValues texts = methodFreeValues(r.FreeTextLabel, read.FreeTextLabel, stored.FreeTextLabel,
                                                             r.FreeTextCombo, read.FreeTextCombo, stored.FreeTextCombo);
