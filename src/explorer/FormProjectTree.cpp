@@ -204,15 +204,20 @@ bool TfrmProjectTree::cBuildTreeInitial(bool pAllProjects)
     pTree->clear();
     bool ok = true;
     try {
-        QString sql = QStringLiteral("SELECT DatabaseID, Name FROM dbDatabase");
-        if (pAllProjects) {
-            ptOpen(pQuery, sql);
-        } else {
-            const QString now = ptDateText(QDateTime::currentDateTime());
-            sql += QStringLiteral(" WHERE DatabaseID IN (SELECT DISTINCT DatabaseID FROM dbUserDatabase"
-                                  " WHERE UserID=:UserID AND DateSince<=:DateSince AND DateUntil>=:DateUntil)");
-            ptOpen(pQuery, sql, {{"UserID", UserID}, {"DateSince", now}, {"DateUntil", now}});
-        }
+        // A statement over every project, or over those of the user's views now; pJoin joins the
+        // views' condition to it.
+        const QString now = ptDateText(QDateTime::currentDateTime());
+        const auto openOverProjects = [&](const QString& pSql, const QString& pJoin) {
+            if (pAllProjects)
+                ptOpen(pQuery, pSql);
+            else
+                ptOpen(pQuery,
+                       pSql + pJoin
+                           + QStringLiteral("DatabaseID IN (SELECT DISTINCT DatabaseID FROM dbUserDatabase"
+                                            " WHERE UserID=:UserID AND DateSince<=:DateSince AND DateUntil>=:DateUntil)"),
+                       {{"UserID", UserID}, {"DateSince", now}, {"DateUntil", now}});
+        };
+        openOverProjects(QStringLiteral("SELECT DatabaseID, Name FROM dbDatabase"), QStringLiteral(" WHERE "));
         int count = pQuery->RecordCount();
         if (count > MaxProjects) {
             kfgShowPlainMessage(QStringLiteral("Excessive quantity of projects - Limit is ") + QString::number(MaxProjects));
@@ -231,15 +236,7 @@ bool TfrmProjectTree::cBuildTreeInitial(bool pAllProjects)
         }
         // The first groups of every project in one read, as FAddGroups reads one project's: a
         // read a project cost a far server its round trips for each at every start.
-        QString groups = QStringLiteral("SELECT DatabaseID, GroupID, Name FROM dbGroup WHERE GroupLevel=1");
-        if (pAllProjects) {
-            ptOpen(pQuery, groups);
-        } else {
-            const QString now = ptDateText(QDateTime::currentDateTime());
-            groups += QStringLiteral(" AND DatabaseID IN (SELECT DISTINCT DatabaseID FROM dbUserDatabase"
-                                     " WHERE UserID=:UserID AND DateSince<=:DateSince AND DateUntil>=:DateUntil)");
-            ptOpen(pQuery, groups, {{"UserID", UserID}, {"DateSince", now}, {"DateUntil", now}});
-        }
+        openOverProjects(QStringLiteral("SELECT DatabaseID, GroupID, Name FROM dbGroup WHERE GroupLevel=1"), QStringLiteral(" AND "));
         QHash<QString, std::vector<std::pair<QString, QString>>> groupsOf;
         for (pQuery->First(); !pQuery->Eof(); pQuery->Next())
             groupsOf[pQuery->Fields(0)->AsString()].emplace_back(pQuery->Fields(1)->AsString(), pQuery->Fields(2)->AsString());
