@@ -93,6 +93,7 @@ struct StallProxyChunk
 struct TcpStallProxy::Pair
 {
     int Sides[2] = {-1, -1};
+    int Number = 0;
     std::deque<StallProxyChunk> Pending[2];
     bool Ended = false;
     // The pass and cut on this connection: the preparation's answer awaited (its statement's id
@@ -266,6 +267,12 @@ qsizetype TcpStallProxy::FHoldsAt(const QByteArray& pBytes)
     return std::min(at, pBytes.size());
 }
 
+void TcpStallProxy::listen(Listener pListener)
+{
+    std::lock_guard<std::mutex> lock(mListenMutex);
+    mListening = std::move(pListener);
+}
+
 bool TcpStallProxy::FCutsAt(const QByteArray& pBytes)
 {
     std::lock_guard<std::mutex> lock(mCutMutex);
@@ -338,6 +345,7 @@ void TcpStallProxy::FRun()
                     auto pair = std::make_unique<Pair>();
                     pair->Sides[0] = accepted;
                     pair->Sides[1] = server;
+                    pair->Number = mRelayed.load() + 1;
                     for (const int side : pair->Sides) {
                         stallProxyNonBlocking(side);
                         const int on = 1;
@@ -373,6 +381,11 @@ void TcpStallProxy::FRun()
                 if (events & (POLLIN | POLLHUP | POLLERR)) {
                     const ssize_t got = ::recv(pair->Sides[side], buffer, sizeof(buffer), 0);
                     const QByteArray bytes = got > 0 ? QByteArray::fromRawData(buffer, qsizetype(got)) : QByteArray();
+                    if (got > 0) {
+                        std::lock_guard<std::mutex> lock(mListenMutex);
+                        if (mListening)
+                            mListening(pair->Number, side, bytes);
+                    }
                     if (got > 0 && side == 0 && pair->Passing == Pair::Pass::None) {
                         const int command = FPassesAt(bytes);
                         if (command == kStallProxyPrepare)

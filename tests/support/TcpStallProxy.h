@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -84,6 +85,11 @@ public:
     // The program's turns so far, over every connection: bytes from a program side after the
     // server's answer on that connection (or its first), each a round trip the program waited for.
     int turns() const { return mTurns.load(); }
+    // Hears every chunk as it comes from a side (0 the program's, 1 the server's) of the relayed
+    // connection pConnection (numbered from 1 in the order they were taken), before any delay, on
+    // the relay's thread; an empty one stops hearing. For a counter of what passes.
+    using Listener = std::function<void(int pConnection, int pSide, const QByteArray& pBytes)>;
+    void listen(Listener pListener);
 
 private:
     struct Pair;
@@ -122,6 +128,8 @@ private:
     QByteArray mCutText;  // under mCutMutex
     QByteArray mPassText;  // under mCutMutex
     std::mutex mCutMutex;
+    Listener mListening;  // under mListenMutex
+    std::mutex mListenMutex;
     int mCutsAsked = 0;
     int mCutsDone = 0;
     std::thread mThread;
