@@ -847,6 +847,9 @@ void AdoConnection::CommitTrans()
         FEndEnded();
         throw;
     }
+    // A run that lost its hold of the repository keeps nothing of its window.
+    if (mRunHold)
+        mRunHold->FCommitAsked();
     if (!adoTransactionCall(this, mDatabase, &QSqlDatabase::commit, "COMMIT")) {
         const QSqlError failure = mDatabase.lastError();
         const AdoError error = FStatementFailed(AdoError(QStringLiteral("CommitTrans: %1").arg(kfgAdoErrorText(failure)),
