@@ -3,6 +3,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoStatementRunner.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -63,6 +64,24 @@ std::atomic<int>& runHoldsLeft()
 // The owner's wait for the end of the hold's session when it lets the name go: a server that
 // answers ends it within a round trip, one that does not leaves it to the keeping thread.
 constexpr int kRunHoldLetGoWaitMs = 150;
+
+// A statement of the layer's own on the run's connection, the idle limit's: through the
+// connection's runner, so that it waits as any statement does, and runs in a command the user gave
+// up as well. Whether it ran.
+bool runHoldLayerExec(AdoConnection& pConnection, const QString& pText)
+{
+    try {
+        QSqlDatabase database = pConnection.FLayerDatabase();
+        return pConnection.Runner().FServerRun(
+            [database, pText]() mutable {
+                QSqlQuery statement(database);
+                return statement.exec(pText);
+            },
+            true);
+    } catch (const AdoError&) {
+        return false;
+    }
+}
 
 bool runHoldPlainName(const QString& pName)
 {
@@ -333,14 +352,10 @@ void AdoRunHold::FKeepIdleLimit()
     const quint64 comeBacks = mConnection.FComeBacks();
     if (mIdleLimitSet && comeBacks == mIdleLimitComeBacks)
         return;
-    try {
-        AdoQuery idle(&mConnection);
-        idle.SetSQL(QStringLiteral("SET SESSION wait_timeout = %1").arg(mIdleSeconds));
-        idle.ExecSQL();
+    // Otherwise asked again before the next window.
+    if (runHoldLayerExec(mConnection, QStringLiteral("SET SESSION wait_timeout = %1").arg(mIdleSeconds))) {
         mIdleLimitSet = true;
         mIdleLimitComeBacks = comeBacks;
-    } catch (const AdoError&) {
-        // Asked again before the next window.
     }
 }
 
@@ -349,16 +364,11 @@ void AdoRunHold::FEndIdleLimit()
     if (!mIdleLimitSet)
         return;
     mIdleLimitSet = false;
-    // A session that came back since has the server's own limit.
+    // A session that came back since has the server's own limit; so has one the server ends for
+    // its idleness when it comes back.
     if (!mConnection.cConnected() || mConnection.cLost() || mConnection.FComeBacks() != mIdleLimitComeBacks)
         return;
-    try {
-        AdoQuery idle(&mConnection);
-        idle.SetSQL(QStringLiteral("SET SESSION wait_timeout = @@GLOBAL.wait_timeout"));
-        idle.ExecSQL();
-    } catch (const AdoError&) {
-        // A session the server ends for its idleness comes back with the server's own limit.
-    }
+    runHoldLayerExec(mConnection, QStringLiteral("SET SESSION wait_timeout = @@GLOBAL.wait_timeout"));
 }
 
 void AdoRunHold::cRelease()

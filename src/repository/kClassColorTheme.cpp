@@ -469,9 +469,22 @@ bool kClassColorTheme::FReadObjectTypes(bool pUpdateOccurrences)
     return false;
 }
 
+namespace {
+
+// A failure after which a run writes nothing more: its wait given up by the user, its hold of the
+// repository lost, its connection gone.
+bool themeStops(const AdoError& pError, AdoConnection& pConnection)
+{
+    return pError.rowWaitGivenUp() || pError.runHoldLost() || AdoConnection::cCommandGivenUp() || !pConnection.cConnected();
+}
+
+}  // namespace
+
 bool kClassColorTheme::FApplyRecords()
 {
     LastError.clear();
+    GivenUp = false;
+    HoldLost = false;
     FRefused = false;
     WrittenRows = 0;
     // The bar runs over the types, then over the occurrences when there are any to write.
@@ -497,6 +510,13 @@ bool kClassColorTheme::FApplyRecords()
                 Current = Records[size_t(i)];
                 // A code without a row is no failure (nothing to change); a refused statement is.
                 FUpdateDB_ObjectType();
+                // The statement's own failure only refuses its row: a run given up in its wait
+                // stops at once.
+                if (AdoConnection::cCommandGivenUp()) {
+                    AdoError givenUp(QStringLiteral("kClassColorTheme: the run was given up in its wait"));
+                    givenUp.FSetRowWaitGivenUp();
+                    throw givenUp;
+                }
                 if (Current.UpdateOccurrences)
                     FUpdateDB_Models(false);
                 if (pProgressBar != nullptr)
@@ -518,6 +538,8 @@ bool kClassColorTheme::FApplyRecords()
         return !FRefused;
     } catch (const AdoError& error) {
         LastError = error.message();
+        GivenUp = error.rowWaitGivenUp() || AdoConnection::cCommandGivenUp();
+        HoldLost = error.runHoldLost();
         kfgLogWarning(LastError);
     } catch (const std::exception& error) {
         LastError = QString::fromUtf8(error.what());
@@ -702,8 +724,9 @@ void kClassColorTheme::FWriteFileWindows()
             unit.cCommit();
             WrittenRows += rows;
         } catch (const AdoError& error) {
-            // A full disk or a lost file ends the run; a refused window (a trigger) is left out.
-            if (error.transactionEnded() || !connection.cConnected())
+            // A full disk, a lost file or a wait given up ends the run; a refused window (a
+            // trigger) is left out.
+            if (error.transactionEnded() || themeStops(error, connection))
                 throw;
             FRefusal(error.message());
         }
@@ -887,9 +910,9 @@ void kClassColorTheme::FWriteServerWindow(const QVariantList& pModels, const std
             return true;
         });
     } catch (const AdoError& error) {
-        // A lost connection ends the run; a window refused otherwise (a victim every time
-        // included) is left out.
-        if (!connection.cConnected() || (error.transactionEnded() && !error.deadlockVictim()))
+        // A lost connection or hold, or a wait the user gave up, ends the run; a window refused
+        // otherwise (a victim every time included) is left out.
+        if (themeStops(error, connection) || (error.transactionEnded() && !error.deadlockVictim()))
             throw;
         FRefusal(error.message());
     }

@@ -24,7 +24,8 @@ class kSeedProgress;
 // occurrences whose style changes a window at a time (on a server a few models' rows, each
 // window holding their models' rows in share mode first, which a model's save takes first; on a
 // file a range of the table's rows). What a run wrote before a failure stays written; a window
-// the database refuses is left out and the run goes on. No operation shows a message.
+// the database refuses is left out and the run goes on, but a run given up in its wait, or that
+// lost its hold of the repository or its connection, stops there. No operation shows a message.
 class kClassColorTheme
 {
 public:
@@ -71,6 +72,10 @@ public:
     QString SqlStatement;                // the last statement built
     // The database's reason when the last run was refused, else empty.
     QString LastError;
+    // The last run stopped because the user gave it up in its wait window, or because it lost
+    // its hold of the repository (AdoRunHold): it wrote nothing from then on.
+    bool GivenUp = false;
+    bool HoldLost = false;
     // The rows the last run wrote, type rows and occurrences (rows it need not change are not
     // written), refused windows left out.
     int WrittenRows = 0;

@@ -16,9 +16,12 @@
 #include "support/MariaDbSessions.h"
 #include "support/RowHolder.h"
 #include "support/TcpStallProxy.h"
+#include "support/WaitWindowSupport.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
@@ -42,8 +45,13 @@ void runHoldFixture(toolstest::Writer& pWriter)
 {
     pWriter.model("M1", "G1", nullptr, "Alta", 150, 1);
     pWriter.object("OA", "GR", 190, "A");
+    pWriter.object("OB", "GR", 190, "B");
     pWriter.occurrence("SA", "OA", "M1", 190, 100, 100);
+    pWriter.occurrence("SB", "OB", "M1", 190, 400, 100);
 }
+
+// The occurrences' sizes, off their type's default for the repair to write.
+const QString kRunHoldSizes = QStringLiteral("SELECT ObjectOccID, SizeX, SizeY FROM dbObjectOcc ORDER BY ObjectOccID");
 
 // A session of the test's own on the world's database: what another program sees.
 class OwnSession
@@ -273,6 +281,68 @@ TEST_F(RunHold, AWindowWhoseHoldTheServerEndedIsRolledBackAtItsCommit)
     EXPECT_FALSE(connection.InTransaction());
     EXPECT_TRUE(run.cHoldLost());
     EXPECT_EQ(own.colour(), before);
+}
+
+// The server ends the repair's hold of the repository while its window is open: the window's
+// commit is refused and rolled back, the repair writes no row after it (no row by row without the
+// hold), and its box says why it stopped. Before, the window committed, and had the next one been
+// refused the rows would have been written one autocommitted statement at a time.
+TEST_F(RunHold, ARepairWhoseHoldTheServerEndedWritesNothingFromThenAndSaysWhy)
+{
+    ToolsWorld world(Backend::MariaDB, runHoldFixture);
+    ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
+    ASSERT_TRUE(world.exec(QStringLiteral("UPDATE dbObjectOcc SET SizeX = 11, SizeY = 12")));
+    const QStringList sizes = world.rows(kRunHoldSizes);
+    OwnSession own(world.World.DatabaseName);
+    bool killed = false;
+    AdoConnection::cSetStatementHook([&](const AdoQuery& pQuery) {
+        if (killed || !pQuery.SQL().startsWith(QLatin1String("UPDATE")))
+            return;
+        killed = true;
+        const QString holder = own.holder();
+        if (holder.isEmpty())
+            return;
+        vimotest::killMariaDbSession(holder);
+        for (QDeadlineTimer gone(5000); !own.holder().isEmpty() && !gone.hasExpired();)
+            QThread::msleep(10);
+    });
+    world.boxes().clear();
+    const bool triggered = world.trigger("mnuHaldDatabaseApplyDefaultSizeColor");
+    AdoConnection::cSetStatementHook({});
+    ASSERT_TRUE(triggered);
+    EXPECT_TRUE(killed);
+    EXPECT_EQ(world.boxes().texts(), QStringList{kSetCommand::cHoldLostText()});
+    EXPECT_EQ(world.rows(kRunHoldSizes), sizes) << "the repair wrote rows after its hold was gone";
+}
+
+// The repair's window waits for a row another user's transaction holds, and the user clicks
+// "Cancelar" in the wait window: the repair stops there, writes nothing, and one box says in the
+// user's words that it was cancelled. Before, it went on row by row (each statement refused at
+// once) and showed the layer's English text.
+TEST_F(RunHold, ARepairGivenUpInItsWaitForHeldRowsStopsAndSaysSoInTheUsersWords)
+{
+    ToolsWorld world(Backend::MariaDB, runHoldFixture);
+    ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
+    ASSERT_TRUE(world.exec(QStringLiteral("UPDATE dbObjectOcc SET SizeX = 11, SizeY = 12")));
+    const QStringList sizes = world.rows(kRunHoldSizes);
+    vimotest::RowHolder other(world.World.DatabaseName,
+                              {QStringLiteral("UPDATE dbObjectOcc SET PositionX = PositionX + 1 WHERE ObjectOccID = 'SB'")}, 6000);
+    ASSERT_TRUE(other.held()) << other.Problems.join(u'|').toStdString();
+    bool clicked = false;
+    vimotest::onWaitWindow([&](TfrmWriterWait& pWait) {
+        if (!pWait.lblWork->text().contains(QLatin1String("(1 s)")))
+            return false;
+        QTest::mouseClick(pWait.btnCancel, Qt::LeftButton);
+        clicked = true;
+        return true;
+    });
+    world.boxes().clear();
+    ASSERT_TRUE(world.trigger("mnuHaldDatabaseApplyDefaultSizeColor"));
+    QTest::qWait(300);
+    other.join();
+    EXPECT_TRUE(clicked) << "the repair never waited";
+    EXPECT_EQ(world.boxes().texts(), QStringList{kSetCommand::cGivenUpText()});
+    EXPECT_EQ(world.rows(kRunHoldSizes), sizes) << "the repair wrote rows after it was given up";
 }
 
 }  // namespace runholdtest
