@@ -82,10 +82,12 @@ QString kSetCommand::cBegin()
 void kSetCommand::FTakeOverStaleLocks(AdoQuery& pQuery)
 {
     // The lock is cleared in this user's name: the holder's keep finds another name on the row.
+    // One the explorer swept still names its program, which would take it back when it wakes.
     const QString sql = QStringLiteral("UPDATE dbModel SET FlagOpen=0, LastChangeUser=:User, LastChangeMachine=:Machine "
-                                       "WHERE FlagOpen=1 AND (LastChangeDate IS NULL OR %1) "
+                                       "WHERE FlagOpen IN (1, %2) AND (LastChangeDate IS NULL OR %1) "
                                        "AND NOT (COALESCE(LastChangeUser,'')=:User AND COALESCE(LastChangeMachine,'')=:Machine)")
-                            .arg(kfgModelLockStaleSql(&pQuery));
+                            .arg(kfgModelLockStaleSql(&pQuery))
+                            .arg(kModelLockSwept);
     pQuery.SetSQL(sql);
     pQuery.ParamByName(QStringLiteral("User"))->SetValue(mServices.UserName);
     pQuery.ParamByName(QStringLiteral("Machine"))->SetValue(mServices.MachineName);
