@@ -95,6 +95,54 @@ inline bool writeTeamTypeSizes(vimotest::TeamRepository& pRepository)
            && pRepository.exec(QStringLiteral("UPDATE dbObjectType SET SizeX = 64, SizeY = 64 WHERE ObjectType = %1").arg(kTeamGatewayType));
 }
 
+// The repository of a team's commands of every model: the team's profile and pUsers users, each
+// with a project of his own holding his model at its types' sizes in a fill and border of no theme
+// (writeTeamOwnModels); a project of pFillModels other models nobody opens, MZ001 and on, of
+// pFillOccurrences tasks and gateways in all, off their types' sizes and colours (with pCost, a
+// trigger makes each cost the server a quarter of a millisecond, as a large repository's do); the
+// methodology user pThemeUser with every right. pPasswords: the users', the methodology user's,
+// the administrator's.
+inline QString writeTeamSetWorld(vimotest::TeamRepository& pRepository, int pUsers, const QString& pThemeUser, int pFillModels,
+                                 int pFillOccurrences, bool pCost, QStringList& pPasswords)
+{
+    const QString administrator = newPassword();
+    int flow = 0;
+    if (QString problem = writeTeamOwnModels(pRepository, administrator, pUsers, pPasswords, flow); !problem.isEmpty())
+        return problem;
+    QList<int> everyRight;
+    for (int right = 1; right <= 45; ++right)
+        everyRight << right;
+    pPasswords << newPassword();
+    if (!pRepository.addProfile(QStringLiteral("Metodologia"), everyRight)
+        || !pRepository.addUser(pThemeUser, pPasswords.back(), QStringLiteral("Metodologia")))
+        return QStringLiteral("the methodology user not written");
+    pPasswords << administrator;
+    const QString types = QStringLiteral("CASE WHEN seq MOD 2 = 1 THEN %1 ELSE %2 END").arg(kTeamGatewayType).arg(kTeamTaskType);
+    const int perModel = pFillOccurrences / pFillModels;
+    const bool written =
+        writeTeamTypeSizes(pRepository)
+        && pRepository.exec(QStringLiteral("UPDATE dbObjectOcc SET Color = 7, BorderColor = 9, BorderStyle = 4"))
+        && pRepository.exec(QStringLiteral("INSERT INTO dbModel (ModelID, GroupID, Name, ModelType, ModelLevel, Width, Height, FlagOpen) "
+                                           "SELECT CONCAT('MZ', LPAD(seq, 3, '0')), 'GFILL', CONCAT('Otro ', seq), 150, 1, 2000, 2000, 0 "
+                                           "FROM seq_1_to_%1")
+                                .arg(pFillModels))
+        && pRepository.exec(QStringLiteral("INSERT INTO dbObject (ObjectID, GroupID, ObjectType, Name, FlagOpen) SELECT "
+                                           "CONCAT('OZ', seq), 'GFILL', %1, CONCAT('Otro ', seq), 0 FROM seq_1_to_%2")
+                                .arg(types)
+                                .arg(pFillOccurrences))
+        && pRepository.exec(QStringLiteral("INSERT INTO dbObjectOcc (ObjectOccID, ObjectID, ModelID, ObjectOccType, PositionX, "
+                                           "PositionY, SizeX, SizeY, Color, ColorLaneHead, BorderColor, BorderStyle, FlagOpen) SELECT "
+                                           "CONCAT('SZ', seq), CONCAT('OZ', seq), CONCAT('MZ', LPAD(1 + (seq - 1) DIV %1, 3, '0')), %2, "
+                                           "seq MOD 1000, 0, 10, 10, 7, 8, 9, 4, 0 FROM seq_1_to_%3")
+                                .arg(perModel)
+                                .arg(types)
+                                .arg(pFillOccurrences))
+        && (!pCost
+            || pRepository.exec(QStringLiteral("CREATE TRIGGER set_fill_cost BEFORE UPDATE ON dbObjectOcc FOR EACH ROW BEGIN IF "
+                                               "NEW.ModelID LIKE 'MZ%' THEN SET @set_fill_cost = SLEEP(0.00025); END IF; END")));
+    return written ? QString() : QStringLiteral("the other occurrences not written");
+}
+
 // The occurrences that do not hold their type's style as its row gives it (titles and free
 // shapes aside, which a theme leaves), of the models whose id begins with pModels or of all.
 inline QString themeOffStyle(const QString& pModels = QString())
