@@ -9,7 +9,8 @@
 // passed the server has ended its sessions, the users edit and save again, and the woken command
 // writes no window more and says why. Before, the hold idled out behind the waiting window, so the
 // users opened their models for editing and the second theme ran beside it; and the paused
-// command's window kept its rows and committed when it woke.
+// command's window kept its rows and committed when it woke. VIMO_TEAM_HOLD_STALE=120
+// VIMO_TEAM_HOLD_WAIT=150 runs it at the program's own stale time, a window waiting 150 s.
 #include "TeamSetCommands.h"
 
 #include "core/kSetCommand.h"
@@ -28,7 +29,20 @@ namespace {
 
 using namespace teamtest;
 
-constexpr int kStaleSeconds = 4;
+// The stale time, and with it the hold's idle limit, of the run, and how long the command's
+// window waits for the held rows: VIMO_TEAM_HOLD_STALE and VIMO_TEAM_HOLD_WAIT give them in
+// seconds, for the long mode of the test at the program's own stale time (120 s, a wait of 150 s).
+int holdStaleSeconds()
+{
+    const int seconds = qEnvironmentVariableIntValue("VIMO_TEAM_HOLD_STALE");
+    return seconds > 0 ? seconds : 4;
+}
+
+int holdWaitMs()
+{
+    const int seconds = qEnvironmentVariableIntValue("VIMO_TEAM_HOLD_WAIT");
+    return (seconds > 0 ? seconds : 3 * holdStaleSeconds()) * 1000;
+}
 constexpr int kUsers = 2;
 const QString kThemeUser = QStringLiteral("metodo01");
 // The model whose rows the test holds: it comes before the users' models in the order of the ids,
@@ -105,59 +119,35 @@ void runCommand(vimotest::TeamProgram& pProgram, const QString& pCommand, const 
 
 // A session of the test's own on the repository: the other user whose transaction holds the model's
 // rows, and what the others see.
-class HoldWatch
+class HoldWatch : public vimotest::MariaDbOwnSession
 {
 public:
-    explicit HoldWatch(const QString& pDatabase)
-    {
-        const vimotest::MariaDbAddress address = vimotest::mariaDb();
-        mDatabase = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), mName);
-        mDatabase.setHostName(address.host);
-        mDatabase.setPort(address.port);
-        mDatabase.setUserName(address.user);
-        mDatabase.setPassword(address.password);
-        mDatabase.setDatabaseName(pDatabase);
-        mDatabase.open();
-        mRepository = pDatabase;
-    }
-    ~HoldWatch()
-    {
-        release();
-        mDatabase.close();
-        mDatabase = QSqlDatabase();
-        QSqlDatabase::removeDatabase(mName);
-    }
+    explicit HoldWatch(const QString& pDatabase) : MariaDbOwnSession(pDatabase), mRepository(pDatabase) {}
+    ~HoldWatch() { release(); }
     bool hold()
     {
-        QSqlQuery query(mDatabase);
-        mHolding = mDatabase.transaction()
+        QSqlQuery query(database());
+        mHolding = database().transaction()
                    && query.exec(QStringLiteral("UPDATE dbObjectOcc SET PositionY = PositionY WHERE ModelID = '%1'").arg(kHeldModel));
         return mHolding;
     }
     void release()
     {
         if (mHolding)
-            mDatabase.commit();
+            database().commit();
         mHolding = false;
     }
     // The sessions waiting for the held rows now.
-    QStringList waiting() const { return vimotest::mariaDbSessionsWaiting(mDatabase, mRepository); }
-    bool held()
-    {
-        QSqlQuery query(mDatabase);
-        return query.exec(QStringLiteral("SELECT IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', 'vimo-set-command'))) IS NOT NULL"))
-               && query.next() && query.value(0).toInt() == 1;
-    }
+    QStringList waiting() { return vimotest::mariaDbSessionsWaiting(database(), mRepository); }
+    bool held() { return !setCommandHolder().isEmpty(); }
     bool sessionStands(const QString& pSession)
     {
-        QSqlQuery query(mDatabase);
+        QSqlQuery query(database());
         return query.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(pSession.toLongLong()))
                && query.next() && query.value(0).toInt() > 0;
     }
 
 private:
-    QString mName = QStringLiteral("team-hold-watch");
-    QSqlDatabase mDatabase;
     QString mRepository;
     bool mHolding = false;
 };
@@ -231,7 +221,7 @@ holdRun runHold(const QString& pCommand, bool pPaused)
     qint64 waitingSince = -1, pausedAt = -1, goneAt = -1;
     QString waiter;
     bool released = false, resumed = false;
-    const bool ended = run.wait(300, [&] {
+    const bool ended = run.wait(300 + 6 * holdStaleSeconds() + holdWaitMs() / 1000, [&] {
         const qint64 now = clock.elapsed();
         if (waitingSince < 0) {
             const QStringList waiting = watch.waiting();
@@ -244,7 +234,7 @@ holdRun runHold(const QString& pCommand, bool pPaused)
             return;
         }
         if (!pPaused) {
-            if (!released && now - waitingSince >= 3 * kStaleSeconds * 1000) {
+            if (!released && now - waitingSince >= holdWaitMs()) {
                 seen.ReleasedAt = vimotest::teamNow();
                 watch.release();
                 released = true;
@@ -263,7 +253,7 @@ holdRun runHold(const QString& pCommand, bool pPaused)
                 seen.LapsedAt = vimotest::teamNow();
                 watch.release();
                 released = true;
-            } else if (now - pausedAt > 60000) {
+            } else if (now - pausedAt > 60000 + 2000 * holdStaleSeconds()) {
                 run.pause(QStringLiteral("first"), false);
                 resumed = true;
             }
@@ -274,7 +264,7 @@ holdRun runHold(const QString& pCommand, bool pPaused)
         if (goneAt < 0) {
             if (!watch.sessionStands(waiter))
                 goneAt = now;
-            else if (now - pausedAt > 60000)
+            else if (now - pausedAt > 60000 + 3000 * holdStaleSeconds())
                 goneAt = now;
             return;
         }
@@ -324,7 +314,7 @@ void holdRole(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig)
         QDeadlineTimer waiting(120000);
         while (!vimotest::teamMarked(QStringLiteral("waiting")) && !waiting.hasExpired())
             QTest::qWait(20);
-        QTest::qWait((kStaleSeconds + 3) * 1000);
+        QTest::qWait((holdStaleSeconds() + 3) * 1000);
         runCommand(pProgram, QStringLiteral("theme"), QStringLiteral("second"));
         vimotest::teamMark(QStringLiteral("second-done"));
         return;
@@ -333,7 +323,7 @@ void holdRole(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig)
     QStringList until{QStringLiteral("first-done")};
     if (!pConfig.value(QStringLiteral("Paused")).toBool())
         until << QStringLiteral("second-done");
-    teamDragUser(pProgram, pConfig, until, 250);
+    teamDragUser(pProgram, pConfig, until, 250, 240 + 8 * holdStaleSeconds());
 }
 
 }  // namespace
@@ -342,7 +332,7 @@ TEST(TeamSetCommandHold, DISABLED_Child)
 {
     ASSERT_TRUE(vimotest::teamIsChild()) << "run by TeamSetCommandHold's other cases only";
     const QJsonObject config = vimotest::teamConfig();
-    kfgSetModelLockStaleSeconds(kStaleSeconds);
+    kfgSetModelLockStaleSeconds(holdStaleSeconds());
     // The maker's tools are offered to the administrator's profile with this setting.
     if (config.value(QStringLiteral("Command")).toString() == QLatin1String("repair"))
         kfgIniWriteString(QStringLiteral("Application"), QStringLiteral("InternalTools"), QStringLiteral("1"));
@@ -354,7 +344,7 @@ TEST(TeamSetCommandHold, DISABLED_Child)
 // waits for it in the wait window; then the window commits and the command ends told done.
 TEST(TeamSetCommandHold, ACommandWhoseWindowWaitsPastTheStaleTimeKeepsTheRepository)
 {
-    kfgSetModelLockStaleSeconds(kStaleSeconds);
+    kfgSetModelLockStaleSeconds(holdStaleSeconds());
     for (const QString& command : {QStringLiteral("theme"), QStringLiteral("repair")}) {
         SCOPED_TRACE(command.toStdString());
         const holdRun seen = runHold(command, false);
@@ -398,7 +388,7 @@ TEST(TeamSetCommandHold, ACommandWhoseWindowWaitsPastTheStaleTimeKeepsTheReposit
 // nothing of its window, writes nothing more and says why it stopped.
 TEST(TeamSetCommandHold, ACommandWhoseProgramIsPausedStopsAndWritesNothingAfterItsHoldLapsed)
 {
-    kfgSetModelLockStaleSeconds(kStaleSeconds);
+    kfgSetModelLockStaleSeconds(holdStaleSeconds());
     for (const QString& command : {QStringLiteral("theme"), QStringLiteral("repair")}) {
         SCOPED_TRACE(command.toStdString());
         const holdRun seen = runHold(command, true);

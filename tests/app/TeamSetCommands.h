@@ -245,8 +245,9 @@ inline QJsonObject runSetCommand(vimotest::TeamProgram& pProgram, const QString&
 // A user who moves objects of his own model, as long as the marks pUntil are not all set and
 // once more after: his model opened by clicks (read-only while another's command of every model
 // runs, then looked at and closed), an object dragged and saved, and closed (TeamHand::session),
-// with a pause of pPauseMs to twice that between the sessions.
-inline void teamDragUser(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig, const QStringList& pUntil, int pPauseMs)
+// with a pause of pPauseMs to twice that between the sessions; for pSeconds at the most.
+inline void teamDragUser(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig, const QStringList& pUntil, int pPauseMs,
+                         int pSeconds = 240)
 {
     TeamHand hand(pProgram, pConfig);
     hand.DragsOnly = true;
@@ -255,7 +256,7 @@ inline void teamDragUser(vimotest::TeamProgram& pProgram, const QJsonObject& pCo
     const auto done = [&] {
         return std::all_of(pUntil.begin(), pUntil.end(), [](const QString& pMark) { return vimotest::teamMarked(pMark); });
     };
-    QDeadlineTimer deadline(240000);
+    QDeadlineTimer deadline(qint64(pSeconds) * 1000);
     for (bool last = false; !last && !deadline.hasExpired();) {
         last = done();
         hand.session(project, model, false, 1);

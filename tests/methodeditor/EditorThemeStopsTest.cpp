@@ -16,13 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
-#include <QLabel>
-#include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
-#include <QThread>
 
 using namespace methodtest;
 
@@ -46,32 +40,6 @@ QString themeStopColours(EditorWorld& pWorld, const char* pOccurrence)
     return rows.isEmpty() ? QString() : rows.front().join(u'|');
 }
 
-// A session of the test's own: the server's number of the session that holds the set commands'
-// name now (empty: nobody).
-QString themeStopHolder(const QString& pDatabase)
-{
-    const QString name = QStringLiteral("theme-stop-own");
-    QString holder;
-    {
-        const vimotest::MariaDbAddress address = vimotest::mariaDb();
-        QSqlDatabase own = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-        own.setHostName(address.host);
-        own.setPort(address.port);
-        own.setUserName(address.user);
-        own.setPassword(address.password);
-        own.setDatabaseName(pDatabase);
-        if (own.open()) {
-            QSqlQuery query(own);
-            if (query.exec(QStringLiteral("SELECT IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', 'vimo-set-command')))")) && query.next()
-                && !query.value(0).isNull())
-                holder = query.value(0).toString();
-        }
-        own.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return holder;
-}
-
 }  // namespace
 
 // The theme's window of the first model waits for a row another user's transaction holds; the user
@@ -88,13 +56,7 @@ TEST(EditorThemeStops, AThemeGivenUpInItsWaitForHeldRowsStopsThereAndSaysSoOnce)
                               {QStringLiteral("UPDATE dbObjectOcc SET PositionX = PositionX + 1 WHERE ObjectOccID = 'S1'")}, 8000);
     ASSERT_TRUE(other.held()) << other.Problems.join(u'|').toStdString();
     bool clicked = false;
-    vimotest::onWaitWindow([&](TfrmWriterWait& pWait) {
-        if (!pWait.lblWork->text().contains(QLatin1String("(1 s)")))
-            return false;
-        QTest::mouseClick(pWait.btnCancel, Qt::LeftButton);
-        clicked = true;
-        return true;
-    });
+    vimotest::cancelWaitWindowAt(1, &clicked);
     ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
         pEditor.VimoDatabase.ColorTheme.MaxWindowRows = 1;
         EditorWorld::click(pEditor.pnlMenu_03);
@@ -119,19 +81,14 @@ TEST(EditorThemeStops, AThemeWhoseHoldTheServerEndedWritesNoWindowFromThen)
     EditorWorld world(Backend::MariaDB);
     ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
     ASSERT_TRUE(themeStopSecondModel(world));
-    const QString database = world.window->Services.pConnection->DatabaseName();
+    vimotest::MariaDbOwnSession own(world.window->Services.pConnection->DatabaseName());
     const QString first = themeStopColours(world, "S1"), second = themeStopColours(world, "SM2");
-    bool killed = false;
+    bool killed = false, tried = false;
     AdoConnection::cSetStatementHook([&](const AdoQuery& pQuery) {
-        if (killed || !pQuery.SQL().startsWith(QLatin1String("UPDATE")) || !pQuery.SQL().contains(QLatin1String("dbObjectOcc")))
+        if (tried || !pQuery.SQL().startsWith(QLatin1String("UPDATE")) || !pQuery.SQL().contains(QLatin1String("dbObjectOcc")))
             return;
-        killed = true;
-        const QString holder = themeStopHolder(database);
-        if (holder.isEmpty())
-            return;
-        vimotest::killMariaDbSession(holder);
-        for (QDeadlineTimer gone(5000); !themeStopHolder(database).isEmpty() && !gone.hasExpired();)
-            QThread::msleep(10);
+        tried = true;
+        killed = own.endSetCommandHold();
     });
     ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
         pEditor.VimoDatabase.ColorTheme.MaxWindowRows = 1;

@@ -54,52 +54,25 @@ void runHoldFixture(toolstest::Writer& pWriter)
 const QString kRunHoldSizes = QStringLiteral("SELECT ObjectOccID, SizeX, SizeY FROM dbObjectOcc ORDER BY ObjectOccID");
 
 // A session of the test's own on the world's database: what another program sees.
-class OwnSession
+class OwnSession : public vimotest::MariaDbOwnSession
 {
 public:
-    explicit OwnSession(const QString& pDatabase)
-    {
-        const vimotest::MariaDbAddress address = vimotest::mariaDb();
-        mDatabase = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), mName);
-        mDatabase.setHostName(address.host);
-        mDatabase.setPort(address.port);
-        mDatabase.setUserName(address.user);
-        mDatabase.setPassword(address.password);
-        mDatabase.setDatabaseName(pDatabase);
-        mDatabase.open();
-    }
-    ~OwnSession()
-    {
-        mDatabase.close();
-        mDatabase = QSqlDatabase();
-        QSqlDatabase::removeDatabase(mName);
-    }
-    // The server's number of the session that holds the set commands' name now; empty: nobody.
-    QString holder()
-    {
-        QSqlQuery query(mDatabase);
-        if (!query.exec(QStringLiteral("SELECT IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', 'vimo-set-command')))")) || !query.next())
-            return QStringLiteral("failed");
-        return query.value(0).isNull() ? QString() : query.value(0).toString();
-    }
+    using MariaDbOwnSession::MariaDbOwnSession;
+    QString holder() { return setCommandHolder(); }
     // A write of the occurrence's colour that waits a second at most for its row: whether it went.
     bool writeColour(int pColour)
     {
-        QSqlQuery query(mDatabase);
+        QSqlQuery query(database());
         return query.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"))
                && query.exec(QStringLiteral("UPDATE dbObjectOcc SET Color = %1 WHERE ObjectOccID = 'SA'").arg(pColour));
     }
     QString colour()
     {
-        QSqlQuery query(mDatabase);
+        QSqlQuery query(database());
         return query.exec(QStringLiteral("SELECT Color FROM dbObjectOcc WHERE ObjectOccID = 'SA'")) && query.next()
                    ? query.value(0).toString()
                    : QStringLiteral("failed");
     }
-
-private:
-    QString mName = QStringLiteral("run-hold-own");
-    QSqlDatabase mDatabase;
 };
 
 // Watches, from the interface thread's events, whether the name stays held while the run works:
@@ -267,12 +240,7 @@ TEST_F(RunHold, AWindowWhoseHoldTheServerEndedIsRolledBackAtItsCommit)
         AdoQuery query(&connection);
         query.SetSQL(QStringLiteral("UPDATE dbObjectOcc SET Color = 4242 WHERE ObjectOccID = 'SA'"));
         query.ExecSQL();
-        const QString holder = own.holder();
-        ASSERT_FALSE(holder.isEmpty());
-        vimotest::killMariaDbSession(holder);
-        for (QDeadlineTimer gone(5000); !own.holder().isEmpty() && !gone.hasExpired();)
-            QThread::msleep(10);
-        ASSERT_TRUE(own.holder().isEmpty());
+        ASSERT_TRUE(own.endSetCommandHold());
         window.cCommit();
     } catch (const AdoError& error) {
         refused = error.runHoldLost();
@@ -294,17 +262,12 @@ TEST_F(RunHold, ARepairWhoseHoldTheServerEndedWritesNothingFromThenAndSaysWhy)
     ASSERT_TRUE(world.exec(QStringLiteral("UPDATE dbObjectOcc SET SizeX = 11, SizeY = 12")));
     const QStringList sizes = world.rows(kRunHoldSizes);
     OwnSession own(world.World.DatabaseName);
-    bool killed = false;
+    bool killed = false, tried = false;
     AdoConnection::cSetStatementHook([&](const AdoQuery& pQuery) {
-        if (killed || !pQuery.SQL().startsWith(QLatin1String("UPDATE")))
+        if (tried || !pQuery.SQL().startsWith(QLatin1String("UPDATE")))
             return;
-        killed = true;
-        const QString holder = own.holder();
-        if (holder.isEmpty())
-            return;
-        vimotest::killMariaDbSession(holder);
-        for (QDeadlineTimer gone(5000); !own.holder().isEmpty() && !gone.hasExpired();)
-            QThread::msleep(10);
+        tried = true;
+        killed = own.endSetCommandHold();
     });
     world.boxes().clear();
     const bool triggered = world.trigger("mnuHaldDatabaseApplyDefaultSizeColor");
@@ -329,13 +292,7 @@ TEST_F(RunHold, ARepairGivenUpInItsWaitForHeldRowsStopsAndSaysSoInTheUsersWords)
                               {QStringLiteral("UPDATE dbObjectOcc SET PositionX = PositionX + 1 WHERE ObjectOccID = 'SB'")}, 6000);
     ASSERT_TRUE(other.held()) << other.Problems.join(u'|').toStdString();
     bool clicked = false;
-    vimotest::onWaitWindow([&](TfrmWriterWait& pWait) {
-        if (!pWait.lblWork->text().contains(QLatin1String("(1 s)")))
-            return false;
-        QTest::mouseClick(pWait.btnCancel, Qt::LeftButton);
-        clicked = true;
-        return true;
-    });
+    vimotest::cancelWaitWindowAt(1, &clicked);
     world.boxes().clear();
     ASSERT_TRUE(world.trigger("mnuHaldDatabaseApplyDefaultSizeColor"));
     QTest::qWait(300);
