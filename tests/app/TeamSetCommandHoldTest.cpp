@@ -105,7 +105,7 @@ void runCommand(vimotest::TeamProgram& pProgram, const QString& pCommand, const 
             QTest::qWait(200);
     };
     if (pCommand == QLatin1String("repair")) {
-        until([&] { clickDatabaseAction(window, kSizeColourEntry); });
+        until([&] { clickDatabaseAction(window, kSizeColourEntry, true); });
         return;
     }
     inMethodEditor(window, [&](TfrmMethodObject* pEditor) {
@@ -114,7 +114,7 @@ void runCommand(vimotest::TeamProgram& pProgram, const QString& pCommand, const 
         QTest::mouseClick(pEditor->pnlMenu_03, Qt::LeftButton, {}, pEditor->pnlMenu_03->rect().center());
         QToolButton* button = pWhat == QLatin1String("second") ? pEditor->btnTheme_VimoNeo : pEditor->btnTheme_Bizagi;
         until([&] { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); });
-    });
+    }, true);
 }
 
 // A session of the test's own on the repository: the other user whose transaction holds the model's

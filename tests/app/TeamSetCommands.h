@@ -166,16 +166,25 @@ inline QString defaultSizeColourOff()
 
 // The methodology editor opened by its ribbon command (the security tab, then its button) as a
 // person clicks them, pWork run inside it, then closed with its close image; logged as an
-// "editor" event with whether the command was offered and the editor shown.
-inline void inMethodEditor(TfrmMDI* pWindow, const std::function<void(TfrmMethodObject*)>& pWork)
+// "editor" event with whether the command was offered and the editor shown. pFromItsLoop: pWork
+// runs from the editor's own loop, after the test's timer found it, as a person's clicks come: a
+// command run inside a timer's tick is the program's own work, whose waits the program bounds (no
+// wait past the server's lock-wait time-out, for one).
+inline void inMethodEditor(TfrmMDI* pWindow, const std::function<void(TfrmMethodObject*)>& pWork, bool pFromItsLoop = false)
 {
     bool shown = false;
-    vimotest::onModal<TfrmMethodObject>(pWindow, [&](TfrmMethodObject* pEditor) {
+    vimotest::onModal<TfrmMethodObject>(pWindow, [&shown, pWork, pFromItsLoop](TfrmMethodObject* pEditor) {
         shown = true;
-        vimotest::activate(pEditor);
-        pWork(pEditor);
-        if (pEditor->isVisible())
-            QTest::mouseClick(pEditor->imgClose, Qt::LeftButton, {}, pEditor->imgClose->rect().center());
+        const auto work = [pEditor, pWork] {
+            vimotest::activate(pEditor);
+            pWork(pEditor);
+            if (pEditor->isVisible())
+                QTest::mouseClick(pEditor->imgClose, Qt::LeftButton, {}, pEditor->imgClose->rect().center());
+        };
+        if (pFromItsLoop)
+            QMetaObject::invokeMethod(pEditor, work, Qt::QueuedConnection);
+        else
+            work();
     });
     auto* button = pWindow->findChild<QToolButton*>(QStringLiteral("btnMvimoMethodology"));
     int tab = -1;
@@ -192,14 +201,15 @@ inline void inMethodEditor(TfrmMDI* pWindow, const std::function<void(TfrmMethod
 }
 
 // The entry of the internal menu's "Database direct actions" clicked, from the support tab's
-// "Hald" button, as the administrator clicks them; false without the button.
-inline bool clickDatabaseAction(TfrmMDI* pWindow, const QString& pEntry)
+// "Hald" button, as the administrator clicks them; false without the button. pFromItsLoop: the
+// entry's click comes from the menu's own loop (vimotest::clickMenuEntry).
+inline bool clickDatabaseAction(TfrmMDI* pWindow, const QString& pEntry, bool pFromItsLoop = false)
 {
     auto* button = pWindow->findChild<QToolButton*>(QStringLiteral("btnHaldTools"));
     if (!button)
         return false;
     vimotest::clickMenuEntry(pWindow, QStringLiteral("Database direct actions"),
-                             [pWindow, pEntry] { vimotest::clickMenuEntry(pWindow, pEntry); });
+                             [pWindow, pEntry, pFromItsLoop] { vimotest::clickMenuEntry(pWindow, pEntry, {}, pFromItsLoop); });
     QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();
     return true;
