@@ -3,7 +3,6 @@
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
-#include "platform/AdoStatementRunner.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -65,6 +64,9 @@ std::atomic<int>& runHoldsLeft()
 // answers ends it within a round trip, one that does not leaves it to the keeping thread.
 constexpr int kRunHoldLetGoWaitMs = 150;
 
+// The run's connection keeps its idle limit under this key (AdoConnection::cKeepSessionSetting).
+const QString kRunHoldIdleKey = QStringLiteral("run-hold-idle");
+
 // A statement of the layer's own on the run's connection, the idle limit's: through the
 // connection's runner, so that it waits as any statement does, and runs in a command the user gave
 // up as well. Whether it ran.
@@ -72,7 +74,7 @@ bool runHoldLayerExec(AdoConnection& pConnection, const QString& pText)
 {
     try {
         QSqlDatabase database = pConnection.FLayerDatabase();
-        return pConnection.Runner().FServerRun(
+        return pConnection.FServerRun(
             [database, pText]() mutable {
                 QSqlQuery statement(database);
                 return statement.exec(pText);
@@ -289,7 +291,6 @@ bool AdoRunHold::cAlive()
         FLetGo();
         return false;
     }
-    FKeepIdleLimit();
     return true;
 }
 
@@ -347,16 +348,13 @@ void AdoRunHold::FCommitAsked()
 
 void AdoRunHold::FKeepIdleLimit()
 {
-    if (mIdleSeconds <= 0 || mConnection.Driver() != AdoDriver::MariaDB)
+    if (mIdleSeconds <= 0 || mConnection.Driver() != AdoDriver::MariaDB || mIdleLimitSet)
         return;
-    const quint64 comeBacks = mConnection.FComeBacks();
-    if (mIdleLimitSet && comeBacks == mIdleLimitComeBacks)
-        return;
-    // Otherwise asked again before the next window.
-    if (runHoldLayerExec(mConnection, QStringLiteral("SET SESSION wait_timeout = %1").arg(mIdleSeconds))) {
-        mIdleLimitSet = true;
-        mIdleLimitComeBacks = comeBacks;
-    }
+    // Kept by the connection while the run goes on: a session that comes back meanwhile has it too.
+    const QString limit = QStringLiteral("SET SESSION wait_timeout = %1").arg(mIdleSeconds);
+    runHoldLayerExec(mConnection, limit);
+    mConnection.cKeepSessionSetting(kRunHoldIdleKey, limit);
+    mIdleLimitSet = true;
 }
 
 void AdoRunHold::FEndIdleLimit()
@@ -364,11 +362,10 @@ void AdoRunHold::FEndIdleLimit()
     if (!mIdleLimitSet)
         return;
     mIdleLimitSet = false;
-    // A session that came back since has the server's own limit; so has one the server ends for
-    // its idleness when it comes back.
-    if (!mConnection.cConnected() || mConnection.cLost() || mConnection.FComeBacks() != mIdleLimitComeBacks)
-        return;
-    runHoldLayerExec(mConnection, QStringLiteral("SET SESSION wait_timeout = @@GLOBAL.wait_timeout"));
+    mConnection.cKeepSessionSetting(kRunHoldIdleKey, QString());
+    // A session the server ends for its idleness comes back with the server's own limit.
+    if (mConnection.cConnected() && !mConnection.cLost())
+        runHoldLayerExec(mConnection, QStringLiteral("SET SESSION wait_timeout = @@GLOBAL.wait_timeout"));
 }
 
 void AdoRunHold::cRelease()

@@ -75,7 +75,7 @@ private:
     struct Keeper;
     // Ends the hold's session (or file lock); the connection's registration stays to its owner.
     void FLetGo();
-    // The idle limit on the run's connection, set again on a session that came back since.
+    // The idle limit on the run's connection, kept for a session that comes back meanwhile.
     void FKeepIdleLimit();
     // The run's connection back at the server's own idle limit.
     void FEndIdleLimit();
@@ -91,8 +91,7 @@ private:
     bool mLost = false;
     // MariaDB: the thread that keeps the hold's session alive, and what it heard.
     std::shared_ptr<Keeper> mKeeper;
-    // The idle limit is set on the run's connection; its come-backs then.
+    // The idle limit is set on the run's connection.
     bool mIdleLimitSet = false;
-    quint64 mIdleLimitComeBacks = 0;
     int mFile = -1;
 };

@@ -2824,6 +2824,26 @@ const std::vector<PreservePath>& preservePaths()
              EXPECT_EQ(row.at(QStringLiteral("FlagOpen")), QStringLiteral("0"));
              EXPECT_NE(row.at(QStringLiteral("LastChangeUser")), QStringLiteral("bob")) << "the stale lock was not taken over";
          }},
+        // The same where carol's explorer swept bob's stale lock first, reading the project: the
+        // swept lock still names bob, and the theme takes it over as it takes a stale one.
+        {"EditorColourThemeOverASweptLock",
+         [](Session& s) {
+             Client& bob = s.Env.addClient(QStringLiteral("bob"), QStringLiteral("pc-bob"));
+             ASSERT_TRUE(bob.click(preserveId("D1")) && bob.click(preserveId("M2")));
+             ASSERT_TRUE(bob.model() && bob.model()->LockHeld);
+             ASSERT_TRUE(s.Env.exec(QStringLiteral("UPDATE dbModel SET LastChangeDate = '2001-01-01 00:00:00' WHERE ModelID = '%1'")
+                                        .arg(preserveId("M2"))));
+             Client& carol = s.Env.addClient(QStringLiteral("carol"), QStringLiteral("pc-carol"));
+             ASSERT_TRUE(carol.click(preserveId("D1")));
+             s.client().activate();
+             applyTheme(s);
+         },
+         themeColours() + lockOf("M2"), {{"dbModel", "M2", "LastChangeUser"}}, {}, {}, {},
+         [](const Census&, const Census& pAfter) {
+             const CensusRow& row = pAfter.at(QStringLiteral("dbModel")).at(censusId(QStringLiteral("dbModel"), "M2"));
+             EXPECT_EQ(row.at(QStringLiteral("FlagOpen")), QStringLiteral("0"));
+             EXPECT_NE(row.at(QStringLiteral("LastChangeUser")), QStringLiteral("bob")) << "the swept lock was not taken over";
+         }},
         {"DeleteSublevelModel", [](Session& s) { deleteSublevel(s, "MS"); },
          lockOf("M1")
              + std::vector<MayDiffer>{{QStringLiteral("dbObject"), rowsWithId({QStringLiteral("OT2")}),

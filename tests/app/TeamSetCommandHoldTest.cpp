@@ -161,7 +161,7 @@ struct holdRun
     QList<QJsonObject> Opens;
     Report Checked;
     int UnwrittenBefore = 0, UnwrittenAfter = 0;
-    qint64 WaitingAt = -1, ReleasedAt = -1, LapsedAt = -1, ResumedAt = -1;
+    qint64 WaitingAt = -1, ReleasedAt = -1, PausedAt = -1, LapsedAt = -1, ResumedAt = -1;
     QString Problem;
 };
 
@@ -245,6 +245,7 @@ holdRun runHold(const QString& pCommand, bool pPaused)
             if (now - waitingSince >= 1000) {
                 run.pause(QStringLiteral("first"), true);
                 pausedAt = now;
+                seen.PausedAt = vimotest::teamNow();
             }
             return;
         }
@@ -296,6 +297,11 @@ holdRun runHold(const QString& pCommand, bool pPaused)
     }
     std::printf("%s%s: %s; first %s\n", qPrintable(pCommand), pPaused ? " paused" : "", qPrintable(seen.Checked.summary()),
                 qPrintable(eventText(seen.First)));
+    if (pPaused)
+        std::printf("paused %.1f s; the hold lapsed %.1f s into the pause\n", double(seen.ResumedAt - seen.PausedAt) / 1000.0,
+                    double(seen.LapsedAt - seen.PausedAt) / 1000.0);
+    else
+        std::printf("the window waited %.1f s for the held rows\n", double(seen.ReleasedAt - seen.WaitingAt) / 1000.0);
     return seen;
 }
 

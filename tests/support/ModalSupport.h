@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QMenu>
+#include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -27,6 +29,20 @@ inline bool activate(QWidget* pDialog)
     return QTest::qWaitForWindowActive(pDialog);
 }
 
+// A person's steps in a dialog reach it as his input does, from the dialog's own loop: posted
+// there, not run inside the timer's event that found the dialog, which the program takes for a
+// timer's own work (its statements bounded, a lost session left to the timer to repair).
+template <typename Dialog>
+void runAsInput(Dialog* pDialog, std::function<void(Dialog*)> pSteps)
+{
+    QMetaObject::invokeMethod(
+        pDialog, [dialog = QPointer<Dialog>(pDialog), pSteps] {
+            if (dialog)
+                pSteps(dialog.data());
+        },
+        Qt::QueuedConnection);
+}
+
 // Runs the steps on the next modal dialog of the class once it shows (once). The timer lives
 // with pOwner.
 template <typename Dialog>
@@ -40,7 +56,7 @@ void onModal(QObject* pOwner, std::function<void(Dialog*)> pSteps)
             return;
         timer->stop();
         timer->deleteLater();
-        pSteps(dialog);
+        runAsInput(dialog, pSteps);
     });
     timer->start();
 }
@@ -60,7 +76,7 @@ void onModalReady(QObject* pOwner, std::function<bool(Dialog*)> pReady, std::fun
             return;
         timer->stop();
         timer->deleteLater();
-        pSteps(dialog);
+        runAsInput(dialog, pSteps);
     });
     timer->start();
 }
