@@ -383,8 +383,9 @@ TEST(TeamSetCommandHold, ACommandWhoseWindowWaitsPastTheStaleTimeKeepsTheReposit
         // It went on only once the first's window had had its rows.
         EXPECT_GE(second.value(QStringLiteral("end")).toInteger(), seen.ReleasedAt);
         // The first command wrote every row it had to.
-        if (command == QLatin1String("repair"))
+        if (command == QLatin1String("repair")) {
             EXPECT_EQ(seen.UnwrittenAfter, 0);
+        }
     }
     kfgSetModelLockStaleSeconds(0);
 }

@@ -218,8 +218,9 @@ TEST_F(RunHold, AHolderSilentInsideAWindowFreesItsRowsWithTheNameAndItsWindowCom
     EXPECT_TRUE(refused) << "the woken window was told committed";
     EXPECT_TRUE(run.cHoldLost());
     EXPECT_NE(own.colour(), QStringLiteral("4242")) << "the woken window wrote after its hold was gone";
-    if (written)
+    if (written) {
         EXPECT_EQ(own.colour(), QStringLiteral("77"));
+    }
 }
 
 // The server ends the hold's session while a window of the run is open (an administrator's KILL,
