@@ -777,8 +777,8 @@ void BM_ColorTheme(benchmark::State& pState, ScaleEngine pEngine)
 // The same theme across a far network: the program's connection reaches the server through the
 // tests' relay, which holds every chunk VIMO_BENCH_FAR_DELAY_MS (100 by default) each way, so that
 // a round trip takes twice that, as a team's server across a country does. One round of "VIMO
-// Legacy" over the copy's occurrences, which hold "VIMO Neo" (they are given it back after,
-// untimed, with the relay's delay off). Statements counts what the run sent, OccurrencesWritten
+// Legacy" over the copy's occurrences, given "VIMO Neo" first (and given it back after), untimed,
+// with the relay's delay off. Statements counts what the run sent, OccurrencesWritten
 // the rows it wrote, Windows the windows of occurrences it committed.
 void BM_ColorThemeFar(benchmark::State& pState)
 {
@@ -805,6 +805,11 @@ void BM_ColorThemeFar(benchmark::State& pState)
     };
     if (const QString problem = through(relay.host(), relay.port()); !problem.isEmpty()) {
         vimoBenchFail(pState, problem.toStdString());
+        return;
+    }
+    // The occurrences hold "VIMO Neo" whatever ran on the copy before (BM_ColorTheme alternates).
+    if (!database.cColorThemeApply(nullptr, true, true)) {
+        vimoBenchFail(pState, "the copy's colours were not set: " + database.ColorTheme.LastError.toStdString());
         return;
     }
     relay.delay(qEnvironmentVariableIsSet("VIMO_BENCH_FAR_DELAY_MS") ? qEnvironmentVariableIntValue("VIMO_BENCH_FAR_DELAY_MS") : 100);
