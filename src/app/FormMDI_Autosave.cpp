@@ -244,10 +244,12 @@ bool TfrmMDI::FConnectionQuestion()
     // a command's transaction or wait, which the reconnection would cut), the autosave still off,
     // and then the connection is tried once more first. An autosave running again by then had
     // its connection brought back meanwhile.
-    if (kfgDeferWhileBusy(this, Services.pConnection, [this] {
-            if (!Exiting && !CloseUnderWay && !tmrAutosave->isActive() && !FReconnect())
-                FConnectionQuestion();
-        }))
+    const auto again = [this] {
+        if (!Exiting && !CloseUnderWay && !tmrAutosave->isActive() && !FReconnect())
+            FConnectionQuestion();
+    };
+    // Nor does it come over a dialog the user works in.
+    if (kfgDeferWhileBusy(this, Services.pConnection, again) || kfgDeferWhileModalStands(this, again))
         return false;
     const QString question = QStringLiteral("Su conexión con el VIMO base de datos fue interrumpida.")
                              + QStringLiteral("\r\n\r\n\r\n")

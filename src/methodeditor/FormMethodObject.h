@@ -5,6 +5,7 @@
 #include "methodeditor/kClassMenu.h"
 #include "repository/kClassVimoDatabase.h"
 #include "util/kClassProgress.h"
+#include "util/kInterfaceBreath.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -290,6 +291,9 @@ private:
     // the user's input waits until the save has ended, so no second command starts inside it.
     void FSaveBreath(int pRecord);
     QElapsedTimer SaveBreathClock;
+    // The restore of a file and the reads of the methodology let the window repaint between their
+    // rows and records.
+    kInterfaceBreath ReadBreath;
     // Writes a file through the writer function under a temporary name, then renames it.
     bool FWriteFileSafely(const QString& pFileName, const std::function<bool(kClassFile&)>& pWrite);
     // One table dump of a methodology file: optional tag line, SELECT, field names, rows, blank.

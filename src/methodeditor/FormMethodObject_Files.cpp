@@ -7,6 +7,7 @@
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgDialogs.h"
 #include "util/kfgMessages.h"
 
@@ -219,6 +220,12 @@ void TfrmMethodObject::FBackupRestore(QFileDialog* pDialog, const QString& pRunT
     bool restored = false;
     bool renamed = false;
     QString failure;
+    FileImport.OnMethodRow = [this] { ReadBreath.cStep(); };
+    struct rowsBreathe
+    {
+        kClassFileImport& Import;
+        ~rowsBreathe() { Import.OnMethodRow = nullptr; }
+    } breathing{FileImport};
     try {
         if (!pQueryMain || !pQueryMain->Connection())
             throw AdoError(QStringLiteral("no connection"));
@@ -239,8 +246,14 @@ void TfrmMethodObject::FBackupRestore(QFileDialog* pDialog, const QString& pRunT
             failure = FileImport.LastErrorText;
         }
     } catch (const AdoError& error) {
-        failure = error.message();
+        failure = kfgCommandStopReason(error);
     }
+    // Given up in its wait window: whatever step the click stopped, the unit was rolled back, and
+    // the box says so rather than what the step then failed on (the layer's words).
+    const bool givenUp = !restored && kfgCommandGivenUp();
+    if (givenUp)
+        failure = QStringLiteral("El archivo no fue restaurado: ") + kfgAdoGivenUpReason()
+                  + QStringLiteral(". La metodología no fue cambiada.");
     if (!restored) {
         Progress.cFinish();
         if (imported) {
@@ -250,7 +263,8 @@ void TfrmMethodObject::FBackupRestore(QFileDialog* pDialog, const QString& pRunT
             ObjTypeRead = keptRead;
             ObjTypeCount = keptCount;
             FTreeBuild(true);
-            failure += QStringLiteral("\r\n\r\nEl archivo no fue restaurado; la metodología no fue cambiada.");
+            if (!givenUp)
+                failure += QStringLiteral("\r\n\r\nEl archivo no fue restaurado; la metodología no fue cambiada.");
         }
         kfgMessageError(failure);
         return;
