@@ -8,6 +8,7 @@
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
 #include "platform/TDateTime.h"
+#include "repository/kModelLock.h"
 #include "security/kClassUserWorking.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
@@ -565,8 +566,11 @@ int TfrmProjectTree::FReleaseStaleLocksAt(const QString& pProjectID, int pSecond
     if (collected.isEmpty())
         return 0;
     AdoTransaction unit(*pQuery->Connection());
+    // Cleared as swept rather than to 0 (a departure from the sweep as first written): a command
+    // of every model must find the lock to take it over, or the program that held it takes it back
+    // when it wakes and writes its old rows over the command's (kModelLockSwept).
     for (const QString& modelID : collected)
-        released += ptExec(pQuery, QStringLiteral("UPDATE dbModel SET FlagOpen=0 WHERE ModelID=:ModelID AND FlagOpen=1"),
+        released += ptExec(pQuery, QStringLiteral("UPDATE dbModel SET FlagOpen=%1 WHERE ModelID=:ModelID AND FlagOpen=1").arg(kModelLockSwept),
                            {{"ModelID", modelID}});
     unit.cCommit();
     return released;

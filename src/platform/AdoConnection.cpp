@@ -757,6 +757,9 @@ void AdoConnection::CommitTrans()
         FEndEnded();
         throw;
     }
+    // A run that lost its hold of the repository keeps nothing of its window.
+    if (mRunHold)
+        mRunHold->FCommitAsked();
     // On a server the commit goes with its mark, so that a lost answer is settled from the rows.
     const bool marked = mCommitCheck->FApplies();
     AdoError failure{QString()};

@@ -476,8 +476,8 @@ public:
     AdoError FStatementFailed(const AdoError& pError);
 
     // The hold of a run that writes window after window (AdoRunHold) while it stands: each
-    // transaction asks it before it begins, and is refused once it is lost (AdoError with
-    // runHoldLost()).
+    // transaction asks it before it begins and before it commits, and is refused once it is lost
+    // (AdoError with runHoldLost(); a commit refused so is rolled back).
     void FSetRunHold(AdoRunHold* pHold) { mRunHold = pHold; }
     AdoRunHold* FRunHold() const { return mRunHold; }
 
