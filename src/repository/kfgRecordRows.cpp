@@ -63,6 +63,9 @@ void kfgRecordRows::FAdd(const QString& pTable, const QList<Column>& pColumns)
     row.reserve(pColumns.size());
     for (const Column& column : pColumns)
         row.append(valueOf(column));
+    // Cells set on rows before (cSetCell) are NULL in this one until set.
+    while (row.size() < mColumns.size())
+        row.append(QVariant());
     mRows.append(row);
 }
 
@@ -125,6 +128,21 @@ void kfgRecordRows::cAddCxnOccPoints(const QString& pConnectorOccId, const QStri
     FAdd(QStringLiteral("dbConnectorOcc"), cxnOccPointsRow(pConnectorOccId, pConnectorId, pModelId, pObjectOccIdOrigin,
                                                            pObjectOccIdDestiny, pQuantPoints, pDockOrigin, pDockDestiny,
                                                            pBreak, pPoints));
+}
+
+void kfgRecordRows::cSetCell(int pRow, const QString& pColumn, TFieldType pType, const QVariant& pValue)
+{
+    if (pRow < 0 || pRow >= mRows.size())
+        throw AdoError(QStringLiteral("A cell of a row that is not queued: ") + pColumn);
+    qsizetype column = 0;
+    while (column < mColumns.size() && mColumns.at(column).Name != pColumn)
+        ++column;
+    if (column == mColumns.size()) {
+        mColumns.append({pColumn, pType});
+        for (QVariantList& row : mRows)
+            row.append(QVariant());
+    }
+    mRows[pRow][column] = pValue;
 }
 
 int kfgRecordRows::cWrite(AdoQuery* pQuery, AdoError* pRefusal) const

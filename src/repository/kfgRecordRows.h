@@ -52,6 +52,10 @@ public:
                           int pDockOrigin, int pDockDestiny, const QPoint& pBreak, const QPoint* pPoints);
 
     int cCount() const { return int(mRows.size()); }
+    // Sets a column of the row pRow to pValue as given (an invalid value: NULL of pType), a column
+    // the rows lack joining them all as NULL: a row whose values are known when it is queued
+    // goes with them, not with an update after it.
+    void cSetCell(int pRow, const QString& pColumn, TFieldType pType, const QVariant& pValue);
 
     // Writes the rows in their order, a batch at a time. -1 when every row was written; else the
     // index of the first row the database refused, found by writing the refused batch again a row
