@@ -333,5 +333,8 @@ bool TfrmModel::FObjCopyAllocModel(AdoQuery* pQuery, const QString& pSourceObjec
     if (allocModelID.isEmpty() || allocModelID == u"0" || pNewObject == nullptr)
         return false;
     const int modelType = kfgGetModelType(pQuery, allocModelID);
+    // The copy writes the new definition's row: the rows a paste queued go first.
+    if (!FPasteFlush())
+        return false;
     return FObjAllocModelCreate(this, pQuery, modelType, pNewObject, allocModelID);
 }

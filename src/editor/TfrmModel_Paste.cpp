@@ -848,8 +848,7 @@ bool TfrmModel::FPasteObject(kClassObjData& pRecord, int pMode, bool pAllocation
             if (FPasteRun && !FPasteRun->Pasted.contains(sourceOccID))
                 FPasteRun->Pasted.insert(sourceOccID, &object);
         }
-        // The allocated model's copy reads and writes the new definition's row.
-        if (kind == Kind::Definition && pAllocation && FPasteFlush())
+        if (kind == Kind::Definition && pAllocation)
             FObjCopyAllocModel(&services->qryAux1, sourceObjectID, &object);
         object.SetcSelected(true);
         return true;
