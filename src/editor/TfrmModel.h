@@ -1466,6 +1466,9 @@ private:
     // queued rows dropped unwritten.
     const AdoError* FBatchRefusal() const;
     void FBatchDrop();
+    // cBatchFlush with its statements' markers on SQLite at most pSqliteMarkers (0: the batch's
+    // own limit).
+    bool FBatchFlush(int pSqliteMarkers);
     // The vertical pools and lanes: 147, 148, 243 to 246.
     static bool FIsVerticalPoolLane(int pOccType)
     {

@@ -48,12 +48,14 @@ struct TfrmModel::FactoryQueue
             owners->clear();
         Subtypes.clear();
     }
+    // On SQLite, the markers of a statement at most (0: the batch's own limit).
+    int SqliteMarkers = 0;
     bool Write(AdoQuery* pQuery, kfgRecordRows& pRows, const QStringList& pOwners)
     {
         int refused = 0;
         AdoError refusal{QString()};
         try {
-            refused = pQuery ? pRows.cWrite(pQuery, &refusal) : 0;
+            refused = pQuery ? pRows.cWrite(pQuery, &refusal, SqliteMarkers) : 0;
         } catch (const AdoError& error) {
             // The database ended the transaction: no row of it was the one refused.
             Refusal = error;
@@ -137,9 +139,15 @@ TfrmModel::FactoryQueue& TfrmModel::FQueued()
 
 bool TfrmModel::cBatchFlush()
 {
+    return FBatchFlush(0);
+}
+
+bool TfrmModel::FBatchFlush(int pSqliteMarkers)
+{
     if (!FQueue)
         return true;
     FactoryQueue& queue = *FQueue;
+    queue.SqliteMarkers = pSqliteMarkers;
     queue.Refused.clear();
     queue.Refusal.reset();
     if (queue.Empty())

@@ -485,7 +485,10 @@ bool TfrmModel::FPasteFlush()
         FBatchDrop();
         return false;
     }
-    if (cBatchFlush())
+    // SQLite looks each marker's name up among those before it in the statement: a paste's rows go
+    // in statements of a few hundred markers, where that costs less than the statements do.
+    constexpr int kPasteSqliteMarkers = 250;
+    if (FBatchFlush(kPasteSqliteMarkers))
         return true;
     const AdoError* refusal = FBatchRefusal();
     const AdoError error = refusal ? *refusal : AdoError(QString());

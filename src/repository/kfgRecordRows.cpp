@@ -145,12 +145,12 @@ void kfgRecordRows::cSetCell(int pRow, const QString& pColumn, TFieldType pType,
     mRows[pRow][column] = pValue;
 }
 
-int kfgRecordRows::cWrite(AdoQuery* pQuery, AdoError* pRefusal) const
+int kfgRecordRows::cWrite(AdoQuery* pQuery, AdoError* pRefusal, int pSqliteMarkers) const
 {
     for (int begin = 0; begin < mRows.size(); begin += kfgBatchRows) {
         const int end = int(qMin<qsizetype>(mRows.size(), begin + kfgBatchRows));
         try {
-            kfgBatchInsert(pQuery, mTable, mColumns, mRows.mid(begin, end - begin));
+            kfgBatchInsert(pQuery, mTable, mColumns, mRows.mid(begin, end - begin), pSqliteMarkers);
             continue;
         } catch (const AdoError& error) {
             // The database ended the transaction itself (a deadlock's victim): the rows before are

@@ -62,7 +62,8 @@ public:
     // at a time (the rows before it are then written, the rest not: the caller's transaction
     // decides), with the database's refusal of it in pRefusal when given. Raises only the AdoError
     // of a batch whose failure ended the transaction.
-    int cWrite(AdoQuery* pQuery, AdoError* pRefusal = nullptr) const;
+    // pSqliteMarkers as kfgBatchInsert takes it.
+    int cWrite(AdoQuery* pQuery, AdoError* pRefusal = nullptr, int pSqliteMarkers = 0) const;
     void cClear() { mRows.clear(); }
 
 private:
