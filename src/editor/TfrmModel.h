@@ -613,9 +613,9 @@ public:
     // table a statement at the end (or before a read that must see them); a batch the repository
     // refuses by a rule of its own on a row ends the paste as refused with cPasteBatchRefused,
     // and the caller pastes again with pOneByOne, each object's own rows a savepoint inside the
-    // transaction, so that an object refused or failed is left out and the paste goes on. Meanwhile the window keeps the
-    // layers' top z-orders, the pasted pairs and the names of the types of unique names, and its
-    // repaint and the main window's actions wait (cManyBegin). cPasteEnd commits; when the
+    // transaction, so that an object refused or failed is left out and the paste goes on.
+    // Meanwhile the window keeps the layers' top z-orders, the pasted pairs and the names of the
+    // types of unique names, and its repaint and the main window's actions wait (cManyBegin). cPasteEnd commits; when the
     // repository refuses the rows (also when it ended the transaction itself part-way), the
     // pasted controls go again, the changed mark is as it was, and the user is told once the
     // transaction has ended (false). pAgain: the same paste begun again after the server took the
