@@ -43,8 +43,9 @@ void psTwentyTasks(vimotest::DbBackend pBackend)
     for (int i = 0; i < 20; ++i) {
         comTObj* task = w.place(a, 190, QStringLiteral("Tarea %1").arg(i), 150 + (i % 5) * 220, 150 + (i / 5) * 140);
         ASSERT_NE(task, nullptr);
-        if (previous)
+        if (previous) {
             ASSERT_NE(w.join(a, previous, task), nullptr);
+        }
         previous = task;
     }
     // What the copies take from the sources' rows.
