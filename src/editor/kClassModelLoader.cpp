@@ -345,9 +345,13 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
         lockKept.restart();
     };
 
+    // The model's row with the counts of its occurrences and relationships, in one read: on a
+    // server far away each statement is a round trip.
     if (!kfgQueryOpen(query,
                       QStringLiteral("SELECT Name,ModelType,ModelLevel,GroupID,Width,Height,Bench1Value,Bench2Value,"
-                                     "Bench3Value,FreeValue01,FreeValue02,FlagOpen,LastChangeDate,LastChangeUser "
+                                     "Bench3Value,FreeValue01,FreeValue02,FlagOpen,LastChangeDate,LastChangeUser,"
+                                     "(SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID=:ModelID) AS QuantObjects,"
+                                     "(SELECT COUNT(*) FROM dbConnectorOcc WHERE ModelID=:ModelID) AS QuantConnectors "
                                      "FROM dbModel WHERE ModelID=:ModelID"),
                       byModel))
         throw LoaderFailure("Could not read dbModel");
@@ -373,18 +377,14 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
     window->resize(ModelParent ? ModelParent->size() : QSize(1000, 700));
     window->show();
 
-    const auto count = [&](const QString& pSql, const char* pFailure) {
-        if (!kfgQueryOpen(aux, pSql, byModel) || aux->RecordCount() < 1)
+    const auto count = [&](const char* pColumn, const char* pFailure) {
+        const AdoField* field = query->FieldByName(QLatin1String(pColumn));
+        if (!field || field->IsNull())
             throw LoaderFailure(pFailure);
-        aux->First();
-        const int value = aux->Fields(0)->AsInteger();
-        aux->Close();
-        return value;
+        return field->AsInteger();
     };
-    const int objectCount = count(QStringLiteral("SELECT COUNT(*) AS Quant FROM dbObjectOcc WHERE ModelID=:ModelID"),
-                                  "Could not count dbObjectOcc");
-    const int connectorCount = count(
-        QStringLiteral("SELECT COUNT(*) AS Quant FROM dbConnectorOcc WHERE ModelID=:ModelID"), "Could not count dbConnectorOcc");
+    const int objectCount = count("QuantObjects", "Could not count dbObjectOcc");
+    const int connectorCount = count("QuantConnectors", "Could not count dbConnectorOcc");
     // The controls' memory is readied while the rows are read (the header's object too).
     comTObj::cReserve(size_t(std::max(objectCount, 0)) + 1);
     comTCxn::cReserve(size_t(std::max(connectorCount, 0)));
