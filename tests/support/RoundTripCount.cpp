@@ -55,7 +55,9 @@ RoundTripCount::Figures RoundTripCount::FFigures() const
     Figures figures;
     for (auto it = mConnections.begin(); it != mConnections.end(); ++it) {
         const Connection& connection = it.value();
-        if (connection.ServerThread >= 0)
+        // A watching session's questions are counted apart, so its thread is not the command's: a
+        // slow statement that set a watch going would else count in the server's log alone.
+        if (connection.ServerThread >= 0 && !connection.watch())
             figures.ServerThreads << connection.ServerThread;
         const Counts& counted = connection.Counted;
         if (connection.watch()) {

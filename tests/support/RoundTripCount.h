@@ -47,8 +47,8 @@ public:
         // "Reset", "Close", "Login", "Ping" and so on, each with the connection's number in front
         // (and a "w" after it for a watching session).
         QStringList Commands;
-        // The server's ids of every connection the relay took so far (its thread ids, as its
-        // general log names them).
+        // The server's ids of every connection the relay took so far but the watching ones (its
+        // thread ids, as its general log names them).
         QList<qint64> ServerThreads;
     };
 
