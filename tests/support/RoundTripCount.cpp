@@ -70,6 +70,8 @@ RoundTripCount::Figures RoundTripCount::FFigures() const
         figures.Prepares += counted.Prepares;
         figures.Resets += counted.Resets;
         figures.Logins += counted.Logins;
+        figures.Pipelined += counted.Pipelined;
+        figures.PipelinedTexts += counted.PipelinedTexts;
         figures.BytesSent += counted.Sent;
         figures.BytesReceived += counted.Received;
     }
@@ -194,6 +196,9 @@ void RoundTripCount::FProgramPacket(int pNumber, Connection& pConnection, quint8
     if (answered && !pConnection.Awaiting) {
         ++counted.RoundTrips;
         pConnection.Awaiting = true;
+    } else if (answered) {
+        ++counted.Pipelined;
+        counted.PipelinedTexts << text;
     }
 }
 
