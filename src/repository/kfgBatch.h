@@ -91,12 +91,12 @@ int kfgBatchInsertCells(AdoQuery* pQuery, const QString& pTable, const QStringLi
 // row's other values (in their order): on a server up to kfgBatchUpdateRowsInOne rows go in one
 // UPDATE that takes each row's values by its key; otherwise the rows go into a session table of
 // the target's column types a batch of inserts at a time, and one joined UPDATE writes them all.
-// Both take the target's rows in the order of their keys as the database orders them (on MariaDB it locks them in that
-// order, as every command that writes many rows of one table should). Two rows whose keys
-// the database finds equal (as AdoCollation compares them: on MariaDB in another case or with a
-// trailing blank, on SQLite byte for byte) are refused with AdoError before anything is written,
-// since the join would take either. Names must be plain identifiers (AdoError otherwise). The
-// rows matched in all.
+// Both take the target's rows in the order of their keys as the database orders them (on MariaDB
+// it locks them in that order, as every command that writes many rows of one table should). Two
+// rows whose keys the database finds equal (as AdoCollation compares them: on MariaDB in another
+// case or with a trailing blank, on SQLite byte for byte) are refused with AdoError before
+// anything is written, since the join would take either. Names must be plain identifiers
+// (AdoError otherwise). The rows matched in all.
 int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& pKeyColumn,
                         const QList<kfgBatchColumn>& pColumns, const QList<QVariantList>& pRows);
 
