@@ -489,25 +489,38 @@ inline QString givenUpEnglish(const QString& pBox)
     return match.hasMatch() ? match.captured(0) : QString();
 }
 
+// How the server behaves once the hand's Begin has run: every chunk 200 ms late, or silent (the
+// relay stalled) until the caller makes it answer again.
+enum class givenUpServer { Slow, Silent };
+
 // A command to its end while the wait window is watched from the event loop: once the hand's
-// Begin has run (the server made 200 ms late a chunk) and the window has shown for pClickMs (-1:
-// never), Cancelar is clicked and pAtClick runs. The server stays slow: the caller makes it
-// answer again when the test needs it.
+// Begin has run (the server made 200 ms late a chunk, or silent) and the window has shown for
+// pClickMs (-1: never), Cancelar is clicked and pAtClick runs. pClickWhen, when given, decides the
+// click instead: it comes once that holds while the window shows (on a silent server, not before
+// the window says that the server does not answer). The server stays slow or silent: the caller
+// makes it answer again when the test needs it.
 struct givenUpRun
 {
     bool Clicked = false;
     int Windows = 0;
     QStringList Boxes;
+    // On the heartbeat's clock: the click, and the command's end (its return to the test).
+    qint64 ClickAt = -1, EndedAt = -1;
 };
 
 inline givenUpRun givenUpRunCommand(lockWaitWorld& pWorld, const std::function<void(givenUpHand&)>& pAct,
-                                    givenUpHand& pHand, int pClickMs, const std::function<void()>& pAtClick = {})
+                                    givenUpHand& pHand, int pClickMs, const std::function<void()>& pAtClick = {},
+                                    const std::function<bool()>& pClickWhen = {},
+                                    givenUpServer pServer = givenUpServer::Slow)
 {
     givenUpRun run;
     bool begun = false;
     pHand.Begin = [&] {
         begun = true;
-        pWorld.relay->delay(200);
+        if (pServer == givenUpServer::Silent)
+            pWorld.relay->stall(true);
+        else
+            pWorld.relay->delay(200);
     };
     pWorld.Boxes.clear();
     vimotest::WaitShowings showings;
@@ -515,15 +528,21 @@ inline givenUpRun givenUpRunCommand(lockWaitWorld& pWorld, const std::function<v
     lockwaittest::lockWaitRun(
         pWorld, [&] { pAct(pHand); },
         [&](TfrmWriterWait& pWindow, qint64 pShown) {
-            if (!begun || pClickMs < 0 || pShown < pClickMs)
+            if (!begun)
+                return false;
+            if (pServer == givenUpServer::Silent && !pWindow.lblServer->isVisible())
+                return false;
+            if (pClickWhen ? !pClickWhen() : (pClickMs < 0 || pShown < pClickMs))
                 return false;
             run.Clicked = true;
+            run.ClickAt = pWorld.beat.now();
             QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
             if (pAtClick)
                 pAtClick();
             return true;
         },
         &shownAt);
+    run.EndedAt = pWorld.beat.now();
     run.Windows = showings.Shown;
     run.Boxes = pWorld.Boxes;
     return run;

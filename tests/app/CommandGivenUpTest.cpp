@@ -12,6 +12,7 @@
 #include "CommandGivenUpHands.h"
 
 #include "support/SqliteFileHolder.h"
+#include "util/kfgControls.h"
 
 #include <QSqlQuery>
 
@@ -420,5 +421,70 @@ TEST(CommandGivenUp, ASaveGivenUpOnTheLocalFileSaysItWasCancelled)
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QStringLiteral(" | ")).toStdString();
         EXPECT_FALSE(ana.model()->Changed) << "the next save was not told done";
         EXPECT_NE(taskX(), before);
+    }
+}
+
+// The user clicks Cancelar once the command's write is in the repository (the other user's session
+// sees it), while the answer of its commit or a read after it is still on its way through the slow
+// server: the command is told done (no box says that it was cancelled), does none of its work after
+// the click (the new model is not opened), ends at once, and the explorer shows what was written.
+// Before, the new model was opened after the click, 15 s later on that server, the new group ended
+// late, and the move was told cancelled though the model had moved.
+TEST(CommandGivenUp, ACommandWrittenBeforeItsCancelarIsToldDoneAndGoesNoFurther)
+{
+    const QString newModel = QStringLiteral("SELECT COALESCE(MAX(ModelID), 'none') FROM dbModel WHERE Name = 'Entrega'"
+                                            " AND GroupID = 'G1'");
+    const QString newGroup = QStringLiteral("SELECT COALESCE(MAX(GroupID), 'none') FROM dbGroup WHERE Name = 'Compras'");
+    const struct
+    {
+        const char* Name;
+        std::function<void(modelopentest::World&)> Content;
+        std::function<void(lockWaitWorld&)> Prepare;
+        std::function<void(lockWaitWorld&, givenUpHand&)> Act;
+        // What the command wrote, read on the other user's session; the click comes once it
+        // differs from what it was before.
+        QString Rows;
+        // The node the explorer shows for it, and the node above it there.
+        QString Parent;
+        // No model was open before the command.
+        bool NoneOpen = true;
+    } cases[] = {
+        {"new model", givenUpContent, [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("G1"))); },
+         givenUpNewModel, newModel, QStringLiteral("G1")},
+        {"new group", givenUpContent, [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("D1"))); },
+         givenUpNewGroup, newGroup, QStringLiteral("D1")},
+        {"move of a model", givenUpMoveContent, givenUpMovePrepare, givenUpMoveModel,
+         QStringLiteral("SELECT CASE WHEN GroupID = 'G2' THEN 'M2' ELSE 'none' END FROM dbModel WHERE ModelID = 'M2'"),
+         QStringLiteral("G2"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        lockWaitWorld world(true, c.Content);
+        c.Prepare(world);
+        ASSERT_EQ(world.read(c.Rows), QStringLiteral("none"));
+        givenUpHand hand;
+        const givenUpRun run = givenUpRunCommand(world, [&](givenUpHand& pHand) { c.Act(world, pHand); }, hand, -1, {},
+                                                 [&] { return world.read(c.Rows) != QStringLiteral("none"); });
+        const qint64 clickToEnd = run.EndedAt - run.ClickAt;
+        world.relay->delay(0);
+        vimotest::commandReturnedToTheLoop();
+        QApplication::processEvents();
+        ASSERT_TRUE(run.Clicked) << "the command ended before its write showed";
+        const QString boxes = world.Boxes.join(QStringLiteral(" | "));
+        EXPECT_TRUE(world.Boxes.isEmpty()) << "a command done is told done: " << boxes.toStdString();
+        EXPECT_EQ(run.Windows, 1);
+        // The slow server answers a statement in half a second at least: a command that went on
+        // after the click took seconds.
+        EXPECT_LT(clickToEnd, 2000) << "the command went on after the click";
+        const QString id = world.read(c.Rows);
+        const QTreeWidgetItem* node = world.ana().node(id);
+        ASSERT_NE(node, nullptr) << "the explorer does not show what was written";
+        ASSERT_NE(node->parent(), nullptr);
+        EXPECT_EQ(kfgTreeNodeID(node->parent()), c.Parent);
+        // Nothing was opened after the click.
+        if (c.NoneOpen) {
+            EXPECT_EQ(world.ana().model(), nullptr) << "a model was opened after the click";
+        }
+        EXPECT_TRUE(world.ana().services().pConnection->cConnected());
     }
 }
