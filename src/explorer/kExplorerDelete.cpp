@@ -1,5 +1,6 @@
 // The explorer's delete commands: projects, groups, first-level models and sub-levels.
 
+#include "core/FormWriterWait.h"
 #include "core/kClassMainServices.h"
 #include "explorer/kClassExplorerCommands.h"
 #include "explorer/kClassExplorerServices.h"
@@ -55,13 +56,14 @@ void deleteNode(QTreeWidgetItem* pNode)
     delete pNode;
 }
 
-// Cancelar clicked in the wait of the open model's close: the close went on without its write, but
-// the user gave the deletion up with it, and is told that nothing was deleted.
+// Cancelar clicked in the wait of the open model's close: the model stays open with what the close
+// could not write, and the user gave the deletion up with it: he is told so, as any command given
+// up is, not that the deletion failed.
 bool deleteGivenUpInClose()
 {
     if (!AdoConnection::cCommandCancelClicked())
         return false;
-    kfgMessageError(kDeleteFailed);
+    kfgWriterWaitTellCancelled();
     return true;
 }
 

@@ -293,6 +293,38 @@ inline void givenUpDragModel(lockWaitWorld& pWorld, givenUpHand& pHand, const QS
     mouse.release();
 }
 
+// The repository of the given-up commands with a sub-model MS of M2: the task SRET of M2 opens it.
+inline void givenUpSubModelContent(modelopentest::World& pWorld)
+{
+    givenUpContent(pWorld);
+    AdoQuery* q = &pWorld.first().services().qryMain;
+    const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
+    ASSERT_TRUE(kfgInsertModel(q, QStringLiteral("MS"), QStringLiteral("G1"), QStringLiteral("M2"), QStringLiteral("Detalle"),
+                               150, 2, QString(), u, pc));
+    ASSERT_TRUE(pWorld.exec(QStringLiteral("UPDATE dbObject SET ModelIDChild = 'MS' WHERE ObjectID = 'ORET'")));
+}
+
+// M2, which holds the sub-model MS, opened from the explorer and changed: its task moved.
+inline void givenUpSubModelPrepare(lockWaitWorld& pWorld)
+{
+    if (!pWorld.ana().click(QStringLiteral("M2")) || !pWorld.ana().model() || !pWorld.ana().model()->LockHeld)
+        throw std::runtime_error("M2 did not open for editing");
+    if (!pWorld.ana().nudge(QStringLiteral("SRET")))
+        throw std::runtime_error("the task of M2 did not move");
+}
+
+// The explorer's deletion of the selected model M2 and its sub-model (its ribbon button), both
+// questions answered yes: it first saves and closes the open model.
+inline void givenUpModelDelete(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    modelopentest::QueuedAnswers answers;
+    answers.Default = true;
+    QToolButton* button = givenUpButton(pWorld, "actModelOneDelete");
+    pHand.Begin();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
 // The source's model dragged onto the project D2 in the explorer, and the copy confirmed.
 inline void givenUpCopyModel(lockWaitWorld& pWorld, givenUpHand& pHand)
 {
@@ -495,9 +527,9 @@ enum class givenUpServer { Slow, Silent };
 
 // A command to its end while the wait window is watched from the event loop: once the hand's
 // Begin has run (the server made 200 ms late a chunk, or silent) and the window has shown for
-// pClickMs (-1: never), Cancelar is clicked and pAtClick runs. pClickWhen, when given, decides the
-// click instead: it comes once that holds while the window shows (on a silent server, not before
-// the window says that the server does not answer). The server stays slow or silent: the caller
+// pClickMs (-1: never; on a silent server, from the moment the window says that the server does not
+// answer), Cancelar is clicked and pAtClick runs. pClickWhen, when given, decides the click instead:
+// it comes once that holds while the window shows. The server stays slow or silent: the caller
 // makes it answer again when the test needs it.
 struct givenUpRun
 {
@@ -524,14 +556,20 @@ inline givenUpRun givenUpRunCommand(lockWaitWorld& pWorld, const std::function<v
     };
     pWorld.Boxes.clear();
     vimotest::WaitShowings showings;
-    qint64 shownAt = -1;
+    qint64 shownAt = -1, silentAt = -1;
     lockwaittest::lockWaitRun(
         pWorld, [&] { pAct(pHand); },
         [&](TfrmWriterWait& pWindow, qint64 pShown) {
             if (!begun)
                 return false;
-            if (pServer == givenUpServer::Silent && !pWindow.lblServer->isVisible())
-                return false;
+            // On a silent server the time counts from the window's word that it does not answer.
+            if (pServer == givenUpServer::Silent && !pClickWhen) {
+                if (!pWindow.lblServer->isVisible())
+                    return false;
+                if (silentAt < 0)
+                    silentAt = pShown;
+                pShown -= silentAt;
+            }
             if (pClickWhen ? !pClickWhen() : (pClickMs < 0 || pShown < pClickMs))
                 return false;
             run.Clicked = true;

@@ -488,3 +488,48 @@ TEST(CommandGivenUp, ACommandWrittenBeforeItsCancelarIsToldDoneAndGoesNoFurther)
         EXPECT_TRUE(world.ana().services().pConnection->cConnected());
     }
 }
+
+// The explorer's deletion of a model with a sub-model, while that model is open and changed: the
+// deletion first saves and closes it, and the server goes silent right then. The user clicks
+// Cancelar 300 ms after the wait window shows, or a second after it says that the server does not
+// answer: the deletion ends at once, says once that it was cancelled, deletes nothing, and the
+// model stays open with the user's change. Before, it said that the deletion could not be
+// completed, and a click before the window told the silence went on counting.
+TEST(CommandGivenUp, ADeletionGivenUpOnASilentServerEndsAtOnceAndSaysItWasCancelled)
+{
+    for (const bool early : {true, false}) {
+        SCOPED_TRACE(early ? "Cancelar 300 ms after the window showed" : "Cancelar once the server is told silent");
+        lockWaitWorld world(true, givenUpSubModelContent);
+        givenUpSubModelPrepare(world);
+        const QString models = QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID IN ('M2', 'MS')");
+        ASSERT_EQ(world.read(models), QStringLiteral("2"));
+        givenUpHand hand;
+        qint64 seen = -1;
+        const auto soon = [&] {
+            if (seen < 0)
+                seen = world.beat.now();
+            return world.beat.now() - seen >= 300;
+        };
+        const givenUpRun run = givenUpRunCommand(world, [&](givenUpHand& pHand) { givenUpModelDelete(world, pHand); },
+                                                 hand, 1000, {}, early ? std::function<bool()>(soon) : nullptr,
+                                                 givenUpServer::Silent);
+        const qint64 clickToEnd = run.EndedAt - run.ClickAt;
+        world.relay->stall(false);
+        vimotest::commandReturnedToTheLoop();
+        QApplication::processEvents();
+        ASSERT_TRUE(run.Clicked) << "the deletion ended before the click";
+        // Told once, whatever followed the command by itself.
+        const QString boxes = world.Boxes.join(QStringLiteral(" | "));
+        ASSERT_EQ(world.Boxes.size(), 1) << boxes.toStdString();
+        EXPECT_TRUE(givenUpTold(world.Boxes.front())) << boxes.toStdString();
+        EXPECT_EQ(givenUpEnglish(world.Boxes.front()), QString()) << boxes.toStdString();
+        EXPECT_FALSE(world.Boxes.front().contains(QStringLiteral("no pudo completarse"))) << boxes.toStdString();
+        // The server stayed silent until now: a deletion that waited for it ended here.
+        EXPECT_LT(clickToEnd, 3000) << "the deletion waited for the silent server after the click";
+        EXPECT_EQ(world.read(models), QStringLiteral("2")) << "given up, yet deleted";
+        TfrmModel* model = world.ana().model();
+        ASSERT_NE(model, nullptr) << "the open model was closed";
+        EXPECT_EQ(model->ModelID, QStringLiteral("M2"));
+        EXPECT_TRUE(model->Changed) << "the user's change was dropped";
+    }
+}
