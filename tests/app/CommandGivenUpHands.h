@@ -20,6 +20,8 @@
 #include "methodeditor/FormMethodObject.h"
 #include "methodeditor/FormMethodSizeColor.h"
 #include "officeexport/FormExportWord.h"
+#include "platform/AdoConnection.h"
+#include "platform/AdoQuery.h"
 #include "support/BpmnFixtures.h"
 #include "support/ExplorerMouseDrag.h"
 #include "support/ModalSupport.h"
@@ -37,7 +39,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -520,6 +524,27 @@ inline QString givenUpEnglish(const QString& pBox)
     const QRegularExpressionMatch match = words.match(pBox);
     return match.hasMatch() ? match.captured(0) : QString();
 }
+
+// Whether a statement that begins with pStart has been sent since it was made (the layer's
+// statement hook, on the statement's thread): a test clicks Cancelar as that statement waits.
+class givenUpStatementSeen
+{
+public:
+    explicit givenUpStatementSeen(const QString& pStart) : mSeen(std::make_shared<std::atomic<bool>>(false))
+    {
+        AdoConnection::cSetStatementHook([seen = mSeen, pStart](const AdoQuery& pQuery) {
+            if (pQuery.SQL().startsWith(pStart))
+                seen->store(true);
+        });
+    }
+    ~givenUpStatementSeen() { AdoConnection::cSetStatementHook({}); }
+    givenUpStatementSeen(const givenUpStatementSeen&) = delete;
+    givenUpStatementSeen& operator=(const givenUpStatementSeen&) = delete;
+    bool seen() const { return mSeen->load(); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> mSeen;
+};
 
 // How the server behaves once the hand's Begin has run: every chunk 200 ms late, or silent (the
 // relay stalled) until the caller makes it answer again.

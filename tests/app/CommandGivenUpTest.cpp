@@ -46,6 +46,9 @@ struct givenUpCase
     std::vector<int> ClickMs = {90, 2500};
     // The open model keeps the user's change unsaved after the command given up.
     bool KeepsChange = false;
+    // When given, Cancelar is clicked once, as the statement that begins so is sent (a read late in
+    // the command), in place of the times of ClickMs.
+    const char* ClickAtStatement = nullptr;
 };
 
 bool changedTo(const QString& pAfter, const QString& pWanted)
@@ -81,8 +84,12 @@ bool oneMore(const QString& pBefore, const QString& pAfter, int pBy = 1)
 // once again.
 givenUpRun runGivenUp(lockWaitWorld& pWorld, const givenUpCase& pCase, givenUpHand& pHand, int pClickMs)
 {
-    givenUpRun run =
-        givenUpRunCommand(pWorld, [&](givenUpHand& pRunHand) { pCase.Act(pWorld, pRunHand); }, pHand, pClickMs);
+    std::unique_ptr<givenUpStatementSeen> statement;
+    if (pCase.ClickAtStatement)
+        statement = std::make_unique<givenUpStatementSeen>(QString::fromUtf8(pCase.ClickAtStatement));
+    givenUpRun run = givenUpRunCommand(
+        pWorld, [&](givenUpHand& pRunHand) { pCase.Act(pWorld, pRunHand); }, pHand, pClickMs, {},
+        statement ? std::function<bool()>([&statement] { return statement->seen(); }) : std::function<bool()>());
     pWorld.relay->delay(0);
     vimotest::commandReturnedToTheLoop();
     QApplication::processEvents();
@@ -92,8 +99,11 @@ givenUpRun runGivenUp(lockWaitWorld& pWorld, const givenUpCase& pCase, givenUpHa
 
 void checkGivenUp(const givenUpCase& pCase)
 {
-    for (const int clickMs : pCase.ClickMs) {
-        SCOPED_TRACE(std::string(pCase.Name) + ", Cancelar " + std::to_string(clickMs) + " ms after the window showed");
+    const std::vector<int> clicks = pCase.ClickAtStatement ? std::vector<int>{-1} : pCase.ClickMs;
+    for (const int clickMs : clicks) {
+        SCOPED_TRACE(std::string(pCase.Name) + ", Cancelar "
+                     + (pCase.ClickAtStatement ? std::string("at the statement ") + pCase.ClickAtStatement
+                                               : std::to_string(clickMs) + " ms after the window showed"));
         lockWaitWorld world(true, givenUpContent);
         if (pCase.OpenModel)
             lockwaittest::lockWaitChangeModel(world);
@@ -297,6 +307,18 @@ TEST(CommandGivenUp, ACopyExportOrBackupGivenUpMakesNothingAndSaysItWasCancelled
          },
          [](lockWaitWorld&) { return madeFile(); }, [](const QString&, const QString& a) { return a == QStringLiteral("file"); },
          " CREAR DOCUMENTACIÓN MS-WORD "},
+        // Given up as its model's picture is read: no document without that picture.
+        {"Word document of a model, given up in its picture", false,
+         [](lockWaitWorld& w) {
+             madeFile().clear();
+             ASSERT_TRUE(w.ana().click(QStringLiteral("M2")));
+         },
+         [](lockWaitWorld& w, givenUpHand& h) {
+             givenUpWordExport(w, h);
+             madeFile() = h.Kept;
+         },
+         [](lockWaitWorld&) { return madeFile(); }, [](const QString&, const QString& a) { return a == QStringLiteral("file"); },
+         " CREAR DOCUMENTACIÓN MS-WORD ", nullptr, true, {}, false, "SELECT OCC.ModelID AS ModelID,OBJ.ObjectID"},
         {"backup of the project", false,
          [](lockWaitWorld& w) {
              madeFile().clear();
@@ -533,3 +555,4 @@ TEST(CommandGivenUp, ADeletionGivenUpOnASilentServerEndsAtOnceAndSaysItWasCancel
         EXPECT_TRUE(model->Changed) << "the user's change was dropped";
     }
 }
+
