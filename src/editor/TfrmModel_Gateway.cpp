@@ -11,6 +11,7 @@
 #include "editor/kClassPlaceIndex.h"
 #include "editor/kClassModelServices.h"
 #include "methodology/kClassMethodology.h"
+#include "util/kfgCommandStop.h"
 
 #include <QScrollBar>
 
@@ -225,6 +226,8 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
             kfgPatternTakeBack(pWindow, made, false);
             build.Broken = true;
         } else {
+            // Committed: a Cancelar that came as the commit's answer was on its way came too late.
+            kfgCommandToldDone();
             build.gatewayBack();
             pWindow.FMarkObjectMoved(gateway);
             // A branch centred on a narrower gateway, or a gateway on a narrower anchor, stays
@@ -238,9 +241,12 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
         kfgPatternTakeBack(pWindow, made, false);
     }
     // The closing snapshot is taken also when the gateway could not be made, so that the history
-    // keeps its pairs.
+    // keeps its pairs; a build that left nothing (given up in its wait, refused) withdraws its
+    // opening one instead, and no step is left whose Ctrl+Z would do nothing.
     pWindow.cInvalidate();
-    if (!arranged)
+    if ((!gateway || build.Broken) && kfgPatternLeftNothing(pWindow, made))
+        editor->UndoStack.cPushWithdraw();
+    else if (!arranged)
         editor->UndoStack.cPushLast(&pWindow);
     if (pWindow.OnUpdateActions)
         pWindow.OnUpdateActions();

@@ -8,7 +8,12 @@
 #include "LockWaitWorld.h"
 
 #include "account/FormEditAccount.h"
+#include "account/FormEditProfile.h"
+#include "account/FormPasswordChange.h"
 #include "account/FormUserAccounts.h"
+#include "account/FormUserProfiles.h"
+#include "account/FormUserRoles.h"
+#include "aimodel/FormVimoImporterExcel.h"
 #include "editor/FormEditConnector.h"
 #include "editor/FormEditObject.h"
 #include "excelimport/FormImportExcel.h"
@@ -17,19 +22,28 @@
 #include "explorer/FormMerge.h"
 #include "imports/FormImportBPMN.h"
 #include "maintenance/FormExportBackup.h"
+#include "maintenance/FormImportBackup.h"
+#include "manuals/FormExportManualMorvaine.h"
+#include "methodeditor/FormCockpitProcess.h"
 #include "methodeditor/FormMethodObject.h"
 #include "methodeditor/FormMethodSizeColor.h"
 #include "officeexport/FormExportWord.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
+#include "platform/kPasswordHash.h"
+#include "projectimport/ProjectImportWorld.h"
+#include "security/kSecurityNames.h"
 #include "support/BpmnFixtures.h"
 #include "support/ExplorerMouseDrag.h"
 #include "support/ModalSupport.h"
 #include "util/kfgDialogs.h"
 #include "util/kfgSettings.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QMenu>
+#include <QTableWidget>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -508,6 +522,305 @@ inline void givenUpBpmnImport(lockWaitWorld& pWorld, givenUpHand& pHand)
     QTest::mouseClick(givenUpButton(pWorld, "actImportBPMN"), Qt::LeftButton);
 }
 
+// The chain the Morvaine edition documents, in the group G1: the value chain MV1 opens MV2, which
+// opens MV3, which opens the BPMN process MB of one task (each through an object of its parent).
+inline void givenUpMorvaineContent(modelopentest::World& pWorld)
+{
+    givenUpContent(pWorld);
+    AdoQuery* q = &pWorld.first().services().qryMain;
+    const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc"), g = QStringLiteral("G1");
+    const struct
+    {
+        const char* Model;
+        const char* Parent;
+        const char* Name;
+        int Type, Level;
+        const char* Object;
+    } chain[] = {{"MV1", "", "Cadena de valor", 10, 1, nullptr},
+                 {"MV2", "MV1", "Macroproceso Ventas", 10, 2, "OV1"},
+                 {"MV3", "MV2", "Escenario Ventas", 10, 3, "OV2"},
+                 {"MB", "MV3", "Vender", 150, 4, "OV3"}};
+    for (const auto& step : chain) {
+        const QString model = QLatin1String(step.Model), parent = QLatin1String(step.Parent);
+        ASSERT_TRUE(kfgInsertModel(q, model, g, parent, QString::fromUtf8(step.Name), step.Type, step.Level, QString(), u, pc));
+        if (!step.Object)
+            continue;
+        // The parent's process object that opens the model.
+        const QString object = QLatin1String(step.Object);
+        ASSERT_TRUE(kfgInsertObject(q, object, g, QString::fromUtf8(step.Name), 10, QString(), QString(), u, pc, 2));
+        ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("S") + object, 10, object, parent, 96, 96, 160, 80, 0, -1, -1, -1, u,
+                                    pc, 1, 0));
+        ASSERT_TRUE(pWorld.exec(QStringLiteral("UPDATE dbObject SET ModelIDChild = '%1' WHERE ObjectID = '%2'").arg(model, object)));
+    }
+    ASSERT_TRUE(kfgInsertObject(q, QStringLiteral("OVT"), g, QStringLiteral("Registrar pedido"), 190, QString(), QString(), u,
+                                pc, 2));
+    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("SVT"), 190, QStringLiteral("OVT"), QStringLiteral("MB"), 256, 96, 160, 80,
+                                0, -1, -1, -1, u, pc, 1, 0));
+}
+
+// The BPMN process of the chain selected (and so opened) in the explorer.
+inline void givenUpMorvainePrepare(lockWaitWorld& pWorld)
+{
+    if (!pWorld.ana().click(QStringLiteral("MB")))
+        throw std::runtime_error("no node MB");
+}
+
+// The Morvaine edition of the selected process (its ribbon button, shown as a customer's build
+// shows it) written with F2 into a file of the scratch folder. Kept: whether the file is there.
+inline void givenUpMorvaine(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    const QString folder = vimotest::newTempDir() + u'/';
+    TfrmMDI& window = *pWorld.ana().Window;
+    kfgIniWriteString(QStringLiteral("Application"), QStringLiteral("CustomReports"), QStringLiteral("Morvaine"));
+    window.FCustomReportsShow();
+    window.FLayoutCustomReports();
+    window.FUpdateActions();
+    kfgSetLastPath(QStringLiteral("Export.Welbo"), folder);
+    vimotest::onModal<TfrmExportManualMorvaine>(&window, [&pHand](TfrmExportManualMorvaine* pDialog) {
+        vimotest::activate(pDialog);
+        // The dialog proposes a name no file has yet.
+        const QString target = pDialog->SaveFileName;
+        pHand.Begin();
+        QTest::keyClick(pDialog, Qt::Key_F2);
+        pHand.After();
+        pHand.Kept = !target.isEmpty() && QFileInfo::exists(target) ? QStringLiteral("file") : QString();
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+        if (pDialog->isVisible())
+            pDialog->reject();
+    });
+    QTest::mouseClick(givenUpButton(pWorld, "actExportCustomWord_Morvaine"), Qt::LeftButton);
+    kfgSetLastPath(QStringLiteral("Export.Welbo"), QString());
+}
+
+// A backup of the copy's source project ("Origen"), made through the backup dialog as the user
+// does it, the server answering at once: the file the restore reads.
+inline QString givenUpBackupFile(lockWaitWorld& pWorld)
+{
+    const QString folder = vimotest::newTempDir();
+    if (!pWorld.ana().click(givenUpCopyId(u'D')))
+        throw std::runtime_error("no source project");
+    givenUpHand hand;
+    givenUpBackup(pWorld, hand, folder);
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.vbk")}, QDir::Files);
+    if (files.size() != 1)
+        throw std::runtime_error("the backup was not made");
+    return QDir(folder).filePath(files.front());
+}
+
+// The restore of pFile as a new project: the ribbon's button, the file read through the open
+// dialog (a click on the file name), the restore's big button.
+inline void givenUpRestore(lockWaitWorld& pWorld, givenUpHand& pHand, const QString& pFile)
+{
+    vimotest::onModal<TfrmImportBackup>(pWorld.ana().Window.get(), [&pHand, pFile](TfrmImportBackup* pDialog) {
+        vimotest::activate(pDialog);
+        vimotest::onModal<QFileDialog>(pDialog, [pFile](QFileDialog* pOpen) {
+            auto* edit = pOpen->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            edit->setFocus();
+            edit->setText(pFile);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        QTest::mouseClick(pDialog->lblFilename, Qt::LeftButton, {}, QPoint(5, 5));
+        vimotest::activate(pDialog);
+        pHand.Begin();
+        QTest::mouseClick(pDialog->btnBigSave, Qt::LeftButton);
+        pHand.After();
+        QTest::keyClick(pDialog, Qt::Key_Escape);
+        if (pDialog->isVisible())
+            pDialog->reject();
+    });
+    QTest::mouseClick(givenUpButton(pWorld, "actBackupRestore"), Qt::LeftButton);
+}
+
+// A sound workbook of one project ("Ventas Πωλήσεις"), written as a file of the scratch folder.
+inline QString givenUpWorkbookFile()
+{
+    const QString file = vimotest::newTempDir() + QStringLiteral("/Ventas.xlsx");
+    const QString problem = wbtest::writeWorkbook(file, wbtest::soundWorkbook());
+    if (!problem.isEmpty())
+        throw std::runtime_error("no workbook: " + problem.toStdString());
+    return file;
+}
+
+// "Importar proyecto de Excel": pFile read through the open dialog, then imported.
+inline void givenUpWorkbookImport(lockWaitWorld& pWorld, givenUpHand& pHand, const QString& pFile)
+{
+    kfgSetFileDialogRunner([pFile](QFileDialog*) { return pFile; });
+    vimotest::onModal<TfrmVimoImporterExcel>(pWorld.ana().Window.get(), [&pHand](TfrmVimoImporterExcel* pDialog) {
+        vimotest::activate(pDialog);
+        wbtest::click(pDialog->btnMenuReadFile);
+        if (pDialog->btnImport->isEnabled()) {
+            pHand.Begin();
+            wbtest::click(pDialog->btnImport);
+            pHand.After();
+        }
+        if (pDialog->isVisible())
+            QTest::keyClick(pDialog, Qt::Key_Escape);
+    });
+    QTest::mouseClick(givenUpButton(pWorld, "actImportProjExcel"), Qt::LeftButton);
+    kfgSetFileDialogRunner({});
+}
+
+// "Cambiar", the process cockpit ("Personalizar"): the SIPOC model unticked and saved. Kept:
+// "unsaved" while the cockpit still offers the save.
+inline void givenUpCockpitSave(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    vimotest::onModal<TfrmMethodObject>(pWorld.ana().Window.get(), [&pHand](TfrmMethodObject* pEditor) {
+        const auto click = [](QWidget* pWidget) {
+            QTest::mouseClick(pWidget, Qt::LeftButton, Qt::NoModifier, pWidget->rect().center());
+        };
+        vimotest::onModal<TfrmCockpitProcess>(pEditor, [&pHand, click](TfrmCockpitProcess* pCockpit) {
+            vimotest::activate(pCockpit);
+            QCheckBox* box = pCockpit->cBox(QStringLiteral("ckbModelSIPOC"));
+            if (box && box->isEnabled() && box->isChecked()) {
+                QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+                pHand.Begin();
+                click(pCockpit->btnSave);
+                pHand.After();
+                pHand.Stayed = true;
+                pHand.Kept = pCockpit->btnSave->isEnabled() ? QStringLiteral("unsaved") : QString();
+            }
+            click(pCockpit->btnClose);
+        });
+        click(pEditor->pnlMenu_01);
+        click(pEditor->SpeedButton81);
+        click(pEditor->imgClose);
+    });
+    QTest::mouseClick(givenUpButton(pWorld, "actMvimoMethodology"), Qt::LeftButton);
+}
+
+// A pattern of the open model's menu (a right click on free canvas) built there: pEntry names the
+// menu's entry, whose first count is taken where it has counts.
+inline void givenUpPattern(lockWaitWorld& pWorld, givenUpHand& pHand, const char* pEntry)
+{
+    modelopentest::Client& c = pWorld.ana();
+    TfrmModel* model = c.model();
+    if (!model)
+        throw std::runtime_error("no model window");
+    c.clickAt(lockwaittest::lockWaitFreeSpot(pWorld), Qt::RightButton);
+    QMenu* menu = model->popBPMN;
+    if (!menu || model->PopupMenu != menu)
+        throw std::runtime_error("the pattern menu did not open");
+    QAction* entry = menu->findChild<QAction*>(QLatin1String(pEntry));
+    if (entry && entry->menu() && !entry->menu()->actions().isEmpty())
+        entry = entry->menu()->actions().front();
+    if (!entry || !entry->isEnabled())
+        throw std::runtime_error(std::string("no pattern entry ") + pEntry);
+    pHand.Begin();
+    entry->trigger();
+    menu->hide();
+    QApplication::processEvents();
+}
+
+// "Seguridad", "Perfiles": the first profile of the list changed (its description retyped) and
+// saved, or (pReadOnly) only opened. Kept: the description the editor shows.
+inline void givenUpProfileEdit(lockWaitWorld& pWorld, givenUpHand& pHand, bool pOpenOnly = false)
+{
+    TfrmMDI& window = *pWorld.ana().Window;
+    vimotest::onModal<TfrmUserProfiles>(&window, [&window, &pHand, pOpenOnly](TfrmUserProfiles* pList) {
+        vimotest::onModal<TfrmEditProfile>(&window, [&pHand, pOpenOnly](TfrmEditProfile* pEditor) {
+            vimotest::activate(pEditor);
+            if (!pOpenOnly) {
+                pEditor->edtDescription->setFocus();
+                pEditor->edtDescription->selectAll();
+                QTest::keyClick(pEditor->edtDescription, Qt::Key_Delete);
+                QTest::keyClicks(pEditor->edtDescription, QStringLiteral("Perfil revisado"));
+                pHand.Begin();
+                QTest::mouseClick(pEditor->btnSave, Qt::LeftButton);
+                pHand.After();
+            } else {
+                pHand.After();
+            }
+            pHand.Stayed = pEditor->isVisible();
+            if (pHand.Stayed) {
+                pHand.Kept = pEditor->edtDescription->text();
+                QTest::mouseClick(pEditor->btnClose, Qt::LeftButton);
+            }
+        });
+        if (pList->dbGrid->rowCount() > 0) {
+            pList->dbGrid->setFocus();
+            const QRect row = pList->dbGrid->visualItemRect(pList->dbGrid->item(0, 0));
+            QTest::mouseClick(pList->dbGrid->viewport(), Qt::LeftButton, {}, row.center());
+            if (pOpenOnly)
+                pHand.Begin();
+            QTest::mouseClick(pList->btnChange, Qt::LeftButton);
+        }
+        QTest::mouseClick(pList->btnClose, Qt::LeftButton);
+    });
+    QTest::mouseClick(givenUpButton(pWorld, "actSecurityProfiles"), Qt::LeftButton);
+}
+
+// The administrator's password: the one the password change is typed with.
+inline const QString kGivenUpPassword = QStringLiteral("clave-actual-1");
+
+inline void givenUpPasswordPrepare(lockWaitWorld& pWorld)
+{
+    givenUpStarted(pWorld);
+    const QString hash = kfgPasswordHash(kGivenUpPassword);
+    QSqlQuery query(pWorld.other.database());
+    if (hash.isEmpty() || !query.prepare(QStringLiteral("UPDATE dbUser SET UserPassword = :Hash WHERE UserID = :UserID")))
+        throw std::runtime_error("no password set");
+    query.bindValue(QStringLiteral(":Hash"), hash);
+    query.bindValue(QStringLiteral(":UserID"), kAdministratorID);
+    if (!query.exec())
+        throw std::runtime_error("no password set");
+}
+
+// "Cambiar contraseña": the current password and a new one typed twice, then "Cambiar". Kept: the
+// new password the dialog still holds.
+inline void givenUpPasswordChange(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    vimotest::onModal<TfrmPasswordChange>(pWorld.ana().Window.get(), [&pHand](TfrmPasswordChange* pDialog) {
+        vimotest::activate(pDialog);
+        const auto type = [](QLineEdit* pEdit, const QString& pText) {
+            pEdit->setFocus();
+            QTest::keyClicks(pEdit, pText);
+        };
+        type(pDialog->edtPassCurrent, kGivenUpPassword);
+        type(pDialog->edtPassTyped, QStringLiteral("Nueva-clave-27"));
+        type(pDialog->edtPassRetyped, QStringLiteral("Nueva-clave-27"));
+        pHand.Begin();
+        QTest::mouseClick(pDialog->btnValidate, Qt::LeftButton);
+        pHand.After();
+        pHand.Stayed = pDialog->isVisible();
+        if (pHand.Stayed) {
+            pHand.Kept = pDialog->edtPassTyped->text();
+            QTest::mouseClick(pDialog->btnClose, Qt::LeftButton);
+        }
+    });
+    QTest::mouseClick(givenUpButton(pWorld, "actPasswordChange"), Qt::LeftButton);
+}
+
+// "Seguridad", "Visiones": the list of the views of groups shown (a click on its choice). Kept:
+// the rows the list shows then.
+inline void givenUpViewsList(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    vimotest::onModal<TfrmUserRoles>(pWorld.ana().Window.get(), [&pHand](TfrmUserRoles* pList) {
+        vimotest::activate(pList);
+        pHand.Begin();
+        QTest::mouseClick(pList->rdbGroup, Qt::LeftButton, {}, QPoint(8, pList->rdbGroup->height() / 2));
+        pHand.After();
+        pHand.Kept = QString::number(pList->dbGrid->rowCount());
+        QTest::mouseClick(pList->btnClose, Qt::LeftButton);
+    });
+    QTest::mouseClick(givenUpButton(pWorld, "actSecurityViews"), Qt::LeftButton);
+}
+
+// A view of the group G1 for the user carla, who is made for it: the row the views list shows.
+inline void givenUpViewsPrepare(lockWaitWorld& pWorld)
+{
+    givenUpStarted(pWorld);
+    const QString day = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    for (const QString& sql :
+         {QStringLiteral("INSERT INTO dbUser (UserID, UserPassword, FullName, Email) VALUES ('carla', '', 'Carla Souza', 'Analista')"),
+          QStringLiteral("INSERT INTO dbUserDatabase (RightID, UserID, UserProfile, DatabaseID, GroupID, DateSince, DateUntil)"
+                         " VALUES (77, 'carla', 'Analista', 'D1', 'G1', '%1', '%2')")
+              .arg(QDateTime::currentDateTime().addDays(-1).toString(day), QDateTime::currentDateTime().addDays(9).toString(day))}) {
+        QSqlQuery query(pWorld.other.database());
+        if (!query.exec(sql))
+            throw std::runtime_error(query.lastError().text().toStdString());
+    }
+}
+
 // A box says that its command was cancelled: the layer's reason, whatever lines it is set out on.
 inline bool givenUpTold(const QString& pBox)
 {
@@ -561,8 +874,12 @@ struct givenUpRun
     bool Clicked = false;
     int Windows = 0;
     QStringList Boxes;
-    // On the heartbeat's clock: the click, and the command's end (its return to the test).
-    qint64 ClickAt = -1, EndedAt = -1;
+    // On the heartbeat's clock: the click, the command's end (its return to the test) and the
+    // last box's showing (-1: none).
+    qint64 ClickAt = -1, EndedAt = -1, BoxAt = -1;
+    // From the click to the box that told the command's end, or to the command's return where no
+    // box came (what the user does after, closing a dialog, is not the command).
+    qint64 clickToEnd() const { return (BoxAt > ClickAt ? BoxAt : EndedAt) - ClickAt; }
 };
 
 inline givenUpRun givenUpRunCommand(lockWaitWorld& pWorld, const std::function<void(givenUpHand&)>& pAct,
@@ -580,6 +897,7 @@ inline givenUpRun givenUpRunCommand(lockWaitWorld& pWorld, const std::function<v
             pWorld.relay->delay(200);
     };
     pWorld.Boxes.clear();
+    pWorld.BoxAt = -1;
     vimotest::WaitShowings showings;
     qint64 shownAt = -1, silentAt = -1;
     lockwaittest::lockWaitRun(
@@ -606,6 +924,7 @@ inline givenUpRun givenUpRunCommand(lockWaitWorld& pWorld, const std::function<v
         },
         &shownAt);
     run.EndedAt = pWorld.beat.now();
+    run.BoxAt = pWorld.BoxAt;
     run.Windows = showings.Shown;
     run.Boxes = pWorld.Boxes;
     return run;

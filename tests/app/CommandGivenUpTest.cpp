@@ -14,6 +14,7 @@
 #include "support/SqliteFileHolder.h"
 #include "util/kfgControls.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 #include <memory>
@@ -49,6 +50,12 @@ struct givenUpCase
     // When given, Cancelar is clicked once, as the statement that begins so is sent (a read late in
     // the command), in place of the times of ClickMs.
     const char* ClickAtStatement = nullptr;
+    // The repository's rows before the explorer shows them.
+    std::function<void(modelopentest::World&)> Content = givenUpContent;
+    // When given, the other user's session holds the rows this reads for an update while the
+    // command runs, and lets them go after it (a command of one write would otherwise be done
+    // before any click could come).
+    const char* Hold = nullptr;
 };
 
 bool changedTo(const QString& pAfter, const QString& pWanted)
@@ -100,11 +107,14 @@ givenUpRun runGivenUp(lockWaitWorld& pWorld, const givenUpCase& pCase, givenUpHa
 void checkGivenUp(const givenUpCase& pCase)
 {
     const std::vector<int> clicks = pCase.ClickAtStatement ? std::vector<int>{-1} : pCase.ClickMs;
+    // A case whose command always ended before the click proves nothing of its give-up.
+    int clicked = 0;
+    const auto givenUpOnce = qScopeGuard([&] { EXPECT_GT(clicked, 0) << pCase.Name << ": never given up"; });
     for (const int clickMs : clicks) {
         SCOPED_TRACE(std::string(pCase.Name) + ", Cancelar "
                      + (pCase.ClickAtStatement ? std::string("at the statement ") + pCase.ClickAtStatement
                                                : std::to_string(clickMs) + " ms after the window showed"));
-        lockWaitWorld world(true, givenUpContent);
+        lockWaitWorld world(true, pCase.Content);
         if (pCase.OpenModel)
             lockwaittest::lockWaitChangeModel(world);
         pCase.Prepare(world);
@@ -113,12 +123,24 @@ void checkGivenUp(const givenUpCase& pCase)
         const QString before = pCase.Rows(world);
 
         givenUpHand hand;
+        if (pCase.Hold)
+            world.hold(QString::fromUtf8(pCase.Hold));
         const givenUpRun run = runGivenUp(world, pCase, hand, clickMs);
+        if (world.other.InTransaction())
+            world.other.RollbackTrans();
         const QString after = pCase.Rows(world);
         const QString boxes = run.Boxes.join(QStringLiteral(" | "));
         // No fatal failure here: the worlds of the cases after it must still be made.
         EXPECT_GE(run.Windows, 1) << "no wait window showed";
-        if (run.Clicked) {
+        // A command whose last statement was under way at the click and went through (an update
+        // outside a transaction, a commit) is done, and told so: its dialog closes, no box
+        // follows.
+        const bool toldDone = run.Clicked && run.Boxes.isEmpty() && pCase.Done(before, after);
+        clicked += run.Clicked && !toldDone ? 1 : 0;
+        if (run.Clicked && !toldDone) {
+            // Every statement after the click fails at once: a command that ends seconds later
+            // went on with its work (the server stays slow until it has ended).
+            EXPECT_LT(run.clickToEnd(), 4000) << "the command went on after the click";
             EXPECT_EQ(run.Boxes.size(), 1) << "one box a click: " << boxes.toStdString();
             for (const QString& box : run.Boxes) {
                 EXPECT_TRUE(givenUpTold(box)) << "not told cancelled: " << boxes.toStdString();
@@ -137,7 +159,8 @@ void checkGivenUp(const givenUpCase& pCase)
                 EXPECT_EQ(hand.Kept, QString::fromUtf8(pCase.Kept)) << "the dialog lost what the user typed";
             }
         } else {
-            // The command ended before the click was due: it is told done.
+            // The command ended before the click was due, or its writing went through as the
+            // click came: it is told done.
             EXPECT_TRUE(pCase.Done(before, after)) << before.toStdString() << " -> " << after.toStdString();
             if (!pCase.DoneBox) {
                 EXPECT_TRUE(run.Boxes.isEmpty()) << boxes.toStdString();
@@ -487,7 +510,7 @@ TEST(CommandGivenUp, ACommandWrittenBeforeItsCancelarIsToldDoneAndGoesNoFurther)
         givenUpHand hand;
         const givenUpRun run = givenUpRunCommand(world, [&](givenUpHand& pHand) { c.Act(world, pHand); }, hand, -1, {},
                                                  [&] { return world.read(c.Rows) != QStringLiteral("none"); });
-        const qint64 clickToEnd = run.EndedAt - run.ClickAt;
+        const qint64 clickToEnd = run.clickToEnd();
         world.relay->delay(0);
         vimotest::commandReturnedToTheLoop();
         QApplication::processEvents();
@@ -535,7 +558,7 @@ TEST(CommandGivenUp, ADeletionGivenUpOnASilentServerEndsAtOnceAndSaysItWasCancel
         const givenUpRun run = givenUpRunCommand(world, [&](givenUpHand& pHand) { givenUpModelDelete(world, pHand); },
                                                  hand, 1000, {}, early ? std::function<bool()>(soon) : nullptr,
                                                  givenUpServer::Silent);
-        const qint64 clickToEnd = run.EndedAt - run.ClickAt;
+        const qint64 clickToEnd = run.clickToEnd();
         world.relay->stall(false);
         vimotest::commandReturnedToTheLoop();
         QApplication::processEvents();
@@ -556,3 +579,165 @@ TEST(CommandGivenUp, ADeletionGivenUpOnASilentServerEndsAtOnceAndSaysItWasCancel
     }
 }
 
+
+namespace {
+
+// A case of the table given as a builder: its name, where it needs no more than that.
+givenUpCase givenUpNamed(const char* pName, bool pOpenModel, std::function<void(lockWaitWorld&)> pPrepare,
+                         std::function<void(lockWaitWorld&, givenUpHand&)> pAct, std::function<QString(lockWaitWorld&)> pRows,
+                         std::function<bool(const QString&, const QString&)> pDone)
+{
+    givenUpCase c;
+    c.Name = pName;
+    c.OpenModel = pOpenModel;
+    c.Prepare = std::move(pPrepare);
+    c.Act = std::move(pAct);
+    c.Rows = std::move(pRows);
+    c.Done = std::move(pDone);
+    return c;
+}
+
+// What a command of the table left to look at in the last run of its hand (a file, a list's rows).
+QString& givenUpSeen()
+{
+    static QString seen;
+    return seen;
+}
+
+QString givenUpSeenRows(lockWaitWorld&)
+{
+    return givenUpSeen();
+}
+
+}  // namespace
+
+// The account windows: given up, the profile editor's save and the password change stay open with
+// what the user typed and say once that they were cancelled; the profile editor opened and the
+// views list read show nothing of the repository's and say the same. Before, they showed "the
+// profile could not be read", the layer's English, or (the password) closed the dialog after
+// saying that it could not be changed.
+TEST(CommandGivenUp, AnAccountWindowGivenUpSaysItWasCancelled)
+{
+    std::vector<givenUpCase> cases;
+    {
+        givenUpCase c = givenUpNamed(
+            "profile's save", false, givenUpStarted, [](lockWaitWorld& w, givenUpHand& h) { givenUpProfileEdit(w, h); },
+            [](lockWaitWorld& w) {
+                return countOf(w, QStringLiteral("SELECT COUNT(*) FROM dbUserProfile WHERE Description = 'Perfil revisado'"));
+            },
+            [](const QString& b, const QString& a) { return oneMore(b, a); });
+        c.Kept = "Perfil revisado";
+        // The profiles' rows held: the save's one write waits for them.
+        c.Hold = "SELECT UserProfile FROM dbUserProfile FOR UPDATE";
+        cases.push_back(c);
+    }
+    cases.push_back(givenUpNamed(
+        "profile's opening", false,
+        [](lockWaitWorld& w) {
+            givenUpSeen().clear();
+            givenUpStarted(w);
+        },
+        [](lockWaitWorld& w, givenUpHand& h) {
+            givenUpProfileEdit(w, h, true);
+            givenUpSeen() = h.Kept;
+        },
+        givenUpSeenRows, [](const QString&, const QString& a) { return !a.isEmpty(); }));
+    {
+        givenUpCase c = givenUpNamed(
+            "password change", false, givenUpPasswordPrepare, givenUpPasswordChange,
+            [](lockWaitWorld& w) {
+                return w.read(QStringLiteral("SELECT UserPassword FROM dbUser WHERE UserID = '%1'").arg(kAdministratorID));
+            },
+            [](const QString& b, const QString& a) { return a != b; });
+        c.Kept = "Nueva-clave-27";
+        cases.push_back(c);
+    }
+    cases.push_back(givenUpNamed(
+        "views list", false,
+        [](lockWaitWorld& w) {
+            givenUpSeen().clear();
+            givenUpViewsPrepare(w);
+        },
+        [](lockWaitWorld& w, givenUpHand& h) {
+            givenUpViewsList(w, h);
+            givenUpSeen() = h.Kept == QStringLiteral("0") ? QString() : h.Kept;
+        },
+        givenUpSeenRows, [](const QString&, const QString& a) { return a == QStringLiteral("1"); }));
+    // The list's one read is given up as soon as the window shows: a round trip on the slow
+    // server lasts longer than the window's quiet time.
+    cases.back().ClickMs = {0};
+    for (const givenUpCase& c : cases)
+        checkGivenUp(c);
+}
+
+// The patterns of the open model's menu, both builders: given up, nothing is made, no step is left
+// to undo and the change before stays unsaved. Before, an empty step was left whose Ctrl+Z did
+// nothing.
+TEST(CommandGivenUp, APatternGivenUpLeavesNoStepToUndoAndSaysItWasCancelled)
+{
+    const auto occurrences = [](lockWaitWorld& w) {
+        return countOf(w, QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID = 'M1'"));
+    };
+    const auto grew = [](const QString& b, const QString& a) { return a.toInt() > b.toInt(); };
+    for (const char* entry : {"mnuBpmnAndH", "mnuBpmnActivityH"}) {
+        givenUpCase c = givenUpNamed(
+            entry, true, [](lockWaitWorld&) {}, [entry](lockWaitWorld& w, givenUpHand& h) { givenUpPattern(w, h, entry); },
+            occurrences, grew);
+        c.KeepsChange = true;
+        checkGivenUp(c);
+    }
+}
+
+// The customer edition, the restore of a backup, the import of a workbook and the process cockpit's
+// save: given up, each makes nothing and says once that it was cancelled. Before, the Morvaine
+// edition ended seconds after the click, the restore named a block and row of the file, the
+// import said only that it failed, and the cockpit showed the layer's English.
+TEST(CommandGivenUp, AnEditionImportRestoreOrCockpitGivenUpMakesNothingAndSaysItWasCancelled)
+{
+    std::vector<givenUpCase> cases;
+    {
+        givenUpCase c = givenUpNamed(
+            "Morvaine edition", false,
+            [](lockWaitWorld& w) {
+                givenUpSeen().clear();
+                givenUpMorvainePrepare(w);
+            },
+            [](lockWaitWorld& w, givenUpHand& h) {
+                givenUpMorvaine(w, h);
+                givenUpSeen() = h.Kept;
+            },
+            givenUpSeenRows, [](const QString&, const QString& a) { return a == QStringLiteral("file"); });
+        c.Content = givenUpMorvaineContent;
+        c.Undo = false;
+        cases.push_back(c);
+    }
+    cases.push_back(givenUpNamed(
+        "restore of a backup", false, [](lockWaitWorld& w) { givenUpSeen() = givenUpBackupFile(w); },
+        [](lockWaitWorld& w, givenUpHand& h) { givenUpRestore(w, h, givenUpSeen()); },
+        [](lockWaitWorld& w) { return countOf(w, QStringLiteral("SELECT COUNT(*) FROM dbDatabase")); },
+        [](const QString& b, const QString& a) { return oneMore(b, a); }));
+    {
+        givenUpCase c = givenUpNamed(
+            "import of a workbook", false,
+            [](lockWaitWorld& w) {
+                givenUpStarted(w);
+                givenUpSeen() = givenUpWorkbookFile();
+            },
+            [](lockWaitWorld& w, givenUpHand& h) { givenUpWorkbookImport(w, h, givenUpSeen()); },
+            [](lockWaitWorld& w) { return countOf(w, QStringLiteral("SELECT COUNT(*) FROM dbDatabase")); },
+            [](const QString& b, const QString& a) { return oneMore(b, a); });
+        c.DoneBox = "Importación del proyecto completada con éxito";
+        cases.push_back(c);
+    }
+    {
+        givenUpCase c = givenUpNamed(
+            "process cockpit's save", false, [](lockWaitWorld&) {}, givenUpCockpitSave,
+            [](lockWaitWorld& w) { return countOf(w, QStringLiteral("SELECT COUNT(*) FROM dbModelObject WHERE ModelType = 238")); },
+            [](const QString&, const QString& a) { return a == QStringLiteral("0"); });
+        c.DoneBox = "La metodología personalizada";
+        c.Kept = "unsaved";
+        cases.push_back(c);
+    }
+    for (const givenUpCase& c : cases)
+        checkGivenUp(c);
+}
