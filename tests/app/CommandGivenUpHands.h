@@ -749,6 +749,32 @@ inline void givenUpProfileEdit(lockWaitWorld& pWorld, givenUpHand& pHand, bool p
     QTest::mouseClick(givenUpButton(pWorld, "actSecurityProfiles"), Qt::LeftButton);
 }
 
+// F3 on the first task of the open model: in the object dialog's format page only the bold font
+// ticked, and saved. Kept: whether the box stays ticked in a dialog left open.
+inline void givenUpObjectFormat(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    modelopentest::Client& c = pWorld.ana();
+    vimotest::onModal<TfrmEditObject>(c.Window.get(), [&pHand](TfrmEditObject* pDialog) {
+        pDialog->pagEdition->setCurrentWidget(pDialog->tasFormat);
+        QApplication::processEvents();
+        QCheckBox* bold = pDialog->ckbFontBold;
+        QTest::mouseClick(bold, Qt::LeftButton, Qt::NoModifier, QPoint(8, bold->height() / 2));
+        pHand.Begin();
+        QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+        pHand.After();
+        pHand.Stayed = pDialog->isVisible();
+        if (pHand.Stayed) {
+            pHand.Kept = bold->isChecked() ? QStringLiteral("bold") : QString();
+            pDialog->reject();
+        }
+    });
+    c.activate();
+    c.pointTo(modelopentest::Client::centreOf(c.object(QStringLiteral("STASK1"))));
+    c.canvas()->setFocus();
+    QTest::keyClick(c.canvas(), Qt::Key_F3);
+    QApplication::processEvents();
+}
+
 // The administrator's password: the one the password change is typed with.
 inline const QString kGivenUpPassword = QStringLiteral("clave-actual-1");
 

@@ -741,3 +741,78 @@ TEST(CommandGivenUp, AnEditionImportRestoreOrCockpitGivenUpMakesNothingAndSaysIt
     for (const givenUpCase& c : cases)
         checkGivenUp(c);
 }
+
+// On the local file, another program writes it (holds its write lock; reading it goes on) from
+// right before the command's last event until the command has waited the file's five seconds: the
+// methodology's save, the process cockpit's save, a project's backup, a workbook's import and the
+// object dialog's change of the format only are refused, each in one box that says another
+// program holds the file, in the user's words, and write nothing. Before, the methodology's and
+// the cockpit's saves said "BeginTrans: database is locked", the backup showed two boxes and that
+// its file was made with a low integrity, the import only that it failed, and the format change
+// that it could not be saved.
+TEST(CommandGivenUp, ACommandTheLocalFileRefusesSaysAnotherProgramHoldsIt)
+{
+    const QString busy = QStringLiteral("otro programa tiene bloqueado el archivo del repositorio");
+    const struct
+    {
+        const char* Name;
+        std::function<void(lockWaitWorld&)> Prepare;
+        std::function<void(lockWaitWorld&, givenUpHand&)> Act;
+        std::function<QString(lockWaitWorld&)> Rows;
+    } cases[] = {
+        {"methodology's save", [](lockWaitWorld&) {},
+         [](lockWaitWorld& w, givenUpHand& h) { givenUpMethodologySave(w, h, QStringLiteral("Tarea revisada")); },
+         [](lockWaitWorld& w) { return w.read(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 190")); }},
+        {"process cockpit's save", [](lockWaitWorld&) {}, givenUpCockpitSave,
+         [](lockWaitWorld& w) { return w.read(QStringLiteral("SELECT COUNT(*) FROM dbModelObject WHERE ModelType = 238")); }},
+        {"backup of the project",
+         [](lockWaitWorld& w) {
+             backupFolder() = vimotest::newTempDir();
+             ASSERT_TRUE(w.ana().click(QStringLiteral("D1")));
+         },
+         [](lockWaitWorld& w, givenUpHand& h) {
+             givenUpBackup(w, h, backupFolder());
+             madeFile() = h.Kept;
+         },
+         [](lockWaitWorld&) { return QDir(backupFolder()).entryList(QDir::Files).join(u','); }},
+        {"import of a workbook",
+         [](lockWaitWorld& w) {
+             givenUpStarted(w);
+             madeFile() = givenUpWorkbookFile();
+         },
+         [](lockWaitWorld& w, givenUpHand& h) { givenUpWorkbookImport(w, h, madeFile()); },
+         [](lockWaitWorld& w) { return w.read(QStringLiteral("SELECT COUNT(*) FROM dbDatabase")); }},
+        {"object dialog's format", [](lockWaitWorld& w) { lockwaittest::lockWaitChangeModel(w); }, givenUpObjectFormat,
+         [](lockWaitWorld& w) {
+             return w.read(QStringLiteral("SELECT COALESCE(FontStyle, -1) FROM dbObjectOcc WHERE ObjectOccID = 'STASK1'"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        lockWaitWorld world(false, givenUpContent, modelopentest::Backend::SQLite);
+        c.Prepare(world);
+        const QString before = c.Rows(world);
+        const QString file = world.ana().services().pConnection->Server();
+        std::unique_ptr<vimotest::SqliteFileHolder> holder;
+        givenUpHand hand;
+        hand.Begin = [&] {
+            holder = std::make_unique<vimotest::SqliteFileHolder>(file, vimotest::SqliteFileHolder::Lock::Writer);
+            EXPECT_EQ(holder->Problem(), QString());
+        };
+        hand.After = [&] { holder.reset(); };
+        world.Boxes.clear();
+        c.Act(world, hand);
+        holder.reset();
+        vimotest::commandReturnedToTheLoop();
+        QApplication::processEvents();
+        const QString boxes = world.Boxes.join(QStringLiteral(" | "));
+        EXPECT_EQ(world.Boxes.size(), 1) << boxes.toStdString();
+        for (const QString& box : world.Boxes) {
+            EXPECT_TRUE(box.simplified().contains(busy)) << boxes.toStdString();
+            EXPECT_EQ(givenUpEnglish(box), QString()) << boxes.toStdString();
+            EXPECT_FALSE(box.contains(QStringLiteral("database is locked"))) << boxes.toStdString();
+            EXPECT_FALSE(box.contains(QStringLiteral("baja integridad"))) << boxes.toStdString();
+        }
+        EXPECT_EQ(c.Rows(world), before) << "refused, yet written";
+    }
+}
