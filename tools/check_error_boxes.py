@@ -39,7 +39,7 @@ BOXES = (
 BOX_CALL = re.compile(r"(?<![\w:])(" + "|".join(re.escape(b) for b in BOXES) + r")\s*\(")
 # The functions that turn an error into the user's words: what they return is never raw (a wait
 # for another's writers keeps its message, which is the user's words already).
-USER_WORDS = {"kfgAdoUserReason", "kfgCommandStopReason", "kfgAdoBusyNote", "kfgAdoGivenUpReason"}
+USER_WORDS = {"kfgAdoUserReason", "kfgCommandStopReason", "kfgCommandStopBox", "kfgAdoBusyNote", "kfgAdoGivenUpReason"}
 RAW = re.compile(r"(?:\.|->)\s*(?:what|message)\s*\(\s*\)")
 # A function's head before its body: its name and its parameters.
 FUNCTION_HEAD = re.compile(r"([A-Za-z_]\w*)\s*\([^;{}]*\)\s*(?:const\s*)?(?:noexcept\s*)?(?:override\s*)?(?:->\s*[\w:<>]+\s*)?$")

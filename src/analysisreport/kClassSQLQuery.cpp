@@ -2,6 +2,7 @@
 
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
@@ -114,10 +115,10 @@ bool kClassSQLQuery::cOpen(AdoQuery* pQuery)
         if (pQuery->RecordCount() >= 2)
             pQuery->First();
         return true;
-    } catch (const AdoError& error) {
-        kfgMessageError(kSqlOpenError + QStringLiteral(":\r\n \r\n") + error.message());
     } catch (const std::exception& error) {
-        kfgMessageError(kSqlOpenError + QStringLiteral(":\r\n \r\n") + QString::fromLocal8Bit(error.what()));
+        // The server's own words (a statement the user wrote) stay in the reason, after the user's.
+        kfgLogError(QString::fromLocal8Bit(error.what()));
+        kfgMessageError(kSqlOpenError + QStringLiteral(":\r\n \r\n") + kfgCommandStopReason(error));
     }
     return false;
 }

@@ -17,6 +17,7 @@
 #include "repairs/kClassRepositoryRepair.h"
 #include "repairs/kToolsStatements.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
@@ -75,11 +76,11 @@ TfrmModel* repairModelWindow(TfrmMDI& pWindow)
     return window;
 }
 
+// Why a repair stopped, in the user's words (the error's own text goes to the log).
 QString repairErrorText(const std::exception& pError)
 {
-    if (const auto* ado = dynamic_cast<const AdoError*>(&pError))
-        return ado->message();
-    return QString::fromUtf8(pError.what());
+    kfgLogError(QString::fromUtf8(pError.what()));
+    return kfgCommandStopReason(pError);
 }
 
 // Runs the planned merges once every affected model may be changed; the merges made, -1 when the

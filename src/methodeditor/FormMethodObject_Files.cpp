@@ -8,6 +8,7 @@
 #include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgDialogs.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 
 #include <QFile>
@@ -239,7 +240,7 @@ void TfrmMethodObject::FBackupRestore(QFileDialog* pDialog, const QString& pRunT
             failure = FileImport.LastErrorText;
         }
     } catch (const AdoError& error) {
-        failure = error.message();
+        failure = kfgCommandStopBox(error);
     }
     if (!restored) {
         Progress.cFinish();

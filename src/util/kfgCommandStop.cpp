@@ -2,6 +2,7 @@
 
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
+#include "util/kfgMessages.h"
 
 bool kfgCommandGivenUp()
 {
@@ -34,6 +35,13 @@ QString kfgCommandStopReason(const AdoError& pRefusal)
     if (pRefusal.message().isEmpty())
         return kfgCommandStopReason();
     return kfgCommandStopReason(static_cast<const std::exception&>(pRefusal));
+}
+
+QString kfgCommandStopBox(const std::exception& pError)
+{
+    const auto* database = dynamic_cast<const AdoError*>(&pError);
+    kfgLogError(database ? database->message() : QString::fromUtf8(pError.what()));
+    return QStringLiteral("La operación no pudo completarse: ") + kfgCommandStopReason(pError) + u'.';
 }
 
 void kfgCommandToldDone()
