@@ -6,8 +6,13 @@
 // and, on the slow server only, the commands that tell how they were given up: a new model and a
 // new group in the explorer, a model's description, a relationship's dialog, a save, the explorer's
 // refresh, a new account, the copy of a model into another project, the move of a model to another
-// group, its Word document, a project's backup, the methodology's save and rows pasted from a
-// spreadsheet.
+// group, its Word document, a project's backup, the methodology's save, rows pasted from a
+// spreadsheet, the Morvaine edition, a backup's restore, a workbook's import, the process cockpit's
+// save, the gateway and task-line patterns, a profile's save and opening, the password change and
+// the views list; the new model, the new group and the move given up once their write shows on the
+// other connection (told done, and nothing of them after the click), the Word document as its
+// model's picture is read; and the explorer's deletion of a model with a sub-model on a silent
+// server, given up a second after the window says that the server does not answer.
 // Each is done as a person does it, and runs
 // - behind another connection that holds the rows it writes for 12 s in an open transaction, let go
 //   then (the command goes through) or given up with Cancelar 2.5 s after the wait window shows;
@@ -61,7 +66,8 @@ constexpr int kStallMs = 10000;
 constexpr int kSlowChunkMs = 200;
 constexpr int kGivenUpAfterMs = 2500;
 
-enum class condition { HeldLetGo, HeldGivenUp, Stalled, Slow, SlowGivenUp50, SlowGivenUp90, SlowGivenUp2500 };
+enum class condition { HeldLetGo, HeldGivenUp, Stalled, Slow, SlowGivenUp50, SlowGivenUp90, SlowGivenUp2500,
+                       StalledGivenUp };
 
 struct conditionInfo
 {
@@ -79,6 +85,9 @@ const conditionInfo kConditions[] = {
     {condition::SlowGivenUp50, "chunks 200 ms late, Cancelar at 50 ms", 50},
     {condition::SlowGivenUp90, "chunks 200 ms late, Cancelar at 90 ms", 90},
     {condition::SlowGivenUp2500, "chunks 200 ms late, Cancelar at 2.5 s", kGivenUpAfterMs},
+    // The commands told to give up on a silent server only: the relay stalled until the command
+    // has ended, Cancelar a second after the window says that the server does not answer.
+    {condition::StalledGivenUp, "server silent, Cancelar 1 s after told", 1000},
 };
 
 // The rows the commands write, held by the other connection: every definition of the group G1,
@@ -189,6 +198,13 @@ struct benchCommand
     // The rows written before the explorer shows them, where they are not those of SecondGroup
     // (the commands given up: givenuptest::givenUpContent).
     std::function<void(modelopentest::World&)> Content;
+    // When given, the user clicks Cancelar on the slow server once this holds (the command's write
+    // seen on the other connection, a statement late in it sent) in place of the condition's times:
+    // the command then runs once waited through and once given up so.
+    std::function<bool(lockWaitWorld&)> ClickWhen;
+    const char* ClickWhenName = nullptr;
+    // The command runs given up on a silent server only (StalledGivenUp).
+    bool SilentOnly = false;
 };
 
 // "n|m": the counts of the statements, read on the other connection.
@@ -389,7 +405,7 @@ std::vector<benchCommand> benchCommands()
         command.Rows = std::move(pRows);
         command.Through = std::move(pThrough);
         command.Prepare = std::move(pPrepare);
-        command.Act = [pHand](lockWaitWorld& w, const std::function<void()>& pBegin) {
+        command.Act = [pHand = std::move(pHand)](lockWaitWorld& w, const std::function<void()>& pBegin) {
             givenUpHand hand;
             hand.Begin = pBegin;
             // What the user does after the command (closing the editor or the list it ran from)
@@ -463,6 +479,113 @@ std::vector<benchCommand> benchCommands()
           count("SELECT Description FROM dbObjectType WHERE ObjectType = 190"), is("Tarea revisada"));
     given("Excel rows into the model", true, givenuptest::givenUpExcelPrepare, givenuptest::givenUpExcelImport,
           count("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID = 'M1'"), grew(2));
+
+    // The commands that were given up and went on, or told another reason. A write the other
+    // connection sees is the moment its answer, or the command's reads after it, are on their way.
+    const auto seen = [](const char* pSql) {
+        return [sql = QString::fromLatin1(pSql)](lockWaitWorld& w) { return w.read(sql) != QStringLiteral("0"); };
+    };
+    given("new model, its write seen", false, click("G1"), givenuptest::givenUpNewModel,
+          count("SELECT COUNT(*) FROM dbModel"), grew(1));
+    commands.back().ClickWhen = seen("SELECT COUNT(*) FROM dbModel WHERE Name = 'Entrega' AND GroupID = 'G1'");
+    commands.back().ClickWhenName = "once written";
+    given("new group, its write seen", false, click("D1"), givenuptest::givenUpNewGroup,
+          count("SELECT COUNT(*) FROM dbGroup"), grew(1));
+    commands.back().ClickWhen = seen("SELECT COUNT(*) FROM dbGroup WHERE Name = 'Compras'");
+    commands.back().ClickWhenName = "once written";
+    given("move of a model, its write seen", false, givenuptest::givenUpMovePrepare, givenuptest::givenUpMoveModel,
+          count("SELECT GroupID FROM dbModel WHERE ModelID = 'M2'"), is("G2"));
+    commands.back().Content = givenuptest::givenUpMoveContent;
+    commands.back().ClickWhen = seen("SELECT COUNT(*) FROM dbModel WHERE ModelID = 'M2' AND GroupID = 'G2'");
+    commands.back().ClickWhenName = "once written";
+    {
+        // Given up as the model's picture is read.
+        static std::unique_ptr<givenuptest::givenUpStatementSeen> picture;
+        given("Word document, in its picture", false,
+              [](lockWaitWorld& w) {
+                  made.clear();
+                  if (!w.ana().click(QStringLiteral("M2")))
+                      throw std::runtime_error("no node M2");
+                  picture = std::make_unique<givenuptest::givenUpStatementSeen>(
+                      QStringLiteral("SELECT OCC.ModelID AS ModelID,OBJ.ObjectID"));
+              },
+              [](lockWaitWorld& w, givenUpHand& h) {
+                  givenuptest::givenUpWordExport(w, h);
+                  made = h.Kept;
+                  picture.reset();
+              },
+              [](lockWaitWorld&) { return made; }, is("file"), " CREAR DOCUMENTACIÓN MS-WORD ");
+        commands.back().ClickWhen = [](lockWaitWorld&) { return picture && picture->seen(); };
+        commands.back().ClickWhenName = "in the picture's read";
+    }
+    given("Morvaine edition", false,
+          [](lockWaitWorld& w) {
+              made.clear();
+              givenuptest::givenUpMorvainePrepare(w);
+          },
+          [](lockWaitWorld& w, givenUpHand& h) {
+              givenuptest::givenUpMorvaine(w, h);
+              made = h.Kept;
+          },
+          [](lockWaitWorld&) { return made; }, is("file"));
+    commands.back().Content = givenuptest::givenUpMorvaineContent;
+    {
+        static QString backup;
+        given("restore of a backup", false, [](lockWaitWorld& w) { backup = givenuptest::givenUpBackupFile(w); },
+              [](lockWaitWorld& w, givenUpHand& h) { givenuptest::givenUpRestore(w, h, backup); },
+              count("SELECT COUNT(*) FROM dbDatabase"), grew(1));
+    }
+    {
+        static QString workbook;
+        given("import of a workbook", false,
+              [](lockWaitWorld& w) {
+                  givenuptest::givenUpStarted(w);
+                  workbook = givenuptest::givenUpWorkbookFile();
+              },
+              [](lockWaitWorld& w, givenUpHand& h) { givenuptest::givenUpWorkbookImport(w, h, workbook); },
+              count("SELECT COUNT(*) FROM dbDatabase"), grew(1), "Importación del proyecto completada con éxito");
+    }
+    given("process cockpit's save", false, [](lockWaitWorld&) {}, givenuptest::givenUpCockpitSave,
+          count("SELECT COUNT(*) FROM dbModelObject WHERE ModelType = 238"), is("0"), "La metodología personalizada");
+    for (const char* entry : {"mnuBpmnAndH", "mnuBpmnActivityH"}) {
+        given(entry == std::string("mnuBpmnAndH") ? "gateway pattern" : "task line pattern", true, [](lockWaitWorld&) {},
+              [entry](lockWaitWorld& w, givenUpHand& h) { givenuptest::givenUpPattern(w, h, entry); },
+              count("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID = 'M1'"),
+              [](const QString& b, const QString& a) { return a.toInt() > b.toInt(); });
+    }
+    given("profile's save", false, givenuptest::givenUpStarted,
+          [](lockWaitWorld& w, givenUpHand& h) { givenuptest::givenUpProfileEdit(w, h); },
+          count("SELECT COUNT(*) FROM dbUserProfile WHERE Description = 'Perfil revisado'"), is("1"));
+    given("profile's opening", false,
+          [](lockWaitWorld& w) {
+              made.clear();
+              givenuptest::givenUpStarted(w);
+          },
+          [](lockWaitWorld& w, givenUpHand& h) {
+              givenuptest::givenUpProfileEdit(w, h, true);
+              made = h.Kept;
+          },
+          [](lockWaitWorld&) { return made; }, [](const QString&, const QString& a) { return !a.isEmpty(); });
+    given("password change", false, givenuptest::givenUpPasswordPrepare, givenuptest::givenUpPasswordChange,
+          count("SELECT UserPassword FROM dbUser WHERE UserID = 'mvimo'"),
+          [](const QString& b, const QString& a) { return a != b; });
+    given("views list", false,
+          [](lockWaitWorld& w) {
+              made.clear();
+              givenuptest::givenUpViewsPrepare(w);
+          },
+          [](lockWaitWorld& w, givenUpHand& h) {
+              givenuptest::givenUpViewsList(w, h);
+              made = h.Kept == QStringLiteral("0") ? QString() : h.Kept;
+          },
+          [](lockWaitWorld&) { return made; }, is("1"));
+    // On a silent server: the deletion of a model with a sub-model, which first saves and closes
+    // the open one.
+    given("model's deletion in the explorer", false, givenuptest::givenUpSubModelPrepare, givenuptest::givenUpModelDelete,
+          count("SELECT COUNT(*) FROM dbModel WHERE ModelID IN ('M2', 'MS')"), is("0"));
+    commands.back().Content = givenuptest::givenUpSubModelContent;
+    commands.back().SilentOnly = true;
+    commands.back().SlowOnly = false;
     return commands;
 }
 
@@ -540,17 +663,30 @@ commandFigure runCommand(const benchCommand& pCommand, const conditionInfo& pCon
                 world.relay->stall(false);
             });
             break;
+        case condition::StalledGivenUp: world.relay->stall(true); break;
         default: world.relay->delay(kSlowChunkMs); break;
         }
         beganAt = world.beat.now();
     };
     vimotest::WaitShowings showings;
     std::string failure;
+    qint64 silentAt = -1;
+    const bool silent = pCondition.Kind == condition::StalledGivenUp;
     try {
         lockwaittest::lockWaitRun(
             world, [&] { pCommand.Act(world, begin); },
             [&](TfrmWriterWait& pWindow, qint64 pShown) {
-                if (pCondition.ClickMs < 0 || pShown < pCondition.ClickMs)
+                if (pCondition.ClickMs < 0 || beganAt < 0)
+                    return false;
+                if (silent) {
+                    // From the window's word that the server does not answer.
+                    if (!pWindow.lblServer->isVisible())
+                        return false;
+                    if (silentAt < 0)
+                        silentAt = pShown;
+                    pShown -= silentAt;
+                }
+                if (pCommand.ClickWhen && !silent ? !pCommand.ClickWhen(world) : pShown < pCondition.ClickMs)
                     return false;
                 clickAt = world.beat.now();
                 QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
@@ -562,6 +698,8 @@ commandFigure runCommand(const benchCommand& pCommand, const conditionInfo& pCon
     }
     const qint64 endedAt = world.beat.now();
     world.relay->delay(0);
+    if (silent)
+        world.relay->stall(false);
     QCoreApplication::sendPostedEvents();
     if (answerAgain.joinable())
         answerAgain.join();
@@ -617,7 +755,9 @@ commandFigure runCommand(const benchCommand& pCommand, const conditionInfo& pCon
     if (holder && !holder->Problems.isEmpty())
         wrong << QStringLiteral("the holder: ") + holder->Problems.join(u' ');
     figure.Right = wrong.isEmpty();
-    figure.Alive = connection.cConnected() && vimotest::mariaDbSessionOf(connection) == session;
+    // A wait given up on a server silent for the window's time ends its session, as the window
+    // says: the next command brings it back.
+    figure.Alive = silent || (connection.cConnected() && vimotest::mariaDbSessionOf(connection) == session);
     if (!figure.Alive)
         wrong << QStringLiteral("the session was not kept");
     const QString saved = nextSave(world);
@@ -644,7 +784,12 @@ TEST(CommandWaits, EveryCommandAnswersWithinItsGoal)
         for (const conditionInfo& condition : kConditions) {
             const bool slow = condition.Kind == condition::Slow || condition.Kind == condition::SlowGivenUp50
                               || condition.Kind == condition::SlowGivenUp90 || condition.Kind == condition::SlowGivenUp2500;
+            if (command.SilentOnly != (condition.Kind == condition::StalledGivenUp))
+                continue;
             if (command.SlowOnly && !slow)
+                continue;
+            // A command clicked at its moment runs once waited through and once given up so.
+            if (command.ClickWhen && condition.Kind != condition::Slow && condition.Kind != condition::SlowGivenUp90)
                 continue;
             commandFigure worst;
             worst.Right = worst.Alive = worst.NextSaved = true;
@@ -689,7 +834,10 @@ TEST(CommandWaits, EveryCommandAnswersWithinItsGoal)
                 std::fflush(stdout);
                 continue;
             }
-            std::printf("%-38s %-40s %8lld %8s %5d %8s %6s %6s %5s\n", command.Name, condition.Name,
+            const QString conditionName = command.ClickWhen && condition.Kind == condition::SlowGivenUp90
+                                              ? QStringLiteral("chunks 200 ms late, Cancelar ") + QString::fromUtf8(command.ClickWhenName)
+                                              : QString::fromUtf8(condition.Name);
+            std::printf("%-38s %-40s %8lld %8s %5d %8s %6s %6s %5s\n", command.Name, qPrintable(conditionName),
                         static_cast<long long>(worst.Pause),
                         worst.PauseInWindow >= 0 ? qPrintable(QString::number(worst.PauseInWindow)) : "-", worst.Windows,
                         endedFirst > 0 && worst.Click < 0 ? "ended"

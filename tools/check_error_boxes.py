@@ -12,7 +12,8 @@ given raw text when one of its arguments holds
 - a call of a function whose body returns such a text (kfgSomething(error) that gives error.what());
 - a name the same function set from such a text before (`failure = error.message(); ...
   kfgMessageError(failure)`), followed through the names set from it in turn.
-A function whose own name marks it as the log's (kfgLog...) is never a box.
+A box, or a return, whose line (or the line above) holds the comment "error-box-allowed:" and
+why, is passed over: where the raw text is what the user needs (a statement he wrote himself).
 
 Each place is printed as file:line; the exit status is 1 when there is one.
 """
@@ -38,8 +39,10 @@ BOXES = (
 )
 BOX_CALL = re.compile(r"(?<![\w:])(" + "|".join(re.escape(b) for b in BOXES) + r")\s*\(")
 # The functions that turn an error into the user's words: what they return is never raw (a wait
-# for another's writers keeps its message, which is the user's words already).
-USER_WORDS = {"kfgAdoUserReason", "kfgCommandStopReason", "kfgCommandStopBox", "kfgAdoBusyNote", "kfgAdoGivenUpReason"}
+# for another's writers keeps its message, which is the user's words already; kfgErrorText keeps
+# the program's own words that its Parts give, raised to stop a run).
+USER_WORDS = {"kfgAdoUserReason", "kfgCommandStopReason", "kfgCommandStopBox", "kfgErrorText", "kfgAdoBusyNote",
+              "kfgAdoGivenUpReason"}
 RAW = re.compile(r"(?:\.|->)\s*(?:what|message)\s*\(\s*\)")
 # A function's head before its body: its name and its parameters.
 FUNCTION_HEAD = re.compile(r"([A-Za-z_]\w*)\s*\([^;{}]*\)\s*(?:const\s*)?(?:noexcept\s*)?(?:override\s*)?(?:->\s*[\w:<>]+\s*)?$")
@@ -118,21 +121,30 @@ def raw_in(text, functions, names):
     return None
 
 
+ALLOWED = "error-box-allowed:"
+
+
+def allowed(raw_lines, line):
+    """Whether the 1-based line, or the one above it, carries the allowance comment."""
+    return any(ALLOWED in raw_lines[i] for i in (line - 1, line - 2) if 0 <= i < len(raw_lines))
+
+
 def returning_raw(sources):
     """The names of the functions whose body returns an error's raw text, followed through the
     functions that return what those return."""
     functions = set()
     while True:
         grown = False
-        for text in sources.values():
+        for text, raw_lines in sources.values():
             for head_start, start, end in scopes(text):
                 head = FUNCTION_HEAD.search(text[head_start:start].strip())
                 if not head or head.group(1) in functions or head.group(1) in USER_WORDS:
                     continue
                 body = text[start:end]
-                for _, statement in statements(body):
+                for offset, statement in statements(body):
                     s = statement.strip()
-                    if s.startswith("return") and raw_in(s[len("return"):], functions, ()):
+                    line = text.count("\n", 0, start + offset + len(statement) - len(statement.lstrip())) + 1
+                    if s.startswith("return") and raw_in(s[len("return"):], functions, ()) and not allowed(raw_lines, line):
                         functions.add(head.group(1))
                         grown = True
                         break
@@ -159,7 +171,7 @@ def tainted_names(body, functions):
             return names
 
 
-def places_in(text, functions):
+def places_in(text, raw_lines, functions):
     """(line, box, what) of each box given raw text."""
     out = []
     for _, start, end in scopes(text):
@@ -167,16 +179,17 @@ def places_in(text, functions):
         names = tainted_names(body, functions)
         for offset, box, arguments in box_arguments(body):
             what = raw_in(arguments, functions, names)
-            if what:
-                out.append((text.count("\n", 0, start + offset) + 1, box, what))
+            line = text.count("\n", 0, start + offset) + 1
+            if what and not allowed(raw_lines, line):
+                out.append((line, box, what))
     return out
 
 
 def check(sources):
     functions = returning_raw(sources)
     places = []
-    for path, text in sources.items():
-        for line, box, what in places_in(text, functions):
+    for path, (text, raw_lines) in sources.items():
+        for line, box, what in places_in(text, raw_lines, functions):
             places.append(f"{path}:{line}: {box} is given {what}, an error's raw text; give it the user's words "
                           "(kfgCommandStopReason, kfgAdoUserReason) and log the text")
     return sorted(places)
@@ -190,7 +203,8 @@ def read_sources(folders):
                 if name.endswith((".cpp", ".h")):
                     path = os.path.join(root, name)
                     with open(path, encoding="utf-8", errors="replace") as source:
-                        sources[path] = blank_literals_and_comments(source.read())
+                        raw = source.read()
+                    sources[path] = (blank_literals_and_comments(raw), raw.split("\n"))
     return sources
 
 
@@ -207,15 +221,19 @@ SELF_TEST = {
                  "  kfgMessageError(kfgCommandStopReason(error)); }\n"
                  "void e(const AdoError& error) { const QString why = kfgAdoUserReason(error);\n"
                  "  kfgMessageError(why); }\n", []),
+    "allowed.cpp": ("QString typed(const AdoError& pError) {\n"
+                    "    // error-box-allowed: the statement is the user's own\n"
+                    "    return pError.message(); }\n"
+                    "void f(const AdoError& e) { kfgMessageError(typed(e)); }\n", []),
 }
 
 
 def self_test():
-    sources = {name: blank_literals_and_comments(text) for name, (text, _) in SELF_TEST.items()}
+    sources = {name: (blank_literals_and_comments(text), text.split("\n")) for name, (text, _) in SELF_TEST.items()}
     functions = returning_raw(sources)
     failed = False
     for name, (_, lines) in SELF_TEST.items():
-        found = [line for line, _, _ in places_in(sources[name], functions)]
+        found = [line for line, _, _ in places_in(sources[name][0], sources[name][1], functions)]
         if found != lines:
             print(f"self-test {name}: found lines {found}, expected {lines}")
             failed = True

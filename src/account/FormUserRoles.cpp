@@ -47,7 +47,8 @@ bool viewsRun(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams, 
         return true;
     } catch (const AdoError& error) {
         kfgLogError(QStringLiteral("TfrmUserRoles: ") + error.message());
-        kfgMessageError(QStringLiteral(" VISIONES DE USUARIO \r\n \r\n No se pudieron leer las visiones: \r\n \r\n ")
+        kfgMessageError((pOpen ? QStringLiteral(" VISIONES DE USUARIO \r\n \r\n No se pudieron leer las visiones: \r\n \r\n ")
+                               : QStringLiteral(" VISIONES DE USUARIO \r\n \r\n La visión no fue borrada: \r\n \r\n "))
                         + kfgCommandStopReason(error) + u' ');
     }
     return false;

@@ -107,8 +107,7 @@ void TfrmAnalyseReport::FRerunStack(bool pShowInEditor)
     try {
         BIStack.cExecute(pShowInEditor);
     } catch (const std::exception& error) {
-        kfgLogError(QString::fromLocal8Bit(error.what()));
-        kfgMessageError(QStringLiteral(" EXCEPCIÓN SQL \r\n \r\n Error al abrir la query:\r\n \r\n") + kfgCommandStopReason(error));
+        kfgMessageError(QStringLiteral(" EXCEPCIÓN SQL \r\n \r\n Error al abrir la query:\r\n \r\n") + kfgSqlQueryFailure(error));
     }
     FSetGridColumns();
 }

@@ -103,6 +103,17 @@ QString kClassSQLQuery::cGetSQL() const
     return statement;
 }
 
+QString kfgSqlQueryFailure(const std::exception& pError)
+{
+    const auto* database = dynamic_cast<const AdoError*>(&pError);
+    if (!database || kfgCommandGivenUp(*database) || database->fileBusy() || database->code() == kAdoNotOpen
+        || database->transactionEnded())
+        return kfgCommandStopReason(pError);
+    // The database's words on the statement (the read-only session's own in Spanish) are what
+    // the user needs to mend it. error-box-allowed: the statement is the user's own.
+    return database->message();
+}
+
 bool kClassSQLQuery::cOpen(AdoQuery* pQuery)
 {
     try {
@@ -116,9 +127,7 @@ bool kClassSQLQuery::cOpen(AdoQuery* pQuery)
             pQuery->First();
         return true;
     } catch (const std::exception& error) {
-        // The server's own words (a statement the user wrote) stay in the reason, after the user's.
-        kfgLogError(QString::fromLocal8Bit(error.what()));
-        kfgMessageError(kSqlOpenError + QStringLiteral(":\r\n \r\n") + kfgCommandStopReason(error));
+        kfgMessageError(kSqlOpenError + QStringLiteral(":\r\n \r\n") + kfgSqlQueryFailure(error));
     }
     return false;
 }

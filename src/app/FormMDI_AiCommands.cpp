@@ -107,7 +107,7 @@ void TfrmMDI::actAI_CockpitExecute(QObject* pSender)
             cockpit->exec();
         }
     } catch (const std::exception& error) {
-        kfgMessageError(kfgCommandStopBox(error));
+        kfgMessageError(kfgErrorText(error));
     } catch (...) {
         kfgMessageError(QStringLiteral("Unexpected error on TfrmMDI::actAI_CockpitExecute"));
     }

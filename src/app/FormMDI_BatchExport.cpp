@@ -142,7 +142,9 @@ bool TfrmMDI::FExportModelList(AdoQuery* pQuery, int pScope, const QString& pCon
             kfgShowPlainMessage(agent.ResultText);
         return exported;
     } catch (const std::exception& error) {
-        kfgShowPlainMessage(QStringLiteral("Erro inesperado durante a exportação.\r\n\r\n") + kfgCommandStopBox(error));
+        const QString text = kfgErrorText(error);
+        kfgShowPlainMessage(text.isEmpty() ? QStringLiteral("Erro inesperado durante a exportação.")
+                                           : QStringLiteral("Erro inesperado durante a exportação.\r\n\r\n") + text);
         return false;
     }
 }

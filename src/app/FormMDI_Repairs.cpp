@@ -76,11 +76,10 @@ TfrmModel* repairModelWindow(TfrmMDI& pWindow)
     return window;
 }
 
-// Why a repair stopped, in the user's words (the error's own text goes to the log).
+// Why a repair stopped: a refusal of the database in the user's words (kfgErrorText).
 QString repairErrorText(const std::exception& pError)
 {
-    kfgLogError(QString::fromUtf8(pError.what()));
-    return kfgCommandStopReason(pError);
+    return kfgErrorText(pError);
 }
 
 // Runs the planned merges once every affected model may be changed; the merges made, -1 when the

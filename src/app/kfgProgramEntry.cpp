@@ -80,7 +80,7 @@ int kfgProgramEntry(const std::function<int()>& pRunLoop)
         if (exitCode == 0 && frmMDI && !frmMDI->Services.CreateOK)
             exitCode = 1;
     } catch (const std::exception& error) {
-        kfgShowPlainMessage(kfgCommandStopBox(error));
+        kfgShowPlainMessage(kfgErrorText(error));
         exitCode = 1;
     } catch (...) {
         kfgShowPlainMessage(QString());

@@ -241,10 +241,10 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
         kfgPatternTakeBack(pWindow, made, false);
     }
     // The closing snapshot is taken also when the gateway could not be made, so that the history
-    // keeps its pairs; a build that left nothing (given up in its wait, refused) withdraws its
-    // opening one instead, and no step is left whose Ctrl+Z would do nothing.
+    // keeps its pairs; a build the user gave up in its wait that left nothing withdraws its opening
+    // one instead, and no step is left whose Ctrl+Z would do nothing.
     pWindow.cInvalidate();
-    if ((!gateway || build.Broken) && kfgPatternLeftNothing(pWindow, made))
+    if ((!gateway || build.Broken) && kfgCommandGivenUp() && kfgPatternLeftNothing(pWindow, made))
         editor->UndoStack.cPushWithdraw();
     else if (!arranged)
         editor->UndoStack.cPushLast(&pWindow);

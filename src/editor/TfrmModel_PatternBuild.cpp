@@ -142,8 +142,9 @@ public:
         close(!arranged);
     }
 
-    // The snapshot taken at the start is closed also when the build is taken back, unless nothing
-    // of the build stayed: then it is withdrawn, and no step is left to undo.
+    // The snapshot taken at the start is closed also when the build is taken back, unless the user
+    // gave the build up in its wait and nothing of it stayed: then it is withdrawn, and no step is
+    // left whose Ctrl+Z would do nothing.
     void takeBack(kPatternWrites& pWrites)
     {
         kfgPatternTakeBackWritten(Window, Made, pWrites);
@@ -160,7 +161,7 @@ public:
 private:
     void closeTakenBack()
     {
-        if (!kfgPatternLeftNothing(Window, Made)) {
+        if (!kfgCommandGivenUp() || !kfgPatternLeftNothing(Window, Made)) {
             close();
             return;
         }

@@ -33,8 +33,8 @@ private:
 // was refused).
 bool kfgPatternTakeBack(TfrmModel& pWindow, const kPatternMade& pMade, bool pRows = true);
 
-// Whether the window holds none of the controls the build added: a build taken back whole (given
-// up in its wait, refused) leaves no step to undo, whose Ctrl+Z would do nothing.
+// Whether the window holds none of the controls the build added: a build given up in its wait and
+// taken back whole leaves no step to undo, whose Ctrl+Z would do nothing.
 bool kfgPatternLeftNothing(const TfrmModel& pWindow, const kPatternMade& pMade);
 
 // The rows of one build in one transaction of the window's connection: each creation still

@@ -215,7 +215,7 @@ bool TfrmProjectTree::cBuildTreeInitial(bool pAllProjects)
         pTree->sortItems(0, Qt::AscendingOrder);
     } catch (const std::exception& error) {
         ok = false;
-        LastError = kfgCommandStopBox(error);
+        LastError = kfgErrorText(error);
     } catch (...) {
         ok = false;
         LastError = QStringLiteral("Unexpected error on TfrmProjectTree::cBuildTreeInitial");

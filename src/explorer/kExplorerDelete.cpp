@@ -1,11 +1,11 @@
 // The explorer's delete commands: projects, groups, first-level models and sub-levels.
 
-#include "core/FormWriterWait.h"
 #include "core/kClassMainServices.h"
 #include "explorer/kClassExplorerCommands.h"
 #include "explorer/kClassExplorerServices.h"
 #include "maintenance/FormDelete.h"
 #include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"
 
@@ -57,13 +57,13 @@ void deleteNode(QTreeWidgetItem* pNode)
 }
 
 // Cancelar clicked in the wait of the open model's close: the model stays open with what the close
-// could not write, and the user gave the deletion up with it: he is told so, as any command given
-// up is, not that the deletion failed.
+// could not write, and the user gave the deletion up with it: he is told that it was cancelled and
+// that nothing was deleted, as a deletion given up in its own run is.
 bool deleteGivenUpInClose()
 {
     if (!AdoConnection::cCommandCancelClicked())
         return false;
-    kfgWriterWaitTellCancelled();
+    kfgMessageError(kDeleteFailedBecause.arg(kfgAdoGivenUpReason()));
     return true;
 }
 

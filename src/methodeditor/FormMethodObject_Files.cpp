@@ -240,7 +240,7 @@ void TfrmMethodObject::FBackupRestore(QFileDialog* pDialog, const QString& pRunT
             failure = FileImport.LastErrorText;
         }
     } catch (const AdoError& error) {
-        failure = kfgCommandStopBox(error);
+        failure = kfgErrorText(error);
     }
     if (!restored) {
         Progress.cFinish();

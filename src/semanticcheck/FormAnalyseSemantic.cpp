@@ -327,7 +327,7 @@ void TfrmAnalyseSemantic::FGuardedRun(F&& pWork)
     try {
         pWork();
     } catch (const std::exception& e) {
-        kfgMessageError(kfgCommandStopBox(e));
+        kfgMessageError(kfgErrorText(e));
     } catch (...) {
         kfgMessageError(QStringLiteral("Unexpected error on semantic analysis"));
     }

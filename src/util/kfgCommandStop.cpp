@@ -44,6 +44,19 @@ QString kfgCommandStopBox(const std::exception& pError)
     return QStringLiteral("La operación no pudo completarse: ") + kfgCommandStopReason(pError) + u'.';
 }
 
+QString kfgErrorText(const std::exception& pError)
+{
+    const auto* database = dynamic_cast<const AdoError*>(&pError);
+    if (!database)
+        return QString::fromUtf8(pError.what()).trimmed();
+    const bool layers = database->code() != 0 || database->sqlite() || database->transactionEnded()
+                        || database->runHoldLost() || database->writersBusy() || kfgCommandGivenUp(*database);
+    if (!layers)
+        return database->message();
+    kfgLogError(database->message());
+    return kfgCommandStopReason(*database);
+}
+
 void kfgCommandToldDone()
 {
     if (AdoConnection::cCommandGivenUp())

@@ -29,6 +29,12 @@ QString kfgCommandStopReason(const AdoError& pRefusal);
 // operation could not be completed, and why in the user's words (kfgCommandStopReason). The
 // exception's own text goes to the log, never to the box.
 QString kfgCommandStopBox(const std::exception& pError);
+// The text of an error for a box that shows what stopped a run: a refusal of the database or of
+// its layer (an AdoError with the database's number, a wait given up, a busy file, a lost
+// session, an ended transaction) in the user's words (kfgCommandStopReason), its own text logged;
+// the program's own words, raised to stop the run (an error without the database's number, the
+// texts its Parts give), as they are.
+QString kfgErrorText(const std::exception& pError);
 // The command's writing went through although the user clicked Cancelar in its wait after its last
 // statement had gone: it is told done (its dialog closes, its result shows), and the box of a
 // command given up does not follow.

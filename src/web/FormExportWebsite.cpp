@@ -577,7 +577,7 @@ void TfrmExportWebsite::actSaveExecute()
     try {
         FRunEngine();
     } catch (const std::exception& error) {
-        failure = kfgCommandStopBox(error);
+        failure = kfgErrorText(error);
     } catch (...) {
         failure = QStringLiteral("Error desconocido");
     }

@@ -92,7 +92,7 @@ QString kfgWebExceptionReason(std::exception_ptr pError)
     try {
         std::rethrow_exception(pError);
     } catch (const std::exception& error) {
-        return kfgCommandStopBox(error);
+        return kfgErrorText(error);
     } catch (...) {
     }
     return QString();

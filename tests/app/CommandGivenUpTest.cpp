@@ -537,9 +537,9 @@ TEST(CommandGivenUp, ACommandWrittenBeforeItsCancelarIsToldDoneAndGoesNoFurther)
 // The explorer's deletion of a model with a sub-model, while that model is open and changed: the
 // deletion first saves and closes it, and the server goes silent right then. The user clicks
 // Cancelar 300 ms after the wait window shows, or a second after it says that the server does not
-// answer: the deletion ends at once, says once that it was cancelled, deletes nothing, and the
-// model stays open with the user's change. Before, it said that the deletion could not be
-// completed, and a click before the window told the silence went on counting.
+// answer: the deletion ends at once, says once that it was cancelled and that nothing was
+// deleted, deletes nothing, and the model stays open with the user's change. Before, it said only
+// that the deletion could not be completed.
 TEST(CommandGivenUp, ADeletionGivenUpOnASilentServerEndsAtOnceAndSaysItWasCancelled)
 {
     for (const bool early : {true, false}) {
@@ -568,7 +568,7 @@ TEST(CommandGivenUp, ADeletionGivenUpOnASilentServerEndsAtOnceAndSaysItWasCancel
         ASSERT_EQ(world.Boxes.size(), 1) << boxes.toStdString();
         EXPECT_TRUE(givenUpTold(world.Boxes.front())) << boxes.toStdString();
         EXPECT_EQ(givenUpEnglish(world.Boxes.front()), QString()) << boxes.toStdString();
-        EXPECT_FALSE(world.Boxes.front().contains(QStringLiteral("no pudo completarse"))) << boxes.toStdString();
+        EXPECT_TRUE(world.Boxes.front().contains(QStringLiteral("Nada fue borrado"))) << boxes.toStdString();
         // The server stayed silent until now: a deletion that waited for it ended here.
         EXPECT_LT(clickToEnd, 3000) << "the deletion waited for the silent server after the click";
         EXPECT_EQ(world.read(models), QStringLiteral("2")) << "given up, yet deleted";
