@@ -11,6 +11,7 @@
 #include "editor/kClassPlaceIndex.h"
 #include "editor/kClassModelServices.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoConnection.h"
 #include "util/kfgCommandStop.h"
 
 #include <QScrollBar>
@@ -171,6 +172,9 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
     if (!services || !editor)
         return false;
     editor->UndoStack.cPush(&pWindow, QStringLiteral("Create from template"));
+    // One wait window for the whole build: the window's own events between its creations (a
+    // repaint of what it placed) are not the command's end.
+    const AdoConnection::CommandGoesOn goesOn;
     gatewayBuild build{pWindow};
     build.Vertical = pVertical;
     build.Sx = pWindow.FGetSpacingX();

@@ -174,17 +174,21 @@ inline void givenUpModelProperties(lockWaitWorld& pWorld, givenUpHand& pHand)
         [](TfrmEditModel* pDialog) { return pDialog->edtDescription->toPlainText(); });
 }
 
-// F3 on the first task of the open model: its name retyped in the object dialog and saved.
-inline void givenUpObjectDialog(lockWaitWorld& pWorld, givenUpHand& pHand)
+// F3 on the first task of the open model: pChange changes the object dialog, whose save is then
+// clicked; a dialog still open keeps what pKept reads of it, and is closed.
+inline void givenUpInObjectDialog(lockWaitWorld& pWorld, givenUpHand& pHand,
+                                  const std::function<void(TfrmEditObject*)>& pChange,
+                                  const std::function<QString(TfrmEditObject*)>& pKept)
 {
     modelopentest::Client& c = pWorld.ana();
-    vimotest::onModal<TfrmEditObject>(c.Window.get(), [&pHand](TfrmEditObject* pDialog) {
-        givenUpRetype(pDialog->edtName, QStringLiteral("Recibir el pedido"));
+    vimotest::onModal<TfrmEditObject>(c.Window.get(), [&pHand, pChange, pKept](TfrmEditObject* pDialog) {
+        pChange(pDialog);
         pHand.Begin();
         QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
+        pHand.After();
         pHand.Stayed = pDialog->isVisible();
         if (pHand.Stayed) {
-            pHand.Kept = pDialog->edtName->toPlainText();
+            pHand.Kept = pKept(pDialog);
             pDialog->reject();
         }
     });
@@ -193,6 +197,14 @@ inline void givenUpObjectDialog(lockWaitWorld& pWorld, givenUpHand& pHand)
     c.canvas()->setFocus();
     QTest::keyClick(c.canvas(), Qt::Key_F3);
     QApplication::processEvents();
+}
+
+// F3 on the first task of the open model: its name retyped in the object dialog and saved.
+inline void givenUpObjectDialog(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    givenUpInObjectDialog(
+        pWorld, pHand, [](TfrmEditObject* pDialog) { givenUpRetype(pDialog->edtName, QStringLiteral("Recibir el pedido")); },
+        [](TfrmEditObject* pDialog) { return pDialog->edtName->toPlainText(); });
 }
 
 // A double click on the line of the relationship between the two tasks: a description typed in
@@ -753,26 +765,15 @@ inline void givenUpProfileEdit(lockWaitWorld& pWorld, givenUpHand& pHand, bool p
 // ticked, and saved. Kept: whether the box stays ticked in a dialog left open.
 inline void givenUpObjectFormat(lockWaitWorld& pWorld, givenUpHand& pHand)
 {
-    modelopentest::Client& c = pWorld.ana();
-    vimotest::onModal<TfrmEditObject>(c.Window.get(), [&pHand](TfrmEditObject* pDialog) {
-        pDialog->pagEdition->setCurrentWidget(pDialog->tasFormat);
-        QApplication::processEvents();
-        QCheckBox* bold = pDialog->ckbFontBold;
-        QTest::mouseClick(bold, Qt::LeftButton, Qt::NoModifier, QPoint(8, bold->height() / 2));
-        pHand.Begin();
-        QTest::mouseClick(pDialog->btnSave, Qt::LeftButton);
-        pHand.After();
-        pHand.Stayed = pDialog->isVisible();
-        if (pHand.Stayed) {
-            pHand.Kept = bold->isChecked() ? QStringLiteral("bold") : QString();
-            pDialog->reject();
-        }
-    });
-    c.activate();
-    c.pointTo(modelopentest::Client::centreOf(c.object(QStringLiteral("STASK1"))));
-    c.canvas()->setFocus();
-    QTest::keyClick(c.canvas(), Qt::Key_F3);
-    QApplication::processEvents();
+    givenUpInObjectDialog(
+        pWorld, pHand,
+        [](TfrmEditObject* pDialog) {
+            pDialog->pagEdition->setCurrentWidget(pDialog->tasFormat);
+            QApplication::processEvents();
+            QCheckBox* bold = pDialog->ckbFontBold;
+            QTest::mouseClick(bold, Qt::LeftButton, Qt::NoModifier, QPoint(8, bold->height() / 2));
+        },
+        [](TfrmEditObject* pDialog) { return pDialog->ckbFontBold->isChecked() ? QStringLiteral("bold") : QString(); });
 }
 
 // The administrator's password: the one the password change is typed with.

@@ -188,6 +188,27 @@ void checkGivenUp(const givenUpCase& pCase)
     }
 }
 
+// The Word document of M2 selected in the explorer, given up at the times of the table or (with
+// pClickAtStatement) as that statement is sent.
+givenUpCase givenUpWordCase(const char* pName, const char* pClickAtStatement = nullptr)
+{
+    givenUpCase c;
+    c.Name = pName;
+    c.Prepare = [](lockWaitWorld& w) {
+        madeFile().clear();
+        ASSERT_TRUE(w.ana().click(QStringLiteral("M2")));
+    };
+    c.Act = [](lockWaitWorld& w, givenUpHand& h) {
+        givenUpWordExport(w, h);
+        madeFile() = h.Kept;
+    };
+    c.Rows = [](lockWaitWorld&) { return madeFile(); };
+    c.Done = [](const QString&, const QString& a) { return a == QStringLiteral("file"); };
+    c.DoneBox = " CREAR DOCUMENTACIÓN MS-WORD ";
+    c.ClickAtStatement = pClickAtStatement;
+    return c;
+}
+
 // The task STASK2 selected by a click on it, and a key pressed on the model's canvas.
 void givenUpSelectTask2(lockWaitWorld& pWorld)
 {
@@ -319,29 +340,9 @@ TEST(CommandGivenUp, ACopyExportOrBackupGivenUpMakesNothingAndSaysItWasCancelled
     const std::vector<givenUpCase> cases = {
         {"copy of a model", false, givenUpCopyPrepare, givenUpCopyModel, [](lockWaitWorld& w) { return countOf(w, kModels); },
          [](const QString& b, const QString& a) { return oneMore(b, a); }},
-        {"Word document of a model", false,
-         [](lockWaitWorld& w) {
-             madeFile().clear();
-             ASSERT_TRUE(w.ana().click(QStringLiteral("M2")));
-         },
-         [](lockWaitWorld& w, givenUpHand& h) {
-             givenUpWordExport(w, h);
-             madeFile() = h.Kept;
-         },
-         [](lockWaitWorld&) { return madeFile(); }, [](const QString&, const QString& a) { return a == QStringLiteral("file"); },
-         " CREAR DOCUMENTACIÓN MS-WORD "},
+        givenUpWordCase("Word document of a model"),
         // Given up as its model's picture is read: no document without that picture.
-        {"Word document of a model, given up in its picture", false,
-         [](lockWaitWorld& w) {
-             madeFile().clear();
-             ASSERT_TRUE(w.ana().click(QStringLiteral("M2")));
-         },
-         [](lockWaitWorld& w, givenUpHand& h) {
-             givenUpWordExport(w, h);
-             madeFile() = h.Kept;
-         },
-         [](lockWaitWorld&) { return madeFile(); }, [](const QString&, const QString& a) { return a == QStringLiteral("file"); },
-         " CREAR DOCUMENTACIÓN MS-WORD ", nullptr, true, {}, false, "SELECT OCC.ModelID AS ModelID,OBJ.ObjectID"},
+        givenUpWordCase("Word document of a model, given up in its picture", "SELECT OCC.ModelID AS ModelID,OBJ.ObjectID"),
         {"backup of the project", false,
          [](lockWaitWorld& w) {
              madeFile().clear();
