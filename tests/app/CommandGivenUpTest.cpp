@@ -56,6 +56,10 @@ struct givenUpCase
     // command runs, and lets them go after it (a command of one write would otherwise be done
     // before any click could come).
     const char* Hold = nullptr;
+    // A text the box of the command given up never holds (a guess of what stopped it).
+    const char* NotTold = nullptr;
+    // The command given up waits in one window, to its end.
+    bool OneWindow = true;
 };
 
 bool changedTo(const QString& pAfter, const QString& pWanted)
@@ -123,6 +127,9 @@ void checkGivenUp(const givenUpCase& pCase)
         const QString before = pCase.Rows(world);
 
         givenUpHand hand;
+        // What the user does after the command (closing the dialog or list it ran from) is another
+        // command: the server answers it at once, and its reads show no window of their own.
+        hand.After = [&world] { world.relay->delay(0); };
         if (pCase.Hold)
             world.hold(QString::fromUtf8(pCase.Hold));
         const givenUpRun run = runGivenUp(world, pCase, hand, clickMs);
@@ -145,6 +152,12 @@ void checkGivenUp(const givenUpCase& pCase)
             for (const QString& box : run.Boxes) {
                 EXPECT_TRUE(givenUpTold(box)) << "not told cancelled: " << boxes.toStdString();
                 EXPECT_EQ(givenUpEnglish(box), QString()) << boxes.toStdString();
+                if (pCase.NotTold) {
+                    EXPECT_FALSE(box.contains(QString::fromUtf8(pCase.NotTold))) << boxes.toStdString();
+                }
+            }
+            if (pCase.OneWindow) {
+                EXPECT_EQ(run.Windows, 1) << "a second window after the click";
             }
             EXPECT_EQ(after, before) << "the command given up wrote";
             if (pCase.Undo) {
@@ -285,9 +298,11 @@ TEST(CommandGivenUp, AModelCommandGivenUpLeavesNoStepToUndoAndSaysItWasCancelled
         // The refresh saves the open model before it reads the tree again.
         {"refresh of the explorer", true, {}, givenUpRefresh, [](lockWaitWorld& w) { return w.taskX(); },
          [](const QString& b, const QString& a) { return a != b; }, nullptr, nullptr, false, {90, 2500}, true},
+        // Its second window after the dialog is left for now (the spreadsheet rows' own fault).
         {"Excel rows into the model", true, givenUpExcelPrepare, givenUpExcelImport,
          [](lockWaitWorld& w) { return countOf(w, kOccurrences); },
-         [](const QString& b, const QString& a) { return oneMore(b, a, 2); }, nullptr, "2", false},
+         [](const QString& b, const QString& a) { return oneMore(b, a, 2); }, nullptr, "2", false, {90, 2500}, false,
+         nullptr, givenUpContent, nullptr, nullptr, false},
         {"BPMN file into the empty model", false, [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("ME"))); },
          givenUpBpmnImport, [](lockWaitWorld& w) { return countOf(w, kOccurrences); },
          [](const QString& b, const QString& a) { return oneMore(b, a, 3); }, nullptr, nullptr, false},
@@ -691,8 +706,9 @@ TEST(CommandGivenUp, APatternGivenUpLeavesNoStepToUndoAndSaysItWasCancelled)
 
 // The customer edition, the restore of a backup, the import of a workbook and the process cockpit's
 // save: given up, each makes nothing and says once that it was cancelled. Before, the Morvaine
-// edition ended seconds after the click, the restore named a block and row of the file, the
-// import said only that it failed, and the cockpit showed the layer's English.
+// edition ended seconds after the click on a larger chain and read a new file name in a second
+// window, the restore named a block and row of the file, the import said only that it failed, and
+// the cockpit showed the layer's English.
 TEST(CommandGivenUp, AnEditionImportRestoreOrCockpitGivenUpMakesNothingAndSaysItWasCancelled)
 {
     std::vector<givenUpCase> cases;
@@ -717,6 +733,8 @@ TEST(CommandGivenUp, AnEditionImportRestoreOrCockpitGivenUpMakesNothingAndSaysIt
         [](lockWaitWorld& w, givenUpHand& h) { givenUpRestore(w, h, givenUpSeen()); },
         [](lockWaitWorld& w) { return countOf(w, QStringLiteral("SELECT COUNT(*) FROM dbDatabase")); },
         [](const QString& b, const QString& a) { return oneMore(b, a); }));
+    // No row of the file is at fault.
+    cases.back().NotTold = "Bloque";
     {
         givenUpCase c = givenUpNamed(
             "import of a workbook", false,
