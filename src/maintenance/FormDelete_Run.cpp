@@ -84,6 +84,9 @@ void deleteIsolationLater(AdoConnection* pConnection, const QString& pLevel)
 // command has ended when the user gave it up.
 class deleteReadCommitted
 {
+    // The connection's name of the run's session setting.
+    inline static const QString kDeleteIsolationKey = QStringLiteral("deletion isolation");
+
 public:
     explicit deleteReadCommitted(AdoQuery* pQuery)
     {
@@ -104,13 +107,20 @@ public:
                                            QStringLiteral("REPEATABLE READ"), QStringLiteral("SERIALIZABLE")};
         if (!levels.contains(level))
             return;
-        if (kfgQueryExec(pQuery, QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED")) < 0)
+        const QString readCommitted = QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
+        if (kfgQueryExec(pQuery, readCommitted) < 0)
             return;
+        // The level belongs to the run, not to the session: one that comes back before the run's
+        // transaction, or between its tries, reads at it too.
+        if (AdoConnection* connection = pQuery->Connection())
+            connection->cKeepSessionSetting(kDeleteIsolationKey, readCommitted);
         mQuery = pQuery;
         mLevel = level;
     }
     ~deleteReadCommitted()
     {
+        if (mQuery && mQuery->Connection())
+            mQuery->Connection()->cKeepSessionSetting(kDeleteIsolationKey, QString());
         if (!mQuery || !mQuery->Connection() || !mQuery->Connection()->cConnected())
             return;
         // A command the user gave up refuses every statement but the layer's own until it has

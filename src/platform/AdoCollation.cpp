@@ -83,6 +83,23 @@ AdoCollation::AdoCollation(AdoConnection& pConnection, const QString& pCollation
         mName = pCollation;
 }
 
+void AdoCollation::cReset()
+{
+    mExact = mConnection.Driver() != AdoDriver::MariaDB;
+    mStarted = false;
+    mName.clear();
+    mCharset.clear();
+    mPadSpace = false;
+    mPairs = true;
+    mSpaceWeights.clear();
+    mSpaceUnits.clear();
+    mPages.clear();
+    mLastPage = nullptr;
+    mLastNumber = -1;
+    mLastText = QString();
+    mLastKey = QString();
+}
+
 bool AdoCollation::cExact() const
 {
     return mExact;

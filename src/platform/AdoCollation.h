@@ -40,6 +40,9 @@ public:
     bool cExact() const;
     // The server's collation compared by; empty when exact. Throws as cKey.
     QString cName();
+    // Forgets what it learnt: the connection opens on another database (or another engine), whose
+    // rules are learnt at the next key. The object stays the same for whoever holds it.
+    void cReset();
 
 private:
     // A page's weights as units of the key: two bytes a unit where every weight of the

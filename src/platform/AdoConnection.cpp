@@ -2,6 +2,7 @@
 
 #include "platform/AdoCollation.h"
 #include "platform/AdoComeBack.h"
+#include "platform/AdoCommitCheck.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoRunHold.h"
@@ -13,75 +14,25 @@
 #include "platform/AdoWaitTeller.h"
 #include "platform/AdoWriterWatch.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QMetaObject>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 
 #include <algorithm>
 
-#include <mysql.h>
 #include <sqlite3.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-
-#include <cerrno>
 
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
 
-QString AdoConnection::FNextConnectionName()
-{
-    static std::atomic<int> counter{0};
-    return QStringLiteral("vimo-ado-%1").arg(++counter);
-}
-
 namespace {
-
-// An ODBC attribute value in braces, so that ';' or '}' inside it cannot end it early.
-QString odbcValue(const QString& pValue)
-{
-    QString escaped = pValue;
-    escaped.replace(QStringLiteral("}"), QStringLiteral("}}"));
-    return u'{' + escaped + u'}';
-}
-
-// A read-only session's statements may read tables and call functions, nothing else: no
-// PRAGMA, ATTACH, write or schema change, whatever the statement check let through.
-// fts3_tokenizer is refused in both forms: one argument gives a code address, two replace a
-// tokenizer by a pointer given as a blob.
-int readOnlyAuthorizer(void* pConnection, int pAction, const char*, const char* pName, const char*, const char*)
-{
-    switch (pAction) {
-    case SQLITE_SELECT:
-    case SQLITE_READ:
-    case SQLITE_RECURSIVE:
-        return SQLITE_OK;
-    case SQLITE_FUNCTION:
-        if (!pName || sqlite3_stricmp(pName, "fts3_tokenizer") != 0)
-            return SQLITE_OK;
-        break;
-    default:
-        break;
-    }
-    static_cast<AdoConnection*>(pConnection)->FNoteDenied();
-    return SQLITE_DENY;
-}
-
-int statementProgress(void* pConnection)
-{
-    const auto* connection = static_cast<const AdoConnection*>(pConnection);
-    connection->FStatementWorks();
-    return connection->FStatementOverdue() ? 1 : 0;
-}
 
 // The driver's transaction calls, told to the statement observer as the statements they stand for.
 // A rollback is the layer's own: it runs even in a command given up.
@@ -96,59 +47,67 @@ bool adoTransactionCall(AdoConnection* pConnection, QSqlDatabase& pDatabase, boo
     // own handle.
     const auto call = [database = pDatabase, pCall]() mutable { return (database.*pCall)(); };
     if (!AdoStatementWatch::cObserved())
-        return pConnection->Runner().FServerRun(call, layer, letGo);
+        return pConnection->FServerRun(call, layer, letGo);
     AdoStatementWatch watch(pConnection, QString::fromLatin1(pText));
-    const bool done = pConnection->Runner().FServerRun(call, layer, letGo);
+    const bool done = pConnection->FServerRun(call, layer, letGo);
     watch.cEnd(done);
     return done;
 }
 
-const QString kAdoWaitsForAnother = QStringLiteral(
-    "La conexión con el repositorio espera la respuesta del servidor a otra operación; inténtelo de nuevo cuando termine");
-
 const QString kReadOnlySessionLost
     = QStringLiteral("La sesión de consulta ya no es de sólo lectura; la sentencia no se ejecutó");
+
+// A lost session comes back in up to this many attempts, this far apart, each connecting within
+// this many seconds.
+constexpr int kAdoComeBackAttempts = 3;
+constexpr int kAdoComeBackPauseMs = 1000;
+constexpr int kAdoComeBackSeconds = 3;
+
+AdoConnection::ComeBackHook& adoComeBackHook()
+{
+    static AdoConnection::ComeBackHook hook;
+    return hook;
+}
 
 }  // namespace
 
 AdoConnection::AdoConnection()
-    : mConnectionName(FNextConnectionName()),
-      mFileWait(std::make_unique<AdoSqliteFileWait>(*this)),
-      mComeBack(std::make_unique<AdoComeBack>(*this)),
-      mRunner(std::make_unique<AdoStatementRunner>(*this))
+    : mFileWait(std::make_unique<AdoSqliteFileWait>()), mRunner(std::make_unique<AdoStatementRunner>(mSession)),
+      mCommitCheck(std::make_unique<AdoCommitCheck>(*this))
 {
+    mSettings.AnswerTimeout = kAdoAnswerTimeoutDefault;
+    mFileWait->FSetRunner(mRunner.get());
+    mComeBack = std::make_unique<AdoComeBack>(mSession, *mRunner);
 }
 
 AdoConnection::~AdoConnection()
 {
     cClose();
-    mDatabase = QSqlDatabase();
-    if (QSqlDatabase::contains(mConnectionName))
-        QSqlDatabase::removeDatabase(mConnectionName);
 }
 
 void AdoConnection::cCopySettings(const AdoConnection& pOther)
 {
-    mDriver = pOther.mDriver;
-    mServer = pOther.mServer;
-    mPort = pOther.mPort;
-    mDatabaseName = pOther.mDatabaseName;
-    mUserName = pOther.mUserName;
-    mPassword = pOther.mPassword;
-    mConnectTimeout = pOther.mConnectTimeout;
-    mAnswerTimeout = pOther.mAnswerTimeout;
-    mOdbcDriver = pOther.mOdbcDriver;
+    const bool readOnly = mSettings.ReadOnly;
+    const AdoStatementLimits limits = mSettings.Limits;
+    const bool snapshot = mSettings.SnapshotAtOpen;
+    const bool create = mSettings.CreateIfMissing;
+    mSettings = pOther.mSettings;
+    mSettings.ReadOnly = readOnly;
+    mSettings.Limits = limits;
+    mSettings.SnapshotAtOpen = snapshot;
+    mSettings.CreateIfMissing = create;
+    mSession.FForgetPeer();
     mColumnTypes = pOther.mColumnTypes;
 }
 
 bool AdoConnection::cConnected() const
 {
-    return mDatabase.isValid() && mDatabase.isOpen();
+    return mSession.cIsOpen();
 }
 
 int AdoConnection::Family() const
 {
-    switch (mDriver) {
+    switch (mSettings.Driver) {
     case AdoDriver::SQLite: return 10;
     case AdoDriver::SqlServer: return 30;
     case AdoDriver::Oracle: return 40;
@@ -181,26 +140,22 @@ void AdoConnection::cClose()
     mStatementHolders.clear();
     for (AdoQuery* holder : holders)
         holder->FStatementsDrop();
-    if (mDatabase.isValid() && mDatabase.isOpen()) {
-        if (mInTransaction)
-            adoTransactionCall(this, mDatabase, &QSqlDatabase::rollback, "ROLLBACK");
-        mDatabase.close();
-    }
+    if (mSession.cIsOpen() && mInTransaction)
+        adoTransactionCall(this, mSession.Database(), &QSqlDatabase::rollback, "ROLLBACK");
+    mSession.cClose();
     const bool ended = mInTransaction;
     mInTransaction = false;
     mEnded = false;
     mRunner->FConnectionClosed();
     mFileWait->FBusyEnded();
-    mSqlite = nullptr;
     mServerMariaDb = -1;
-    mCollation.reset();
     if (ended)
         FTransactionEnded();
 }
 
 void AdoConnection::cCloseUnwaited()
 {
-    if (mDriver != AdoDriver::MariaDB || mRunner->Aside() || !mRunner->FHasWorker() || !cConnected()) {
+    if (mSettings.Driver != AdoDriver::MariaDB || mRunner->Aside() || !mRunner->FHasWorker() || !cConnected()) {
         cClose();
         return;
     }
@@ -209,28 +164,29 @@ void AdoConnection::cCloseUnwaited()
     mStatementHolders.clear();
     for (AdoQuery* holder : holders)
         holder->FStatementsDrop();
-    // The session, its thread and its driver go to a thread of their own, which waits for the
-    // work under way and then closes and forgets them; this connection goes on closed, with a
-    // name of its own.
-    QSqlDatabase database = mDatabase;
-    mDatabase = QSqlDatabase();
-    const QString name = mConnectionName;
-    mConnectionName = FNextConnectionName();
-    mRunner->FAbandonWorker(
-        [database]() mutable {
-            database.close();
-            database = QSqlDatabase();
-        },
-        [name] { QSqlDatabase::removeDatabase(name); });
+    FAbandonSession();
     const bool ended = mInTransaction;
     mInTransaction = false;
     mEnded = false;
     mWriterLocks.clear();
     mRunner->FConnectionClosed();
     mServerMariaDb = -1;
-    mCollation.reset();
     if (ended)
         FTransactionEnded();
+}
+
+void AdoConnection::FAbandonSession()
+{
+    // The session, its thread and its driver go to a thread of their own, which waits for the
+    // work under way and then closes and forgets them; this connection goes on closed, with a
+    // name and a thread of its own.
+    std::pair<QSqlDatabase, QString> given = mSession.FGiveAway();
+    mRunner->FAbandonWorker(
+        [database = given.first]() mutable {
+            database.close();
+            database = QSqlDatabase();
+        },
+        [name = given.second] { QSqlDatabase::removeDatabase(name); });
 }
 
 AdoCollation& AdoConnection::Collation()
@@ -240,10 +196,22 @@ AdoCollation& AdoConnection::Collation()
     return *mCollation;
 }
 
+void AdoConnection::FCollationPlace()
+{
+    const QString place = QString::number(int(mSettings.Driver)) + u'|' + mSettings.Server + u'|'
+                          + QString::number(mSettings.Port) + u'|' + mSettings.DatabaseName;
+    if (place == mCollationPlace)
+        return;
+    mCollationPlace = place;
+    // The same object learns the other database's rules: a command holding it keeps a valid one.
+    if (mCollation)
+        mCollation->cReset();
+}
+
 QSqlDatabase& AdoConnection::database()
 {
     mRunner->FLetGoSettle();
-    return mDatabase;
+    return mSession.Database();
 }
 
 bool AdoConnection::cRunsAside() const
@@ -261,27 +229,48 @@ quint64 AdoConnection::cQuietGivenUp() const
     return mRunner->QuietGivenUp();
 }
 
+AdoSession::Opening AdoConnection::FOpening()
+{
+    AdoSession::Opening opening;
+    opening.Exec = [this](QSqlQuery& pQuery, const QString& pText) { return AdoStatementWatch::cExec(this, pQuery, pText); };
+    opening.Connect = [this](const std::function<bool()>& pConnect) { return mComeBack->FOpenAside(pConnect, 0); };
+    opening.InstallFileWait = [this](sqlite3* pHandle) { mFileWait->FInstall(pHandle); };
+    for (const auto& [key, statement] : mSessionSettings)
+        opening.Setup << statement;
+    return opening;
+}
+
 bool AdoConnection::cOpen(QString* pError)
 {
-    mOpenFileLocked = false;
     if (mRunner->Aside()) {
         if (pError)
-            *pError = kAdoWaitsForAnother;
+            *pError = adoWaitsForAnother();
         return false;
     }
     cClose();
-    // A fresh QSqlDatabase per open, so a driver change takes effect.
-    mDatabase = QSqlDatabase();
-    if (QSqlDatabase::contains(mConnectionName))
-        QSqlDatabase::removeDatabase(mConnectionName);
+    FCollationPlace();
+    // Whatever named lock a session held went with it: a new session holds none.
+    mSessionLocks.clear();
     QString error;
-    bool ok = false;
-    switch (mDriver) {
-    case AdoDriver::SQLite: ok = FOpenSqlite(&error); break;
-    case AdoDriver::MariaDB: ok = FOpenMariaDb(&error); break;
-    case AdoDriver::SqlServer:
-    case AdoDriver::Oracle: ok = FOpenOdbc(&error); break;
-    case AdoDriver::None: error = QStringLiteral("No database driver chosen"); break;
+    bool ok = mSession.cOpen(mSettings, FOpening(), &error);
+    if (!ok && mSession.OpenLetGo()) {
+        // A connect given up while under way: it ends on its own, as a session nobody waits for.
+        FAbandonSession();
+    }
+    mFileWait->FBusyEnded();
+    if (ok) {
+        if (mSettings.Driver == AdoDriver::MariaDB && mSettings.SnapshotAtOpen && !mSettings.ReadOnly) {
+            mInTransaction = true;
+            mEnded = false;
+        }
+        if (mSettings.Driver == AdoDriver::MariaDB && mSettings.ReadOnly) {
+            try {
+                FRequireReadOnlySession();
+            } catch (const AdoError& failure) {
+                error = failure.message();
+                ok = false;
+            }
+        }
     }
     if (!ok) {
         cClose();
@@ -295,242 +284,22 @@ bool AdoConnection::cOpen(QString* pError)
     return ok;
 }
 
-bool AdoConnection::FOpenSqlite(QString* pError)
-{
-    const QString path = mServer.trimmed();
-    if (path.isEmpty()) {
-        *pError = QStringLiteral("No database file given");
-        return false;
-    }
-    const QFileInfo info(path);
-    if (info.exists()) {
-        if (!info.isFile()) {
-            *pError = QStringLiteral("Not a database file: %1").arg(path);
-            return false;
-        }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            *pError = QStringLiteral("Cannot read the database file %1: %2").arg(path, file.errorString());
-            return false;
-        }
-        const QByteArray header = file.read(16);
-        // An empty file is a valid empty database only when creating is allowed.
-        const bool emptyFile = header.isEmpty() && mCreateIfMissing;
-        if (!emptyFile && header != QByteArray("SQLite format 3\0", 16)) {
-            *pError = QStringLiteral("Not an SQLite database file: %1").arg(path);
-            return false;
-        }
-    } else if (!mCreateIfMissing || mReadOnly) {
-        *pError = QStringLiteral("Database file not found: %1").arg(path);
-        return false;
-    } else if (!QFileInfo(info.absolutePath()).isDir()) {
-        *pError = QStringLiteral("Folder not found for the database file: %1").arg(path);
-        return false;
-    }
-
-    mDatabase = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mConnectionName);
-    mDatabase.setDatabaseName(path);
-    mDatabase.setConnectOptions(mReadOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
-                                          : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!mDatabase.open()) {
-        *pError = kfgAdoErrorText(mDatabase.lastError());
-        return false;
-    }
-    const QVariant handle = mDatabase.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(handle.constData())) {
-        *pError = QStringLiteral("The SQLite driver gave no database handle");
-        return false;
-    }
-    mSqlite = *static_cast<sqlite3* const*>(handle.constData());
-    mFileWait->FInstall(mSqlite);
-    // The probe reads the schema, which fails on a damaged or enciphered file.
-    QSqlQuery probe(mDatabase);
-    if (!AdoStatementWatch::cExec(this, probe, QStringLiteral("SELECT count(*) FROM sqlite_master")) || !probe.next()) {
-        mOpenFileLocked = (probe.lastError().nativeErrorCode().toInt() & 0xff) == SQLITE_BUSY;
-        *pError = QStringLiteral("Not a usable SQLite database: %1 (%2)").arg(path, kfgAdoErrorText(probe.lastError()));
-        return false;
-    }
-    probe.finish();
-    if (!AdoStatementWatch::cExec(this, probe, QStringLiteral("PRAGMA foreign_keys = OFF"))) {
-        *pError = kfgAdoErrorText(probe.lastError());
-        return false;
-    }
-    // Every object an import writes is a savepoint of its own: the pages it changes are kept for
-    // its rollback in a journal that SQLite spills to a file beyond 64 KiB, and rewrites per row.
-    if (!AdoStatementWatch::cExec(this, probe, QStringLiteral("PRAGMA temp_store = MEMORY"))) {
-        *pError = kfgAdoErrorText(probe.lastError());
-        return false;
-    }
-    // A large import changes more pages than the default cache of 2 MB holds; spilling them to
-    // the file in the middle of the transaction writes each one several times.
-    if (!AdoStatementWatch::cExec(this, probe, QStringLiteral("PRAGMA cache_size = -65536"))) {
-        *pError = kfgAdoErrorText(probe.lastError());
-        return false;
-    }
-    QString functionError;
-    if (!adoRegisterAccessFunctions(mSqlite, &functionError)) {
-        *pError = functionError;
-        return false;
-    }
-    if (mReadOnly) {
-        if (!AdoStatementWatch::cExec(this, probe, QStringLiteral("PRAGMA query_only = 1"))) {
-            *pError = kfgAdoErrorText(probe.lastError());
-            return false;
-        }
-        probe.finish();
-        sqlite3_db_config(mSqlite, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, static_cast<int*>(nullptr));
-        // Last: from here on the session runs nothing but reads.
-        sqlite3_set_authorizer(mSqlite, &readOnlyAuthorizer, this);
-    }
-    // Unarmed, it costs one test of a deadline now and then.
-    sqlite3_progress_handler(mSqlite, 1000, &statementProgress, this);
-    return true;
-}
-
-QSqlDatabase AdoConnection::FNewMariaDbDatabase(const QString& pName) const
-{
-    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), pName);
-    database.setHostName(mServer.trimmed());
-    if (mPort > 0)
-        database.setPort(mPort);
-    database.setDatabaseName(mDatabaseName);
-    database.setUserName(mUserName);
-    database.setPassword(mPassword);
-    // Only fixed options and a number go into the option text; the user's values never do.
-    // CLIENT_FOUND_ROWS: an UPDATE that matches a row without changing it counts that row.
-    QString options = QStringLiteral("CLIENT_FOUND_ROWS=1");
-    // Without a time-out of its own, the wait for the server's greeting is bounded as every
-    // answer is: the client library would wait for it for ever.
-    const int connect = mConnectTimeout > 0 ? mConnectTimeout : mAnswerTimeout;
-    if (connect > 0)
-        options += QStringLiteral(";MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(connect);
-    int answer = mAnswerTimeout;
-    if (answer > 0 && mReadOnly && mLimits.Seconds > 0)
-        answer = std::max(answer, mLimits.Seconds + kAdoStatementAnswerMargin);
-    if (answer > 0)
-        options += QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1").arg(answer);
-    database.setConnectOptions(options);
-    return database;
-}
-
-bool AdoConnection::FOpenMariaDb(QString* pError)
-{
-    mDatabase = FNewMariaDbDatabase(mConnectionName);
-    std::vector<std::pair<QString, bool>> setup{
-        {QStringLiteral("SET NAMES utf8mb4"), true},
-        // A value its column cannot hold whole is refused, never cut or replaced with a warning,
-        // whatever mode the server gives its sessions.
-        {QStringLiteral("SET SESSION sql_mode = IF(FIND_IN_SET('STRICT_TRANS_TABLES', @@SESSION.sql_mode)"
-                        " OR FIND_IN_SET('STRICT_ALL_TABLES', @@SESSION.sql_mode), @@SESSION.sql_mode,"
-                        " CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'STRICT_TRANS_TABLES'))"),
-         true},
-        // The program sends sets of up to 500 ids in one IN list. Past 200 values the server
-        // guesses how many rows they match from its index statistics instead of looking, and
-        // statistics that lag behind the rows (a table just filled or emptied) turn such a
-        // statement into a scan of the whole table; looking costs a few microseconds a value. Only
-        // the plans change: a server without the setting keeps its own.
-        {QStringLiteral("SET SESSION eq_range_index_dive_limit = 0"), false},
-    };
-    const bool snapshot = mSnapshotAtOpen && !mReadOnly;
-    if (snapshot) {
-        // As BeginReadSnapshot: the level for the next transaction only.
-        setup.emplace_back(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"), true);
-        setup.emplace_back(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"), true);
-    }
-    // The open holds its own copy of the database and sets its session up in the same step, off the
-    // interface thread: one given up ends on its own, settings and all, after this connection has
-    // gone on. What it met is told through a text of its own for the same reason.
-    auto failure = std::make_shared<QString>();
-    if (!mComeBack->FOpenAside(
-            [database = mDatabase, setup, failure]() mutable {
-                if (!database.open())
-                    return false;
-                QSqlQuery query(database);
-                for (const auto& [text, needed] : setup)
-                    if (!AdoStatementWatch::cExec(nullptr, query, text) && needed) {
-                        *failure = kfgAdoErrorText(query.lastError());
-                        return false;
-                    }
-                return true;
-            },
-            mOpenDelayMs)) {
-        *pError = failure->isEmpty() ? kfgAdoErrorText(mDatabase.lastError()) : *failure;
-        if (mDatabase.isOpen())
-            mDatabase.close();
-        return false;
-    }
-    // Where a lost session is asked after first, with no name to look up.
-    FSessionPeer(&mPeerHost, &mPeerPort);
-    if (snapshot) {
-        mInTransaction = true;
-        mEnded = false;
-    }
-    return !mReadOnly || FStartReadOnlySession(pError);
-}
-
-bool AdoConnection::FStartReadOnlySession(QString* pError)
-{
-    QSqlQuery query(mDatabase);
-    auto run = [&](const QString& pSql) {
-        if (AdoStatementWatch::cExec(this, query, pSql))
-            return true;
-        *pError = kfgAdoErrorText(query.lastError());
-        return false;
-    };
-    // The statement check reads literals with backslash escapes and double quotes, as the
-    // server does unless these two modes say otherwise.
-    if (!run(QStringLiteral("SET SESSION TRANSACTION READ ONLY"))
-        || !run(QStringLiteral("SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(REPLACE(CONCAT(',', @@SESSION.sql_mode, ','),"
-                               " ',ANSI_QUOTES,', ','), ',NO_BACKSLASH_ESCAPES,', ','))"))
-        || !run(QStringLiteral("SELECT VERSION()")) || !query.next())
-        return false;
-    const bool mariadb = query.value(0).toString().contains(QStringLiteral("MariaDB"), Qt::CaseInsensitive);
-    // MySQL 8 knows the read-only flag by its newer name only.
-    const QString readOnly = AdoStatementWatch::cExec(this, query, QStringLiteral("SELECT @@SESSION.tx_read_only")) ? QStringLiteral("tx_read_only")
-                                                                                        : QStringLiteral("transaction_read_only");
-    QString check = QStringLiteral("SELECT @@SESSION.%1 = 1 AND FIND_IN_SET('ANSI_QUOTES', @@SESSION.sql_mode) = 0"
-                                   " AND FIND_IN_SET('NO_BACKSLASH_ESCAPES', @@SESSION.sql_mode) = 0")
-                        .arg(readOnly);
-    if (mLimits.Seconds > 0) {
-        const QString time = mariadb ? QStringLiteral("max_statement_time = %1").arg(mLimits.Seconds)
-                                     : QStringLiteral("max_execution_time = %1").arg(qint64(mLimits.Seconds) * 1000);
-        if (!run(QStringLiteral("SET SESSION ") + time))
-            return false;
-        check += QStringLiteral(" AND @@SESSION.") + time;
-    }
-    if (mLimits.Rows > 0) {
-        // One row more than the bound comes back, so that a result past it is known as such.
-        const QString rows = QStringLiteral("sql_select_limit = %1").arg(mLimits.Rows + 1);
-        if (!run(QStringLiteral("SET SESSION ") + rows))
-            return false;
-        check += QStringLiteral(" AND @@SESSION.") + rows;
-    }
-    mSessionCheck = check;
-    try {
-        FRequireReadOnlySession();
-    } catch (const AdoError& error) {
-        *pError = error.message();
-        return false;
-    }
-    return true;
-}
-
 void AdoConnection::FRequireReadOnlySession()
 {
-    if (!mReadOnly)
+    if (!mSettings.ReadOnly)
         return;
     FRequireOpen("Open");
-    if (mSqlite) {
-        if (sqlite3_db_readonly(mSqlite, "main") != 1)
+    if (sqlite3* handle = mSession.SqliteHandle()) {
+        if (sqlite3_db_readonly(handle, "main") != 1)
             throw AdoError(kReadOnlySessionLost);
         return;
     }
-    if (mDriver != AdoDriver::MariaDB)
+    if (mSettings.Driver != AdoDriver::MariaDB)
         return;
-    QSqlQuery query(mDatabase);
+    QSqlQuery query(mSession.Database());
     // A check the server did not answer says nothing of the session's mode: its own failure (a
     // session lost, a wait given up) goes on, and the session comes back as any does.
-    if (!AdoStatementWatch::cExec(this, query, mSessionCheck)) {
+    if (!AdoStatementWatch::cExec(this, query, mSession.ReadOnlyCheck())) {
         const QSqlError failure = query.lastError();
         throw AdoError(QStringLiteral("Open: %1").arg(kfgAdoErrorText(failure)), failure.nativeErrorCode().toInt(), false);
     }
@@ -538,36 +307,12 @@ void AdoConnection::FRequireReadOnlySession()
         throw AdoError(kReadOnlySessionLost);
 }
 
-void AdoConnection::FKillStatement(unsigned long pThread)
-{
-    const QString name = mConnectionName + QStringLiteral("-kill");
-    {
-        QSqlDatabase killer = FNewMariaDbDatabase(name);
-        if (killer.open())
-            {
-                QSqlQuery kill(killer);
-                // On a session of its own, called while this one reads: never through this one's waits.
-                AdoStatementWatch::cExec(nullptr, kill, QStringLiteral("KILL QUERY %1").arg(pThread));
-            }
-        killer.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
-void AdoConnection::FStatementStarted(int pSeconds)
-{
-    mStatementDenied = false;
-    mStatementSeconds = pSeconds;
-    mStatementDeadline = pSeconds > 0 ? QDeadlineTimer(std::chrono::seconds(pSeconds))
-                                      : QDeadlineTimer(QDeadlineTimer::Forever);
-}
-
 QString AdoConnection::FBoundStatementText(const QString& pText, int pSeconds)
 {
-    if (pSeconds <= 0 || mDriver != AdoDriver::MariaDB || !cConnected())
+    if (pSeconds <= 0 || mSettings.Driver != AdoDriver::MariaDB || !cConnected())
         return pText;
     if (mServerMariaDb < 0) {
-        QSqlQuery version(mDatabase);
+        QSqlQuery version(mSession.Database());
         mServerMariaDb = AdoStatementWatch::cExec(this, version, QStringLiteral("SELECT VERSION()")) && version.next()
                                  && version.value(0).toString().contains(QStringLiteral("MariaDB"), Qt::CaseInsensitive)
                              ? 1
@@ -582,42 +327,13 @@ QString AdoConnection::FBoundStatementText(const QString& pText, int pSeconds)
     return text.left(6) + QStringLiteral(" /*+ MAX_EXECUTION_TIME(%1) */").arg(qint64(pSeconds) * 1000) + text.mid(6);
 }
 
-bool AdoConnection::FOpenOdbc(QString* pError)
-{
-    mDatabase = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), mConnectionName);
-    QString driver = mOdbcDriver;
-    if (driver.isEmpty())
-        driver = mDriver == AdoDriver::SqlServer ? QStringLiteral("FreeTDS") : QStringLiteral("Oracle");
-    // Every value braced; user and password go in here too, since the driver would otherwise
-    // append them unbraced.
-    QString text = QStringLiteral("DRIVER=%1;").arg(odbcValue(driver));
-    if (mDriver == AdoDriver::SqlServer) {
-        text += QStringLiteral("SERVER=%1;").arg(odbcValue(mServer));
-        if (mPort > 0)
-            text += QStringLiteral("PORT=%1;").arg(mPort);
-        text += QStringLiteral("DATABASE=%1;").arg(odbcValue(mDatabaseName));
-    } else {
-        const QString descriptor = QStringLiteral("//%1:%2/%3").arg(mServer).arg(mPort > 0 ? mPort : 1521).arg(mDatabaseName);
-        text += QStringLiteral("DBQ=%1;").arg(odbcValue(descriptor));
-    }
-    text += QStringLiteral("UID=%1;PWD=%2;").arg(odbcValue(mUserName), odbcValue(mPassword));
-    mDatabase.setDatabaseName(text);
-    if (mConnectTimeout > 0)
-        mDatabase.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(mConnectTimeout));
-    if (!mDatabase.open()) {
-        *pError = kfgAdoErrorText(mDatabase.lastError());
-        return false;
-    }
-    return true;
-}
-
 void AdoConnection::FRequireNotAside(const char* pOperation) const
 {
     // One thread at a time: a window's event handled while a wait's statement runs elsewhere. The
     // refusal may reach a box: it is in the user's words.
     Q_UNUSED(pOperation);
     if (mRunner->Aside())
-        throw AdoError(kAdoWaitsForAnother);
+        throw AdoError(adoWaitsForAnother());
 }
 
 void AdoConnection::FRequireOpen(const char* pOperation) const
@@ -625,24 +341,218 @@ void AdoConnection::FRequireOpen(const char* pOperation) const
     FRequireNotAside(pOperation);
     if (!cConnected())
         throw AdoError(QStringLiteral("%1: the connection is not open").arg(QLatin1String(pOperation)), kAdoNotOpen,
-                       mDriver == AdoDriver::SQLite);
+                       mSettings.Driver == AdoDriver::SQLite);
 }
 
-// Server errors after which the session, and with it its transaction, is gone.
-bool AdoConnection::FSessionLost(int pCode)
+bool AdoConnection::FServerRun(const std::function<bool()>& pRun, bool pLayer, LetGo pLetGo)
 {
-    switch (pCode) {
-    case kAdoNotOpen:
-    case 1053:  // the server shuts down
-    case 1927:  // the session was killed
-    case 2006:  // the server has gone away
-    case 2013:  // lost connection during the statement
-    case 2055:  // lost connection
-    case 4031:  // disconnected by the server for idleness
-        return true;
-    default:
+    bool done = false;
+    try {
+        done = mRunner->FServerRun(pRun, pLayer, pLetGo, mInTransaction);
+    } catch (...) {
+        FSessionFate();
+        mFileWait->FBusyEnded();
+        throw;
+    }
+    FSessionFate();
+    mFileWait->FBusyEnded();
+    return done;
+}
+
+bool AdoConnection::FPrepare(QSqlQuery& pQuery, const QString& pText, bool pLayer)
+{
+    return FServerRun([&] { return pQuery.prepare(pText); }, pLayer);
+}
+
+void AdoConnection::FSessionFate()
+{
+    switch (mRunner->FTakeFate()) {
+    case AdoStatementRunner::Fate::Kept:
+        break;
+    case AdoStatementRunner::Fate::Went:
+        // The statement failed because the session is gone (the network dropped it, the server
+        // ended it): it comes back before the next statement.
+        mComeBack->FMarkLost();
+        break;
+    case AdoStatementRunner::Fate::Ended:
+        // The rollback would wait for the silent server: the session was ended, and the server
+        // rolls its transaction back when it learns of it; the command's later statements would
+        // wait for it again, so it comes back at the user's next command.
+        cClose();
+        mComeBack->FMarkLost(true);
+        break;
+    }
+}
+
+void AdoConnection::cKeepSessionSetting(const QString& pKey, const QString& pStatement)
+{
+    if (mSettings.Driver != AdoDriver::MariaDB)
+        return;
+    if (pStatement.isEmpty())
+        mSessionSettings.erase(pKey);
+    else
+        mSessionSettings[pKey] = pStatement;
+}
+
+void AdoConnection::cSessionLockTaken(const QString& pName)
+{
+    if (mSettings.Driver == AdoDriver::MariaDB && std::find(mSessionLocks.begin(), mSessionLocks.end(), pName) == mSessionLocks.end())
+        mSessionLocks.push_back(pName);
+}
+
+void AdoConnection::cSessionLockReleased(const QString& pName)
+{
+    mSessionLocks.erase(std::remove(mSessionLocks.begin(), mSessionLocks.end(), pName), mSessionLocks.end());
+}
+
+bool AdoConnection::FComeBackAllowed() const
+{
+    if (mInTransaction || mRunner->Aside() || mSettings.Driver != AdoDriver::MariaDB || adoCommandWait().GivenUp
+        || mRunner->RowWaitGivenUp() || adoEnding().load() || adoNoComeBack() > 0 || adoBoundedWaits() > 0
+        || !adoWriterWaitHook())
+        return false;
+    // A named lock of the lost session is gone with it: the work that took it does not go on as
+    // though it held it.
+    if (!mSessionLocks.empty())
+        return false;
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
+void AdoConnection::FComeBackIfLost()
+{
+    if (mSettings.Driver != AdoDriver::MariaDB || mInTransaction || mRunner->Aside())
+        return;
+    // A session that went since the connection's last statement (the network dropped it, the
+    // server ended it or restarted) is found before a statement is sent to it: the socket says so
+    // at no cost. Never beside a statement that still runs on the connection's thread.
+    if (!mComeBack->Lost() && cConnected() && !mRunner->FWorkerBusy() && mSession.cGone()) {
+        cClose();
+        mComeBack->FMarkLost();
+    }
+    if (!mComeBack->Lost() || !FComeBackAllowed())
+        return;
+    // Attempts that failed a moment ago are made again at the user's next command, not at each of
+    // the statements this one goes on with.
+    if (!mComeBack->FDueNow())
+        return;
+    FComeBack(kAdoComeBackSeconds, kAdoComeBackPauseMs, kAdoComeBackAttempts);
+}
+
+bool AdoConnection::FComeBack(int pConnectSeconds, int pPauseMs, int pAttempts)
+{
+    const bool opened = mComeBack->FAttempts(
+        [this](int pSeconds) {
+            const int connect = mSettings.ConnectTimeout;
+            mSettings.ConnectTimeout = pSeconds;
+            const bool done = cOpen();
+            mSettings.ConnectTimeout = connect;
+            return done;
+        },
+        mSettings.UserName, mSettings.Password, mSettings.DatabaseName, pConnectSeconds, pPauseMs, pAttempts);
+    // Still out of reach: the statement fails as on a closed connection, and the user's next
+    // command tries again.
+    if (!opened) {
+        cClose();
+        mComeBack->FMarkLost(true);
         return false;
     }
+    // What the program keeps alive on the session (the user's presence, his model's lock) is
+    // renewed now, before the command's own statement.
+    if (adoComeBackHook() && !mInComeBackHook) {
+        const ComeBackHook hook = adoComeBackHook();
+        mInComeBackHook = true;
+        try {
+            hook(*this);
+        } catch (...) {
+            // The program's renewal is its own: the statement goes on whatever it met.
+        }
+        mInComeBackHook = false;
+    }
+    return cConnected();
+}
+
+bool AdoConnection::cComeBack(int pConnectSeconds, int pPauseMs, int pAttempts)
+{
+    if (mInTransaction || mRunner->Aside())
+        return cConnected();
+    if (mSettings.Driver != AdoDriver::MariaDB)
+        return cConnected() || cOpen();
+    if (cConnected() && !mComeBack->Lost() && !mRunner->FWorkerBusy() && !mSession.cGone())
+        return true;
+    cClose();
+    mComeBack->FMarkLost();
+    // A session lock went with the lost session: no session comes back under the work that took it.
+    if (!mSessionLocks.empty())
+        return false;
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!adoWriterWaitHook() || !application || QThread::currentThread() != application->thread()) {
+        if (cOpen())
+            return true;
+        mComeBack->FMarkLost();
+        return false;
+    }
+    return FComeBack(pConnectSeconds > 0 ? pConnectSeconds : kAdoComeBackSeconds,
+                     pPauseMs >= 0 ? pPauseMs : kAdoComeBackPauseMs, pAttempts);
+}
+
+bool AdoConnection::FComeBackAfterFailure(const AdoError& pError, bool pMayRunAgain)
+{
+    if (mSettings.Driver != AdoDriver::MariaDB || !FSessionLost(pError.code()) || pError.code() == kAdoNotOpen
+        || pError.rowWaitGivenUp() || mInTransaction)
+        return false;
+    mComeBack->FMarkLost();
+    // A statement whose answer was lost may have done its work: a write is never sent twice. The
+    // client library says "gone away" only where it could not send the statement at all.
+    if (!pMayRunAgain && pError.code() != 2006)
+        return false;
+    if (!FComeBackAllowed())
+        return false;
+    cClose();
+    return FComeBack(kAdoComeBackSeconds, kAdoComeBackPauseMs, kAdoComeBackAttempts);
+}
+
+AdoConnection::RowLockWaits::RowLockWaits(AdoConnection* pConnection)
+{
+    // The wait is shown by the interface thread's windows; a statement of another thread (a
+    // refresh of its own) runs as it always did.
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!pConnection || pConnection->Driver() != AdoDriver::MariaDB || !application
+        || QThread::currentThread() != application->thread())
+        return;
+    if (pConnection->Runner().FRowWaitsEnter())
+        mConnection = pConnection;
+}
+
+AdoConnection::RowLockWaits::~RowLockWaits()
+{
+    if (mConnection)
+        mConnection->Runner().FRowWaitsLeave();
+}
+
+bool AdoConnection::RowLockWaits::cGivenUp() const
+{
+    return mConnection && mConnection->Runner().RowWaitGivenUp();
+}
+
+bool AdoConnection::cLost() const
+{
+    return mComeBack->Lost();
+}
+
+quint64 AdoConnection::FComeBacks() const
+{
+    return mComeBack->ComeBacks();
+}
+
+void AdoConnection::cSetComeBackHook(ComeBackHook pHook)
+{
+    adoComeBackHook() = std::move(pHook);
+}
+
+quint64 AdoConnection::cUserInputTurns()
+{
+    return AdoComeBack::cInputTurns();
 }
 
 namespace {
@@ -661,7 +571,7 @@ bool AdoConnection::cTransactionStands()
         return false;
     // A statement that failed past the layer (or one whose failure it did not see) may have
     // ended it: SQLite says so at no cost.
-    if (!mEnded && mSqlite && sqlite3_get_autocommit(mSqlite) != 0) {
+    if (!mEnded && mSession.SqliteHandle() && sqlite3_get_autocommit(mSession.SqliteHandle()) != 0) {
         mEnded = true;
         mEndedMessage = QStringLiteral("the database rolled the transaction back");
         mEndedCode = SQLITE_ABORT;
@@ -672,7 +582,7 @@ bool AdoConnection::cTransactionStands()
 
 AdoError AdoConnection::cTransactionEnd() const
 {
-    AdoError error(mEndedMessage, mEndedCode, mSqlite != nullptr || mDriver == AdoDriver::SQLite);
+    AdoError error(mEndedMessage, mEndedCode, mSession.SqliteHandle() != nullptr || mSettings.Driver == AdoDriver::SQLite);
     error.FSetEnded(mServerEnds > 0);
     return error;
 }
@@ -683,7 +593,7 @@ void AdoConnection::FRequireStanding(const char* pOperation)
     if (!mInTransaction || cTransactionStands())
         return;
     AdoError error(QStringLiteral("%1: the database had ended the transaction (%2)").arg(QLatin1String(pOperation), mEndedMessage),
-                   mEndedCode, mSqlite != nullptr || mDriver == AdoDriver::SQLite);
+                   mEndedCode, mSession.SqliteHandle() != nullptr || mSettings.Driver == AdoDriver::SQLite);
     error.FSetEnded(true);
     throw error;
 }
@@ -692,13 +602,13 @@ AdoError AdoConnection::FStatementFailed(const AdoError& pError)
 {
     AdoError error = pError;
     // The session is gone: the next statement outside a transaction opens it again.
-    if (mDriver == AdoDriver::MariaDB && FSessionLost(error.code()) && error.code() != kAdoNotOpen)
+    if (mSettings.Driver == AdoDriver::MariaDB && FSessionLost(error.code()) && error.code() != kAdoNotOpen)
         mComeBack->FMarkLost();
     if (!mInTransaction || error.transactionEnded())
         return error;
     // A command the user gave up: the program stopped it, the server ended nothing, and its
     // rollback is what comes; asking would cost a round trip on a slow server.
-    if (error.rowWaitGivenUp() && mDriver == AdoDriver::MariaDB && cConnected())
+    if (error.rowWaitGivenUp() && mSettings.Driver == AdoDriver::MariaDB && cConnected())
         return error;
     if (mEnded) {
         error.FSetEnded(true);
@@ -707,15 +617,15 @@ AdoError AdoConnection::FStatementFailed(const AdoError& pError)
     if (error.deadlockVictim())
         ++mDeadlockVictims;
     bool ended = false;
-    if (mSqlite) {
-        ended = sqlite3_get_autocommit(mSqlite) != 0;
+    if (sqlite3* handle = mSession.SqliteHandle()) {
+        ended = sqlite3_get_autocommit(handle) != 0;
     } else if (!cConnected() || FSessionLost(error.code())) {
         ended = true;
-    } else if (mDriver == AdoDriver::MariaDB) {
+    } else if (mSettings.Driver == AdoDriver::MariaDB) {
         // The server knows: a deadlock's victim is rolled back whole, a lock wait's time-out
         // only the statement (unless the server is set otherwise), a named lock's deadlock
         // nothing.
-        QSqlQuery probe(mDatabase);
+        QSqlQuery probe(mSession.Database());
         bool asked = false;
         {
             const AdoStatementRunner::LayerScope layer(*mRunner);
@@ -743,7 +653,7 @@ void AdoConnection::FEndEnded()
     // Nothing is left to undo; the rollback only tells the driver, which may answer that no
     // transaction is open.
     if (cConnected())
-        adoTransactionCall(this, mDatabase, &QSqlDatabase::rollback, "ROLLBACK");
+        adoTransactionCall(this, mSession.Database(), &QSqlDatabase::rollback, "ROLLBACK");
     mInTransaction = false;
     mEnded = false;
     FTransactionEnded();
@@ -756,7 +666,7 @@ void AdoConnection::BeginTrans()
 
 void AdoConnection::FBeginTrans(bool pWriter)
 {
-    mComeBack->FComeBackIfLost();
+    FComeBackIfLost();
     FRequireOpen("BeginTrans");
     if (mInTransaction)
         throw AdoError(QStringLiteral("BeginTrans: a transaction is already open"));
@@ -767,31 +677,31 @@ void AdoConnection::FBeginTrans(bool pWriter)
         lost.FSetRunHoldLost();
         throw lost;
     }
-    if (pWriter && mSqlite) {
+    if (sqlite3* handle = pWriter ? mSession.SqliteHandle() : nullptr) {
         // Straight to the library, as a savepoint goes: its code tells a busy file.
         const QString begin = QStringLiteral("BEGIN IMMEDIATE");
         AdoStatementWatch watch(this, begin);
-        const int begun = sqlite3_exec(mSqlite, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        const int begun = sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         mFileWait->FBusyEnded();
         if (begun != SQLITE_OK)
-            throw AdoError(QStringLiteral("BeginTrans: ") + QString::fromUtf8(sqlite3_errmsg(mSqlite)).trimmed(),
-                           sqlite3_extended_errcode(mSqlite), true);
+            throw AdoError(QStringLiteral("BeginTrans: ") + QString::fromUtf8(sqlite3_errmsg(handle)).trimmed(),
+                           sqlite3_extended_errcode(handle), true);
         watch.cEnd(true);
     } else {
         bool begun = false;
         try {
-            begun = adoTransactionCall(this, mDatabase, &QSqlDatabase::transaction, "BEGIN");
+            begun = adoTransactionCall(this, mSession.Database(), &QSqlDatabase::transaction, "BEGIN");
         } catch (const AdoError&) {
             // Given up in its wait, the begin still runs on the connection's thread: the rollback
             // behind it, which nobody waits for, ends what it began before anything else is sent.
             if (mRunner->FPostsLayerWork())
-                mRunner->FPostLayerWork([database = mDatabase]() mutable { database.rollback(); });
+                mRunner->FPostLayerWork([database = mSession.Database()]() mutable { database.rollback(); });
             throw;
         }
         if (!begun) {
-            const QSqlError failure = mDatabase.lastError();
+            const QSqlError failure = mSession.Database().lastError();
             throw AdoError(QStringLiteral("BeginTrans: %1").arg(kfgAdoErrorText(failure)),
-                           failure.nativeErrorCode().toInt(), mSqlite != nullptr);
+                           failure.nativeErrorCode().toInt(), mSession.SqliteHandle() != nullptr);
         }
     }
     mInTransaction = true;
@@ -800,21 +710,21 @@ void AdoConnection::FBeginTrans(bool pWriter)
 
 void AdoConnection::BeginReadSnapshot()
 {
-    mComeBack->FComeBackIfLost();
+    FComeBackIfLost();
     FRequireOpen("BeginReadSnapshot");
     if (mInTransaction)
         throw AdoError(QStringLiteral("BeginReadSnapshot: a transaction is already open"));
-    if (mDriver != AdoDriver::MariaDB && !mSqlite) {
+    if (mSettings.Driver != AdoDriver::MariaDB && !mSession.SqliteHandle()) {
         BeginTrans();
         return;
     }
-    QSqlQuery query(mDatabase);
+    QSqlQuery query(mSession.Database());
     const auto refused = [&](const char* pStep) {
         const QSqlError failure = query.lastError();
         return AdoError(QStringLiteral("BeginReadSnapshot (%1): %2").arg(QLatin1String(pStep), kfgAdoErrorText(failure)),
-                        failure.nativeErrorCode().toInt(), mSqlite != nullptr);
+                        failure.nativeErrorCode().toInt(), mSession.SqliteHandle() != nullptr);
     };
-    if (mDriver == AdoDriver::MariaDB) {
+    if (mSettings.Driver == AdoDriver::MariaDB) {
         // The level is set for the next transaction only: the session keeps its own.
         if (!AdoStatementWatch::cExec(this, query, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")))
             throw refused("isolation");
@@ -847,12 +757,26 @@ void AdoConnection::CommitTrans()
         FEndEnded();
         throw;
     }
-    if (!adoTransactionCall(this, mDatabase, &QSqlDatabase::commit, "COMMIT")) {
-        const QSqlError failure = mDatabase.lastError();
-        const AdoError error = FStatementFailed(AdoError(QStringLiteral("CommitTrans: %1").arg(kfgAdoErrorText(failure)),
-                                                         failure.nativeErrorCode().toInt(), mSqlite != nullptr));
+    // A run that lost its hold of the repository keeps nothing of its window.
+    if (mRunHold)
+        mRunHold->FCommitAsked();
+    // On a server the commit goes with its mark, so that a lost answer is settled from the rows.
+    const bool marked = mCommitCheck->FApplies();
+    AdoError failure{QString()};
+    if (marked ? !mCommitCheck->FCommit(failure)
+               : !adoTransactionCall(this, mSession.Database(), &QSqlDatabase::commit, "COMMIT")) {
+        if (!marked) {
+            const QSqlError refusal = mSession.Database().lastError();
+            failure = AdoError(QStringLiteral("CommitTrans: %1").arg(kfgAdoErrorText(refusal)),
+                               refusal.nativeErrorCode().toInt(), mSession.SqliteHandle() != nullptr);
+        }
+        AdoError error = FStatementFailed(failure);
         if (error.transactionEnded())
             FEndEnded();
+        // Its answer lost: done where the rows say it committed, else refused as not written (or
+        // as not known).
+        if (marked && mCommitCheck->FSettled(error))
+            return;
         throw error;
     }
     mInTransaction = false;
@@ -869,7 +793,7 @@ void AdoConnection::RollbackTrans()
         // connection sends nothing before it.
         mInTransaction = false;
         mEnded = false;
-        mRunner->FPostLayerWork([database = mDatabase]() mutable { database.rollback(); });
+        mRunner->FPostLayerWork([database = mSession.Database()]() mutable { database.rollback(); });
         FTransactionEnded();
         return;
     }
@@ -878,10 +802,10 @@ void AdoConnection::RollbackTrans()
     mEnded = false;
     // A transaction the database ended has nothing left to undo, and SQLite says no transaction
     // is open.
-    const bool rolledBack = adoTransactionCall(this, mDatabase, &QSqlDatabase::rollback, "ROLLBACK") || ended;
+    const bool rolledBack = adoTransactionCall(this, mSession.Database(), &QSqlDatabase::rollback, "ROLLBACK") || ended;
     FTransactionEnded();
     if (!rolledBack)
-        throw AdoError(QStringLiteral("RollbackTrans: %1").arg(kfgAdoErrorText(mDatabase.lastError())));
+        throw AdoError(QStringLiteral("RollbackTrans: %1").arg(kfgAdoErrorText(mSession.Database().lastError())));
 }
 
 bool AdoConnection::cDeferWhileInTransaction(QObject* pContext, std::function<void()> pWork)
@@ -906,7 +830,7 @@ QString AdoConnection::cWriterWorkWords(WriterWork pWork)
     case WriterWork::RepairingModels: return QStringLiteral("está reparando todos los modelos del repositorio");
     case WriterWork::Unsaid: break;
     }
-    return QStringLiteral("está haciendo una operación que escribe los mismos datos");
+    return adoUnsaidWorkWords();
 }
 
 void AdoConnection::cSetStatementHook(StatementHook pHook)
@@ -971,11 +895,11 @@ QString adoHeldWork(const std::vector<bool>& pHeld)
 
 QString AdoConnection::FWriterHolderWork(const QString& pName)
 {
-    QSqlQuery query(mDatabase);
+    QSqlQuery query(mSession.Database());
     QStringList columns;
     for (int work = 1; work <= kAdoWriterWorks; ++work)
         columns << QStringLiteral("IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))");
-    mRunner->FPrepare(query, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
+    FPrepare(query, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
     for (int work = 1; work <= kAdoWriterWorks; ++work)
         query.addBindValue(adoWriterWorkLock(pName, work));
     if (AdoStatementWatch::cExecPrepared(this, query) && query.next())
@@ -996,13 +920,13 @@ QString AdoConnection::cWritersHolder(const QString& pName)
 {
     FRequireOpen("cWritersHolder");
     FRequireNotAside("cWritersHolder");
-    if (mDriver != AdoDriver::MariaDB)
+    if (mSettings.Driver != AdoDriver::MariaDB)
         return QString();
-    QSqlQuery query(mDatabase);
+    QSqlQuery query(mSession.Database());
     QStringList columns;
     for (int work = 0; work <= kAdoWriterWorks; ++work)
         columns << QStringLiteral("IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))");
-    mRunner->FPrepare(query, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
+    FPrepare(query, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
     query.addBindValue(pName);
     for (int work = 1; work <= kAdoWriterWorks; ++work)
         query.addBindValue(adoWriterWorkLock(pName, work));
@@ -1018,122 +942,16 @@ QString AdoConnection::cWritersHolder(const QString& pName)
     return cWriterWorkWords(WriterWork::Unsaid);
 }
 
-MYSQL* AdoConnection::FMySqlHandle() const
-{
-    if (mDriver != AdoDriver::MariaDB || !mDatabase.isValid() || !mDatabase.driver())
-        return nullptr;
-    const QVariant handle = mDatabase.driver()->handle();
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0))
-        return nullptr;
-    return *static_cast<MYSQL* const*>(handle.constData());
-}
-
-bool AdoConnection::FSessionPeer(QString* pHost, int* pPort) const
-{
-    MYSQL* mysql = FMySqlHandle();
-    const my_socket socket = mysql ? mysql_get_socket(mysql) : my_socket(-1);
-    if (socket == my_socket(-1))
-        return false;
-    sockaddr_storage peer{};
-    socklen_t length = sizeof(peer);
-    if (::getpeername(int(socket), reinterpret_cast<sockaddr*>(&peer), &length) != 0)
-        return false;
-    char text[INET6_ADDRSTRLEN] = {};
-    if (peer.ss_family == AF_INET) {
-        const auto* address = reinterpret_cast<const sockaddr_in*>(&peer);
-        if (!::inet_ntop(AF_INET, &address->sin_addr, text, sizeof(text)))
-            return false;
-        *pPort = ntohs(address->sin_port);
-    } else if (peer.ss_family == AF_INET6) {
-        const auto* address = reinterpret_cast<const sockaddr_in6*>(&peer);
-        if (!::inet_ntop(AF_INET6, &address->sin6_addr, text, sizeof(text)))
-            return false;
-        *pPort = ntohs(address->sin6_port);
-    } else {
-        return false;
-    }
-    *pHost = QString::fromLatin1(text);
-    return true;
-}
-
-bool AdoConnection::FSessionGone() const
-{
-    MYSQL* mysql = FMySqlHandle();
-    if (!mysql)
-        return false;
-    if (FSessionLost(int(mysql_errno(mysql))))
-        return true;
-    // A prepared statement tells its own failure: the socket says whether the server is still
-    // at the other end of it.
-    const my_socket socket = mysql_get_socket(mysql);
-    if (socket == my_socket(-1))
-        return true;
-    pollfd ready{int(socket), POLLIN, 0};
-    if (::poll(&ready, 1, 0) <= 0)
-        return false;
-    if (ready.revents & (POLLERR | POLLHUP | POLLNVAL))
-        return true;
-    char byte = 0;
-    const ssize_t peeked = ::recv(int(socket), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    return peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
-}
-
-QString AdoConnection::FWatchHost() const
-{
-    // The address the session reached, so that the wait's own session looks no name up: a lookup
-    // holds the thread that makes it, for as long as the network leaves it unanswered.
-    QString host;
-    int port = 0;
-    return FSessionPeer(&host, &port) ? host : mServer.trimmed();
-}
-
-int AdoConnection::FWatchPort() const
-{
-    QString host;
-    int port = 0;
-    return FSessionPeer(&host, &port) ? port : mPort;
-}
-
-void AdoConnection::FCutSession()
-{
-    MYSQL* mysql = FMySqlHandle();
-    if (!mysql)
-        return;
-    const my_socket socket = mysql_get_socket(mysql);
-    if (socket != my_socket(-1))
-        ::shutdown(int(socket), SHUT_RDWR);
-}
-
-bool AdoConnection::cComeBack(int pConnectSeconds, int pPauseMs, int pAttempts)
-{
-    return mComeBack->cComeBack(pConnectSeconds, pPauseMs, pAttempts);
-}
-
-bool AdoConnection::cLost() const
-{
-    return mComeBack->Lost();
-}
-
-quint64 AdoConnection::FComeBacks() const
-{
-    return mComeBack->ComeBacks();
-}
-
-void AdoConnection::cSetComeBackHook(ComeBackHook pHook)
-{
-    AdoComeBack::cSetHook(std::move(pHook));
-}
-
 bool AdoConnection::cAnswersWithin(int pMilliseconds)
 {
     if (!cConnected() || mRunner->Aside())
         return false;
-    if (mDriver != AdoDriver::MariaDB)
+    if (mSettings.Driver != AdoDriver::MariaDB)
         return true;
     bool answered = false;
     const AdoStatementRunner::AsideEnd end = mRunner->FRunAside(
         [&] {
-            QSqlQuery probe(mDatabase);
+            QSqlQuery probe(mSession.Database());
             answered = AdoStatementWatch::cExec(this, probe, QStringLiteral("SELECT 1")) && probe.next();
         },
         pMilliseconds, nullptr, 0);
@@ -1146,7 +964,7 @@ bool AdoConnection::cAnswersWithin(int pMilliseconds)
 
 void AdoConnection::cLeaveFileToOthers() const
 {
-    if (mDriver == AdoDriver::SQLite)
+    if (mSettings.Driver == AdoDriver::SQLite)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -1159,7 +977,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     FRequireStanding("cSerialiseWriters");
     using AsideEnd = AdoStatementRunner::AsideEnd;
     // Shared with the connection's thread, where a first try given up may still run.
-    auto statement = std::make_shared<QSqlQuery>(mDatabase);
+    auto statement = std::make_shared<QSqlQuery>(mSession.Database());
     QSqlQuery& query = *statement;
     struct statementDrop
     {
@@ -1170,9 +988,9 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     const auto failed = [&](QSqlQuery& pQuery) {
         const QSqlError failure = pQuery.lastError();
         return FStatementFailed(AdoError(QStringLiteral("cSerialiseWriters: %1").arg(kfgAdoErrorText(failure)),
-                                         failure.nativeErrorCode().toInt(), mSqlite != nullptr));
+                                         failure.nativeErrorCode().toInt(), mSession.SqliteHandle() != nullptr));
     };
-    if (mDriver == AdoDriver::SQLite) {
+    if (mSettings.Driver == AdoDriver::SQLite) {
         bool plain = !pTable.isEmpty();
         for (const QChar c : pTable)
             plain = plain && (c.isLetterOrNumber() || c == u'_') && c.unicode() < 128;
@@ -1183,14 +1001,14 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
             throw failed(query);
         return;
     }
-    if (mDriver != AdoDriver::MariaDB)
+    if (mSettings.Driver != AdoDriver::MariaDB)
         return;
     if (std::find(mWriterLocks.begin(), mWriterLocks.end(), pName) != mWriterLocks.end())
         return;
     const WriterWaitHook hook = adoWriterWaitHook();
     // Without a hook to show the wait and let the user give it up, well inside the time the
     // client waits for any answer; with one, for as long as the other works.
-    const int bound = mAnswerTimeout > 0 ? std::clamp(mAnswerTimeout / 2, 1, 30) : 30;
+    const int bound = mSettings.AnswerTimeout > 0 ? std::clamp(mSettings.AnswerTimeout / 2, 1, 30) : 30;
     const bool said = pWork != WriterWork::Unsaid;
     // The work's own name is taken with the name, so that who waits can tell what the holder does.
     // Prepared by the first try itself, off this thread: a Cancelar during the preparation lets it
@@ -1346,8 +1164,9 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
             QStringList names{pName};
             for (int held = 1; held <= kAdoWriterWorks; ++held)
                 names << adoWriterWorkLock(pName, held);
-            AdoWriterWatch watch({FWatchHost(), FWatchPort(), mUserName, mPassword, mDatabaseName, kAdoWaitConnectSeconds,
-                                  mAnswerTimeout},
+            AdoWriterWatch watch({mSession.WatchHost(), mSession.WatchPort(), mSettings.UserName, mSettings.Password,
+                                  mSettings.DatabaseName, kAdoWaitConnectSeconds,
+                                  mSettings.AnswerTimeout},
                                  names, kAdoWaitAskMs);
             quint64 heard = 0;
             QElapsedTimer sinceTry;
@@ -1422,7 +1241,7 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     // A rollback over a session whose server does not answer would wait for it: the session is
     // ended instead, and the server rolls the transaction back when it learns of it.
     if (cut) {
-        FCutSession();
+        mSession.cCut();
         cClose();
         mComeBack->FMarkLost(true);
     } else if (silent) {
@@ -1449,7 +1268,7 @@ void AdoConnection::FTransactionEnded()
     const std::vector<QString> locks = std::move(mWriterLocks);
     mWriterLocks.clear();
     if (!locks.empty() && cConnected() && mRunner->FPostsLayerWork()) {
-        mRunner->FPostLayerWork([database = mDatabase, locks] {
+        mRunner->FPostLayerWork([database = mSession.Database(), locks] {
             QSqlQuery release(database);
             if (!release.prepare(QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))")))
                 return;
@@ -1459,10 +1278,10 @@ void AdoConnection::FTransactionEnded()
             }
         });
     } else if (!locks.empty() && cConnected()) {
-        QSqlQuery release(mDatabase);
+        QSqlQuery release(mSession.Database());
         const AdoStatementRunner::LayerScope layer(*mRunner);
         try {
-            mRunner->FPrepare(release, QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))"), true);
+            FPrepare(release, QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))"), true);
             for (const QString& name : locks) {
                 release.bindValue(0, name);
                 AdoStatementWatch::cExecPrepared(this, release);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/AdoError.h"
+#include "platform/AdoSession.h"
 #include "platform/AdoTypes.h"
+#include "platform/AdoWaitTypes.h"
 
 #include <QDeadlineTimer>
 #include <QPointer>
@@ -9,12 +11,14 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 class AdoCollation;
 class AdoComeBack;
+class AdoCommitCheck;
 class AdoJoinedUnits;
 class AdoQuery;
 class AdoRunHold;
@@ -23,23 +27,10 @@ class AdoStatementRunner;
 struct sqlite3;
 struct st_mysql;
 
-// Which database engine a connection reaches. The MS-Access kinds of the system open an SQLite
-// file; the MySQL kind opens MariaDB/MySQL; SQL Server and Oracle go through ODBC.
-enum class AdoDriver { None, SQLite, MariaDB, SqlServer, Oracle };
-
-// How long one statement of a read-only session may run and how much of its result the layer
-// may hold in memory (every result is read whole); 0 = no bound. The defaults are far above
-// what any report over a large repository needs, and end what a typed statement cannot end by
-// itself (an endless recursive query, a cross join of large tables, a sleep).
-struct AdoStatementLimits
-{
-    int Seconds = 60;
-    qint64 Rows = 1'000'000;
-    qint64 Bytes = qint64(1) << 30;
-};
-
-// One connection to the repository database, over one QSqlDatabase of its own. Settings are
-// given field by field; none of them is ever joined into an option text that a value could
+// One connection to the repository database, over one driver's session of its own (AdoSession),
+// which it opens again when the session is lost: what it hands out (its collation, its runner and
+// waits, the settings its commands made) lives through that and stays the same object. Settings
+// are given field by field; none of them is ever joined into an option text that a value could
 // extend.
 class AdoConnection
 {
@@ -50,50 +41,50 @@ public:
     AdoConnection& operator=(const AdoConnection&) = delete;
 
     // Settings; they take effect at the next cOpen.
-    void cSetDriver(AdoDriver pDriver) { mDriver = pDriver; }
+    void cSetDriver(AdoDriver pDriver) { mSettings.Driver = pDriver; }
     // SQLite: the database file; the others: the server's host name.
     void cSetServer(const QString& pServer)
     {
-        mServer = pServer;
-        mPeerHost.clear();
+        mSettings.Server = pServer;
+        mSession.FForgetPeer();
     }
     void cSetPort(int pPort)
     {
-        mPort = pPort;
-        mPeerHost.clear();
+        mSettings.Port = pPort;
+        mSession.FForgetPeer();
     }
-    void cSetDatabaseName(const QString& pDatabase) { mDatabaseName = pDatabase; }
-    void cSetUserName(const QString& pUser) { mUserName = pUser; }
-    void cSetPassword(const QString& pPassword) { mPassword = pPassword; }
+    void cSetDatabaseName(const QString& pDatabase) { mSettings.DatabaseName = pDatabase; }
+    void cSetUserName(const QString& pUser) { mSettings.UserName = pUser; }
+    void cSetPassword(const QString& pPassword) { mSettings.Password = pPassword; }
     // Seconds to wait for the server when connecting (0 = the answer time-out on MariaDB, the
     // driver's default elsewhere).
-    void cSetConnectTimeout(int pSeconds) { mConnectTimeout = pSeconds; }
-    int ConnectTimeout() const { return mConnectTimeout; }
+    void cSetConnectTimeout(int pSeconds) { mSettings.ConnectTimeout = pSeconds; }
+    int ConnectTimeout() const { return mSettings.ConnectTimeout; }
     // MariaDB: seconds to wait for the server to take a request or to answer it (0 = no bound).
     // Past it the statement fails and the session counts as lost, so a network that goes silent
     // never holds the window for longer. A read-only session's bound is the longer of this and
     // its statements' own time bound plus kAdoStatementAnswerMargin, so that the server's own
     // reason for stopping a statement comes back first.
-    void cSetAnswerTimeout(int pSeconds) { mAnswerTimeout = pSeconds; }
-    int AnswerTimeout() const { return mAnswerTimeout; }
+    void cSetAnswerTimeout(int pSeconds) { mSettings.AnswerTimeout = pSeconds; }
+    int AnswerTimeout() const { return mSettings.AnswerTimeout; }
     static constexpr int kAdoAnswerTimeoutDefault = 60;
-    static constexpr int kAdoStatementAnswerMargin = 10;
+    static constexpr int kAdoStatementAnswerMargin = AdoSession::kStatementAnswerMargin;
     // ODBC driver name of the SQL Server and Oracle kinds ("FreeTDS" by default for SQL Server).
-    void cSetOdbcDriver(const QString& pDriver) { mOdbcDriver = pDriver; }
+    void cSetOdbcDriver(const QString& pDriver) { mSettings.OdbcDriver = pDriver; }
     // SQLite only: allow a missing file to be created as a new empty database. Off by default,
     // so that a mistyped path never yields an empty repository.
-    void cSetCreateIfMissing(bool pCreate) { mCreateIfMissing = pCreate; }
+    void cSetCreateIfMissing(bool pCreate) { mSettings.CreateIfMissing = pCreate; }
     // Read-only mode, for statements that users type or load from files: SQLite opens the file
     // read-only with query_only set and an authorizer that lets statements read and nothing
     // else; MariaDB runs a session whose transactions are read-only, checked before every
     // statement. On both, queries accept one SELECT only and refuse every other command
     // (adoReadOnlyRefusal), and each statement runs within the statement limits.
-    void cSetReadOnly(bool pReadOnly) { mReadOnly = pReadOnly; }
-    bool ReadOnly() const { return mReadOnly; }
+    void cSetReadOnly(bool pReadOnly) { mSettings.ReadOnly = pReadOnly; }
+    bool ReadOnly() const { return mSettings.ReadOnly; }
     // The bounds of a read-only session's statements. The server's own bounds of a MariaDB
     // session (its statement time and its row limit) are set by the next cOpen.
-    void cSetStatementLimits(const AdoStatementLimits& pLimits) { mLimits = pLimits; }
-    const AdoStatementLimits& StatementLimits() const { return mLimits; }
+    void cSetStatementLimits(const AdoStatementLimits& pLimits) { mSettings.Limits = pLimits; }
+    const AdoStatementLimits& StatementLimits() const { return mSettings.Limits; }
     // The data type of a column of a stored table (ftUnknown when the table or column is not
     // known); results take it for the columns they read straight from a table.
     using ColumnTypeResolver = std::function<TFieldType(const QString& pTable, const QString& pColumn)>;
@@ -104,20 +95,21 @@ public:
     void cCopySettings(const AdoConnection& pOther);
     // MariaDB: the next cOpen also begins a read snapshot (BeginReadSnapshot) in the same step as
     // its connect, so that a command given up there leaves the whole of it to end on its own.
-    void cSetSnapshotAtOpen(bool pSnapshot) { mSnapshotAtOpen = pSnapshot; }
+    void cSetSnapshotAtOpen(bool pSnapshot) { mSettings.SnapshotAtOpen = pSnapshot; }
 
-    AdoDriver Driver() const { return mDriver; }
-    QString Server() const { return mServer; }
-    int Port() const { return mPort; }
-    QString DatabaseName() const { return mDatabaseName; }
-    QString UserName() const { return mUserName; }
+    AdoDriver Driver() const { return mSettings.Driver; }
+    QString Server() const { return mSettings.Server; }
+    int Port() const { return mSettings.Port; }
+    QString DatabaseName() const { return mSettings.DatabaseName; }
+    QString UserName() const { return mSettings.UserName; }
 
-    // Opens with the settings (closing first when open). False with the reason in pError when the
-    // file is missing, unreadable or no SQLite database, or the server refuses the login.
+    // Opens with the settings (closing first when open), with the session settings its commands
+    // keep; a named lock of the session before is gone with it. False with the reason in pError
+    // when the file is missing, unreadable or no SQLite database, or the server refuses the login.
     bool cOpen(QString* pError = nullptr);
     // SQLite: the last cOpen failed because another program holds the file locked (the open
     // waited for it as long as a statement waits for the file).
-    bool OpenFileLocked() const { return mOpenFileLocked; }
+    bool OpenFileLocked() const { return mSession.OpenFileLocked(); }
     // Closes; harmless when closed. An open transaction is rolled back.
     void cClose();
     // Closes a MariaDB session whose work nobody needs any more (a read snapshot's own, which wrote
@@ -127,7 +119,9 @@ public:
     // off this thread, as cClose.
     void cCloseUnwaited();
     // How the database compares texts, for sets a command looks up in memory in place of a
-    // statement; made at the first use after an open and kept until the connection closes.
+    // statement: one object for the connection's life, which a command may hold across its
+    // statements whatever they meet (a lost session brought back among them); what it learnt of
+    // the database is forgotten when the connection opens on another.
     AdoCollation& Collation();
     bool cConnected() const;
 
@@ -135,15 +129,16 @@ public:
     // 50 MySQL, -1 none.
     int Family() const;
     // The file (SQLite) or host the connection reaches.
-    QString ServerName() const { return mServer; }
+    QString ServerName() const { return mSettings.Server; }
 
     // The underlying connection, for a statement sent on it directly: once a statement a command
     // gave up has ended on the connection's thread.
     QSqlDatabase& database();
     // The same for the query class, whose statements go through the layer's runner in order.
-    QSqlDatabase& FLayerDatabase() { return mDatabase; }
-    // The SQLite handle while an SQLite connection is open, else null.
-    sqlite3* SqliteHandle() const { return mSqlite; }
+    QSqlDatabase& FLayerDatabase() { return mSession.Database(); }
+    // The SQLite handle while an SQLite connection is open, else null: asked again after any
+    // statement, since the session it belongs to may have been replaced.
+    sqlite3* SqliteHandle() const { return mSession.SqliteHandle(); }
 
     // Transactions. Each throws AdoError when the database refuses or the connection is closed;
     // one transaction at a time (a second BeginTrans throws). BeginTrans begins one that may
@@ -217,26 +212,19 @@ public:
     // answers), whether it is slow, silent or out of reach.
     // Slow: no other client is known to hold what the command waits for, and the server is slow
     // to answer it (Work is then empty).
-    struct WriterWait
-    {
-        QString Work;
-        int Seconds = 0;
-        bool Ended = false;
-        int Unanswered = 0;
-        bool Slow = false;
-    };
+    using WriterWait = AdoWriterWait;
     // Called, on the thread that waits, at each whole second of a wait for another's writers of
     // its name (Seconds 0, 1, 2, ...), and once more with Ended when the wait is over; false
     // (while not Ended) gives the wait up. With a hook the wait lasts as long as the other's work,
     // whatever the server does meanwhile: every statement of the wait runs off the waiting
     // thread; without one it is bounded as any answer is. Process-wide: the program's windows
     // install the one that shows the wait with a cancel (the layer shows nothing).
-    using WriterWaitHook = std::function<bool(const WriterWait&)>;
+    using WriterWaitHook = AdoWriterWaitHook;
     static void cSetWriterWaitHook(WriterWaitHook pHook);
     // Called, on the thread that waits, every few tens of milliseconds between the hook's calls
     // once the hook has been told of the wait: the window takes its events there, so that it
     // paints and a cancel counts at once; false gives the wait up. None by default.
-    using WriterWaitPump = std::function<bool()>;
+    using WriterWaitPump = AdoWriterWaitPump;
     static void cSetWriterWaitPump(WriterWaitPump pPump);
     // Called, on the query's thread, before a query of any connection sends its statement, with
     // the query (its connection, text and parameters): a test makes another user write between
@@ -254,23 +242,13 @@ public:
     // so the command's later statements wait in it from their first moment; GivenUp, the user gave
     // it up there, so they fail at once as after a lock-wait time-out, but for the layer's own
     // rollback and releases. End ends it now (a box is about to take its place). None by default:
-    // each statement's wait stands alone.
-    struct CommandWait
-    {
-        bool Shown = false;
-        bool GivenUp = false;
-        // The user clicked Cancelar in it, even where the give-up was a scope's whose owner went on.
-        bool Clicked = false;
-    };
+    // each statement's wait stands alone. Clicked: the user clicked Cancelar in it, even where the
+    // give-up was a scope's whose owner went on.
+    using CommandWait = AdoCommandWait;
     // Resume: the give-up was a scope's (RowLockWaits), whose owner goes on: the rest of the
-    // command waits in the same window as before the give-up.
-    struct CommandWaits
-    {
-        std::function<CommandWait()> State;
-        // pByABox: a box takes the wait's place, and tells the user how the command ended.
-        std::function<void(bool pByABox)> End;
-        std::function<void()> Resume;
-    };
+    // command waits in the same window as before the give-up. End(pByABox): a box takes the wait's
+    // place, and tells the user how the command ended.
+    using CommandWaits = AdoCommandWaits;
     static void cSetCommandWaits(CommandWaits pWaits);
     static bool cCommandGivenUp();
     static bool cCommandCancelClicked();
@@ -353,13 +331,20 @@ public:
     // (AdoStatementRunner::FRunWaitingForRows): Never while its caller waits; Reading, a read
     // that holds what it works on itself, ends on the connection's thread after the caller has
     // gone on; Writing, a write inside a transaction, likewise, the rollback then undoing it.
-    enum class LetGo { Never, Reading, Writing };
-    // The runner of this connection's statements in the program's wait (AdoStatementRunner):
-    // the layer's own classes send every call that reaches the server through it.
+    using LetGo = AdoLetGo;
+    // The runner of this connection's statements in the program's wait (AdoStatementRunner): the
+    // layer's own classes ask it how a statement runs here; every call that reaches the server goes
+    // through FServerRun.
     AdoStatementRunner& Runner() { return *mRunner; }
-    // SQLite: the wait of this connection's statements for the file another program writes
-    // (AdoSqliteFileWait); a statement that had to wait ends the wait shown there once it has.
-    AdoSqliteFileWait& FileWait() { return *mFileWait; }
+    // Every call of the layer that reaches the server (pRun, the driver's call, true when it
+    // succeeded): through the runner in the program's wait where it says so (pLayer: the layer's
+    // own undoing, which runs even in a command given up; pLetGo: how it may end once the command
+    // was given up), else on this thread. What the call did to the session is settled here: one the
+    // runner ended is closed, to come back at the user's next command; one found gone comes back
+    // before the next statement. Its answer; throws AdoError for a wait given up.
+    bool FServerRun(const std::function<bool()>& pRun, bool pLayer = false, LetGo pLetGo = LetGo::Never);
+    // A statement's preparation, which the server answers: as any statement of the layer.
+    bool FPrepare(QSqlQuery& pQuery, const QString& pText, bool pLayer = false);
     // Serialises, until the running transaction ends, every client of the database that asks
     // for the same pName: a number taken as "the last plus one", or a name checked against the
     // others, is read and written by one writer at a time. MariaDB: a named lock of the server
@@ -401,41 +386,66 @@ public:
     // Whether units of work (AdoTransaction) opened inside the running transaction join it
     // without a savepoint of their own; set through AdoJoinedUnits, cleared when it ends.
     bool cUnitsJoined() const { return mInTransaction && mUnitsJoined; }
+    void FSetUnitsJoined(bool pJoined) { mUnitsJoined = pJoined; }
+
+    // MariaDB: a setting of the session that a command makes for its work (pStatement, a SET
+    // SESSION statement it has run), kept under pKey while the work goes on: a lost session that
+    // comes back meanwhile is opened with it, as the lost one had it, or not at all (its work is
+    // not done without it). An empty pStatement forgets the key (the command sets the session back
+    // itself). Elsewhere nothing.
+    void cKeepSessionSetting(const QString& pKey, const QString& pStatement);
+    // MariaDB: the session has just taken the server's named lock pName (a GET_LOCK of the caller's,
+    // outside any transaction), which lives with the session until the caller releases it and says
+    // so (cSessionLockReleased): a session lost meanwhile took the lock with it, so none comes back
+    // until then, and the statements of the work that needed it fail as on a closed connection
+    // rather than go on without it. Elsewhere nothing.
+    void cSessionLockTaken(const QString& pName);
+    void cSessionLockReleased(const QString& pName);
 
     // Read-only sessions, before each statement: throws AdoError (with the user's reason) when
     // the session no longer is as it was opened: writable, or without its bounds.
     void FRequireReadOnlySession();
     // The running statement's time bound on SQLite, polled by the progress handler: armed by a
     // query before it runs a statement with the seconds it may take (0 = none), cleared after.
-    void FStatementStarted(int pSeconds);
-    void FStatementEnded() { mStatementDeadline = QDeadlineTimer(QDeadlineTimer::Forever); }
-    bool FStatementOverdue() const { return !mStatementDeadline.isForever() && mStatementDeadline.hasExpired(); }
+    void FStatementStarted(int pSeconds) { mSession.FStatementStarted(pSeconds); }
+    void FStatementEnded() { mSession.FStatementEnded(); }
+    bool FStatementOverdue() const { return mSession.FStatementOverdue(); }
     // The seconds of the bound armed last.
-    int FStatementSeconds() const { return mStatementSeconds; }
+    int FStatementSeconds() const { return mSession.FStatementSeconds(); }
     // SQLite: called by the progress handler while a statement runs (every thousand steps of the
     // engine), for a query that reports its progress as it works towards its first row; it must
     // not use this connection. Empty: nothing is called.
-    void FSetStatementWorking(std::function<void()> pWorking) { mStatementWorking = std::move(pWorking); }
-    void FStatementWorks() const
-    {
-        if (mStatementWorking)
-            mStatementWorking();
-    }
+    void FSetStatementWorking(std::function<void()> pWorking) { mSession.FSetStatementWorking(std::move(pWorking)); }
     // MariaDB and MySQL: the statement text with the server's own time bound of pSeconds for it
     // (MariaDB's SET STATEMENT, MySQL's hint in a SELECT); unchanged on the other drivers, which
     // bound it otherwise or not at all.
     QString FBoundStatementText(const QString& pText, int pSeconds);
     // MariaDB: stops the statement that the session of the server thread pThread runs, from a
     // short connection of its own (the session itself is busy receiving the rows).
-    void FKillStatement(unsigned long pThread);
+    void FKillStatement(unsigned long pThread) { mSession.cKillStatement(pThread); }
     // Read-only SQLite sessions: the authorizer refused something of the running statement
     // (SQLite reports that as a plain error).
-    void FNoteDenied() { mStatementDenied = true; }
-    bool FStatementDenied() const { return mStatementDenied; }
+    bool FStatementDenied() const { return mSession.FStatementDenied(); }
 
-    // The return of this connection's lost session (AdoComeBack): the layer's own classes mark a
-    // session lost there and have it come back before a statement.
-    AdoComeBack& ComeBack() { return *mComeBack; }
+    // Before a statement of the interface thread outside a transaction: a MariaDB session found
+    // gone (the network dropped it, the server restarted or ended it; the socket says so before the
+    // statement is sent) is opened again first, whatever the user's turn; one the layer ended (a
+    // wait given up on a silent server) or could not open again, at the user's next command (a key
+    // or a mouse button pressed since). Up to three attempts a second apart, each bounded, run off
+    // the interface thread in the command's wait, where the program shows waits (a wait hook is
+    // installed; an engine without one repairs its connection itself), a short session of its own
+    // asking the server first. Not in a command given up, a program that ends, the program's own
+    // work (a timer's, which repairs the connection itself), nor while a session lock stands. A
+    // connection that stays out of reach fails its statement as a closed one does (kAdoNotOpen).
+    void FComeBackIfLost();
+    // A statement outside a transaction that failed because the session went: the session is
+    // opened again as above, and true when the statement may then be sent once more (pMayRunAgain:
+    // it only reads, so running it twice changes nothing; a write only where the client library
+    // could not send it). False leaves the failure as it is, the session to come back at the next
+    // statement.
+    bool FComeBackAfterFailure(const AdoError& pError, bool pMayRunAgain);
+    // The settling of a commit whose answer was lost (AdoCommitCheck), which CommitTrans asks.
+    AdoCommitCheck& CommitCheck() { return *mCommitCheck; }
     // MariaDB: opens the session again now when it is lost or gone, whatever the user's turn and
     // the program's state (its ending, a timer's own repair), as a lost session comes back before a
     // statement: pAttempts attempts (0: until it is back or the user gives the wait up in the
@@ -466,8 +476,8 @@ public:
     AdoError FStatementFailed(const AdoError& pError);
 
     // The hold of a run that writes window after window (AdoRunHold) while it stands: each
-    // transaction asks it before it begins, and is refused once it is lost (AdoError with
-    // runHoldLost()).
+    // transaction asks it before it begins and before it commits, and is refused once it is lost
+    // (AdoError with runHoldLost(); a commit refused so is rolled back).
     void FSetRunHold(AdoRunHold* pHold) { mRunHold = pHold; }
     AdoRunHold* FRunHold() const { return mRunHold; }
 
@@ -477,19 +487,25 @@ public:
     void FStatementHolderRemove(AdoQuery* pQuery);
 
 private:
-    friend class AdoComeBack;
-    friend class AdoJoinedUnits;
-    friend class AdoStatementRunner;
-    bool FOpenSqlite(QString* pError);
-    // A MariaDB connection with this one's settings, under pName, not yet open.
-    QSqlDatabase FNewMariaDbDatabase(const QString& pName) const;
-    bool FOpenMariaDb(QString* pError);
-    // A name of its own for the driver's connection, new at each call.
-    static QString FNextConnectionName();
     // Server errors after which the session, and with it its transaction, is gone.
-    static bool FSessionLost(int pCode);
-    bool FStartReadOnlySession(QString* pError);
-    bool FOpenOdbc(QString* pError);
+    static bool FSessionLost(int pCode) { return AdoSession::FLostCode(pCode); }
+    // How this connection opens its session: its statements told and run as any of its own, a
+    // server's connect in the program's wait, the file's wait, the settings its commands made.
+    AdoSession::Opening FOpening();
+    // What the runner's last call did to the session, settled (FServerRun).
+    void FSessionFate();
+    // Whether a lost session may be opened again here and now (the interface thread, outside a
+    // transaction, a command not given up, the program not ending, no session lock...).
+    bool FComeBackAllowed() const;
+    // Opens the lost session again in pAttempts attempts (0: until it has, or the wait is given
+    // up), pPauseMs apart, each connecting within pConnectSeconds, off the interface thread in the
+    // command's wait; false when it stays out of reach. Then the program renews what it keeps
+    // alive on the session (the come-back hook).
+    bool FComeBack(int pConnectSeconds, int pPauseMs, int pAttempts);
+    // The driver's session given away to end on its own, nobody waiting for what runs on it.
+    void FAbandonSession();
+    // The collation's place: another database than the last opened makes it learn anew.
+    void FCollationPlace();
     void FRequireOpen(const char* pOperation) const;
     // BeginTrans; pWriter false begins SQLite's deferred transaction, for a read.
     void FBeginTrans(bool pWriter);
@@ -498,48 +514,15 @@ private:
     QString FWriterHolderWork(const QString& pName);
     // Ends here a transaction the database ended itself.
     void FEndEnded();
-    // MariaDB: the numeric address and port the open session reached over TCP; false otherwise (a
-    // local socket, no session).
-    bool FSessionPeer(QString* pHost, int* pPort) const;
-    // MariaDB: the session is gone (the library says so, or the server closed its socket).
-    bool FSessionGone() const;
-    // Where the wait's own session connects: the open session's address, else the settings'.
-    QString FWatchHost() const;
-    int FWatchPort() const;
-    // MariaDB: shuts the session's socket both ways, so that a statement waiting for the server
-    // fails at once; the connection must then be closed.
-    void FCutSession();
     // Refuses a statement while another runs aside.
     void FRequireNotAside(const char* pOperation) const;
-    // MariaDB: the client library's handle of the open session, else null.
-    st_mysql* FMySqlHandle() const;
 
-    QString mConnectionName;
-    QSqlDatabase mDatabase;
-    AdoDriver mDriver = AdoDriver::None;
-    QString mServer;
-    int mPort = 0;
-    QString mDatabaseName;
-    QString mUserName;
-    QString mPassword;
-    int mConnectTimeout = 0;
-    int mAnswerTimeout = kAdoAnswerTimeoutDefault;
-    QString mOdbcDriver;
-    bool mCreateIfMissing = false;
-    bool mOpenFileLocked = false;
-    bool mReadOnly = false;
-    bool mSnapshotAtOpen = false;
-    AdoStatementLimits mLimits;
-    // MariaDB read-only sessions: the statement that reads 1 while the session is as opened.
-    QString mSessionCheck;
-    QDeadlineTimer mStatementDeadline{QDeadlineTimer::Forever};
-    int mStatementSeconds = 0;
+    AdoSessionSettings mSettings;
+    // The driver's session, opened again behind this same object when it is lost.
+    AdoSession mSession;
     // MariaDB driver: whether the server is MariaDB (1) or MySQL (0); -1 until asked.
     int mServerMariaDb = -1;
-    bool mStatementDenied = false;
-    std::function<void()> mStatementWorking;
     ColumnTypeResolver mColumnTypes;
-    sqlite3* mSqlite = nullptr;
     bool mInTransaction = false;
     bool mUnitsJoined = false;
     // The database ended the running transaction: why, in its words and number.
@@ -550,11 +533,13 @@ private:
     quint64 mServerEnds = 0;
     quint64 mWritersBusyCount = 0;
     QString mWritersBusyText;
-    // MariaDB: the numeric address the last session reached (empty over a local socket).
-    QString mPeerHost;
-    int mPeerPort = 0;
-    // A come-back's pause before its next attempt to connect.
-    int mOpenDelayMs = 0;
+    // The settings the commands made for their work, by key (cKeepSessionSetting), and the named
+    // locks of the session (cSessionLockTaken).
+    std::map<QString, QString> mSessionSettings;
+    std::vector<QString> mSessionLocks;
+    // What the collation learnt belongs to this place (driver, server, port and database).
+    QString mCollationPlace;
+    bool mInComeBackHook = false;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> mDeferred;
     // MariaDB: the named locks cSerialiseWriters holds until the transaction ends.
     std::vector<QString> mWriterLocks;
@@ -564,4 +549,5 @@ private:
     std::unique_ptr<AdoSqliteFileWait> mFileWait;
     std::unique_ptr<AdoComeBack> mComeBack;
     std::unique_ptr<AdoStatementRunner> mRunner;
+    std::unique_ptr<AdoCommitCheck> mCommitCheck;
 };

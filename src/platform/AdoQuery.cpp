@@ -1,11 +1,10 @@
 #include "platform/AdoQuery.h"
 
-#include "platform/AdoComeBack.h"
+#include "platform/AdoCommitCheck.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoMySqlResult.h"
 #include "platform/AdoSqlText.h"
-#include "platform/AdoSqliteFileWait.h"
 #include "platform/AdoSqliteValues.h"
 #include "platform/AdoStatementRunner.h"
 #include "platform/AdoStatementWatch.h"
@@ -38,14 +37,7 @@ template <class Run>
 bool adoDriverRun(AdoConnection* pConnection, Run&& pRun,
                   AdoConnection::LetGo pLetGo = AdoConnection::LetGo::Never)
 {
-    if (pConnection && pConnection->Runner().FRowWaitsOn())
-        return pConnection->Runner().FRunWaitingForRows(pRun, false, pLetGo);
-    if (pConnection)
-        pConnection->Runner().FLetGoSettle();
-    const bool done = pRun();
-    if (pConnection)
-        pConnection->FileWait().FBusyEnded();
-    return done;
+    return pConnection ? pConnection->FServerRun(pRun, false, pLetGo) : pRun();
 }
 
 // A statement of one run, freed where the connection says once the run's frame has gone.
@@ -463,7 +455,7 @@ QSqlDatabase& AdoQuery::FDatabase(const char* pOperation) const
 {
     if (!mConnection)
         throw AdoError(QStringLiteral("%1: no connection").arg(QLatin1String(pOperation)));
-    mConnection->ComeBack().FComeBackIfLost();
+    mConnection->FComeBackIfLost();
     if (!mConnection->cConnected())
         throw AdoError(QStringLiteral("%1: the connection is not open").arg(QLatin1String(pOperation)), kAdoNotOpen,
                        mConnection->Driver() == AdoDriver::SQLite);
@@ -649,7 +641,7 @@ void AdoQuery::FRefuseCutTexts(QSqlDatabase& pDatabase)
                        " AND COLUMN_NAME IN (")
         + markers.join(u',') + QLatin1Char(')');
     if (mConnection)
-        mConnection->Runner().FPrepare(types, typesText);
+        mConnection->FPrepare(types, typesText);
     else
         types.prepare(typesText);
     for (const AdoMySqlCut& cut : cuts)
@@ -687,10 +679,15 @@ void AdoQuery::FRunStatement(const char* pOperation, bool pRead, const std::func
         // statement is sent once more where that cannot do its work twice: a read (but one that
         // takes a named lock), or a write the client library could not send.
         const bool again = outside
-                           && mConnection->ComeBack().FComeBackAfterFailure(FCoded(error),
+                           && mConnection->FComeBackAfterFailure(FCoded(error),
                                                                  pRead && adoReadLetGo(mSql) == AdoConnection::LetGo::Reading);
-        if (!again)
-            FFailed(error);
+        if (!again) {
+            // A write of its own whose answer was lost may have been written: it says so.
+            AdoError failure = FCoded(error);
+            if (outside && !pRead)
+                AdoCommitCheck::FAloneAnswerLost(*mConnection, failure);
+            FFailed(failure);
+        }
     }
     mFailureCode = 0;
     try {
@@ -1181,7 +1178,7 @@ void AdoQuery::FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& 
             },
             [this](unsigned long pThread) { mConnection->FKillStatement(pThread); }, failure);
     };
-    const bool read = aside ? mConnection->Runner().FRunWaitingForRows(readRows) : readRows();
+    const bool read = mConnection->FServerRun(readRows);
     if (!read)
         throw AdoError(failure.Number != 0 ? FErrorText(failure.Number, failure.Text) : failure.Text);
     watch.cEnd(true);

@@ -1,6 +1,7 @@
 #include "platform/AdoSnapshotReading.h"
 
 #include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 
 AdoSnapshotReading::~AdoSnapshotReading()
@@ -74,7 +75,8 @@ QString AdoSnapshotReading::cLostReason()
     if (!mSnapshot || cStands())
         return QString();
     AdoConnection* connection = mSnapshot->Connection();
-    const QString words = connection->FServerEnds() != mEndsAtBegin ? connection->cTransactionEnd().message() : QString();
+    // The database's failure in the user's words: the reason reaches his box.
+    const QString words = connection->FServerEnds() != mEndsAtBegin ? kfgAdoUserReason(connection->cTransactionEnd()) : QString();
     if (!words.isEmpty())
         return words;
     return connection->cConnected() ? QStringLiteral("la lectura del repositorio terminó antes de tiempo")

@@ -46,7 +46,7 @@ public:
     // or a read of it failed for that, even when a transaction stands on its connection again.
     // Asks the database nothing: a session lost after the last read is learnt at the next one.
     bool cStands();
-    // Why cStands is false, in the database's words; empty while it stands and when none was taken.
+    // Why cStands is false, in the user's words; empty while it stands and when none was taken.
     QString cLostReason();
 
 private:

@@ -1,6 +1,5 @@
 #include "platform/AdoSqliteFileWait.h"
 
-#include "platform/AdoConnection.h"
 #include "platform/AdoStatementRunner.h"
 #include "platform/AdoWaitState.h"
 #include "platform/AdoWaitTeller.h"
@@ -53,12 +52,13 @@ struct AdoSqliteFileWait::Shown
     QElapsedTimer LastTell;
 };
 
-AdoSqliteFileWait::AdoSqliteFileWait(AdoConnection& pConnection) : mConnection(pConnection) {}
+AdoSqliteFileWait::AdoSqliteFileWait() = default;
 
 AdoSqliteFileWait::~AdoSqliteFileWait() = default;
 
 void AdoSqliteFileWait::FInstall(sqlite3* pHandle)
 {
+    mHandle = pHandle;
     sqlite3_busy_handler(pHandle, adoSqliteBusy, this);
 }
 
@@ -73,15 +73,15 @@ bool AdoSqliteFileWait::FBusyTell(qint64 pMilliseconds)
         // second or as soon as the box is answered, its work to run again later.
         bool boxStands = true;
         if (!mBreath.isValid() || mBreath.elapsed() >= kAdoWaitStepMs) {
-            const AdoStatementRunner::BusyScope busy(mConnection.Runner());
-            if (const AdoConnection::WriterWaitPump& pump = adoWriterWaitPump())
+            const AdoStatementRunner::BusyScope busy(*mRunner);
+            if (const AdoWriterWaitPump& pump = adoWriterWaitPump())
                 boxStands = pump();
             mBreath.start();
         }
         // A transaction's statement waits its whole time: giving it up would fail what it began.
-        if ((boxStands && pMilliseconds < kAdoQuietGiveUpMs) || mConnection.InTransaction())
+        if ((boxStands && pMilliseconds < kAdoQuietGiveUpMs) || (mHandle && sqlite3_get_autocommit(mHandle) == 0))
             return true;
-        mConnection.Runner().FQuietGivenUp();
+        mRunner->FQuietGivenUp();
         return false;
     }
     // Another program's write of a local file is short: only a wait that is not shows. Until then
@@ -89,7 +89,7 @@ bool AdoSqliteFileWait::FBusyTell(qint64 pMilliseconds)
     // for the command or for the wait's window), none of which may use this connection.
     if (!mWait && pMilliseconds < kAdoSqliteQuietMs && !AdoWaitTeller::Shown()) {
         if (!mBreath.isValid() || mBreath.elapsed() >= kAdoWaitStepMs) {
-            const AdoStatementRunner::BusyScope busy(mConnection.Runner());
+            const AdoStatementRunner::BusyScope busy(*mRunner);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             mBreath.start();
         }
@@ -99,13 +99,13 @@ bool AdoSqliteFileWait::FBusyTell(qint64 pMilliseconds)
     if (mWait && pMilliseconds < kAdoSqliteWaitOverMs && mWait->LastTell.elapsed() >= kAdoSqliteWaitOverMs)
         mWait.reset();
     if (!mWait) {
-        mWait = std::make_shared<Shown>(AdoConnection::cWriterWorkWords(AdoConnection::WriterWork::Unsaid));
+        mWait = std::make_shared<Shown>(adoUnsaidWorkWords());
         FLookAgain(mWait);
     }
     mWait->LastTell.restart();
     // The window's events run while the statement waits inside SQLite: none of them may use this
     // connection meanwhile.
-    const AdoStatementRunner::BusyScope busy(mConnection.Runner());
+    const AdoStatementRunner::BusyScope busy(*mRunner);
     return mWait->Teller.cTell(0);
 }
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class AdoConnection;
+class AdoStatementRunner;
 struct sqlite3;
 
 // The wait of an SQLite connection's statement for the file that another program writes: SQLite
@@ -17,11 +17,13 @@ struct sqlite3;
 class AdoSqliteFileWait
 {
 public:
-    explicit AdoSqliteFileWait(AdoConnection& pConnection);
+    AdoSqliteFileWait();
     ~AdoSqliteFileWait();
     AdoSqliteFileWait(const AdoSqliteFileWait&) = delete;
     AdoSqliteFileWait& operator=(const AdoSqliteFileWait&) = delete;
 
+    // The runner of the connection's statements, busy while the window takes its events here.
+    void FSetRunner(AdoStatementRunner* pRunner) { mRunner = pRunner; }
     // Makes this the busy handler of pHandle, the connection's SQLite handle just opened.
     void FInstall(sqlite3* pHandle);
     // From the busy handler of a statement that has waited pMilliseconds for the file another
@@ -37,7 +39,9 @@ private:
     // Looks again a moment later whether the handler is still asked, and ends the wait once not.
     static void FLookAgain(std::weak_ptr<Shown> pWait);
 
-    AdoConnection& mConnection;
+    AdoStatementRunner* mRunner = nullptr;
+    // The handle the wait is installed on: whether a transaction is open there.
+    sqlite3* mHandle = nullptr;
     std::shared_ptr<Shown> mWait;
     // When the wait under its quiet time last let the window paint.
     QElapsedTimer mBreath;

@@ -1,8 +1,7 @@
 #include "platform/AdoStatementRunner.h"
 
-#include "platform/AdoComeBack.h"
 #include "platform/AdoError.h"
-#include "platform/AdoSqliteFileWait.h"
+#include "platform/AdoSession.h"
 #include "platform/AdoWaitState.h"
 #include "platform/AdoWaitTeller.h"
 #include "platform/AdoWriterWatch.h"
@@ -153,7 +152,7 @@ private:
     std::thread Thread;
 };
 
-AdoStatementRunner::AdoStatementRunner(AdoConnection& pConnection) : mConnection(pConnection) {}
+AdoStatementRunner::AdoStatementRunner(AdoSession& pSession) : mSession(pSession) {}
 
 AdoStatementRunner::~AdoStatementRunner() = default;
 
@@ -223,7 +222,7 @@ AdoStatementRunner::AsideEnd AdoStatementRunner::FRunAside(const std::function<v
         }
         end = pGraceMs > 0 && mWorker->cEnded(pGraceMs) ? AsideEnd::GivenUp : AsideEnd::Cut;
         if (end == AsideEnd::Cut) {
-            mConnection.FCutSession();
+            mSession.cCut();
             mWorker->cEnded(-1);
         }
         break;
@@ -253,29 +252,6 @@ void AdoStatementRunner::FRowWaitsLeave()
         mRowWaitGivenUp = false;
 }
 
-AdoConnection::RowLockWaits::RowLockWaits(AdoConnection* pConnection)
-{
-    // The wait is shown by the interface thread's windows; a statement of another thread (a
-    // refresh of its own) runs as it always did.
-    const QCoreApplication* application = QCoreApplication::instance();
-    if (!pConnection || pConnection->Driver() != AdoDriver::MariaDB || !application
-        || QThread::currentThread() != application->thread())
-        return;
-    if (pConnection->Runner().FRowWaitsEnter())
-        mConnection = pConnection;
-}
-
-AdoConnection::RowLockWaits::~RowLockWaits()
-{
-    if (mConnection)
-        mConnection->Runner().FRowWaitsLeave();
-}
-
-bool AdoConnection::RowLockWaits::cGivenUp() const
-{
-    return mConnection && mConnection->Runner().RowWaitGivenUp();
-}
-
 bool AdoStatementRunner::FRowWaitsOn() const
 {
     // The statement that runs aside calls back on its own thread: it runs as it stands.
@@ -285,8 +261,8 @@ bool AdoStatementRunner::FRowWaitsOn() const
         return true;
     // Every statement the interface thread sends to a server waits off it, in the window.
     const QCoreApplication* application = QCoreApplication::instance();
-    return mConnection.Driver() == AdoDriver::MariaDB && adoWriterWaitHook() && application
-           && QThread::currentThread() == application->thread() && mConnection.cConnected();
+    return mSession.Driver() == AdoDriver::MariaDB && adoWriterWaitHook() && application
+           && QThread::currentThread() == application->thread() && mSession.cIsOpen();
 }
 
 void AdoStatementRunner::FRowWaitScopeGivenUp()
@@ -310,9 +286,9 @@ bool AdoStatementRunner::FLetGoPending() const
 
 void AdoStatementRunner::FStopAside(std::unique_ptr<AdoWriterWatch> pWatch, std::shared_ptr<const std::atomic<bool>> pRan)
 {
-    MYSQL* mysql = mConnection.FMySqlHandle();
+    MYSQL* mysql = mSession.MySqlHandle();
     const my_socket socket = mysql ? mysql_get_socket(mysql) : my_socket(-1);
-    const qint64 silentMs = qint64(AdoConnection::SilentSeconds()) * 1000;
+    const qint64 silentMs = qint64(adoSilentSeconds().load()) * 1000;
     std::shared_ptr<AdoWriterWatch> stop(std::move(pWatch));
     auto stopped = std::make_shared<std::promise<void>>();
     std::shared_future<void> stopEnd = stopped->get_future().share();
@@ -348,7 +324,7 @@ bool AdoStatementRunner::FPostsLayerWork() const
 {
     // Once the user gave the command up, what is left of it is the layer's undoing: the command
     // ends now, and the connection sends it before anything else.
-    return mConnection.Driver() == AdoDriver::MariaDB && mWorker && mConnection.cConnected()
+    return mSession.Driver() == AdoDriver::MariaDB && mWorker && mSession.cIsOpen()
            && (FLetGoPending() || ((mRowWaitGivenUp || adoCommandWait().GivenUp) && FRowWaitsOn()));
 }
 
@@ -377,7 +353,7 @@ void AdoStatementRunner::FLetGoWaitEnd()
     if (!mWorker->cEnded(kAdoLetGoCloseMs)) {
         if (mLetGoAbandon)
             mLetGoAbandon->store(true);
-        mConnection.FCutSession();
+        mSession.cCut();
         mWorker->cEnded(-1);
     }
     mLetGo = false;
@@ -393,19 +369,19 @@ void AdoStatementRunner::FLetGoSettle()
     }
 }
 
-bool AdoStatementRunner::FServerRun(const std::function<bool()>& pRun, bool pLayer, AdoConnection::LetGo pLetGo)
+bool AdoStatementRunner::FServerRun(const std::function<bool()>& pRun, bool pLayer, AdoLetGo pLetGo, bool pInTransaction)
 {
     if (FRowWaitsOn())
-        return FRunWaitingForRows(pRun, pLayer || mLayerStatements > 0, pLetGo);
+        return FRunWaitingForRows(pRun, pLayer || mLayerStatements > 0, pLetGo, pInTransaction);
     FLetGoSettle();
-    const bool done = pRun();
-    mConnection.FileWait().FBusyEnded();
-    return done;
+    return pRun();
 }
 
-bool AdoStatementRunner::FPrepare(QSqlQuery& pQuery, const QString& pText, bool pLayer)
+AdoStatementRunner::Fate AdoStatementRunner::FTakeFate()
 {
-    return FServerRun([&] { return pQuery.prepare(pText); }, pLayer);
+    const Fate fate = mFate;
+    mFate = Fate::Kept;
+    return fate;
 }
 
 AdoError AdoStatementRunner::FRowWaitGivenUp(bool pCut) const
@@ -428,27 +404,30 @@ AdoError AdoStatementRunner::FSlowWaitGivenUp(bool pCut)
     return FRowWaitGivenUp(pCut);
 }
 
-bool AdoStatementRunner::FLockWaitStands()
+bool AdoStatementRunner::FLockWaitStands(bool pInTransaction)
 {
     // Outside a transaction nothing was undone. Inside one the server undid the statement alone,
     // unless it is set to roll back the whole transaction at a lock-wait time-out: it says which.
-    if (!mConnection.InTransaction())
+    if (!pInTransaction)
         return true;
-    QSqlQuery probe(mConnection.mDatabase);
+    QSqlQuery probe(mSession.Database());
     return probe.exec(QStringLiteral("SELECT @@in_transaction")) && probe.next() && probe.value(0).toInt() == 1;
 }
 
-bool AdoStatementRunner::FRunWaitingForRows(const std::function<bool()>& pRun, bool pLayer, AdoConnection::LetGo pLetGo)
+bool AdoStatementRunner::FRunWaitingForRows(const std::function<bool()>& pRun, bool pLayer, AdoLetGo pLetGo,
+                                            bool pInTransaction)
 {
-    using LetGo = AdoConnection::LetGo;
+    using LetGo = AdoLetGo;
     // A command given up fails at every later statement, at once: only the layer's own rollback
     // and releases still go to the server.
     if (!pLayer && (mRowWaitGivenUp || adoCommandWait().GivenUp))
         throw FRowWaitGivenUp(false);
-    MYSQL* mysql = mConnection.FMySqlHandle();
+    MYSQL* mysql = mSession.MySqlHandle();
     if (!mysql || !adoWriterWaitHook())
         return pRun();
-    mConnection.FRequireNotAside("Statement");
+    // One thread at a time: a window's event handled while a wait's statement runs elsewhere.
+    if (Aside())
+        throw AdoError(adoWaitsForAnother());
     // A program that ends sends nothing past its deadline but the layer's own undoing.
     if (!pLayer && adoEndingLeftMs() == 0)
         throw FSlowWaitGivenUp(false);
@@ -461,7 +440,7 @@ bool AdoStatementRunner::FRunWaitingForRows(const std::function<bool()>& pRun, b
         // connection's thread (nobody waits for the program's own work; what comes next waits
         // behind it in the wait window), and the work is given up, to run again later.
         auto done = std::make_shared<std::atomic<bool>>(false);
-        const AdoConnection::WriterWaitPump pump = adoWriterWaitPump();
+        const AdoWriterWaitPump pump = adoWriterWaitPump();
         const bool mayLetGo = pLetGo != LetGo::Never && !pLayer;
         AsideEnd end = AsideEnd::Done;
         {
@@ -482,20 +461,20 @@ bool AdoStatementRunner::FRunWaitingForRows(const std::function<bool()>& pRun, b
             FQuietGivenUp();
             throw FSlowWaitGivenUp(false);
         }
-        if (!done->load() && mConnection.FSessionGone())
-            mConnection.ComeBack().FMarkLost();
+        if (!done->load() && mSession.cGone())
+            mFate = Fate::Went;
         return done->load();
     }
     const unsigned long session = mysql_thread_id(mysql);
     // Read before the statement goes aside, which then has the session to itself.
-    const QString watchHost = mConnection.FWatchHost();
-    const int watchPort = mConnection.FWatchPort();
+    const QString watchHost = mSession.WatchHost();
+    const int watchPort = mSession.WatchPort();
     // The statement waits for its answer as long as the server takes, however long the network is
     // silent meanwhile: the window says so, and the user may give it up. The program's own work
     // (a timer's) keeps the session's answer bound.
     if (adoBoundedWaits() == 0)
         adoSetReadTimeout(mysql, 0);
-    AdoWaitTeller teller(AdoConnection::cWriterWorkWords(AdoConnection::WriterWork::Unsaid));
+    AdoWaitTeller teller(adoUnsaidWorkWords());
     // The watch of an earlier wait of this session, when it was made for the same server.
     std::unique_ptr<AdoWriterWatch>& watch = mRowWatch;
     if (watch && mRowWatchHost != watchHost + u':' + QString::number(watchPort))
@@ -512,7 +491,7 @@ bool AdoStatementRunner::FRunWaitingForRows(const std::function<bool()>& pRun, b
     AsideEnd end = AsideEnd::Done;
     std::exception_ptr failure;
     const auto silent = [&] {
-        return watch && (watch->Refused() || watch->cSilentMs() >= qint64(AdoConnection::SilentSeconds()) * 1000);
+        return watch && (watch->Refused() || watch->cSilentMs() >= qint64(adoSilentSeconds().load()) * 1000);
     };
     // What the statement tells, kept where it outlives this frame when the statement may be let
     // go; then it holds its own copy of the run too.
@@ -526,10 +505,10 @@ bool AdoStatementRunner::FRunWaitingForRows(const std::function<bool()>& pRun, b
     // statement is sent again, in the same wait, where the time-out undid only the statement. The
     // program's own work keeps its bound.
     const bool again = !pLayer && adoBoundedWaits() == 0;
-    const auto runWhole = [this, mysql, again](const std::function<bool()>& pStatement, runState& pState) {
+    const auto runWhole = [this, mysql, again, pInTransaction](const std::function<bool()>& pStatement, runState& pState) {
         for (;;) {
             const bool done = pStatement();
-            if (done || !again || pState.Stop.load() || mysql_errno(mysql) != 1205 || !FLockWaitStands())
+            if (done || !again || pState.Stop.load() || mysql_errno(mysql) != 1205 || !FLockWaitStands(pInTransaction))
                 return done;
         }
     };
@@ -561,9 +540,9 @@ bool AdoStatementRunner::FRunWaitingForRows(const std::function<bool()>& pRun, b
                 try {
                     if (!watch)
                         watch = std::make_unique<AdoWriterWatch>(
-                            AdoWriterWatch::Settings{watchHost, watchPort, mConnection.mUserName, mConnection.mPassword,
-                                                     mConnection.mDatabaseName, kAdoWaitConnectSeconds,
-                                                     mConnection.mAnswerTimeout},
+                            AdoWriterWatch::Settings{watchHost, watchPort, mSession.Settings().UserName,
+                                                     mSession.Settings().Password, mSession.Settings().DatabaseName,
+                                                     kAdoWaitConnectSeconds, mSession.Settings().AnswerTimeout},
                             QStringList(), kAdoWaitAskMs);
                     watch->cStep();
                     // A server that answers its watch at once is not slow: another client holds the
@@ -591,7 +570,7 @@ bool AdoStatementRunner::FRunWaitingForRows(const std::function<bool()>& pRun, b
                         // A read, or a write its transaction's rollback undoes, ends on the
                         // connection's thread, its stop sent from a thread of its own: the user
                         // is told now, not a round trip or two later.
-                        if (pLetGo == LetGo::Reading || (pLetGo == LetGo::Writing && mConnection.InTransaction())) {
+                        if (pLetGo == LetGo::Reading || (pLetGo == LetGo::Writing && pInTransaction)) {
                             mLetGoAsked = true;
                             return false;
                         }
@@ -609,7 +588,7 @@ bool AdoStatementRunner::FRunWaitingForRows(const std::function<bool()>& pRun, b
     } catch (...) {
         // No thread to run it on, or the statement's own exception.
         mWaitingForWriters = false;
-        adoSetReadTimeout(mysql, mConnection.mAnswerTimeout);
+        adoSetReadTimeout(mysql, mSession.Settings().AnswerTimeout);
         throw;
     }
     if (end == AsideEnd::LetGo) {
@@ -617,7 +596,7 @@ bool AdoStatementRunner::FRunWaitingForRows(const std::function<bool()>& pRun, b
         // The stopped statement waits for the server no longer than any answer; after it, the
         // stop's answer, before the connection sends anything else (it would stop that). A
         // server gone silent meanwhile has the session ended from there.
-        adoSetReadTimeout(mysql, mConnection.mAnswerTimeout);
+        adoSetReadTimeout(mysql, mSession.Settings().AnswerTimeout);
         FStopAside(std::move(watch), std::shared_ptr<const std::atomic<bool>>(state, &state->Ran));
         teller.cEnd();
         FRowWaitScopeGivenUp();
@@ -640,7 +619,7 @@ bool AdoStatementRunner::FRunWaitingForRows(const std::function<bool()>& pRun, b
         if (watch->OnceAnswered())
             break;
         if (silent()) {
-            mConnection.FCutSession();
+            mSession.cCut();
             cut = true;
             break;
         }
@@ -654,20 +633,20 @@ bool AdoStatementRunner::FRunWaitingForRows(const std::function<bool()>& pRun, b
         // rolls its transaction back when it learns of it.
         teller.cEnd();
         FRowWaitScopeGivenUp();
-        mConnection.cClose();
-        mConnection.ComeBack().FMarkLost(true);
+        // The connection closes the session (FTakeFate), to come back at the user's next command.
+        mFate = Fate::Ended;
         if (failure)
             std::rethrow_exception(failure);
         throw FRowWaitGivenUp(true);
     }
     teller.cEnd();
-    adoSetReadTimeout(mysql, mConnection.mAnswerTimeout);
+    adoSetReadTimeout(mysql, mSession.Settings().AnswerTimeout);
     if (cancelled)
         FRowWaitScopeGivenUp();
     // A statement that failed because the session is gone (the network dropped it, the server
     // ended it): the user's next command opens it again.
-    if (ran && !succeeded && mConnection.FSessionGone())
-        mConnection.ComeBack().FMarkLost();
+    if (ran && !succeeded && mSession.cGone())
+        mFate = Fate::Went;
     if (failure && !(ran && succeeded))
         std::rethrow_exception(failure);
     // Had just as it was given up: the statement did its work; the command's later ones fail.

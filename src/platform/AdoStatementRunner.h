@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AdoConnection.h"
+#include "platform/AdoWaitTypes.h"
 
 #include <QString>
 
@@ -10,6 +10,7 @@
 #include <thread>
 
 class AdoError;
+class AdoSession;
 class AdoWriterWatch;
 class QSqlQuery;
 
@@ -18,11 +19,12 @@ class QSqlQuery;
 // Cancelar, and given up there: stopped from a short session of its own, let go to end on the
 // connection's thread behind which the rest waits, or its session cut. It keeps what the waits of
 // the connection share: the RowLockWaits standing and whether one was given up, the wait's own
-// session, the work let go.
+// session, the work let go. It works on the driver's session below the connection, and tells the
+// connection what a statement did to that session (FTakeFate) rather than act on it itself.
 class AdoStatementRunner
 {
 public:
-    explicit AdoStatementRunner(AdoConnection& pConnection);
+    explicit AdoStatementRunner(AdoSession& pSession);
     ~AdoStatementRunner();
     AdoStatementRunner(const AdoStatementRunner&) = delete;
     AdoStatementRunner& operator=(const AdoStatementRunner&) = delete;
@@ -98,6 +100,12 @@ public:
     // inside RowLockWaits, and on MariaDB every statement of the interface thread while a wait
     // hook is installed.
     bool FRowWaitsOn() const;
+    // What the statements run since the last call did to the session: Kept; Went, one failed
+    // because the session is gone (the network dropped it, the server ended it), which is to come
+    // back before the next statement; Ended, the runner ended a session whose server did not
+    // answer, which the owner closes, to come back at the user's next command.
+    enum class Fate { Kept, Went, Ended };
+    Fate FTakeFate();
     // Runs pRun, the driver's run of one statement of this connection that answers true when the
     // statement succeeded, as RowLockWaits says: aside while a wait may be shown, refused at once
     // after a wait was given up (pLayer: the layer's own bookkeeping, a rollback or a release,
@@ -107,15 +115,12 @@ public:
     // the user has given the command up it may end on the connection's thread after the caller
     // has gone on: a read (Reading), or a write inside a transaction, which the rollback then
     // undoes (Writing). The stop's answer, the rollback and everything else the connection sends
-    // wait there behind it, in order.
-    bool FRunWaitingForRows(const std::function<bool()>& pRun, bool pLayer = false,
-                            AdoConnection::LetGo pLetGo = AdoConnection::LetGo::Never);
-    // Every call that reaches the server from the layer: through FRunWaitingForRows where
-    // FRowWaitsOn, else on this thread.
-    bool FServerRun(const std::function<bool()>& pRun, bool pLayer = false,
-                    AdoConnection::LetGo pLetGo = AdoConnection::LetGo::Never);
-    // A statement's preparation, which the server answers: as any statement of the layer.
-    bool FPrepare(QSqlQuery& pQuery, const QString& pText, bool pLayer = false);
+    // wait there behind it, in order. pInTransaction: the statement runs in the connection's
+    // transaction.
+    bool FRunWaitingForRows(const std::function<bool()>& pRun, bool pLayer, AdoLetGo pLetGo, bool pInTransaction);
+    // Every call that reaches the server from the layer (AdoConnection::FServerRun): through
+    // FRunWaitingForRows where FRowWaitsOn, else on this thread.
+    bool FServerRun(const std::function<bool()>& pRun, bool pLayer, AdoLetGo pLetGo, bool pInTransaction);
     // Frees a statement where no statement of the connection's thread runs beside it: here when
     // that thread is idle, else on it, after its work.
     void FDropStatement(std::shared_ptr<QSqlQuery> pStatement);
@@ -156,13 +161,14 @@ private:
     // On the connection's thread, after the server's lock-wait time-out ended a statement's wait:
     // whether the transaction the statement ran in (if any) still stands, so that it may be sent
     // again.
-    bool FLockWaitStands();
+    bool FLockWaitStands(bool pInTransaction);
     // Sends the stop of pWatch (a KILL QUERY, sent or on its way) and waits for its answer on a
     // thread of its own, the connection's later work behind it; none once pRan tells that the
     // statement ended before the stop went.
     void FStopAside(std::unique_ptr<AdoWriterWatch> pWatch, std::shared_ptr<const std::atomic<bool>> pRan);
 
-    AdoConnection& mConnection;
+    AdoSession& mSession;
+    Fate mFate = Fate::Kept;
     // Whether the last wait given up was for a server slow to answer (AdoError::serverSlow).
     bool mGivenUpSlow = false;
     bool mWaitingForWriters = false;

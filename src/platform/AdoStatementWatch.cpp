@@ -1,7 +1,6 @@
 #include "platform/AdoStatementWatch.h"
 
 #include "platform/AdoConnection.h"
-#include "platform/AdoStatementRunner.h"
 
 #include <QSqlQuery>
 
@@ -65,7 +64,7 @@ namespace {
 // The driver's run goes off the interface thread where the connection says so.
 bool adoWatchedRun(AdoConnection* pConnection, const std::function<bool()>& pRun)
 {
-    return pConnection ? pConnection->Runner().FServerRun(pRun) : pRun();
+    return pConnection ? pConnection->FServerRun(pRun) : pRun();
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ void AdoTransaction::FRun(const QString& pSql)
 
 AdoJoinedUnits::AdoJoinedUnits(AdoConnection* pConnection)
 {
-    if (pConnection && pConnection->InTransaction() && !pConnection->mUnitsJoined) {
-        pConnection->mUnitsJoined = true;
+    if (pConnection && pConnection->InTransaction() && !pConnection->cUnitsJoined()) {
+        pConnection->FSetUnitsJoined(true);
         mConnection = pConnection;
     }
 }
@@ -93,5 +93,5 @@ AdoJoinedUnits::AdoJoinedUnits(AdoConnection* pConnection)
 AdoJoinedUnits::~AdoJoinedUnits()
 {
     if (mConnection)
-        mConnection->mUnitsJoined = false;
+        mConnection->FSetUnitsJoined(false);
 }

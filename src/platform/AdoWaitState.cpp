@@ -1,30 +1,32 @@
 #include "platform/AdoWaitState.h"
 
+#include "platform/AdoConnection.h"
+
 #include <algorithm>
 #include <chrono>
 
-AdoConnection::WriterWaitHook& adoWriterWaitHook()
+AdoWriterWaitHook& adoWriterWaitHook()
 {
-    static AdoConnection::WriterWaitHook hook;
+    static AdoWriterWaitHook hook;
     return hook;
 }
 
-AdoConnection::WriterWaitPump& adoWriterWaitPump()
+AdoWriterWaitPump& adoWriterWaitPump()
 {
-    static AdoConnection::WriterWaitPump pump;
+    static AdoWriterWaitPump pump;
     return pump;
 }
 
-AdoConnection::CommandWaits& adoCommandWaits()
+AdoCommandWaits& adoCommandWaits()
 {
-    static AdoConnection::CommandWaits waits;
+    static AdoCommandWaits waits;
     return waits;
 }
 
-AdoConnection::CommandWait adoCommandWait()
+AdoCommandWait adoCommandWait()
 {
-    const AdoConnection::CommandWaits& waits = adoCommandWaits();
-    return waits.State ? waits.State() : AdoConnection::CommandWait{};
+    const AdoCommandWaits& waits = adoCommandWaits();
+    return waits.State ? waits.State() : AdoCommandWait{};
 }
 
 int& adoBoundedWaits()
@@ -51,6 +53,8 @@ int& adoNoComeBack()
     return scopes;
 }
 
+namespace {
+
 int& adoWaitScopes(AdoConnection::WaitScope::Kind pKind)
 {
     switch (pKind) {
@@ -60,6 +64,8 @@ int& adoWaitScopes(AdoConnection::WaitScope::Kind pKind)
     }
     return adoNoComeBack();
 }
+
+}  // namespace
 
 std::atomic<qint64>& adoEndingDeadline()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AdoConnection.h"
+#include "platform/AdoWaitTypes.h"
 
 #include <QtGlobal>
 
@@ -26,17 +26,16 @@ constexpr qint64 kAdoQuietGiveUpMs = 1000;
 // The wait's session tries to connect for this long before it begins again.
 constexpr int kAdoWaitConnectSeconds = 2;
 
-AdoConnection::WriterWaitHook& adoWriterWaitHook();
-AdoConnection::WriterWaitPump& adoWriterWaitPump();
+AdoWriterWaitHook& adoWriterWaitHook();
+AdoWriterWaitPump& adoWriterWaitPump();
 // How the program's wait stands between the statements of one command (cSetCommandWaits), and
 // what its State says now (nothing shown nor given up without one).
-AdoConnection::CommandWaits& adoCommandWaits();
-AdoConnection::CommandWait adoCommandWait();
+AdoCommandWaits& adoCommandWaits();
+AdoCommandWait adoCommandWait();
 // The WaitScope scopes of each kind standing, and the CommandGoesOn scopes.
 int& adoBoundedWaits();
 int& adoQuietWaits();
 int& adoNoComeBack();
-int& adoWaitScopes(AdoConnection::WaitScope::Kind pKind);
 int& adoCommandsGoingOn();
 // The ending's deadline, in milliseconds of the steady clock (adoSteadyMs); 0: none.
 std::atomic<qint64>& adoEndingDeadline();
@@ -45,3 +44,11 @@ qint64 adoSteadyMs();
 qint64 adoEndingLeftMs();
 std::atomic<bool>& adoEnding();
 std::atomic<int>& adoSilentSeconds();
+
+// The refusal of a statement while another of the connection waits for the server, in the user's
+// words: it may reach a box.
+inline QString adoWaitsForAnother()
+{
+    return QStringLiteral(
+        "La conexión con el repositorio espera la respuesta del servidor a otra operación; inténtelo de nuevo cuando termine");
+}

@@ -26,7 +26,7 @@ bool AdoWaitTeller::cTell(qint64 pSilentMs)
             mTold = seconds;
             mToldWork = work;
             mToldSlow = mSlow;
-            mHook(AdoConnection::WriterWait{work, seconds, false, int(pSilentMs / 1000), mSlow});
+            mHook(AdoWriterWait{work, seconds, false, int(pSilentMs / 1000), mSlow});
         }
         return false;
     }
@@ -34,7 +34,7 @@ bool AdoWaitTeller::cTell(qint64 pSilentMs)
         mTold = seconds;
         mToldWork = work;
         mToldSlow = mSlow;
-        if (!mHook(AdoConnection::WriterWait{work, seconds, false, int(pSilentMs / 1000), mSlow}))
+        if (!mHook(AdoWriterWait{work, seconds, false, int(pSilentMs / 1000), mSlow}))
             return false;
     }
     return !mPump || mPump();
@@ -43,6 +43,6 @@ bool AdoWaitTeller::cTell(qint64 pSilentMs)
 void AdoWaitTeller::cEnd()
 {
     if (mTold >= 0 && !mEnded)
-        mHook(AdoConnection::WriterWait{mToldWork, int(mClock.elapsed() / 1000), true, 0, mToldSlow});
+        mHook(AdoWriterWait{mToldWork, int(mClock.elapsed() / 1000), true, 0, mToldSlow});
     mEnded = true;
 }

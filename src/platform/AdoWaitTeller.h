@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AdoConnection.h"
+#include "platform/AdoWaitTypes.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -41,8 +41,8 @@ public:
     void cEnd();
 
 private:
-    const AdoConnection::WriterWaitHook mHook;
-    const AdoConnection::WriterWaitPump mPump;
+    const AdoWriterWaitHook mHook;
+    const AdoWriterWaitPump mPump;
     QString mWork;
     bool mSlow = false;
     QElapsedTimer mClock;

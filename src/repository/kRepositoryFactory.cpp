@@ -112,20 +112,30 @@ QStringList FExistingTables(kClassVimoDatabase& pDatabase)
     for (const kTableDef& table : kfgRepositoryTables())
         if (pDatabase.FRecordCount(table.cName()) >= 0)
             existing << table.cName();
+    for (const QString& table : kfgServerRepositoryTables())
+        if (pDatabase.FRecordCount(table) >= 0)
+            existing << table;
     return existing;
 }
 
 void FRemoveTables(kClassVimoDatabase& pDatabase)
 {
+    QStringList tables = kfgServerRepositoryTables();
     for (const kTableDef& table : kfgRepositoryTables())
-        if (pDatabase.FRecordCount(table.cName()) >= 0)
-            pDatabase.FSQLExec(pDatabase.pQuery, QStringLiteral("DROP TABLE ") + table.cName(), false);
+        tables << table.cName();
+    for (const QString& table : tables)
+        if (pDatabase.FRecordCount(table) >= 0)
+            pDatabase.FSQLExec(pDatabase.pQuery, QStringLiteral("DROP TABLE ") + table, false);
 }
 
 // MariaDB: the lock that lets one connection at a time make a repository in this database, held
 // by the session until it is released or the connection closes. Two people starting the program
 // on one empty database at once would otherwise both find it empty, and the one whose tables
-// then clash would remove, in its clean-up, the tables the other just made.
+// then clash would remove, in its clean-up, the tables the other just made. The connection knows
+// of it: a session lost while it stands took the lock with it, and none comes back until it is
+// released, so the creation fails rather than go on without it.
+const QString kCreationLock = QStringLiteral("new repository");
+
 bool FTakeCreationLock(kClassVimoDatabase& pDatabase)
 {
     AdoQuery& query = *pDatabase.pQuery;
@@ -134,6 +144,8 @@ bool FTakeCreationLock(kClassVimoDatabase& pDatabase)
     query.Open();
     const bool taken = query.RecordCount() == 1 && !query.Fields(0)->IsNull() && query.Fields(0)->AsInteger() == 1;
     query.Close();
+    if (taken)
+        query.Connection()->cSessionLockTaken(kCreationLock);
     return taken;
 }
 
@@ -141,6 +153,12 @@ void FReleaseCreationLock(kClassVimoDatabase& pDatabase)
 {
     AdoQuery& query = *pDatabase.pQuery;
     query.Close();
+    // Released whatever the release meets: a session lost at it took the lock with it.
+    struct released
+    {
+        AdoConnection* Connection;
+        ~released() { Connection->cSessionLockReleased(kCreationLock); }
+    } const forget{query.Connection()};
     query.SetSQL(QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.new repository')))"));
     query.Open();
     query.Close();
@@ -245,6 +263,8 @@ bool kfgCreateRepository(AdoConnection& pConnection, QString* pError, const QStr
             // the connection is lost; the caller sees the first reason
         }
         query.Close();
+        // The lock ends with the session.
+        pConnection.cSessionLockReleased(kCreationLock);
         pConnection.cClose();
         if (isFile)
             FRemoveFile(file);

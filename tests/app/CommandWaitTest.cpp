@@ -150,12 +150,7 @@ namespace {
 void commandWaitDeletionContent(modelopentest::World& pWorld)
 {
     lockWaitAddSecondGroup(pWorld);
-    AdoQuery* q = &pWorld.first().services().qryMain;
-    const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
-    ASSERT_TRUE(kfgInsertModel(q, QStringLiteral("MDEL"), QStringLiteral("G2"), QString(), QStringLiteral("Recepción"), 150,
-                               1, QString(), u, pc));
-    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("SDEL"), 190, QStringLiteral("OBUY"), QStringLiteral("MDEL"), 96, 96, 160,
-                                80, 0, -1, -1, -1, u, pc, 1, 0));
+    lockWaitAddModelToDelete(pWorld);
 }
 
 }  // namespace

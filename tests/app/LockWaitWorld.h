@@ -57,6 +57,18 @@ inline void lockWaitAddSecondGroup(modelopentest::World& pWorld)
                                 80, 0, -1, -1, -1, u, pc, 1, 0));
 }
 
+// The model MDEL of one task of the definition OBUY in the second group G2 (lockWaitAddSecondGroup
+// first): what the explorer's deletion of a model deletes.
+inline void lockWaitAddModelToDelete(modelopentest::World& pWorld)
+{
+    AdoQuery* q = &pWorld.first().services().qryMain;
+    const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
+    ASSERT_TRUE(kfgInsertModel(q, QStringLiteral("MDEL"), QStringLiteral("G2"), QString(), QStringLiteral("Recepción"), 150,
+                               1, QString(), u, pc));
+    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("SDEL"), 190, QStringLiteral("OBUY"), QStringLiteral("MDEL"), 96, 96, 160,
+                                80, 0, -1, -1, -1, u, pc, 1, 0));
+}
+
 // The repository of two models (ModelOpenWorld), the user ana in her main window, whose program
 // reaches the server directly or through a relay the test makes misbehave, and the other user's
 // session, which reaches it directly and holds rows in a transaction of its own.

@@ -4,6 +4,7 @@
 // statement in the user's words after bounded attempts, and is tried again at the user's next
 // command; a wait the user did not give up outlasts the server's own lock-wait time-out. On the
 // MariaDB test server, the program's connection going through the tests' relay.
+#include "platform/AdoCollation.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -25,6 +27,12 @@
 #include <functional>
 #include <thread>
 #include <vector>
+
+#include <mysql.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,8 +121,62 @@ struct comeBackWorld
     QString Problem;
 };
 
+// The program's session as a server leaves it that says something last (the packet of an error, as
+// a server sends it to a session it disconnects for idleness): its socket is made one whose other
+// end says that and then closes (pEnds), or closes a moment later. False when the socket could not
+// be put in place.
+bool serverSaysGoodbye(AdoConnection& pConnection, bool pEnds)
+{
+    const QVariant handle = pConnection.database().driver()->handle();
+    MYSQL* mysql = handle.isValid() ? *static_cast<MYSQL* const*>(handle.constData()) : nullptr;
+    const int session = mysql ? int(mysql_get_socket(mysql)) : -1;
+    if (session < 0)
+        return false;
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    const int near = ::socket(AF_INET, SOCK_STREAM, 0);
+    const bool made = ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
+                      && ::listen(listener, 1) == 0
+                      && ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0
+                      && ::connect(near, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    const int far = made ? ::accept(listener, nullptr, nullptr) : -1;
+    ::close(listener);
+    // The session's descriptor now reaches the far end; its own connection to the server closes.
+    const bool placed = far >= 0 && ::dup2(near, session) == session;
+    ::close(near);
+    if (!placed) {
+        if (far >= 0)
+            ::close(far);
+        return false;
+    }
+    // Error 4031, the server's for a session it disconnects for idleness.
+    const QByteArray text("The client was disconnected by the server because of inactivity.");
+    QByteArray payload = QByteArray("\xff\xbf\x0f#HY000", 9) + text;
+    QByteArray packet;
+    packet.append(char(payload.size() & 0xff)).append(char((payload.size() >> 8) & 0xff)).append(char(0)).append(char(0));
+    packet += payload;
+    if (::send(far, packet.constData(), size_t(packet.size()), 0) != packet.size()) {
+        ::close(far);
+        return false;
+    }
+    if (pEnds)
+        ::close(far);
+    else
+        std::thread([far] {
+            // Its end comes a moment after the program has looked.
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            ::close(far);
+        }).detach();
+    return true;
+}
+
 // How the session is lost while nothing is sent on it, and what the user's command sends first.
-enum class comeBackLoss { NetworkDrops, ServerEndsIt };
+// The server may say something before the end of its side of the socket (ServerSaysAndEnds), or
+// say it and end a moment later (ServerSays).
+enum class comeBackLoss { NetworkDrops, ServerEndsIt, ServerSaysAndEnds, ServerSays };
 enum class comeBackFirst { Read, WriteWithValues, WriteAsText, Transaction };
 
 struct ComeBackCase
@@ -127,7 +189,9 @@ struct ComeBackCase
 }  // namespace
 
 // The session went while the program was idle: the first statement finds it gone before it is
-// sent, the session comes back and the statement runs once, whatever it is.
+// sent, the session comes back and the statement runs once, whatever it is. So it does where the
+// server said something before it ended the session: before, a socket that held the server's last
+// words counted as alive, and the statement went to it and failed as one whose answer was lost.
 TEST(AdoComeBack, MariaDbASessionLostWhileIdleComesBackBeforeTheNextStatementWhichRunsOnce)
 {
     for (const ComeBackCase& c :
@@ -137,7 +201,10 @@ TEST(AdoComeBack, MariaDbASessionLostWhileIdleComesBackBeforeTheNextStatementWhi
           ComeBackCase{"network, a transaction", comeBackLoss::NetworkDrops, comeBackFirst::Transaction},
           ComeBackCase{"server, a read", comeBackLoss::ServerEndsIt, comeBackFirst::Read},
           ComeBackCase{"server, a write with values", comeBackLoss::ServerEndsIt, comeBackFirst::WriteWithValues},
-          ComeBackCase{"server, a transaction", comeBackLoss::ServerEndsIt, comeBackFirst::Transaction}}) {
+          ComeBackCase{"server, a transaction", comeBackLoss::ServerEndsIt, comeBackFirst::Transaction},
+          ComeBackCase{"server's last words and its end, a write", comeBackLoss::ServerSaysAndEnds, comeBackFirst::WriteWithValues},
+          ComeBackCase{"server's last words, a write", comeBackLoss::ServerSays, comeBackFirst::WriteAsText},
+          ComeBackCase{"server's last words, a transaction", comeBackLoss::ServerSays, comeBackFirst::Transaction}}) {
         SCOPED_TRACE(c.Name);
         comeBackWorld world;
         ASSERT_TRUE(world.Problem.isEmpty()) << world.Problem.toStdString();
@@ -146,9 +213,11 @@ TEST(AdoComeBack, MariaDbASessionLostWhileIdleComesBackBeforeTheNextStatementWhi
         ASSERT_GT(before, 0);
         if (c.Loss == comeBackLoss::NetworkDrops) {
             world.relay.cut();
-        } else {
+        } else if (c.Loss == comeBackLoss::ServerEndsIt) {
             QSqlQuery kill(world.other.database());
             ASSERT_TRUE(kill.exec(QStringLiteral("KILL CONNECTION %1").arg(before))) << kill.lastError().text().toStdString();
+        } else {
+            ASSERT_TRUE(serverSaysGoodbye(world.connection, c.Loss == comeBackLoss::ServerSaysAndEnds));
         }
         // The socket hears of the end a moment later.
         QTest::qWait(200);
@@ -188,6 +257,47 @@ TEST(AdoComeBack, MariaDbASessionLostWhileIdleComesBackBeforeTheNextStatementWhi
     }
 }
 
+// What a command holds of the connection across its statements stays valid when the session comes
+// back among them: the collation it keys its sets with is the same object and keys as before, and
+// its queries, prepared on the lost session, run again on the new one. Before, the come-back freed
+// the collation, and a command that keyed with it afterwards read freed memory.
+TEST(AdoComeBack, MariaDbWhatTheConnectionHandsOutLivesThroughAComeBack)
+{
+    comeBackWorld world;
+    ASSERT_TRUE(world.Problem.isEmpty()) << world.Problem.toStdString();
+    comeBackHook hook;
+    AdoCollation& collation = world.connection.Collation();
+    const QString key = collation.cKey(QStringLiteral("Ñandú azul"));
+    ASSERT_EQ(collation.cKey(QStringLiteral("nandu AZUL")), key) << "the server's collation was not read";
+    AdoQuery read(&world.connection);
+    read.SetSQL(QStringLiteral("SELECT Amount FROM dbItem WHERE ItemID = :ItemID"));
+    read.ParamByName(QStringLiteral("ItemID"))->SetValue(1);
+    read.Open();
+    ASSERT_EQ(read.RecordCount(), 1);
+    AdoQuery write(&world.connection);
+    write.SetSQL(QStringLiteral("UPDATE dbItem SET Amount = Amount + :Step WHERE ItemID = :ItemID"));
+    write.ParamByName(QStringLiteral("Step"))->SetValue(1);
+    write.ParamByName(QStringLiteral("ItemID"))->SetValue(2);
+    write.ExecSQL();
+
+    world.relay.cut();
+    // The socket hears of the end a moment later.
+    QTest::qWait(200);
+    read.ParamByName(QStringLiteral("ItemID"))->SetValue(2);
+    try {
+        read.Open();
+        write.ExecSQL();
+    } catch (const AdoError& error) {
+        ADD_FAILURE() << "a query failed after the come-back: " << error.message().toStdString();
+    }
+    EXPECT_EQ(world.connection.FComeBacks(), 1u);
+    ASSERT_EQ(read.RecordCount(), 1);
+    EXPECT_EQ(read.Fields(0)->AsInteger(), 1);
+    EXPECT_EQ(world.amount(2), 2) << "the write ran twice or not at all";
+    EXPECT_EQ(&world.connection.Collation(), &collation);
+    EXPECT_EQ(collation.cKey(QStringLiteral("ÑANDÚ azul")), key);
+}
+
 namespace {
 
 enum class comeBackStatement { Read, Write };
@@ -202,7 +312,8 @@ struct ComeBackAnswerLostCase
 
 // The network drops while the server runs the statement, so that its answer is lost: a read is
 // read again on the session that comes back; a write, which the server may have done, is not sent
-// twice: it fails in the user's words, and the next statement comes back.
+// twice: it fails in the user's words (that it is not known whether it was written), and the next
+// statement comes back.
 TEST(AdoComeBack, MariaDbAStatementWhoseAnswerWasLostIsReadAgainButNeverWrittenTwice)
 {
     for (const ComeBackAnswerLostCase& c : {ComeBackAnswerLostCase{"a read", comeBackStatement::Read},
@@ -238,7 +349,8 @@ TEST(AdoComeBack, MariaDbAStatementWhoseAnswerWasLostIsReadAgainButNeverWrittenT
             continue;
         }
         EXPECT_TRUE(failed);
-        EXPECT_EQ(reason.toStdString(), "se perdió la conexión con el repositorio");
+        // Nothing marks a write of its own: whether it was done is not known, and it says so.
+        EXPECT_EQ(reason, kfgAdoUnknownReason());
         // The server finishes the statement it had.
         QTest::qWait(700);
         EXPECT_EQ(world.amount(1), 1) << "the write was done once";

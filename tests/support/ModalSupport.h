@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QMenu>
+#include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -27,6 +29,20 @@ inline bool activate(QWidget* pDialog)
     return QTest::qWaitForWindowActive(pDialog);
 }
 
+// A person's steps in a dialog reach it as his input does, from the dialog's own loop: posted
+// there, not run inside the timer's event that found the dialog, which the program takes for a
+// timer's own work (its statements bounded, a lost session left to the timer to repair).
+template <typename Dialog>
+void runAsInput(Dialog* pDialog, std::function<void(Dialog*)> pSteps)
+{
+    QMetaObject::invokeMethod(
+        pDialog, [dialog = QPointer<Dialog>(pDialog), pSteps] {
+            if (dialog)
+                pSteps(dialog.data());
+        },
+        Qt::QueuedConnection);
+}
+
 // Runs the steps on the next modal dialog of the class once it shows (once). The timer lives
 // with pOwner.
 template <typename Dialog>
@@ -40,7 +56,7 @@ void onModal(QObject* pOwner, std::function<void(Dialog*)> pSteps)
             return;
         timer->stop();
         timer->deleteLater();
-        pSteps(dialog);
+        runAsInput(dialog, pSteps);
     });
     timer->start();
 }
@@ -60,7 +76,7 @@ void onModalReady(QObject* pOwner, std::function<bool(Dialog*)> pReady, std::fun
             return;
         timer->stop();
         timer->deleteLater();
-        pSteps(dialog);
+        runAsInput(dialog, pSteps);
     });
     timer->start();
 }
@@ -109,12 +125,14 @@ inline QString chooseListRow(QComboBox* pList, int pRow)
 
 
 // Clicks the entry pCaption of the menu shown as the application's popup once it shows (once),
-// after pAfter (for a submenu's entry). The timer lives with pOwner.
-inline void clickMenuEntry(QObject* pOwner, const QString& pCaption, std::function<void()> pAfter = {})
+// after pAfter (for a submenu's entry). The timer lives with pOwner. pFromItsLoop: the click comes
+// from the menu's own loop, after the timer's tick, as a person's does: a command run inside a
+// timer's tick is the program's own work, whose waits the program bounds.
+inline void clickMenuEntry(QObject* pOwner, const QString& pCaption, std::function<void()> pAfter = {}, bool pFromItsLoop = false)
 {
     auto* timer = new QTimer(pOwner);
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, pCaption, pAfter] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, pCaption, pAfter, pFromItsLoop] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu || !menu->isVisible())
             return;
@@ -124,7 +142,11 @@ inline void clickMenuEntry(QObject* pOwner, const QString& pCaption, std::functi
                 timer->deleteLater();
                 if (pAfter)
                     pAfter();
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+                const QPoint at = menu->actionGeometry(entry).center();
+                if (pFromItsLoop)
+                    QMetaObject::invokeMethod(menu, [menu, at] { QTest::mouseClick(menu, Qt::LeftButton, {}, at); }, Qt::QueuedConnection);
+                else
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
                 return;
             }
     });
