@@ -343,8 +343,8 @@ inline void givenUpSubModelPrepare(lockWaitWorld& pWorld)
         throw std::runtime_error("the task of M2 did not move");
 }
 
-// The explorer's deletion of the selected model M2 and its sub-model (its ribbon button), both
-// questions answered yes: it first saves and closes the open model.
+// The explorer's deletion of the selected model (its ribbon button), both questions answered yes:
+// it first saves and closes the open model.
 inline void givenUpModelDelete(lockWaitWorld& pWorld, givenUpHand& pHand)
 {
     modelopentest::QueuedAnswers answers;

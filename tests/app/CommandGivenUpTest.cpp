@@ -302,9 +302,12 @@ TEST(CommandGivenUp, AModelCommandGivenUpLeavesNoStepToUndoAndSaysItWasCancelled
         {"Excel rows into the model", true, givenUpExcelPrepare, givenUpExcelImport,
          [](lockWaitWorld& w) { return countOf(w, kOccurrences); },
          [](const QString& b, const QString& a) { return oneMore(b, a, 2); }, nullptr, "2", true, {90, 2500}, true},
+        // What follows its dialog can still wait in a second window on a slow server (seen under
+        // load), so its windows are not counted here.
         {"BPMN file into the empty model", false, [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("ME"))); },
          givenUpBpmnImport, [](lockWaitWorld& w) { return countOf(w, kOccurrences); },
-         [](const QString& b, const QString& a) { return oneMore(b, a, 3); }, nullptr, nullptr, false},
+         [](const QString& b, const QString& a) { return oneMore(b, a, 3); }, nullptr, nullptr, false, {90, 2500}, false,
+         nullptr, givenUpContent, nullptr, nullptr, false},
         {"Visio drawing into the empty model", false, [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("ME"))); },
          [](lockWaitWorld& w, givenUpHand& h) {
              longcommandtest::longVisioImport(*w.ana().Window, h, longcommandtest::longVisioDrawing(vimotest::newTempDir(), 3));
