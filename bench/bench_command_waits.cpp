@@ -24,7 +24,8 @@
 // the time from the click on Cancelar to the command's end, whether the rows are as the command says
 // (written when it went through, untouched when given up, the user told then by a box and only
 // then), whether the connection kept its session and whether the next save of the model was told
-// done. The goals: pauses and click-to-end under 200 ms, one wait window a command; the program
+// done. The goals: pauses and click-to-end under 200 ms (a command done as the click came, within
+// 200 ms of its answer's trip), one wait window a command; the program
 // fails above them, on a wrong result, and when its world cannot be made (no server). Run it from
 // a Release tree on a quiet machine:
 //   eval "$(scripts/mariadb-test-server start /tmp/vimo-server)"; build/rel/bench/bench_command_waits --rounds 2
@@ -64,6 +65,10 @@ constexpr qint64 kGoalMs = 200;
 constexpr int kHoldMs = 12000;
 constexpr int kStallMs = 10000;
 constexpr int kSlowChunkMs = 200;
+// A command whose last write was on the wire as the user clicked is done and told so once its
+// answer is back: on the slow server that answer takes a chunk's delay each way, which no Cancelar
+// can shorten (ending sooner would leave the write untold), so its end is held to the goal past it.
+constexpr qint64 kDoneGoalMs = kGoalMs + 2 * kSlowChunkMs;
 constexpr int kGivenUpAfterMs = 2500;
 
 enum class condition { HeldLetGo, HeldGivenUp, Stalled, Slow, SlowGivenUp50, SlowGivenUp90, SlowGivenUp2500,
@@ -774,7 +779,7 @@ TEST(CommandWaits, EveryCommandAnswersWithinItsGoal)
 {
     const int rounds = benchRoundsAsked();
     const QString only = benchOnlyAsked();
-    qint64 worstPause = -1, worstInWindow = -1, worstClick = -1;
+    qint64 worstPause = -1, worstInWindow = -1, worstClick = -1, worstDoneClick = -1;
     int mostWindows = 0, fewestWindows = 1000;
     std::printf("%-38s %-40s %8s %8s %5s %8s %6s %6s %5s\n", "command", "condition", "pause", "in win", "wins", "click",
                 "right", "alive", "next");
@@ -792,6 +797,7 @@ TEST(CommandWaits, EveryCommandAnswersWithinItsGoal)
             if (command.ClickWhen && condition.Kind != condition::Slow && condition.Kind != condition::SlowGivenUp90)
                 continue;
             commandFigure worst;
+            qint64 doneClick = -1, givenUpClick = -1;
             worst.Right = worst.Alive = worst.NextSaved = true;
             worst.Windows = -1;
             QStringList notes;
@@ -814,6 +820,8 @@ TEST(CommandWaits, EveryCommandAnswersWithinItsGoal)
                 worst.Pause = std::max(worst.Pause, figure.Pause);
                 worst.PauseInWindow = std::max(worst.PauseInWindow, figure.PauseInWindow);
                 worst.Click = std::max(worst.Click, figure.Click);
+                qint64& kindClick = figure.ToldDone ? doneClick : givenUpClick;
+                kindClick = std::max(kindClick, figure.Click);
                 worst.Windows = std::max(worst.Windows, figure.Windows);
                 worst.Right = worst.Right && figure.Right;
                 worst.Alive = worst.Alive && figure.Alive;
@@ -850,16 +858,20 @@ TEST(CommandWaits, EveryCommandAnswersWithinItsGoal)
             std::fflush(stdout);
             worstPause = std::max(worstPause, worst.Pause);
             worstInWindow = std::max(worstInWindow, worst.PauseInWindow);
-            worstClick = std::max(worstClick, worst.Click);
+            // The end of a command given up is held to the goal, of one done as the click came to
+            // the goal past its answer's trip.
+            worstClick = std::max(worstClick, givenUpClick);
+            worstDoneClick = std::max(worstDoneClick, doneClick);
         }
     }
     std::printf("\nslowest over %d round(s): pause %lld ms (%lld ms while a wait window showed), click %lld ms (goal %lld "
-                "ms); wait windows a command %d-%d\n",
+                "ms), click on a command done as it came %lld ms (goal %lld ms); wait windows a command %d-%d\n",
                 rounds, static_cast<long long>(worstPause), static_cast<long long>(worstInWindow),
-                static_cast<long long>(worstClick),
-                static_cast<long long>(kGoalMs), fewestWindows, mostWindows);
+                static_cast<long long>(worstClick), static_cast<long long>(kGoalMs),
+                static_cast<long long>(worstDoneClick), static_cast<long long>(kDoneGoalMs), fewestWindows, mostWindows);
     EXPECT_LT(worstPause, kGoalMs) << "the interface thread stood still";
     EXPECT_LT(worstClick, kGoalMs) << "a command ended late after Cancelar";
+    EXPECT_LT(worstDoneClick, kDoneGoalMs) << "a command done as the click came was told late";
     EXPECT_EQ(mostWindows, 1) << "a command showed more than one wait window";
     EXPECT_EQ(fewestWindows, 1) << "a command waited without a wait window";
 }
