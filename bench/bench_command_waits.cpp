@@ -291,17 +291,11 @@ std::vector<benchCommand> benchCommands()
     task.Name = "new task from the sidebar";
     task.Rows = modelCounts;
     task.Through = [](const QString& b, const QString& a) { return grewBy(b, a, 1); };
-    task.Prepare = [](lockWaitWorld& w) {
-        QToolButton* tasks = w.ana().Window->SidebarButtons.value(QStringLiteral("btnSidebarTasks"));
-        if (!tasks || !tasks->isEnabled())
-            throw std::runtime_error("no tasks button in the sidebar");
-        vimotest::CanvasHand::clickButton(tasks);
-    };
+    task.Prepare = [](lockWaitWorld&) {};
     task.Act = [](lockWaitWorld& w, const std::function<void()>& pBegin) {
-        const QPoint at = lockwaittest::lockWaitFreeSpot(w);
-        pBegin();
-        w.ana().clickAt(at);
-        typeKey(w, Qt::Key_Escape);
+        givenuptest::givenUpHand hand;
+        hand.Begin = pBegin;
+        givenuptest::givenUpSidebarTask(w, hand);
     };
     commands.push_back(task);
 
@@ -354,14 +348,9 @@ std::vector<benchCommand> benchCommands()
     };
     group.Act = [](lockWaitWorld& w, const std::function<void()>& pBegin) {
         // Both questions (the group, then its models) answered yes.
-        modelopentest::QueuedAnswers answers;
-        answers.Default = true;
-        QToolButton* button = vimotest::ribbonButton(*w.ana().Window, "actGroupDelete");
-        if (!button || !button->isEnabled())
-            throw std::runtime_error("no delete button for the group");
-        pBegin();
-        QTest::mouseClick(button, Qt::LeftButton);
-        QApplication::processEvents();
+        givenuptest::givenUpHand hand;
+        hand.Begin = pBegin;
+        givenuptest::givenUpGroupDelete(w, hand);
     };
     group.Hold = {QStringLiteral("SELECT GroupID FROM dbGroup WHERE GroupID = 'G2' FOR UPDATE"),
                   QStringLiteral("SELECT ModelID FROM dbModel WHERE GroupID = 'G2' FOR UPDATE"),

@@ -352,8 +352,8 @@ void TfrmPasswordChange::actSaveExecute()
         QString reason;
         if (!FPasswordChange(UserID, TypedNew, &reason)) {
             // Nothing was changed: the dialog stays with what the user typed, to try again.
-            FMessage(QStringLiteral("El sistema no puede cambiar su contraseña")
-                         + (reason.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + reason),
+            FMessage(reason.isEmpty() ? QStringLiteral("El sistema no puede cambiar su contraseña")
+                                      : kPasswordNotChanged + reason + u'.',
                      true);
             return;
         }
@@ -363,7 +363,7 @@ void TfrmPasswordChange::actSaveExecute()
             FClear(edit);
         accept();
     } catch (const passwordRefused& refused) {
-        FMessage(kPasswordNotChanged + refused.Reason, true);
+        FMessage(kPasswordNotChanged + refused.Reason + u'.', true);
     } catch (const std::exception& error) {
         kfgLogError(QStringLiteral("TfrmPasswordChange::actSaveExecute: ") + QString::fromUtf8(error.what()));
         FMessage(QStringLiteral("El sistema no puede cambiar su contraseña"), true);

@@ -501,7 +501,7 @@ bool TfrmImportBackup::FRestore()
             // The repository's own words go to the log; the user reads why in his.
             kfgLogError(error.message());
             failure = error.writersBusy() ? kfgCommandStopReason(error)
-                                          : MsgNotRestored + QStringLiteral("\r\n\r\n") + kfgAdoUserReason(error);
+                                          : MsgNotRestored + QStringLiteral(": ") + kfgAdoUserReason(error) + u'.';
         } catch (const std::exception& error) {
             kfgLogError(QStringLiteral("Unexpected error on TfrmImportBackup::FRestore: ") + QString::fromLocal8Bit(error.what()));
             failure = MsgNotRestored + QStringLiteral("\r\n\r\n") + MsgUnexpected;

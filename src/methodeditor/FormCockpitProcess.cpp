@@ -619,8 +619,8 @@ void TfrmCockpitProcess::actSaveExecute()
     if (!saved) {
         if (LastFailure.isEmpty())
             LastFailure = QStringLiteral("el repositorio no pudo completar la operación");
-        kfgMessageError(QStringLiteral("Los cambios de la metodología no pudieron ser grabados.\r\n\r\n") + LastFailure
-                        + QStringLiteral("\r\n\r\nLa metodología no fue cambiada."));
+        kfgMessageError(QStringLiteral("Los cambios de la metodología no pudieron ser grabados: ") + LastFailure
+                        + QStringLiteral(".\r\n\r\nLa metodología no fue cambiada."));
         return;
     }
     // Committed: a Cancelar that came as the commit's answer was on its way came too late.

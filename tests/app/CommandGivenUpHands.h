@@ -34,6 +34,7 @@
 #include "projectimport/ProjectImportWorld.h"
 #include "security/kSecurityNames.h"
 #include "support/BpmnFixtures.h"
+#include "support/CanvasHand.h"
 #include "support/ExplorerMouseDrag.h"
 #include "support/ModalSupport.h"
 #include "util/kfgDialogs.h"
@@ -343,16 +344,43 @@ inline void givenUpSubModelPrepare(lockWaitWorld& pWorld)
         throw std::runtime_error("the task of M2 did not move");
 }
 
-// The explorer's deletion of the selected model (its ribbon button), both questions answered yes:
-// it first saves and closes the open model.
-inline void givenUpModelDelete(lockWaitWorld& pWorld, givenUpHand& pHand)
+// The explorer's deletion of the selected node by its ribbon button pAction, every question
+// answered yes.
+inline void givenUpExplorerDelete(lockWaitWorld& pWorld, givenUpHand& pHand, const char* pAction)
 {
     modelopentest::QueuedAnswers answers;
     answers.Default = true;
-    QToolButton* button = givenUpButton(pWorld, "actModelOneDelete");
+    QToolButton* button = givenUpButton(pWorld, pAction);
     pHand.Begin();
     QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();
+}
+
+// The explorer's deletion of the selected model: it first saves and closes the open model.
+inline void givenUpModelDelete(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    givenUpExplorerDelete(pWorld, pHand, "actModelOneDelete");
+}
+
+// The explorer's deletion of the selected group, with its models.
+inline void givenUpGroupDelete(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    givenUpExplorerDelete(pWorld, pHand, "actGroupDelete");
+}
+
+// A new task placed from the sidebar of the open model: its task button pressed, a click on a free
+// spot of the canvas, then Esc.
+inline void givenUpSidebarTask(lockWaitWorld& pWorld, givenUpHand& pHand)
+{
+    QToolButton* tasks = pWorld.ana().Window->SidebarButtons.value(QStringLiteral("btnSidebarTasks"));
+    if (!tasks || !tasks->isEnabled())
+        throw std::runtime_error("no tasks button in the sidebar");
+    vimotest::CanvasHand::clickButton(tasks);
+    const QPoint at = lockwaittest::lockWaitFreeSpot(pWorld);
+    pHand.Begin();
+    pWorld.ana().clickAt(at);
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : pWorld.ana().canvas(), Qt::Key_Escape);
 }
 
 // The source's model dragged onto the project D2 in the explorer, and the copy confirmed.

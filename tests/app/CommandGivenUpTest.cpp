@@ -294,6 +294,8 @@ TEST(CommandGivenUp, AModelCommandGivenUpLeavesNoStepToUndoAndSaysItWasCancelled
     const std::vector<givenUpCase> cases = {
         {"paste", true, givenUpCopyTask, givenUpPaste, [](lockWaitWorld& w) { return countOf(w, kOccurrences); },
          [](const QString& b, const QString& a) { return oneMore(b, a); }, nullptr, nullptr, true, {90, 2500}, true},
+        {"new task from the sidebar", true, {}, givenUpSidebarTask, [](lockWaitWorld& w) { return countOf(w, kOccurrences); },
+         [](const QString& b, const QString& a) { return oneMore(b, a); }, nullptr, nullptr, true, {90, 2500}, true},
         {"save", true, {}, givenUpSave, [](lockWaitWorld& w) { return w.taskX(); },
          [](const QString& b, const QString& a) { return a != b; }, nullptr, nullptr, true, {90, 2500}, true},
         // The refresh saves the open model before it reads the tree again.
@@ -651,6 +653,39 @@ QString givenUpSeenRows(lockWaitWorld&)
 }
 
 }  // namespace
+
+// The explorer's deletions of a group with its models and of a model, both questions answered yes:
+// given up, nothing is deleted, the explorer keeps the node and the user is told it was cancelled.
+TEST(CommandGivenUp, AnExplorerDeletionGivenUpDeletesNothingAndSaysItWasCancelled)
+{
+    const auto content = [](modelopentest::World& w) {
+        givenUpContent(w);
+        lockwaittest::lockWaitAddSecondGroup(w);
+        lockwaittest::lockWaitAddModelToDelete(w);
+    };
+    std::vector<givenUpCase> cases;
+    cases.push_back(givenUpNamed(
+        "group's deletion", false, [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("G2"))); },
+        givenUpGroupDelete,
+        [](lockWaitWorld& w) {
+            return w.read(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM dbGroup WHERE GroupID = 'G2'), '|', "
+                                         "(SELECT COUNT(*) FROM dbModel WHERE GroupID = 'G2'), '|', "
+                                         "(SELECT COUNT(*) FROM dbObject WHERE ObjectID = 'OBUY'))"));
+        },
+        [](const QString&, const QString& a) { return a == QStringLiteral("0|0|0"); }));
+    cases.push_back(givenUpNamed(
+        "model's deletion", false, [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("MDEL"))); },
+        givenUpModelDelete,
+        [](lockWaitWorld& w) {
+            return w.read(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM dbModel WHERE ModelID = 'MDEL'), '|', "
+                                         "(SELECT COUNT(*) FROM dbObjectOcc WHERE ObjectOccID = 'SDEL'))"));
+        },
+        [](const QString&, const QString& a) { return a == QStringLiteral("0|0"); }));
+    for (givenUpCase c : cases) {
+        c.Content = content;
+        checkGivenUp(c);
+    }
+}
 
 // The account windows: given up, the profile editor's save and the password change stay open with
 // what the user typed and say once that they were cancelled; the profile editor opened and the
