@@ -8,9 +8,10 @@
 // refresh, a new account, the copy of a model into another project, the move of a model to another
 // group, its Word document, a project's backup, the methodology's save, rows pasted from a
 // spreadsheet, the Morvaine edition, a backup's restore, a workbook's import, the process cockpit's
-// save, the gateway and task-line patterns, a profile's save and opening, the password change and
-// the views list; the new model, the new group and the move given up once their write shows on the
-// other connection (told done, and nothing of them after the click), the Word document as its
+// save, the gateway and task-line patterns, a profile's save and opening, the password change, the
+// views list and the explorer's deletion of a model; the new model, the new group and the move
+// given up once their write shows on the other connection (told done, and nothing of them after
+// the click), the Word document as its
 // model's picture is read; and the explorer's deletion of a model with a sub-model on a silent
 // server, given up a second after the window says that the server does not answer.
 // Each is done as a person does it, and runs
@@ -573,6 +574,14 @@ std::vector<benchCommand> benchCommands()
               made = h.Kept == QStringLiteral("0") ? QString() : h.Kept;
           },
           [](lockWaitWorld&) { return made; }, is("1"));
+    // On the slow server: the deletion of a model MDEL of the second group.
+    given("model's deletion in the explorer, slow", false, click("MDEL"), givenuptest::givenUpModelDelete,
+          count("SELECT COUNT(*) FROM dbModel WHERE ModelID = 'MDEL'"), is("0"));
+    commands.back().Content = [](modelopentest::World& w) {
+        givenuptest::givenUpContent(w);
+        lockwaittest::lockWaitAddSecondGroup(w);
+        lockwaittest::lockWaitAddModelToDelete(w);
+    };
     // On a silent server: the deletion of a model with a sub-model, which first saves and closes
     // the open one.
     given("model's deletion in the explorer", false, givenuptest::givenUpSubModelPrepare, givenuptest::givenUpModelDelete,
