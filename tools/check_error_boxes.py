@@ -40,7 +40,7 @@ BOXES = (
 BOX_CALL = re.compile(r"(?<![\w:])(" + "|".join(re.escape(b) for b in BOXES) + r")\s*\(")
 # The functions that turn an error into the user's words: what they return is never raw (a wait
 # for another's writers keeps its message, which is the user's words already; kfgErrorText keeps
-# the program's own words that its Parts give, raised to stop a run).
+# the program's own Spanish words, raised to stop a run).
 USER_WORDS = {"kfgAdoUserReason", "kfgCommandStopReason", "kfgCommandStopBox", "kfgErrorText", "kfgAdoBusyNote",
               "kfgAdoGivenUpReason"}
 RAW = re.compile(r"(?:\.|->)\s*(?:what|message)\s*\(\s*\)")

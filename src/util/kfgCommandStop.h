@@ -34,7 +34,7 @@ QString kfgCommandStopBox(const std::exception& pError);
 // its layer (an AdoError with the database's number, a wait given up, a busy file, a lost
 // session, an ended transaction) in the user's words (kfgCommandStopReason), its own text logged;
 // the program's own words, raised to stop the run (an error without the database's number, the
-// texts its Parts give), as they are.
+// Spanish texts its commands give a stopped run), as they are.
 QString kfgErrorText(const std::exception& pError);
 // The command's writing went through although the user clicked Cancelar in its wait after its last
 // statement had gone: it is told done (its dialog closes, its result shows), and the box of a
