@@ -148,8 +148,9 @@ public:
     // Brings every object whose cZOrder lies strictly inside -99999..99999 to the front in
     // ascending cZOrder (equal values in control order), then, with pConnectorsToo, every
     // connector in control order, in one sort. Each object so stacked is marked with
-    // cPositionChanged (unless pMark is false: the load, whose z-orders the rows hold); when there
-    // was one, Changed is set and a repaint asked for, and true.
+    // cPositionChanged (unless pMark is false: the load, which itself marks the objects whose rows
+    // hold other z-orders than it numbered them by); when there was one, Changed is set and a
+    // repaint asked for, and true.
     bool cStackByZOrder(bool pConnectorsToo, bool pMark = true);
     // The same stacking with connectors, after a placement: where the window knows its order is
     // the one the last such stacking made, and only a few objects changed since, only those that

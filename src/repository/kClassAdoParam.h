@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class AdoError;
 class AdoField;
 class AdoParam;
 class AdoQuery;
@@ -31,7 +32,14 @@ public:
     // without a component.
     bool cReset();
     bool cIsOk() const { return IsOk; }
+    // The first failure as "Method: reason", the database's own words: for the log.
     QString cGetLastError() const { return LastError; }
+    // The same failure in the user's words, for a box: the database's refusal as
+    // kfgCommandStopReason tells it (a wait given up, a busy file, a missing table), else that the
+    // repository could not complete the operation.
+    QString cGetLastReason() const;
+    // The database's refusal of the first failure; null when it was none of the database's.
+    const AdoError* cGetLastRefusal() const { return LastRefusal.get(); }
 
     // Appends a trimmed field name; its index, or -1 for a blank name or while failed.
     int cFieldAdd(const QString& pFieldName);
@@ -84,6 +92,7 @@ public:
 private:
     bool FOpen(bool pForward);
     void FRecordError(const QString& pText);
+    void FRecordError(const QString& pText, const AdoError& pRefusal);
     bool FCheckState(const QString& pMethod);
     bool FCheckFieldList(const QString& pMethod);
     bool FBuildFieldNames(QString& pOut);
@@ -117,6 +126,7 @@ private:
     std::unique_ptr<QStringList> pFieldList;
     bool IsOk;
     QString LastError;
+    std::unique_ptr<AdoError> LastRefusal;
     int FFieldIndex = -1;
     // The query's parameters are the fields, in their order (set by the insert builder).
     bool FParamsFollowFields = false;
