@@ -384,12 +384,16 @@ bool kClassAdoParam::FCheckDate(const QString& pMethod, const QString& pName, TD
     return false;
 }
 
+QVariant kClassAdoParam::cBoundText(const QString& pValue, bool pEmptyAsNull)
+{
+    if (pEmptyAsNull && blank(pValue))
+        return QVariant();
+    return pValue.isNull() ? QStringLiteral("") : pValue;  // a null text would bind as NULL
+}
+
 bool kClassAdoParam::cSetParamString(const QString& pName, const QString& pValue, bool pEmptyAsNull)
 {
-    QVariant value;
-    if (!(pEmptyAsNull && blank(pValue)))
-        value = pValue.isNull() ? QStringLiteral("") : pValue;  // a null text would bind as NULL
-    return FSetParam(QStringLiteral("cSetParamString"), pName, ftString, value);
+    return FSetParam(QStringLiteral("cSetParamString"), pName, ftString, cBoundText(pValue, pEmptyAsNull));
 }
 
 bool kClassAdoParam::cSetParamInteger(const QString& pName, int pValue)

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 
@@ -53,6 +54,9 @@ public:
     // Parameter setters by name (without the colon); false when the parameter is missing. The
     // date setters refuse values outside the years 1944 to 2200.
     bool cSetParamString(const QString& pName, const QString& pValue, bool pEmptyAsNull);
+    // The value cSetParamString binds for the text: NULL (an invalid value) for a blank one when
+    // pEmptyAsNull, an empty text for a null one.
+    static QVariant cBoundText(const QString& pValue, bool pEmptyAsNull);
     bool cSetParamInteger(const QString& pName, int pValue);
     bool cSetParamCurrency(const QString& pName, const Currency& pValue);
     bool cSetParamDateTime(const QString& pName, const TDateTime& pValue);

@@ -197,7 +197,7 @@ void kfgBatchReadCellsIn(AdoQuery* pQuery, const QString& pSql, const QVariantLi
 }
 
 int kfgBatchInsert(AdoQuery* pQuery, const QString& pTable, const QList<kfgBatchColumn>& pColumns,
-                   const QList<QVariantList>& pRows)
+                   const QList<QVariantList>& pRows, int pSqliteMarkers)
 {
     AdoQuery& query = checked(pQuery);
     if (!kfgIsValidIdentifier(pTable) || pColumns.isEmpty())
@@ -211,7 +211,7 @@ int kfgBatchInsert(AdoQuery* pQuery, const QString& pTable, const QList<kfgBatch
     head += QStringLiteral(") VALUES ");
     const int columns = int(pColumns.size());
     const bool sqlite = query.Connection() && query.Connection()->Driver() == AdoDriver::SQLite;
-    const int markers = sqlite ? kfgBatchMarkersSqlite : kfgBatchMarkers;
+    const int markers = sqlite ? (pSqliteMarkers > 0 ? pSqliteMarkers : kfgBatchMarkersSqlite) : kfgBatchMarkers;
     const int maxRows = qMax(1, qMin(kfgBatchRows, markers / columns));
     const auto rowBytes = [&](int pRow) {
         qsizetype bytes = 0;

@@ -71,9 +71,10 @@ struct kfgBatchColumn
 
 // Inserts pRows (each row's values in the order of pColumns) with one
 // INSERT INTO pTable (...) VALUES (...), (...) per batch. Table and column names must be plain
-// identifiers (AdoError otherwise). The rows inserted.
+// identifiers (AdoError otherwise). pSqliteMarkers: on SQLite, the markers of a statement at most
+// in place of kfgBatchMarkersSqlite (0: that). The rows inserted.
 int kfgBatchInsert(AdoQuery* pQuery, const QString& pTable, const QList<kfgBatchColumn>& pColumns,
-                   const QList<QVariantList>& pRows);
+                   const QList<QVariantList>& pRows, int pSqliteMarkers = 0);
 
 // One row of kfgBatchInsertCells: its cells that are not NULL, by the column's index, in column
 // order.
