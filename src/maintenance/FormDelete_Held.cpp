@@ -68,7 +68,13 @@ QString TfrmDelete::FIdColumn(const QString& pTable)
 void TfrmDelete::FHeldCreate()
 {
     // Id takes the id column's own type and comparison, so that the joins by it read the
-    // tables' indexes; Exact is the id as stored. A table left by a run that failed goes first.
+    // tables' indexes; Exact is the id as stored. The tables left by a run that failed go first,
+    // in one statement.
+    QStringList held;
+    for (const char* table : kHeldTables)
+        held << FHeld(QLatin1String(table));
+    held << FHeld(QStringLiteral("Gone"));
+    FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + held.join(QStringLiteral(", ")), {});
     for (const char* table : kHeldTables) {
         const QString name = QLatin1String(table);
         const QString id = FIdColumn(name);
@@ -83,7 +89,6 @@ void TfrmDelete::FHeldCreate()
         // index less than a hidden row number beside a unique one; no row points at a
         // relationship occurrence, so nothing looks those up by Id.
         const QString byId = name == QStringLiteral("dbConnectorOcc") ? QString() : QStringLiteral("KEY (Id), ");
-        FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + FHeld(name), {});
         FRun(FirstQuery,
              QStringLiteral("CREATE TEMPORARY TABLE ") + FHeld(name) + QStringLiteral(" (") + numbered
                  + byId + QStringLiteral("PRIMARY KEY (Exact)") + byDefinition + QStringLiteral(") SELECT ") + id
@@ -92,19 +97,74 @@ void TfrmDelete::FHeldCreate()
              {});
     }
     FHeldCxnOccsSeen = -1;
+    FHeldTouched.clear();
+    FHeldKeysKnown.clear();
+    FHeldCounts.clear();
 }
 
 void TfrmDelete::FHeldDrop()
 {
     if (!FirstQuery || !FirstQuery->Connection() || !FirstQuery->Connection()->cConnected())
         return;
-    for (const char* table : {"dbGroup", "dbModel", "dbObject", "dbObjectOcc", "dbConnector", "dbConnectorOcc", "Gone"}) {
+    QStringList held;
+    for (const char* table : {"dbGroup", "dbModel", "dbObject", "dbObjectOcc", "dbConnector", "dbConnectorOcc", "Gone"})
+        held << FHeld(QLatin1String(table));
+    try {
+        FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + held.join(QStringLiteral(", ")), {});
+    } catch (...) {
+        // The session's tables go with the session.
+    }
+}
+
+void TfrmDelete::FHeldMarked(const QString& pTable)
+{
+    FHeldTouched.insert(pTable);
+    FHeldKeysKnown.remove(pTable);
+    FHeldCounts.clear();
+}
+
+qint32 TfrmDelete::FHeldCount(const QString& pTable)
+{
+    if (FHeldCounts.isEmpty()) {
+        // Distinct tables: one statement on every server.
+        QStringList columns;
+        for (const char* table : kHeldTables)
+            columns << QStringLiteral("(SELECT COUNT(*) FROM ") + FHeld(QLatin1String(table)) + QLatin1Char(')');
+        FOpen(FirstQuery, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), {});
+        int column = 0;
+        for (const char* table : kHeldTables)
+            FHeldCounts.insert(QLatin1String(table), FirstQuery->Fields(column++)->AsInteger());
+        FirstQuery->Close();
+    }
+    return FHeldCounts.value(pTable);
+}
+
+std::vector<qint32> TfrmDelete::FHeldCountsOf(const QStringList& pReads, const kSqlParams& pParams)
+{
+    std::vector<qint32> counts;
+    if (!FHeldReopenRefused && pReads.size() > 1) {
+        QStringList columns;
+        for (const QString& read : pReads)
+            columns << QLatin1Char('(') + read + QLatin1Char(')');
         try {
-            FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + FHeld(QLatin1String(table)), {});
-        } catch (...) {
-            // The session's tables go with the session.
+            FOpen(FirstQuery, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), pParams);
+            for (int i = 0; i < pReads.size(); ++i)
+                counts.push_back(FirstQuery->Fields(i)->AsInteger());
+            FirstQuery->Close();
+            return counts;
+        } catch (const AdoError& error) {
+            // ER_CANT_REOPEN_TABLE: a server that opens a session table once a statement (MySQL).
+            if (error.code() != 1137 || error.transactionEnded())
+                throw;
+            FHeldReopenRefused = true;
         }
     }
+    for (const QString& read : pReads) {
+        FOpen(FirstQuery, read, pParams);
+        counts.push_back(FirstQuery->Fields(0)->AsInteger());
+        FirstQuery->Close();
+    }
+    return counts;
 }
 
 QString TfrmDelete::FHeldNot(const QString& pTable, const QString& pAlias)
@@ -127,19 +187,16 @@ QString TfrmDelete::FHeldRows(const QString& pTable, const QString& pAlias)
 
 bool TfrmDelete::FHeldOneRowEach(const QString& pTable)
 {
-    qint32 counts[2] = {0, 0};
-    const QString reads[2] = {QStringLiteral("SELECT COUNT(*) FROM ") + FHeld(pTable),
-                              QStringLiteral("SELECT COUNT(*) FROM ") + FHeldRows(pTable, QStringLiteral("d"))};
-    for (int read = 0; read < 2; ++read) {
-        FOpen(FirstQuery, reads[read], {});
-        counts[read] = FirstQuery->Fields(0)->AsInteger();
-        FirstQuery->Close();
-    }
+    const std::vector<qint32> counts = FHeldCountsOf({QStringLiteral("SELECT COUNT(*) FROM ") + FHeld(pTable),
+                                                      QStringLiteral("SELECT COUNT(*) FROM ") + FHeldRows(pTable, QStringLiteral("d"))});
     return counts[0] == counts[1];
 }
 
 qint32 TfrmDelete::FHeldRowsNamed(const QString& pTable)
 {
+    // No mark was written since the table was made: it names no row.
+    if (!FHeldTouched.contains(pTable))
+        return 0;
     // Each row once, by the ids as the table compares them: the rows FDeleteMarked's join takes.
     const QString id = FIdColumn(pTable);
     FOpen(FirstQuery,
@@ -156,6 +213,7 @@ qint32 TfrmDelete::FHeldMark(const QString& pTable, const QString& pAlias, const
     // A locking read: the marked rows stay locked to the run's end, as writing the mark locked
     // them. An id held already is not held again.
     const QString id = pAlias + QLatin1Char('.') + FIdColumn(pTable);
+    FHeldMarked(pTable);
     return FRun(FirstQuery,
                 QStringLiteral("INSERT IGNORE INTO ") + FHeld(pTable) + QStringLiteral(" (Id, Exact") + heldReferencesOf(pTable, QString())
                     + QStringLiteral(") SELECT ") + id + QStringLiteral(", CAST(") + id + QStringLiteral(" AS BINARY)")
@@ -175,12 +233,20 @@ qint32 TfrmDelete::FHeldMarkIn(const QString& pTable, const QString& pColumn, co
                         + QStringLiteral(" WHERE ") + pTable + QLatin1Char('.') + pColumn + QStringLiteral(" IN ({IN})") + pAfter
                         + QStringLiteral(" FOR UPDATE");
     FCheckNoRowMarks(sql);
+    FHeldMarked(pTable);
     return deleteLoggedBatch(sql, [&] { return kfgBatchExecIn(FirstQuery, sql, pKeys, deleteUsedParams(sql, FMarkParams())); });
 }
 
 QVariantList TfrmDelete::FHeldKeys(const QString& pTable)
 {
-    return FKeysOf(QStringLiteral("SELECT Id FROM ") + FHeld(pTable), {});
+    // Read once until rows of the table are marked again: the links into the marked rows are
+    // cleared table after table from the same ids.
+    const auto known = FHeldKeysKnown.constFind(pTable);
+    if (known != FHeldKeysKnown.constEnd())
+        return known.value();
+    const QVariantList keys = FKeysOf(QStringLiteral("SELECT Id FROM ") + FHeld(pTable), {});
+    FHeldKeysKnown.insert(pTable, keys);
+    return keys;
 }
 
 qint32 TfrmDelete::FUpdateHeldIn(const QString& pTable, const QString& pSetClause, const QString& pBefore,
@@ -257,18 +323,12 @@ qint32 TfrmDelete::FUpdateHeldIn(const QString& pTable, const QString& pSetClaus
     // the marked rows that do: as many, and every one is marked (a count that differs, which
     // rows sharing one id also give, leaves it to the read below).
     if (pAfter.isEmpty() && heldReferences(pTable).contains(pColumn)) {
-        qint32 counts[2] = {0, 0};
-        const QString reads[2] = {
+        const std::vector<qint32> counts = FHeldCountsOf({
             QStringLiteral("SELECT COUNT(*) FROM ") + FHeld(source) + QStringLiteral(" k STRAIGHT_JOIN ") + indexed
                 + QStringLiteral(" ON t.") + pColumn + QStringLiteral("=k.Id"),
             QStringLiteral("SELECT COUNT(*) FROM ") + FHeld(pTable) + QStringLiteral(" c STRAIGHT_JOIN ") + FHeld(source)
                 + QStringLiteral(" k ON k.Id=c.") + pColumn,
-        };
-        for (int read = 0; read < 2; ++read) {
-            FOpen(FirstQuery, reads[read], {});
-            counts[read] = FirstQuery->Fields(0)->AsInteger();
-            FirstQuery->Close();
-        }
+        });
         if (counts[0] == counts[1])
             return 0;
     }
@@ -297,8 +357,8 @@ qint32 TfrmDelete::FHeldMarkGone(const QString& pDefTable, const QString& pOccTa
     // Read into a scratch table of the session without locks, as a plain read of them was:
     // the locking read that marks takes only the definitions. A definition of a project the
     // user may not change stays.
+    // None stands: the held tables' creation dropped one a failed run left, and each use drops it.
     const QString scratch = FHeld(QStringLiteral("Gone"));
-    FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + scratch, {});
     FRun(FirstQuery, QStringLiteral("CREATE TEMPORARY TABLE ") + scratch + QLatin1Char(' ') + gone, FMarkParams());
     const qint32 rows = FHeldMark(pDefTable, QStringLiteral("d"),
                                   QStringLiteral("FROM ") + scratch + QStringLiteral(" s STRAIGHT_JOIN ")
@@ -319,9 +379,18 @@ qint32 TfrmDelete::FHeldCxnDefsOfMarkedOccs()
                + QStringLiteral(" WHERE c.ConnectorID=") + pConnector + QStringLiteral(" AND ")
                + FHeldNot(QStringLiteral("dbConnector"), QStringLiteral("c")) + FNotProtected() + QLatin1Char(')');
     };
-    FOpen(FirstQuery, QStringLiteral("SELECT COALESCE(MAX(Seq), 0) FROM ") + FHeld(QStringLiteral("dbConnectorOcc")), {});
-    const int top = FirstQuery->Fields(0)->AsInteger();
-    FirstQuery->Close();
+    const QString topRead = QStringLiteral("SELECT COALESCE(MAX(Seq), 0) FROM ") + FHeld(QStringLiteral("dbConnectorOcc"));
+    // NOT IN over a set that holds a NULL matches nothing.
+    const QString unnamedRead = QStringLiteral("SELECT COUNT(*) FROM ")
+                             + FIndexedAs(QStringLiteral("dbConnectorOcc"), QStringLiteral("t"), QStringLiteral("ConnectorID"))
+                             + QStringLiteral(" WHERE t.ConnectorID IS NULL AND ")
+                             + FHeldNot(QStringLiteral("dbConnectorOcc"), QStringLiteral("t"));
+    const QString anyMarkedRead = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + FHeld(QStringLiteral("dbConnector"))
+                               + QStringLiteral(" LIMIT 1) m");
+    // At the first look the three in one statement; later only the top is needed first.
+    const std::vector<qint32> first =
+        FHeldCxnOccsSeen >= 0 ? FHeldCountsOf({topRead}) : FHeldCountsOf({topRead, unnamedRead, anyMarkedRead});
+    const int top = first[0];
     if (FHeldCxnOccsSeen >= 0) {
         // Since the last look, marks only grew: a relationship can have lost its last occurrence
         // that stays only through an occurrence marked since, so a look at those alone tells
@@ -337,23 +406,16 @@ qint32 TfrmDelete::FHeldCxnDefsOfMarkedOccs()
             return 0;
         }
     }
-    // NOT IN over a set that holds a NULL matches nothing.
-    FOpen(FirstQuery,
-          QStringLiteral("SELECT COUNT(*) FROM ") + FIndexedAs(QStringLiteral("dbConnectorOcc"), QStringLiteral("t"), QStringLiteral("ConnectorID"))
-              + QStringLiteral(" WHERE t.ConnectorID IS NULL AND ") + FHeldNot(QStringLiteral("dbConnectorOcc"), QStringLiteral("t")),
-          {});
-    const bool unnamed = FirstQuery->Fields(0)->AsInteger() > 0;
-    FirstQuery->Close();
-    if (unnamed)
+    const std::vector<qint32> rest = first.size() == 3 ? std::vector<qint32>(first.begin() + 1, first.end())
+                                                        : FHeldCountsOf({unnamedRead, anyMarkedRead});
+    if (rest[0] > 0)
         return 0;
     // Those whose every row is marked already are left out by counting them in the marks and in
     // the id's index, without reading a row (the marking insert would skip them, but it reads
     // and locks each); only the projects the user may not change are asked of the rows, so that
     // their relationships are not even locked.
     const QString connectors = FIndexedAs(QStringLiteral("dbConnector"), QStringLiteral("c"), QStringLiteral("ConnectorID"));
-    FOpen(FirstQuery, QStringLiteral("SELECT 1 FROM ") + FHeld(QStringLiteral("dbConnector")) + QStringLiteral(" LIMIT 1"), {});
-    const bool anyMarked = !FirstQuery->Eof();
-    FirstQuery->Close();
+    const bool anyMarked = rest[1] > 0;
     QString unmarked, filter;
     if (anyMarked)
         unmarked = QStringLiteral(" AND (SELECT COUNT(*) FROM ") + FHeld(QStringLiteral("dbConnector"))

@@ -3,6 +3,7 @@
 #include "platform/AdoCollation.h"
 #include "platform/AdoComeBack.h"
 #include "platform/AdoError.h"
+#include "platform/AdoMySqlStatement.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoRunHold.h"
 #include "platform/AdoSqliteFileWait.h"
@@ -1005,7 +1006,16 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
                    .arg(alsoText)
         : also ? QStringLiteral("SELECT IF(GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?) = 1, 1%1, 0)").arg(alsoText)
                : QStringLiteral("SELECT GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?)");
-    auto prepared = std::make_shared<std::atomic<bool>>(false);
+    // Through the client library's own statement, prepared in the round trip of the first try and
+    // executed alone by the later ones: the driver's prepared the text apart and reset it before
+    // every try. The lock's answer is read as a number, whatever type its column takes.
+    auto own = std::make_shared<AdoMySqlStatement>(AdoMySqlStatement::cClientHandle(mSession.Database()), lockText);
+    const struct ownDrop
+    {
+        AdoStatementRunner& Runner;
+        std::shared_ptr<AdoMySqlStatement>& Statement;
+        ~ownDrop() { Runner.FDropStatement(std::move(Statement)); }
+    } dropOwn{*mRunner, own};
     // A try holds what it works on itself: given up, it ends on the connection's thread, and
     // the name it may take then is released with the transaction.
     struct tryState
@@ -1020,32 +1030,41 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     const QString workLock = said ? adoWriterWorkLock(pName, int(pWork)) : QString();
     // Waits up to pSeconds for the name; pHolder: the holder's work is read too when it is held.
     const auto tryJob = [&](const std::shared_ptr<tryState>& pState, int pSeconds, bool pHolder) -> std::function<void()> {
-        return [this, statement, pState, failed, name = pName, said, workLock, pSeconds, pHolder, lockText, prepared,
-                alsoHold = pAlsoHold] {
-            if (!prepared->load() && statement->prepare(lockText))
-                prepared->store(true);
-            if (prepared->load()) {
-                int bound = 0;
-                statement->bindValue(bound++, name);
-                statement->bindValue(bound++, pSeconds);
-                if (said)
-                    statement->bindValue(bound++, workLock);
-                if (!alsoHold.isEmpty())
-                    statement->bindValue(bound++, alsoHold);
+        return [this, own, pState, name = pName, said, workLock, pSeconds, pHolder, lockText, alsoHold = pAlsoHold] {
+            std::vector<QVariant> values{name, pSeconds};
+            if (said)
+                values.emplace_back(workLock);
+            if (!alsoHold.isEmpty())
+                values.emplace_back(alsoHold);
+            std::vector<const QVariant*> bound;
+            QVariantList told;
+            for (const QVariant& value : values) {
+                bound.push_back(&value);
+                told << value;
             }
-            const bool ran = prepared->load() && AdoStatementWatch::cExecPrepared(this, *statement) && statement->next();
-            if (!ran || statement->value(0).isNull()) {
+            AdoMySqlStatement::Outcome outcome;
+            {
+                AdoStatementWatch watch(this, lockText, AdoStatementWatch::cObserved() ? told : QVariantList());
+                own->cRun(bound, false, QSql::LowPrecisionDouble, outcome);
+                watch.cEnd(outcome.Run == AdoMySqlRun::Done);
+            }
+            const bool ran = outcome.Run == AdoMySqlRun::Done && outcome.Rows.cRows() > 0 && outcome.Rows.cColumns() > 0;
+            const QVariant answer = ran ? outcome.Rows.cRow(0)[0] : QVariant();
+            if (!ran || answer.isNull()) {
                 // Let go, its failure is nobody's: the command was given up.
                 const std::lock_guard<std::mutex> gate(pState->Gate);
                 if (pState->LetGo)
                     return;
                 pState->Telling = true;
             }
-            if (!ran)
-                throw failed(*statement);
-            if (statement->value(0).isNull())
+            if (!ran) {
+                const QString text = outcome.Failure.Text.trimmed().isEmpty() ? QStringLiteral("QMYSQL: Unable to execute statement")
+                                                                            : outcome.Failure.Text.trimmed();
+                throw FStatementFailed(AdoError(QStringLiteral("cSerialiseWriters: %1").arg(text), outcome.Failure.Number, false));
+            }
+            if (answer.isNull())
                 throw AdoError(QStringLiteral("cSerialiseWriters: the server gave no lock for ") + name);
-            pState->Had = statement->value(0).toInt() >= 1;
+            pState->Had = answer.toInt() >= 1;
             bool gone = false;
             {
                 const std::lock_guard<std::mutex> gate(pState->Gate);
@@ -1251,25 +1270,35 @@ void AdoConnection::FTransactionEnded()
     // the session.
     const std::vector<QString> locks = std::move(mWriterLocks);
     mWriterLocks.clear();
+    // All in one statement, prepared in the round trip of its execution.
+    QStringList releases;
+    std::vector<QVariant> names;
+    for (const QString& name : locks) {
+        releases << QStringLiteral("RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))");
+        names.emplace_back(name);
+    }
+    const QString release = QStringLiteral("SELECT ") + releases.join(QStringLiteral(", "));
+    const auto releaseAll = [release, names](const QSqlDatabase& pDatabase) {
+        // The session's handle as it is when the release runs: a session closed meanwhile took its
+        // locks with it.
+        void* handle = AdoMySqlStatement::cClientHandle(pDatabase);
+        if (!handle)
+            return false;
+        AdoMySqlStatement::Outcome outcome;
+        AdoMySqlStatement::cRunOnce(handle, release, names, outcome);
+        return outcome.Run == AdoMySqlRun::Done;
+    };
     if (!locks.empty() && cConnected() && mRunner->FPostsLayerWork()) {
-        mRunner->FPostLayerWork([database = mSession.Database(), locks] {
-            QSqlQuery release(database);
-            if (!release.prepare(QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))")))
-                return;
-            for (const QString& name : locks) {
-                release.bindValue(0, name);
-                release.exec();
-            }
-        });
+        mRunner->FPostLayerWork([database = mSession.Database(), releaseAll] { releaseAll(database); });
     } else if (!locks.empty() && cConnected()) {
-        QSqlQuery release(mSession.Database());
         const AdoStatementRunner::LayerScope layer(*mRunner);
         try {
-            FPrepare(release, QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))"), true);
-            for (const QString& name : locks) {
-                release.bindValue(0, name);
-                AdoStatementWatch::cExecPrepared(this, release);
-            }
+            QVariantList told;
+            if (AdoStatementWatch::cObserved())
+                for (const QVariant& name : names)
+                    told << name;
+            AdoStatementWatch watch(this, release, told);
+            watch.cEnd(FServerRun([&] { return releaseAll(mSession.Database()); }, true));
         } catch (...) {
             // A session that went meanwhile took its locks with it.
         }

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSql>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QTime>
 
 #include <cstring>
@@ -201,6 +203,25 @@ AdoMySqlStatement::~AdoMySqlStatement()
     // A session closed before has let the statement go: the close then only frees it.
     if (mStatement)
         mysql_stmt_close(mStatement);
+}
+
+void* AdoMySqlStatement::cClientHandle(const QSqlDatabase& pDatabase)
+{
+    const QSqlDriver* driver = pDatabase.isValid() ? pDatabase.driver() : nullptr;
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0))
+        return nullptr;
+    return *static_cast<void* const*>(handle.constData());
+}
+
+void AdoMySqlStatement::cRunOnce(void* pHandle, const QString& pText, const std::vector<QVariant>& pValues, Outcome& pOutcome)
+{
+    AdoMySqlStatement statement(pHandle, pText);
+    std::vector<const QVariant*> values;
+    values.reserve(pValues.size());
+    for (const QVariant& value : pValues)
+        values.push_back(&value);
+    statement.cRun(values, false, QSql::LowPrecisionDouble, pOutcome);
 }
 
 bool AdoMySqlStatement::cBinds(const std::vector<const QVariant*>& pValues)

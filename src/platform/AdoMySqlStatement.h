@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class QSqlDatabase;
 struct st_mysql;
 struct st_mysql_stmt;
 
@@ -46,6 +47,12 @@ public:
         std::vector<AdoMySqlColumn> Columns;
         AdoRows Rows;
     };
+    // The client library's handle (a MYSQL*) of a MariaDB connection of Qt's driver while it is
+    // open, else null.
+    static void* cClientHandle(const QSqlDatabase& pDatabase);
+    // Runs pText once on the session with pValues at its markers, in one round trip where the
+    // server executes directly; what it gave in pOutcome.
+    static void cRunOnce(void* pHandle, const QString& pText, const std::vector<QVariant>& pValues, Outcome& pOutcome);
     // Whether every value is of a kind bound here (texts, bytes, whole numbers, doubles, null).
     static bool cBinds(const std::vector<const QVariant*>& pValues);
     // Runs the statement with pValues at its markers, in their order. pApart: the first run

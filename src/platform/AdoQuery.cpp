@@ -349,11 +349,10 @@ struct adoOwnRun
 AdoMySqlStatement* AdoQuery::FOwnStatement(FParsedStatement& pParsed, QSqlDatabase& pDatabase)
 {
     if (!pParsed.Own) {
-        const QVariant handle = pDatabase.driver() ? pDatabase.driver()->handle() : QVariant();
-        const bool mysql = handle.isValid() && (qstrcmp(handle.typeName(), "MYSQL*") == 0 || qstrcmp(handle.typeName(), "st_mysql*") == 0);
-        if (!mysql || !*static_cast<void* const*>(handle.constData()))
+        void* handle = AdoMySqlStatement::cClientHandle(pDatabase);
+        if (!handle)
             return nullptr;
-        pParsed.Own = std::make_shared<AdoMySqlStatement>(*static_cast<void* const*>(handle.constData()), pParsed.Text);
+        pParsed.Own = std::make_shared<AdoMySqlStatement>(handle, pParsed.Text);
         if (!mHoldsStatements) {
             mConnection->FStatementHolderAdd(this);
             mHoldsStatements = true;

@@ -1,6 +1,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoStatementWatch.h"
 #include "repository/kfgRecords.h"
 
 #include "support/DbBackend.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlQuery>
 
 #include <functional>
 #include <memory>
@@ -375,6 +377,49 @@ TEST(AdoConnection, MariaDbWritersOfOneNameTakeTurnsUntilTheTransactionEnds)
     db.connection().BeginTrans();
     EXPECT_NO_THROW(db.connection().cSerialiseWriters(QStringLiteral("numbers"), QStringLiteral("dbItem")));
     db.connection().RollbackTrans();
+}
+
+// Every name a transaction took (a name, the work it says beside it, a name held with it) goes
+// when it ends, committed or rolled back, in one statement: another session then takes each.
+TEST(AdoConnection, MariaDbTheWritersNamesOfATransactionGoInOneStatement)
+{
+    vimotest::DbBackendConnection db(vimotest::DbBackend::MariaDB);
+    ASSERT_TRUE(db.problem().isEmpty()) << db.problem().toStdString();
+    AdoConnection other;
+    other.cCopySettings(db.connection());
+    QString problem;
+    ASSERT_TRUE(other.cOpen(&problem)) << problem.toStdString();
+    const QStringList names = {QStringLiteral("release-a"), QStringLiteral("release-a#2"), QStringLiteral("release-b"),
+                               QStringLiteral("release-held")};
+    const auto freeNames = [&] {
+        QStringList free;
+        for (const QString& name : names) {
+            QSqlQuery ask(other.database());
+            if (ask.exec(QStringLiteral("SELECT IS_FREE_LOCK(SHA1(CONCAT(DATABASE(), '.', '%1')))").arg(name)) && ask.next()
+                && ask.value(0).toInt() == 1)
+                free << name;
+        }
+        return free;
+    };
+    for (const bool commit : {true, false}) {
+        db.connection().BeginTrans();
+        db.connection().cSerialiseWriters(QStringLiteral("release-a"), QStringLiteral("dbItem"), AdoConnection::WriterWork::Deleting);
+        db.connection().cSerialiseWriters(QStringLiteral("release-b"), QStringLiteral("dbItem"), AdoConnection::WriterWork::Unsaid,
+                                          QString(), QStringLiteral("release-held"));
+        EXPECT_TRUE(freeNames().isEmpty()) << freeNames().join(u' ').toStdString();
+        QStringList releases;
+        adoSetStatementObserver([&](const AdoStatementEvent& pEvent) {
+            if (!pEvent.Returned && pEvent.Text.contains(QLatin1String("RELEASE_LOCK")))
+                releases << pEvent.Text;
+        });
+        if (commit)
+            db.connection().CommitTrans();
+        else
+            db.connection().RollbackTrans();
+        adoSetStatementObserver({});
+        EXPECT_EQ(releases.size(), 1) << (commit ? "commit: " : "rollback: ") << releases.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(freeNames(), names) << (commit ? "commit" : "rollback");
+    }
 }
 
 TEST(AdoConnection, SqliteAccessFunctions)
