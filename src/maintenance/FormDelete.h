@@ -311,8 +311,10 @@ private:
     // The counts of pReads (each "SELECT COUNT(*) ..."), in one statement where the server opens a
     // session table more than once a statement, else one by one.
     std::vector<qint32> FHeldCountsOf(const QStringList& pReads, const kSqlParams& pParams = {});
-    // The server refused a session table opened twice in one statement.
+    // The server refused a session table opened twice in one statement, and the form that makes a
+    // session table anew over the last one.
     bool FHeldReopenRefused = false;
+    bool FHeldReplaceRefused = false;
     // The last relationship occurrence's number (Seq) FHeldCxnDefsOfMarkedOccs has looked at;
     // -1 before its first look.
     int FHeldCxnOccsSeen = -1;

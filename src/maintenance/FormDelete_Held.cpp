@@ -357,15 +357,30 @@ qint32 TfrmDelete::FHeldMarkGone(const QString& pDefTable, const QString& pOccTa
     // Read into a scratch table of the session without locks, as a plain read of them was:
     // the locking read that marks takes only the definitions. A definition of a project the
     // user may not change stays.
-    // None stands: the held tables' creation dropped one a failed run left, and each use drops it.
+    // Made anew over the last one where the server replaces a table in the statement that makes it
+    // (MariaDB), else dropped first; the run's end drops it with the held tables.
     const QString scratch = FHeld(QStringLiteral("Gone"));
-    FRun(FirstQuery, QStringLiteral("CREATE TEMPORARY TABLE ") + scratch + QLatin1Char(' ') + gone, FMarkParams());
+    bool made = false;
+    if (!FHeldReplaceRefused) {
+        try {
+            FRun(FirstQuery, QStringLiteral("CREATE OR REPLACE TEMPORARY TABLE ") + scratch + QLatin1Char(' ') + gone, FMarkParams());
+            made = true;
+        } catch (const AdoError& error) {
+            // ER_PARSE_ERROR: a server without the form (MySQL).
+            if (error.code() != 1064 || error.transactionEnded())
+                throw;
+            FHeldReplaceRefused = true;
+        }
+    }
+    if (!made) {
+        FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + scratch, {});
+        FRun(FirstQuery, QStringLiteral("CREATE TEMPORARY TABLE ") + scratch + QLatin1Char(' ') + gone, FMarkParams());
+    }
     const qint32 rows = FHeldMark(pDefTable, QStringLiteral("d"),
                                   QStringLiteral("FROM ") + scratch + QStringLiteral(" s STRAIGHT_JOIN ")
                                       + FIndexedAs(pDefTable, QStringLiteral("d"), column) + QStringLiteral(" ON d.") + column
                                       + QStringLiteral("=s.Id WHERE 1=1") + FNotProtected(),
                                   FMarkParams());
-    FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE ") + scratch, {});
     return rows;
 }
 
@@ -388,26 +403,26 @@ qint32 TfrmDelete::FHeldCxnDefsOfMarkedOccs()
     const QString anyMarkedRead = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + FHeld(QStringLiteral("dbConnector"))
                                + QStringLiteral(" LIMIT 1) m");
     // At the first look the three in one statement; later only the top is needed first.
+    // Since the last look, marks only grew: a relationship can have lost its last occurrence that
+    // stays only through an occurrence marked since, so a look at those alone tells whether a look
+    // at all of them would mark anything (a repair pass finds most marked).
+    const QString freshRead = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + FHeld(QStringLiteral("dbConnectorOcc"))
+                              + QStringLiteral(" k WHERE k.Seq>:Seen") + candidate(QStringLiteral("k.ConnectorID"))
+                              + QStringLiteral(" LIMIT 1) f");
+    // At the first look the top with the two counts below, at a later one with the fresh marks'.
     const std::vector<qint32> first =
-        FHeldCxnOccsSeen >= 0 ? FHeldCountsOf({topRead}) : FHeldCountsOf({topRead, unnamedRead, anyMarkedRead});
+        FHeldCxnOccsSeen >= 0 ? FHeldCountsOf({topRead, freshRead}, FMarkParams({{QStringLiteral("Seen"), FHeldCxnOccsSeen}}))
+                              : FHeldCountsOf({topRead, unnamedRead, anyMarkedRead});
     const int top = first[0];
     if (FHeldCxnOccsSeen >= 0) {
-        // Since the last look, marks only grew: a relationship can have lost its last occurrence
-        // that stays only through an occurrence marked since, so a look at those alone tells
-        // whether a look at all of them would mark anything (a repair pass finds most marked).
-        FOpen(FirstQuery,
-              QStringLiteral("SELECT 1 FROM ") + FHeld(QStringLiteral("dbConnectorOcc"))
-                  + QStringLiteral(" k WHERE k.Seq>:Seen") + candidate(QStringLiteral("k.ConnectorID")) + QStringLiteral(" LIMIT 1"),
-              FMarkParams({{QStringLiteral("Seen"), FHeldCxnOccsSeen}}));
-        const bool fresh = !FirstQuery->Eof();
-        FirstQuery->Close();
+        const bool fresh = first[1] > 0;
         if (!fresh) {
             FHeldCxnOccsSeen = top;
             return 0;
         }
     }
-    const std::vector<qint32> rest = first.size() == 3 ? std::vector<qint32>(first.begin() + 1, first.end())
-                                                        : FHeldCountsOf({unnamedRead, anyMarkedRead});
+    const std::vector<qint32> rest = FHeldCxnOccsSeen < 0 ? std::vector<qint32>(first.begin() + 1, first.end())
+                                                           : FHeldCountsOf({unnamedRead, anyMarkedRead});
     if (rest[0] > 0)
         return 0;
     // Those whose every row is marked already are left out by counting them in the marks and in
@@ -445,15 +460,35 @@ void TfrmDelete::FHeldCheckModelLocks(const QString& pHeld, const kSqlParams& pP
             + QStringLiteral(" ON c.ModelIDParent=p.ModelID) u INNER JOIN ") + model + QStringLiteral(" ON m.ModelID=u.ModelID WHERE ")
             + pHeld,
     };
+    QVariantList held;
+    bool read = false;
+    if (!FHeldReopenRefused) {
+        // Both in one statement where the server opens the marked models twice in it.
+        try {
+            held = FKeysOf(reads[0] + QStringLiteral(" UNION ALL ") + reads[1], pParams);
+            read = true;
+        } catch (const AdoError& error) {
+            if (error.code() != 1137 || error.transactionEnded())
+                throw;
+            FHeldReopenRefused = true;
+        }
+    }
+    if (!read)
+        for (const QString& each : reads)
+            held += FKeysOf(each, pParams);
     QStringList models;
-    for (const QString& read : reads)
-        for (const QVariant& id : FKeysOf(read, pParams))
-            if (!models.contains(id.toString()))
-                models << id.toString();
+    for (const QVariant& id : held)
+        if (!models.contains(id.toString()))
+            models << id.toString();
+    // None held: nothing to name, and the query stays closed.
+    if (models.isEmpty()) {
+        FirstQuery->Close();
+        return;
+    }
     // The last read gives the first of them by the name's own comparison.
     FOpen(FirstQuery,
           QStringLiteral("SELECT Name, LastChangeUser, LastChangeMachine FROM ") + FIndexed(QStringLiteral("dbModel"), QStringLiteral("ModelID"))
-              + QStringLiteral(" WHERE ") + (models.isEmpty() ? QStringLiteral("1=0") : kfgSQLInCondition(QStringLiteral("ModelID"), &models, QStringLiteral("Held")))
+              + QStringLiteral(" WHERE ") + kfgSQLInCondition(QStringLiteral("ModelID"), &models, QStringLiteral("Held"))
               + QStringLiteral(" AND ") + pHeld + QStringLiteral(" ORDER BY Name"),
           pParams + kfgInConditionParams(models, QStringLiteral("Held")));
 }

@@ -128,11 +128,45 @@ void AdoConnection::FStatementHolderRemove(AdoQuery* pQuery)
                             mStatementHolders.end());
 }
 
+void AdoConnection::cKeepSnapshotSession(std::unique_ptr<AdoConnection> pSession)
+{
+    // One is kept; another goes at once, as a snapshot's session nobody needs.
+    if (!pSession)
+        return;
+    if (mSnapshotSession || !cConnected()) {
+        pSession->cCloseUnwaited();
+        return;
+    }
+    mSnapshotSession = std::move(pSession);
+}
+
+void AdoConnection::cRollbackUnwaited()
+{
+    if (!mInTransaction)
+        return;
+    if (mSettings.Driver == AdoDriver::MariaDB && mRunner->FHasWorker() && cConnected() && !mRunner->Aside()) {
+        mInTransaction = false;
+        mEnded = false;
+        mRunner->FPostLayerWork([database = mSession.Database()]() mutable { database.rollback(); });
+        FTransactionEnded();
+        return;
+    }
+    try {
+        RollbackTrans();
+    } catch (const AdoError&) {
+        // Nothing was written: a transaction the server ended is over too.
+    }
+}
+
 void AdoConnection::cClose()
 {
     // Never under a statement that runs on another thread; its owner closes after it.
     if (mRunner->Aside())
         return;
+    // A snapshot's session kept for this connection's place and session goes with it.
+    if (mSnapshotSession)
+        mSnapshotSession.reset();
+    mSnapshotLevel = false;
     mRunner->FLetGoWaitEnd();
     // Taken out first: a holder's drop calls back to remove itself.
     const std::vector<AdoQuery*> holders = std::move(mStatementHolders);
@@ -158,6 +192,8 @@ void AdoConnection::cCloseUnwaited()
         cClose();
         return;
     }
+    mSnapshotSession.reset();
+    mSnapshotLevel = false;
     // The statements the queries keep go to the connection's thread, behind what it runs.
     const std::vector<AdoQuery*> holders = std::move(mStatementHolders);
     mStatementHolders.clear();
@@ -261,6 +297,7 @@ bool AdoConnection::cOpen(QString* pError)
         if (mSettings.Driver == AdoDriver::MariaDB && mSettings.SnapshotAtOpen && !mSettings.ReadOnly) {
             mInTransaction = true;
             mEnded = false;
+            mSnapshotLevel = true;
         }
         if (mSettings.Driver == AdoDriver::MariaDB && mSettings.ReadOnly) {
             try {
@@ -724,8 +761,9 @@ void AdoConnection::BeginReadSnapshot()
                         failure.nativeErrorCode().toInt(), mSession.SqliteHandle() != nullptr);
     };
     if (mSettings.Driver == AdoDriver::MariaDB) {
-        // The level is set for the next transaction only: the session keeps its own.
-        if (!AdoStatementWatch::cExec(this, query, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")))
+        // The level is set for the next transaction only: the session keeps its own. A snapshot's
+        // own session reads at it already.
+        if (!mSnapshotLevel && !AdoStatementWatch::cExec(this, query, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")))
             throw refused("isolation");
         if (!AdoStatementWatch::cExec(this, query, QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY")))
             throw refused("start");

@@ -422,6 +422,33 @@ TEST(AdoConnection, MariaDbTheWritersNamesOfATransactionGoInOneStatement)
     }
 }
 
+// A new session's own settings go in one statement (each is a round trip on a far server), and
+// the session has every one of them.
+TEST(AdoConnection, MariaDbASessionIsSetUpInOneStatement)
+{
+    vimotest::DbBackendConnection db(vimotest::DbBackend::MariaDB);
+    ASSERT_TRUE(db.problem().isEmpty()) << db.problem().toStdString();
+    AdoConnection other;
+    other.cCopySettings(db.connection());
+    QStringList sent;
+    adoSetStatementObserver([&](const AdoStatementEvent& pEvent) {
+        if (!pEvent.Returned)
+            sent << pEvent.Text;
+    });
+    QString problem;
+    const bool opened = other.cOpen(&problem);
+    adoSetStatementObserver({});
+    ASSERT_TRUE(opened) << problem.toStdString();
+    ASSERT_EQ(sent.size(), 1) << sent.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(sent[0].startsWith(QStringLiteral("SET NAMES utf8mb4, SESSION sql_mode"))) << sent[0].toStdString();
+    QSqlQuery ask(other.database());
+    ASSERT_TRUE(ask.exec(QStringLiteral("SELECT @@character_set_client, FIND_IN_SET('STRICT_TRANS_TABLES', @@sql_mode) > 0, "
+                                        "@@eq_range_index_dive_limit")) && ask.next());
+    EXPECT_EQ(ask.value(0).toString(), QStringLiteral("utf8mb4"));
+    EXPECT_EQ(ask.value(1).toInt(), 1);
+    EXPECT_EQ(ask.value(2).toInt(), 0);
+}
+
 TEST(AdoConnection, SqliteAccessFunctions)
 {
     AdoConnection connection;
