@@ -257,7 +257,13 @@ bool AdoSession::FOpenMariaDb(const Opening& pOpening, QString* pError)
     const QString dives = QStringLiteral("eq_range_index_dive_limit = 0");
     // All three in one statement, each a round trip on a far server; where the server refuses it
     // (one without the planner's setting) one by one, the last let fail.
-    const QString together = QStringLiteral("SET NAMES utf8mb4, SESSION ") + strict + QStringLiteral(", SESSION ") + dives;
+    // A snapshot's own session reads at the snapshot's level for the session, so that every later
+    // snapshot on it begins in one statement (SnapshotLevel): in the same statement by the level's
+    // MariaDB name, else in one of its own.
+    const bool snapshot = mSettings.SnapshotAtOpen && !mSettings.ReadOnly;
+    const QString together = QStringLiteral("SET NAMES utf8mb4, SESSION ") + strict + QStringLiteral(", SESSION ") + dives
+                             + (snapshot ? QStringLiteral(", SESSION tx_isolation = 'REPEATABLE-READ'") : QString());
+    const QString snapshotLevel = QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ");
     const std::vector<std::pair<QString, bool>> apart{
         {QStringLiteral("SET NAMES utf8mb4"), true},
         {QStringLiteral("SET SESSION ") + strict, true},
@@ -268,26 +274,26 @@ bool AdoSession::FOpenMariaDb(const Opening& pOpening, QString* pError)
     // at all (its work is not done without them).
     for (const QString& text : pOpening.Setup)
         setup.emplace_back(text, true);
-    if (mSettings.SnapshotAtOpen && !mSettings.ReadOnly) {
-        // A snapshot's own session reads at the snapshot's level for the session, so that every
-        // later snapshot on it begins in one statement (SnapshotLevel).
-        setup.emplace_back(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ"), true);
+    if (snapshot)
         setup.emplace_back(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"), true);
-    }
     // The open holds its own copy of the database and sets its session up in the same step, off the
     // interface thread: one given up ends on its own, settings and all, after this connection has
     // gone on. What it met is told through a text of its own for the same reason.
     auto failure = std::make_shared<QString>();
-    auto connect = [database = mDatabase, together, apart, setup, failure]() mutable {
+    auto connect = [database = mDatabase, together, apart, snapshot, snapshotLevel, setup, failure]() mutable {
         if (!database.open())
             return false;
         QSqlQuery query(database);
-        if (!AdoStatementWatch::cExec(nullptr, query, together))
-            for (const auto& [text, needed] : apart)
+        if (!AdoStatementWatch::cExec(nullptr, query, together)) {
+            std::vector<std::pair<QString, bool>> each = apart;
+            if (snapshot)
+                each.emplace_back(snapshotLevel, true);
+            for (const auto& [text, needed] : each)
                 if (!AdoStatementWatch::cExec(nullptr, query, text) && needed) {
                     *failure = kfgAdoErrorText(query.lastError());
                     return false;
                 }
+        }
         for (const auto& [text, needed] : setup)
             if (!AdoStatementWatch::cExec(nullptr, query, text) && needed) {
                 *failure = kfgAdoErrorText(query.lastError());
