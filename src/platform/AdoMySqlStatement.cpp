@@ -379,11 +379,12 @@ void AdoMySqlStatement::FRead(int pPolicy, Outcome& pOutcome, const std::functio
         bind.error = &cell.Error;
         bind.is_unsigned = (column.Flags & UNSIGNED_FLAG) != 0;
     }
-    if (mysql_stmt_bind_result(mStatement, binds.data()) != 0 || mysql_stmt_store_result(mStatement) != 0) {
-        FFailed(pOutcome);
-        mysql_stmt_free_result(mStatement);
-        return;
-    }
+    // A result the server broke off (a locking read whose wait timed out between its rows) is left
+    // as it stands, as the driver leaves it: its error stays the session's last, which the runner
+    // reads to send it again, and a free would wait for rows that never come. The next execution
+    // starts afresh.
+    if (mysql_stmt_bind_result(mStatement, binds.data()) != 0 || mysql_stmt_store_result(mStatement) != 0)
+        return FFailed(pOutcome);
     pOutcome.Result = true;
     // The columns' types as this execution gives them, as the driver tells them (the library
     // writes each execution's into the preparation's metadata, which the driver's record reads);
