@@ -7,7 +7,9 @@
 //    to the interface thread every 10 ms waited for it, the close's duration, how many of the four
 //    changes the rows hold once the program has ended, and whether the wait window offered to close
 //    without saving before the program ended. The same close where the user takes that offer at
-//    once: the program's end after the click; and a close with the model open and nothing unsaved.
+//    once: the program's end after the click; and a close with the model open and nothing unsaved
+//    (also on a server answering every statement 1 s late, and after a drop right before the click
+//    there, so that the session comes back inside the close).
 //    Each close runs in a process of its own (a close ends the program) and the rows are read from
 //    this program's own connection once it has ended.
 // 2. a save after the network dropped the session, after the server ended it (a KILL from another
@@ -107,8 +109,10 @@ qint64 longestSentAt(const InterfaceHeartbeat& pBeat, qint64 pFrom, qint64 pTo)
 enum class closeWork { ChangedUntouched, ChangedLeaves, Unchanged };
 // How the server misbehaves from the click on: silent for the seconds and then answering, or
 // answering every statement the seconds late; or the network dropped the user's session the
-// seconds before the click (no statement in between), the server answering again at once.
-enum class closeServer { Silent, Late, DroppedBefore };
+// seconds before the click (no statement in between), the server answering again at once; or it
+// dropped it right before the click and the server answers every statement the seconds late (the
+// session comes back inside the close).
+enum class closeServer { Silent, Late, DroppedBefore, DroppedLate };
 
 struct closeCase
 {
@@ -213,6 +217,9 @@ QString closeInChild(const closeCase pCase)
             relay.stall(false);
             answersAt = beat.now();
         });
+    } else if (pCase.Server == closeServer::DroppedLate) {
+        relay.cut();
+        relay.delay(pCase.Seconds * 500);
     } else if (pCase.Server == closeServer::Late) {
         // Each way: a statement's answer comes the whole time late.
         relay.delay(pCase.Seconds * 500);
@@ -438,6 +445,8 @@ TEST(CloseWait, TheCloseAndTheNextSaveMeetTheirGoals)
         {"nothing unsaved, server silent 10 s", {W::Unchanged, S::Silent, 10}},
         {"nothing unsaved, server silent 30 s", {W::Unchanged, S::Silent, 30}},
         {"nothing unsaved, every answer 3 s late", {W::Unchanged, S::Late, 3}},
+        {"nothing unsaved, every answer 1 s late", {W::Unchanged, S::Late, 1}},
+        {"nothing unsaved, dropped, every answer 1 s late", {W::Unchanged, S::DroppedLate, 1}},
         {"changed, network dropped 1 s before, untouched", {W::ChangedUntouched, S::DroppedBefore, 1}},
         {"changed, network dropped 3 s before, untouched", {W::ChangedUntouched, S::DroppedBefore, 3}},
         {"changed, network dropped 10 s before, untouched", {W::ChangedUntouched, S::DroppedBefore, 10}},

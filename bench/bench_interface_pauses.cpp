@@ -1,4 +1,4 @@
-// How long the interface thread stands still while three long commands run, each done as a person
+// How long the interface thread stands still while long commands run, each done as a person
 // does it in the main window:
 // - the Word export of the project, of a group and of one model (ribbon's Word button, the
 //   dialog's "Crear documento"), on a local SQLite repository of 10 models of 200 described tasks;
@@ -9,7 +9,13 @@
 //   200 ms late each way (tests/support/TcpStallProxy.h);
 // - the model's save on a local file that another program holds for 2 s;
 // - the "No" of a deletion's confirmation clicked while the autosave's tick waits under it for a
-//   silent server (the longer of the pause under the box and the click's time to act).
+//   silent server (the longer of the pause under the box and the click's time to act);
+// - the Visio import of a drawing of 300 tasks into an empty model (the ribbon's button, the
+//   rules suggested, "Importar"), on SQLite and on the MariaDB test server;
+// - the restore of a methodology names file in the methodology editor, on SQLite and MariaDB;
+// - the web site's publication of a project of 10 models of 100 tasks on SQLite, and of a small
+//   project on the MariaDB test server that goes silent at the click, given up with Cancelar half a
+//   second after the wait window showed (one window, one box that says so, no site).
 // For each: the longest a beat sent to the interface thread every 10 ms waited for it, from the
 // user's click to the command's end. The goal is 200 ms; the program fails above it, when a command
 // did not write what it writes, and when its world cannot be made (the server cases need the
@@ -19,6 +25,7 @@
 #include "BenchOptions.h"
 #include "app/BoxesWorld.h"
 #include "app/CommandGivenUpHands.h"
+#include "app/LongCommandHands.h"
 #include "app/ModelOpenWorld.h"
 
 #include "analysisreport/FormAnalyseReport.h"
@@ -37,6 +44,7 @@
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -74,6 +82,14 @@ struct pauseFigure
     qint64 Pause = -1;
     QString Wrong;
 };
+
+// Makes the world's repository and the main window of its user ana, or throws why not.
+void pauseWorldCreate(World& pWorld)
+{
+    const QString problem = pWorld.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
+    if (!problem.isEmpty())
+        throw std::runtime_error(problem.toStdString());
+}
 
 // The Word world: project D1 of five groups and 10 models, each of 200 described occurrences and
 // 250 relationships.
@@ -158,13 +174,11 @@ const wordScope kWordScopes[] = {
     {"model", "M7", &TfrmExportWord::rdbModelSingle, 1},
 };
 
-pauseFigure runWordExport(const wordScope& pScope)
+pauseFigure runWordExport(const wordScope& pScope, Backend pBackend = Backend::SQLite)
 {
-    World world(Backend::SQLite);
+    World world(pBackend);
     world.Content = wordContent;
-    const QString problem = world.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
-    if (!problem.isEmpty())
-        throw std::runtime_error(problem.toStdString());
+    pauseWorldCreate(world);
     modelopentest::Client& ana = world.first();
     if (!ana.click(QStringLiteral("D1")) || (QLatin1String(pScope.Node) != QLatin1String("D1") && !ana.click(QLatin1String(pScope.Node))))
         throw std::runtime_error("the node is not in the explorer");
@@ -206,9 +220,7 @@ pauseFigure runWordExport(const wordScope& pScope)
 pauseFigure runEditorSave(Backend pBackend)
 {
     World world(pBackend);
-    const QString problem = world.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
-    if (!problem.isEmpty())
-        throw std::runtime_error(problem.toStdString());
+    pauseWorldCreate(world);
     modelopentest::Client& ana = world.first();
     const QString newName = QStringLiteral("Tarea revisada");
     vimotest::InterfaceHeartbeat beat;
@@ -250,43 +262,56 @@ pauseFigure runEditorSave(Backend pBackend)
 constexpr int kReportModels = 4;
 constexpr int kReportOccurrences = 50;
 
-// A project of ids in the repository's own form (the wizard writes no other into its statement)
-// with kReportModels models of kReportOccurrences tasks each; the project's id.
-QString reportContent(World& pWorld)
+// A project of ids in the repository's own form (the report's wizard writes no other into its
+// statement, the web site gives a page to no other) with pModels models of pOccurrences described
+// tasks, each joined to the next where pJoined; the project's id.
+QString guidProjectContent(World& pWorld, int pModels, int pOccurrences, bool pJoined)
 {
     modelopentest::Client& c = pWorld.first();
     c.activate();
     AdoQuery* q = &c.services().qryMain;
+    const int arrow = pWorld.arrowType();
     const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
     const QString project = kfgNewGUID(), group = kfgNewGUID();
     const bool written = kfgRunInTransaction(q, [&] {
         if (!kfgInsertDatabase(q, project, QStringLiteral("Ventas"), QString(), u, pc)
             || !kfgInsertGroup(q, group, QStringLiteral("Grupo Norte"), project, QString(), u, pc))
             return false;
-        for (int m = 0; m < kReportModels; ++m) {
+        for (int m = 0; m < pModels; ++m) {
             const QString model = kfgNewGUID();
             if (!kfgInsertModel(q, model, group, QString(), QStringLiteral("Proceso %1").arg(m), 150, 1, QString(), u, pc))
                 return false;
-            for (int o = 0; o < kReportOccurrences; ++o) {
-                const QString object = kfgNewGUID();
+            QString previous, previousOcc;
+            for (int o = 0; o < pOccurrences; ++o) {
+                const QString object = kfgNewGUID(), occurrence = kfgNewGUID();
                 if (!kfgInsertObject(q, object, group, QStringLiteral("Paso %1 de %2").arg(o).arg(m), 190, QString(),
                                      QStringLiteral("Hace el paso %1").arg(o), u, pc, 0)
-                    || !kfgInsertObjOcc(q, kfgNewGUID(), 190, object, model, 35 + (o % 10) * 224, 35 + (o / 10) * 144, 160,
-                                        80, 0, -1, -1, -1, u, pc, o, 0))
+                    || !kfgInsertObjOcc(q, occurrence, 190, object, model, 35 + (o % 10) * 224, 35 + (o / 10) * 144, 160, 80,
+                                        0, -1, -1, -1, u, pc, o, 0))
                     return false;
+                if (pJoined && !previous.isEmpty()) {
+                    const QString connector = kfgNewGUID();
+                    if (!kfgInsertConnector(q, connector, group, QString(), arrow, previous, object, u, pc)
+                        || !kfgInsertCxnOcc(q, kfgNewGUID(), connector, model, previousOcc, occurrence, 50, 13, 10))
+                        return false;
+                }
+                previous = object;
+                previousOcc = occurrence;
             }
         }
         return true;
     });
     if (!written)
-        throw std::runtime_error("the report's world could not be written");
+        throw std::runtime_error("the world of ids in the repository's own form could not be written");
     return project;
 }
 
 pauseFigure runProcessReport()
 {
     World world(Backend::MariaDB);
-    world.Content = [](World& pWorld) { pWorld.ProjectNode = reportContent(pWorld); };
+    world.Content = [](World& pWorld) {
+        pWorld.ProjectNode = guidProjectContent(pWorld, kReportModels, kReportOccurrences, false);
+    };
     QString problem = world.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
     if (!problem.isEmpty())
         throw std::runtime_error(problem.toStdString());
@@ -351,9 +376,7 @@ pauseFigure runProcessReport()
 pauseFigure runSaveBesideWriter()
 {
     World world(Backend::SQLite);
-    const QString problem = world.create(QStringLiteral("ana"), QStringLiteral("pc-ana"));
-    if (!problem.isEmpty())
-        throw std::runtime_error(problem.toStdString());
+    pauseWorldCreate(world);
     modelopentest::Client& ana = world.first();
     if (!ana.click(QStringLiteral("D1")) || !ana.click(QStringLiteral("M1")) || !ana.model() || !ana.model()->LockHeld)
         throw std::runtime_error("the model did not open editable");
@@ -404,6 +427,157 @@ pauseFigure runBoxOverSilentTick()
     return figure;
 }
 
+// ---- the Visio import ----
+
+constexpr int kVisioShapes = 300;
+
+// The ribbon's Visio import into an empty BPMN model of the first world's project, opened from the
+// explorer: a drawing of kVisioShapes tasks each joined to the next, its rules suggested, imported.
+pauseFigure runVisioImport(Backend pBackend)
+{
+    World world(pBackend);
+    world.Content = [](World& pWorld) {
+        pWorld.buildRepository();
+        ASSERT_TRUE(kfgInsertModel(&pWorld.first().services().qryMain, QStringLiteral("ME"), QStringLiteral("G1"), QString(),
+                                   QStringLiteral("Vacío"), 150, 1, QString(), QStringLiteral("ana"), QStringLiteral("pc")));
+    };
+    pauseWorldCreate(world);
+    modelopentest::Client& ana = world.first();
+    if (!ana.click(QStringLiteral("D1")) || !ana.click(QStringLiteral("ME")) || !ana.model() || !ana.model()->FIsEmpty())
+        throw std::runtime_error("the empty model did not open");
+    const QString file = longcommandtest::longVisioDrawing(vimotest::newTempDir(), kVisioShapes);
+    givenuptest::givenUpHand hand;
+    vimotest::InterfaceHeartbeat beat;
+    const qint64 began = beat.now();
+    longcommandtest::longVisioImport(*ana.Window, hand, file);
+    vimotest::commandReturnedToTheLoop();
+    const qint64 ended = beat.now();
+    pauseFigure figure;
+    figure.Pause = beat.longestBetween(began, ended);
+    const QString counts =
+        world.value(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID = 'ME'")).toString() + u'/'
+        + world.value(QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc WHERE ModelID = 'ME'")).toString();
+    const QString expected = QStringLiteral("%1/%2").arg(kVisioShapes).arg(kVisioShapes - 1);
+    if (hand.Stayed)
+        figure.Wrong = QStringLiteral("the dialog stayed open");
+    if (counts != expected)
+        figure.Wrong += QStringLiteral(" the model holds %1 occurrences/relationships, not %2").arg(counts, expected);
+    if (!world.Messages.isEmpty())
+        figure.Wrong += QStringLiteral(" boxes: ") + world.Messages.join(QStringLiteral(" | "));
+    return figure;
+}
+
+// ---- the restore of a methodology names file ----
+
+// In the methodology editor: the names file written by its own button, the task type renamed
+// behind the editor, and the file restored (the editor's button, the file chosen); the figure is
+// the restore's, from its click to its end.
+pauseFigure runNamesRestore(Backend pBackend)
+{
+    World world(pBackend);
+    world.Content = wordContent;
+    pauseWorldCreate(world);
+    modelopentest::Client& ana = world.first();
+    const QString task = world.value(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 190")).toString();
+    const QString file = vimotest::newTempDir() + QStringLiteral("/Method_Names.vmn");
+    givenuptest::givenUpHand hand;
+    vimotest::InterfaceHeartbeat beat;
+    qint64 began = -1, ended = -1;
+    hand.Begin = [&] { began = beat.now(); };
+    hand.After = [&] { ended = beat.now(); };
+    bool written = false;
+    longcommandtest::longNamesRestore(*ana.Window, hand, file, [&](TfrmMethodObject* pEditor) {
+        kfgSetFileDialogRunner([file](QFileDialog*) { return file; });
+        QTest::mouseClick(pEditor->btnBackupNames_Create, Qt::LeftButton, Qt::NoModifier,
+                          pEditor->btnBackupNames_Create->rect().center());
+        written = QFileInfo::exists(file);
+        world.exec(QStringLiteral("UPDATE dbObjectType SET Description = 'Otra tarea' WHERE ObjectType = 190"));
+        world.Messages.clear();
+    });
+    if (!written || began < 0)
+        throw std::runtime_error("the names file was not written");
+    pauseFigure figure;
+    figure.Pause = beat.longestBetween(began, ended);
+    const QString stored = world.value(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 190")).toString();
+    if (stored != task || hand.Kept != task)
+        figure.Wrong = QStringLiteral("the task type is %1 in the rows and %2 in the editor, not %3").arg(stored, hand.Kept, task);
+    if (world.Messages.size() != 1 || !world.Messages.front().contains(QStringLiteral("restaurado con éxito")))
+        figure.Wrong += QStringLiteral(" boxes: ") + world.Messages.join(QStringLiteral(" | "));
+    return figure;
+}
+
+// ---- the web site's publication ----
+
+constexpr int kSiteModels = 10;
+constexpr int kSiteOccurrences = 100;
+
+// A project of kSiteModels models of kSiteOccurrences tasks, each joined to the next, published
+// through the web site dialog (its target chosen, its publish button).
+pauseFigure runWebsitePublish(Backend pBackend)
+{
+    World world(pBackend);
+    world.Content = [](World& pWorld) { pWorld.ProjectNode = guidProjectContent(pWorld, kSiteModels, kSiteOccurrences, true); };
+    pauseWorldCreate(world);
+    modelopentest::Client& ana = world.first();
+    if (!ana.click(world.ProjectNode))
+        throw std::runtime_error("no project in the explorer");
+    const QString target = vimotest::newTempDir() + QStringLiteral("/sitio/");
+    QDir().mkpath(target);
+    givenuptest::givenUpHand hand;
+    vimotest::InterfaceHeartbeat beat;
+    qint64 began = -1, ended = -1;
+    hand.Begin = [&] { began = beat.now(); };
+    hand.After = [&] { ended = beat.now(); };
+    longcommandtest::longWebsitePublish(*ana.Window, hand, target);
+    if (began < 0)
+        throw std::runtime_error("the web site dialog did not show");
+    pauseFigure figure;
+    figure.Pause = beat.longestBetween(began, ended);
+    int pages = 0;
+    for (QDirIterator it(target, {QStringLiteral("*.HTML")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++pages;
+    if (hand.Kept.isEmpty() || pages < kSiteModels)
+        figure.Wrong = QStringLiteral("the site holds %1 model pages, told %2").arg(pages).arg(hand.Kept.isEmpty() ? "unfinished" : "complete");
+    return figure;
+}
+
+// The same publication of the small world's project on the MariaDB test server, which goes silent
+// as the publish button is clicked; Cancelar 0.5 s after the wait window showed. Also wrong: a
+// second window, a box other than one that says the publication was cancelled, a site written.
+pauseFigure runWebsiteGivenUpSilent()
+{
+    lockwaittest::lockWaitWorld world(true);
+    const QString target = vimotest::newTempDir() + QStringLiteral("/sitio/");
+    QDir().mkpath(target);
+    givenuptest::givenUpHand hand;
+    qint64 began = -1, clickAt = -1, shownAt = -1;
+    hand.Begin = [&] {
+        began = world.beat.now();
+        world.relay->stall(true);
+    };
+    world.Boxes.clear();
+    vimotest::WaitShowings showings;
+    lockwaittest::lockWaitRun(
+        world, [&] { longcommandtest::longWebsitePublish(*world.ana().Window, hand, target); },
+        lockwaittest::lockWaitCancelAt(world, 500, clickAt), &shownAt);
+    vimotest::commandReturnedToTheLoop();
+    const qint64 ended = world.beat.now();
+    world.relay->stall(false);
+    if (began < 0)
+        throw std::runtime_error("the web site dialog did not show");
+    pauseFigure figure;
+    figure.Pause = world.beat.longestBetween(began, ended);
+    if (clickAt < 0)
+        figure.Wrong = QStringLiteral("no wait window to cancel");
+    if (showings.Shown != 1)
+        figure.Wrong += QStringLiteral(" %1 wait windows").arg(showings.Shown);
+    if (world.Boxes.size() != 1 || !givenuptest::givenUpTold(world.Boxes.front()))
+        figure.Wrong += QStringLiteral(" boxes: ") + world.Boxes.join(QStringLiteral(" | "));
+    if (!hand.Kept.isEmpty())
+        figure.Wrong += QStringLiteral(" the site was published");
+    return figure;
+}
+
 struct pauseCase
 {
     QString Name;
@@ -416,11 +590,20 @@ std::vector<pauseCase> pauseCases()
     for (const wordScope& scope : kWordScopes)
         cases.push_back({QStringLiteral("Word export of the ") + QLatin1String(scope.Name) + QStringLiteral(", SQLite"),
                          [&scope] { return runWordExport(scope); }});
+    cases.push_back({QStringLiteral("Word export of the project, MariaDB"),
+                     [] { return runWordExport(kWordScopes[0], Backend::MariaDB); }});
     cases.push_back({QStringLiteral("methodology editor's save, SQLite"), [] { return runEditorSave(Backend::SQLite); }});
     cases.push_back({QStringLiteral("methodology editor's save, MariaDB"), [] { return runEditorSave(Backend::MariaDB); }});
     cases.push_back({QStringLiteral("process report, MariaDB, chunks 200 ms late"), [] { return runProcessReport(); }});
     cases.push_back({QStringLiteral("model's save, SQLite held by another program 2 s"), [] { return runSaveBesideWriter(); }});
     cases.push_back({QStringLiteral("a box's No while the tick waits, MariaDB silent"), [] { return runBoxOverSilentTick(); }});
+    cases.push_back({QStringLiteral("Visio import of %1 tasks, SQLite").arg(kVisioShapes), [] { return runVisioImport(Backend::SQLite); }});
+    cases.push_back({QStringLiteral("Visio import of %1 tasks, MariaDB").arg(kVisioShapes), [] { return runVisioImport(Backend::MariaDB); }});
+    cases.push_back({QStringLiteral("methodology names restore, SQLite"), [] { return runNamesRestore(Backend::SQLite); }});
+    cases.push_back({QStringLiteral("methodology names restore, MariaDB"), [] { return runNamesRestore(Backend::MariaDB); }});
+    cases.push_back({QStringLiteral("web site of the project, SQLite"), [] { return runWebsitePublish(Backend::SQLite); }});
+    cases.push_back({QStringLiteral("web site of the project, MariaDB"), [] { return runWebsitePublish(Backend::MariaDB); }});
+    cases.push_back({QStringLiteral("web site given up, MariaDB silent"), [] { return runWebsiteGivenUpSilent(); }});
     return cases;
 }
 

@@ -335,7 +335,7 @@ bool TfrmMDI::FormClose()
             closed = FModelSaveClose(window, true);
             if (!closed && kfgWriterWaitLeaveChosen()) {
                 leave = true;
-            } else if (!closed) {
+            } else if (!closed && window->Changed) {
                 // The work would be lost: the window stays, and so does its autosave; the user
                 // learns why, and the status line says what holds.
                 if (autosaveWasOn)

@@ -48,6 +48,13 @@ void TfrmMDI::actImportExcelExecute(QObject* pSender)
     const bool imported = dialog->Imported;
     if (!imported)
         EditorServices.UndoStack.cPushWithdraw();
+    // A run given up and none kept: nothing follows the dialog. The lanes' format and the
+    // reopening would save what the user left unsaved after he gave the command up and, on a slow
+    // server, wait in a second window.
+    if (!imported && dialog->GivenUp) {
+        FUpdateActions();
+        return;
+    }
     FImportLanesFormat();
     if (TfrmModel* after = FModelWindow(); after && imported)
         EditorServices.UndoStack.cPushLast(after);

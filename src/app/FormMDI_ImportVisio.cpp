@@ -39,6 +39,13 @@ void TfrmMDI::actImportVisioExecute(QObject* pSender)
     QApplication::restoreOverrideCursor();
     TfrmImportVisio* dialog = FImportVisioDialog();
     dialog->exec();
+    // A run given up and none kept: nothing follows the dialog, as after spreadsheet rows given up
+    // (the reopening would wait in a second window on a slow server), and no step is left to undo.
+    if (dialog->GivenUp && !dialog->Imported) {
+        EditorServices.UndoStack.cPushWithdraw();
+        FUpdateActions();
+        return;
+    }
     FImportLanesFormat();
     if (TfrmModel* after = FModelWindow())
         EditorServices.UndoStack.cPushLast(after);

@@ -4,13 +4,37 @@
 #include "platform/AdoConnection.h"
 #include "util/kMessageWindows.h"
 
+#include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
 // How often kept work looks again while a statement of another command runs aside: nothing tells
 // the end of a statement to those who wait for it.
 constexpr int kBusyLookMs = 50;
+// How often kept work looks again whether a modal window still shows: a person closes a dialog,
+// nothing tells its end to those who wait for it.
+constexpr int kModalLookMs = 200;
+
+bool deferModalShows()
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible();
+}
+
+void deferUntilNoModal(QObject* pContext, std::function<void()> pWork)
+{
+    QTimer::singleShot(kModalLookMs, pContext, [pContext, work = std::move(pWork)]() mutable {
+        const kClassMainServices* services = kfgMainServices();
+        if (services && services->AppClosing)
+            return;
+        if (deferModalShows())
+            deferUntilNoModal(pContext, std::move(work));
+        else
+            work();
+    });
+}
 
 }  // namespace
 
@@ -41,5 +65,13 @@ bool kfgDeferWhileStatementRuns(QObject* pContext, AdoConnection* pConnection, s
         return false;
     // The work is the command's own, which waits for it: it runs even in a program that closes.
     QTimer::singleShot(kBusyLookMs, pContext, std::move(pWork));
+    return true;
+}
+
+bool kfgDeferWhileModalStands(QObject* pContext, std::function<void()> pWork)
+{
+    if (!deferModalShows())
+        return false;
+    deferUntilNoModal(pContext, std::move(pWork));
     return true;
 }

@@ -22,3 +22,9 @@ bool kfgDeferWhileBusy(QObject* pContext, AdoConnection* pConnection, std::funct
 // pConnection or waits there, not for the boxes and the wait window of the command it belongs to,
 // and it runs then whatever the program does meanwhile (the command waits for it).
 bool kfgDeferWhileStatementRuns(QObject* pContext, AdoConnection* pConnection, std::function<void()> pWork);
+// The same for a question of the program's own (the lost connection's): besides a box, any modal
+// window stands in its way (a dialog the user works in, whose loop the timer's event came from):
+// the question would come over it, and its answer ("NO para salir") would end the program under
+// the dialog. While one shows, pWork is kept and this returns true; it runs on pContext's event
+// loop once none shows (dropped once the program closes). False when none shows.
+bool kfgDeferWhileModalStands(QObject* pContext, std::function<void()> pWork);

@@ -487,6 +487,7 @@ void TfrmImportExcel::FormShowFor(int pModelType, const kClassMethodology* pMeth
     ModelType = pModelType;
     pMethodology = pMethodology_;
     Imported = false;
+    GivenUp = false;
     const bool process = pModelType == 20;
     pagImport->setTabVisible(pagImport->indexOf(tabProcess), process);
     const auto fill = [this](int pDimension, std::array<int, TypeCapacity>& pTypes, int& pCount, QComboBox* pList) {

@@ -129,6 +129,9 @@ public:
     TfrmModel* pModelWindow = nullptr;
     // A run of this showing was kept: the window holds what it placed (FormShowFor clears it).
     bool Imported = false;
+    // A run of this showing was given up in its wait (Cancelar): nothing may follow the dialog but
+    // its close (FormShowFor clears it).
+    bool GivenUp = false;
     std::function<void(TfrmModel*)> OnZoomReset;
 
     // ---- Members ----

@@ -306,6 +306,7 @@ void TfrmImportExcel::actObjectImportExecute()
                 run.CurrentName.clear();
             });
         Imported = Imported || outcome.Kept;
+        GivenUp = GivenUp || outcome.GivenUp;
     } else {
         outcome.Kept = true;
     }

@@ -166,6 +166,7 @@ void TfrmImportExcel::actProcessImportExecute()
                 limitReached = false;
             });
         Imported = Imported || outcome.Kept;
+        GivenUp = GivenUp || outcome.GivenUp;
         if (!outcome.Kept) {
             // The repository's own words go to the log; the user reads why in his.
             const QString reason = outcome.Reason.isEmpty() ? outcome.Failure : outcome.Reason;

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class AdoQuery;
@@ -181,6 +182,8 @@ public:
     bool TargetRequired = false;
     // Value lines of the last methodology import that were not written.
     int MethodRowsRejected = 0;
+    // Called after each value line of a methodology import (the editor lets its window repaint).
+    std::function<void()> OnMethodRow;
     // Sub-level models without owner that the last merge brought in and removed again.
     int RemovedOrphanModels;
     // Relationships and relationship occurrences of the file that the last restore left out: they

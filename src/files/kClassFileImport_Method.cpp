@@ -151,6 +151,8 @@ bool kClassFileImport::FImportMethodRow(const QString& pLine)
         kfgLogWarning(QStringLiteral("System could not import the row \r\n") + pLine
                       + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason));
     }
+    if (OnMethodRow)
+        OnMethodRow();
     return ok;
 }
 

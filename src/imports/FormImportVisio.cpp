@@ -1,5 +1,6 @@
 #include "imports/FormImportVisio.h"
 
+#include "core/FormExecuting.h"
 #include "core/kClassMainServices.h"
 #include "diagram/comTCxn.h"
 #include "diagram/comTObj.h"
@@ -53,6 +54,9 @@ const QString MsgImportFailed = MsgHeading
                                 + QStringLiteral("La importación no se ha completado: \r\n \r\n "
                                                  "nada fue grabado y el modelo queda como estaba \r\n \r\n ");
 const QString RuleSeparator = QStringLiteral(" = ");
+// A run of this many shapes and relationships or more shows the please-wait window with its bar,
+// as the opening of a large model does.
+constexpr int VisioProgressFrom = 91;
 
 // Master names sort as the original list boxes sorted them: letter case aside, then by case.
 class FVisioListItem : public QListWidgetItem
@@ -311,6 +315,8 @@ void TfrmImportVisio::FormActivate()
 {
     if (CenterOver)
         kfgCenterForm(this, CenterOver);
+    Imported = false;
+    GivenUp = false;
     FReadDiagram();
 }
 
@@ -371,6 +377,7 @@ bool TfrmImportVisio::FReadDiagram()
     bool read = false;
     if (FVisioConnect(true)) {
         FCopyPageContent();
+        RunBreath.cStep();
         for (const kRule& rule : SavedRuleTable) {
             const int shape = FShapeFind(rule.Master);
             const int type = FTypeIndex(rule.ObjType, rule.OccType);
@@ -447,6 +454,8 @@ bool TfrmImportVisio::FVisioConnect(bool pMessages)
     VisioImport.ChosenPage = 0;
     if (!VisioImport.cDrawing_Open(FileName) || !VisioImport.cDrawing_Active())
         return fail(MsgChooseDrawing, true);
+    // The read's steps each let the window repaint after them.
+    RunBreath.cStep();
     const kVsdxDocument* drawing = VisioImport.vDocument.Object;
     if (drawing && drawing->Pages.size() > 1) {
         QStringList pages;
@@ -462,6 +471,7 @@ bool TfrmImportVisio::FVisioConnect(bool pMessages)
     if (!VisioImport.cPage_Active())
         return fail(MsgChooseDrawing, true);
     VisioImport.cPage_ReadShapes(false);
+    RunBreath.cStep();
     if (VisioImport.ShapeCount <= 0)
         return fail(MsgNoShapes, false);
     return true;
@@ -645,6 +655,8 @@ bool TfrmImportVisio::FRunInTransaction(const std::function<void()>& pSteps)
             return QString();
         },
         restart);
+    GivenUp = GivenUp || outcome.GivenUp;
+    Imported = Imported || outcome.Kept;
     if (outcome.Kept)
         return true;
     for (kShapeRow& row : ShapeTable)
@@ -677,7 +689,32 @@ void TfrmImportVisio::actExecuteExecute()
     for (kShapeRow& row : ShapeTable)
         row.Object = nullptr;
     RestrictionMessages.clear();
-    const bool done = FRunInTransaction([this] {
+    // What the run makes: the shapes that have a rule, and at the most one relationship a connector.
+    int steps = int(ConnectorTable.size());
+    for (const kShapeRow& row : ShapeTable)
+        for (const kRule& rule : RuleTable)
+            if (rule.Master == row.Master && rule.ObjType != 0) {
+                ++steps;
+                break;
+            }
+    struct runProgress
+    {
+        bool& Shown;
+        ~runProgress()
+        {
+            if (Shown && frmExecuting && frmExecuting->isVisible())
+                frmExecuting->close();
+            Shown = false;
+        }
+    } progress{RunProgress};
+    const bool done = FRunInTransaction([this, steps] {
+        RunSteps = 0;
+        if (steps >= VisioProgressFrom && frmExecuting) {
+            frmExecuting->cStart(steps, QStringLiteral("Importando el dibujo de MS-Visio"));
+            frmExecuting->show();
+            frmExecuting->cRefresh();
+            RunProgress = true;
+        }
         for (size_t i = 0; i < ShapeTable.size(); ++i) {
             const kRule* rule = nullptr;
             for (const kRule& candidate : RuleTable)
@@ -693,6 +730,7 @@ void TfrmImportVisio::actExecuteExecute()
                 ShapeTable[i].Object = FImportShape(int(i), 15, 15);
             else
                 ShapeTable[i].Object = FImportShape(int(i), rule->ObjType, rule->OccType);
+            FRunStep();
         }
         FImportConnectors();
     });
@@ -707,6 +745,14 @@ void TfrmImportVisio::actExecuteExecute()
     RestrictionMessages.clear();
     if (done)
         accept();
+}
+
+void TfrmImportVisio::FRunStep()
+{
+    ++RunSteps;
+    if (RunProgress && frmExecuting)
+        frmExecuting->cSetPosition(RunSteps);
+    RunBreath.cStep();
 }
 
 comTObj* TfrmImportVisio::FImportText(int pShape, qint32 pType)
@@ -812,6 +858,7 @@ void TfrmImportVisio::FImportConnectors()
         return nullptr;
     };
     for (const kConnectorRow& row : ConnectorTable) {
+        FRunStep();
         comTObj* origin = objectOf(row.OriginID);
         comTObj* destiny = objectOf(row.DestinyID);
         if (!origin || !destiny || origin->cObjectID == destiny->cObjectID)

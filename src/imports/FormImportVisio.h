@@ -2,6 +2,7 @@
 
 #include "office/kClassMSVisio.h"
 #include "platform/TRect.h"
+#include "util/kInterfaceBreath.h"
 
 #include <QDialog>
 #include <QString>
@@ -167,6 +168,14 @@ public:
     // Runs the import steps as one unit (kfgImportInTransaction). An error rolls the repository
     // and the window back, clears the shapes' objects and is shown; false then.
     bool FRunInTransaction(const std::function<void()>& pSteps);
+    // After each shape and relationship of a run: the window repaints now and then, and a large
+    // drawing's please-wait window moves its bar.
+    void FRunStep();
+
+    // Of this showing: a run was kept; a run was given up in its wait (Cancelar). FormActivate
+    // clears both.
+    bool Imported = false;
+    bool GivenUp = false;
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
@@ -174,6 +183,10 @@ protected:
 
 private:
     int FTypeIndex(qint32 pObjType, qint32 pOccType) const;
+    kInterfaceBreath RunBreath;
+    // The run's steps so far, and whether its please-wait window shows.
+    int RunSteps = 0;
+    bool RunProgress = false;
     QToolButton* FButton(QWidget* pParent, const QString& pName, QAction* pAction);
     QFrame* FListPanel(const QString& pName, QLabel*& pCaption, QListWidget*& pList, const QString& pListName);
 };

@@ -5,6 +5,7 @@
 #include "methodeditor/kClassMenu.h"
 #include "repository/kClassVimoDatabase.h"
 #include "util/kClassProgress.h"
+#include "util/kInterfaceBreath.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -15,6 +16,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class AdoQuery;
 class QAction;
@@ -201,6 +204,11 @@ public:
     // The records as the last read of the repository gave them: a save cleans only the texts
     // that differ from these.
     std::array<ObjTypeRecord, ObjTypeMax> ObjTypeRead;
+    // What each type's row holds now, as read or as the last committed save wrote it (a NULL text
+    // null): a save writes only the column groups whose values differ from these.
+    std::array<ObjTypeRecord, ObjTypeMax> ObjTypeStored;
+    // The rows the save under way wrote, as they then hold them: ObjTypeStored once it commits.
+    std::vector<std::pair<int, ObjTypeRecord>> ObjTypeWritten;
     // The message of the last refused save, restore or write (empty when none).
     QString LastFailure;
 
@@ -290,6 +298,9 @@ private:
     // the user's input waits until the save has ended, so no second command starts inside it.
     void FSaveBreath(int pRecord);
     QElapsedTimer SaveBreathClock;
+    // The restore of a file and the reads of the methodology let the window repaint between their
+    // rows and records.
+    kInterfaceBreath ReadBreath;
     // Writes a file through the writer function under a temporary name, then renames it.
     bool FWriteFileSafely(const QString& pFileName, const std::function<bool(kClassFile&)>& pWrite);
     // One table dump of a methodology file: optional tag line, SELECT, field names, rows, blank.

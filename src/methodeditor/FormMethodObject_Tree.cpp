@@ -416,7 +416,9 @@ bool TfrmMethodObject::FMethodologyRead()
             }
             r.DescriptionShown = shown.value(r.ObjectType, r.Description);
             ObjTypeRead[size_t(i)] = r;
+            ObjTypeStored[size_t(i)] = r;
             Progress.cSetPosition(i);
+            ReadBreath.cStep();
             q.Next();
         }
         FTreeBuild(true);
@@ -481,6 +483,7 @@ void TfrmMethodObject::FTreeBuild(bool pSelectFirst)
         propertyLines(treeNode(typeNode, TextNumericProperties, ImgNumericProperties), r.FreeValueLabel,
                       r.FreeValueCombo, *this);
         Progress.cSetPosition(i);
+        ReadBreath.cStep();
     }
     treObject->addTopLevelItems(roots);
     FApplyTreeIcons();

@@ -11,6 +11,7 @@
 #include "util/kfgRunAside.h"
 #include "util/kfgSplit.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -199,15 +200,18 @@ bool kClassMSWord::cDocument_SaveAsClose(const QString& pFileName)
             std::mutex stepsLock;
             std::vector<int> reached;
             int told = -1;
+            // Whether a step was told.
             const auto tell = [&] {
                 std::vector<int> steps;
                 {
                     const std::lock_guard<std::mutex> guard(stepsLock);
                     steps.swap(reached);
                 }
+                const int before = told;
                 for (const int step : steps)
                     if (step > told)
                         OnSaveProgress(told = step);
+                return told != before;
             };
             kfgRunAside(
                 [&] {
@@ -219,7 +223,10 @@ bool kClassMSWord::cDocument_SaveAsClose(const QString& pFileName)
                 [&] {
                     if (told < 0)
                         OnSaveProgress(told = 0);
-                    tell();
+                    // The writer's steps can be a tenth of a second apart: the window repaints
+                    // between them too (the user's input waits for the steps' own telling).
+                    if (!tell())
+                        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                 });
             tell();
         } else {

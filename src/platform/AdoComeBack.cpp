@@ -97,7 +97,8 @@ AdoSession::ConnectEnd AdoComeBack::FOpenAside(const std::function<bool()>& pCon
                         pump();
                     return true;
                 }
-                if (!givenUp && !teller.cTell(std::max<qint64>(0, pMilliseconds - pDelayMs)))
+                // A program that ends waits no longer for a connection than for a statement.
+                if (!givenUp && (adoEndingLeftMs() == 0 || !teller.cTell(std::max<qint64>(0, pMilliseconds - pDelayMs))))
                     givenUp = true;
                 if (!givenUp)
                     return true;

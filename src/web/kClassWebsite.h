@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/kInterfaceBreath.h"
 #include "web/kClassFormatHTML.h"
 #include "web/kClassHTML.h"
 #include "web/kClassWebLink.h"
@@ -126,7 +127,8 @@ public:
     void FProgress_Show(const QString& pText, int pPercent);
     // One step of a long run (a model page, an object page): shown as FProgress_Show shows it
     // when the status line was painted ProgressIntervalMs ago or longer, else kept, unpainted, for
-    // the next paint, which a later step, FProgress_Show or FProgress_Flush makes.
+    // the next paint, which a later step, FProgress_Show or FProgress_Flush makes; the window
+    // repaints between the paints all the same (StepBreath).
     void FProgress_Step(const QString& pText, int pPercent);
     // Paints the step kept, if one is.
     void FProgress_Flush();
@@ -134,6 +136,8 @@ public:
     void FProgress_FlushDue();
     // The least time between two steps painted, in milliseconds; 0 paints every step.
     int ProgressIntervalMs = 250;
+    // Between two steps painted the window still repaints every few hundredths of a second.
+    kInterfaceBreath StepBreath;
     // Copies source folder + name over target folder + name; false on any failure.
     bool FFile_Copy(const QString& pSourceDir, const QString& pTargetDir, const QString& pFileName);
 
@@ -162,6 +166,10 @@ public:
     // ---- database keep-alive ----
     bool FDatabase_KeepAlive(bool pForce, uint64_t pIntervalMs);
     bool FDatabase_Reconnect();
+    // The user gave the publication up in its wait window (Cancelar): from then on it reads,
+    // writes and tries nothing more, and says so once. Latched, since the window goes with the
+    // first box.
+    bool FGivenUp();
     void FDatasets_Rebind();
     bool FQuery_Reopen(AdoQuery* pQuery, kClassAdoParam* pParam);
 
@@ -422,6 +430,7 @@ public:
     int ProgressPendingPercent = -1;
 
     bool FlagPublishing = false;
+    bool PublishGivenUp = false;
     // While a publication runs: the one state of the repository every page is read from.
     AdoReadSnapshot* PublishSnapshot = nullptr;
     QString LastError;

@@ -246,6 +246,8 @@ bool kClassWebsite::FWrite_ExplorerData()
         failure = text.isEmpty() ? QStringLiteral("Unexpected error while creating the Process Explorer.")
                                  : explorerErrorHeading + QStringLiteral("\r\n") + text;
     }
-    kfgMessageError(failure);
+    // A publication given up says so itself.
+    if (!FGivenUp())
+        kfgMessageError(failure);
     return false;
 }

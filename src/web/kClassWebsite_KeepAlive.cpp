@@ -8,6 +8,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoReadSnapshot.h"
+#include "util/kfgCommandStop.h"
 #include "web/kfgWebsiteFiles.h"
 
 #include <QCoreApplication>
@@ -43,6 +44,8 @@ void keepAliveProbeRun(AdoQuery* pQuery)
 
 bool kClassWebsite::FDatabase_KeepAlive(bool pForce, uint64_t pIntervalMs)
 {
+    if (FGivenUp())
+        return false;
     const uint64_t now = WebClock.Tick();
     if (!pForce && LastKeepAliveTick != 0 && now - LastKeepAliveTick < pIntervalMs)
         return true;
@@ -62,10 +65,17 @@ bool kClassWebsite::FDatabase_KeepAlive(bool pForce, uint64_t pIntervalMs)
     return FDatabase_Reconnect();
 }
 
+bool kClassWebsite::FGivenUp()
+{
+    PublishGivenUp = PublishGivenUp || kfgCommandGivenUp();
+    return PublishGivenUp;
+}
+
 bool kClassWebsite::FDatabase_Reconnect()
 {
     AdoConnection* connection = FConnection();
-    if (!connection || !pQueryKeepAlive)
+    // A probe given up is no lost connection: a new session would publish on after the click.
+    if (!connection || !pQueryKeepAlive || FGivenUp())
         return false;
     FProgress_Show(TextReconnecting, -1);
     KeepAliveError.clear();

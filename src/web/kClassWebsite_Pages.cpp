@@ -176,7 +176,7 @@ bool kClassWebsite::FWrite_ModelPages(int pZoom)
                 } else if (ObjectPagesAhead && !ObjectPagesAhead->Stopped
                            && ObjectPagesAhead->Next < ObjectPagesAhead->Count) {
                     FObjectPages_Step(*ObjectPagesAhead, false);
-                } else if (workers->cWaitFor(&job, std::max(ProgressIntervalMs, 50))) {
+                } else if (workers->cWaitFor(&job, int(kInterfaceBreath::kEveryMs))) {
                     break;
                 }
                 FProgress_FlushDue();

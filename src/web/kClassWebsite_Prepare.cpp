@@ -94,7 +94,8 @@ bool kClassWebsite::FPublish_Prepare()
         if (ModelExpoAgent->cPrepareClass(pQueryAux, Methodology, imgObjectIcon, imgObjectStatus)
             && ModelExpoAgent->cPrepareDirectory(TargetDataDir, false))
             return true;
-        kfgMessageError(ModelExpoAgent->ResultText);
+        if (!FGivenUp())
+            kfgMessageError(ModelExpoAgent->ResultText);
         ModelExpoAgent.reset();
         return false;
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "web/kClassWebsite.h"
 
 #include "export/kClassModelExpoAgent.h"
+#include "platform/AdoError.h"
 #include "platform/AdoReadSnapshot.h"
 #include "platform/kColor.h"
 #include "util/kfgFolders.h"
@@ -95,13 +96,24 @@ bool kClassWebsite::cPublish(bool pLogin, const QString& pUserName, const QStrin
         return false;
     }
     FlagPublishing = true;
+    PublishGivenUp = false;
     FlagCleanupFailed = false;
     LastError.clear();
     KeepAliveError.clear();
     LastKeepAliveTick = 0;
     const PublishRunning running{*this};
+    // Given up in its wait window: one box says so, the status line tells no end, and no step of
+    // the publication runs after the one the click stopped.
+    const auto givenUp = [this] {
+        FProgress_Show(QString(), 0);
+        FBar_Show(false);
+        kfgMessageError(QStringLiteral("El website no se publicó: ") + kfgAdoGivenUpReason() + u'.');
+        return false;
+    };
     try {
         if (!FDatabase_KeepAlive(true, publishKeepAliveInterval)) {
+            if (FGivenUp())
+                return givenUp();
             kfgMessageError(FKeepAlive_Text());
             return false;
         }
@@ -110,6 +122,8 @@ bool kClassWebsite::cPublish(bool pLogin, const QString& pUserName, const QStrin
         AdoReadSnapshot snapshot(FConnection());
         QString snapshotError;
         if (!snapshot.cBegin(&snapshotError)) {
+            if (FGivenUp())
+                return givenUp();
             kfgMessageError(TextSnapshotFailed + QStringLiteral("\r\n\r\n") + snapshotError);
             return false;
         }
@@ -136,8 +150,11 @@ bool kClassWebsite::cPublish(bool pLogin, const QString& pUserName, const QStrin
             pBarExecution->setValue(0);
         FBar_Show(true);
 
-        // A step that stopped the publication has said why, unless the connection was lost.
-        const auto stopped = [this] {
+        // A step that stopped the publication has said why, unless the connection was lost or the
+        // user gave it up.
+        const auto stopped = [this, &givenUp] {
+            if (FGivenUp())
+                return givenUp();
             FProgress_Flush();
             FBar_Show(false);
             if (!KeepAliveError.isEmpty())
@@ -157,7 +174,7 @@ bool kClassWebsite::cPublish(bool pLogin, const QString& pUserName, const QStrin
                 generated << pPath;
         };
 
-        if (!FPublish_Prepare())
+        if (!FPublish_Prepare() || FGivenUp())
             return stopped();
         FProgress_Show(TextPublishStart, 0);
         FBar_Show(true);
@@ -170,7 +187,7 @@ bool kClassWebsite::cPublish(bool pLogin, const QString& pUserName, const QStrin
             generatedFile(FWrite_Welcome(), TargetDir + QStringLiteral("Welcome.html"));
         kfgWebGeneratedRemember(generated);
 
-        if (!FWrite_ExplorerData())
+        if (!FWrite_ExplorerData() || FGivenUp())
             return stopped();
 
         generated.clear();
@@ -200,13 +217,15 @@ bool kClassWebsite::cPublish(bool pLogin, const QString& pUserName, const QStrin
             WebLink.cSetup_Start(StylesFolder, FileStyleIcon);
             FlagObjectPagesAhead = true;
         }
-        if (!FWrite_ModelPages(publishModelZoom))
+        if (!FWrite_ModelPages(publishModelZoom) || FGivenUp())
             return stopped();
         FlagObjectPagesAhead = false;
         ModelExpoAgent.reset();
 
         if (FlagObjProperties) {
-            if (!FWrite_ObjectPages()) {
+            if (!FWrite_ObjectPages() || FGivenUp()) {
+                if (FGivenUp())
+                    return givenUp();
                 FProgress_Flush();
                 FBar_Show(false);
                 kfgMessageError(KeepAliveError.isEmpty() ? QStringLiteral("Error while publishing the object pages.")
@@ -216,6 +235,8 @@ bool kClassWebsite::cPublish(bool pLogin, const QString& pUserName, const QStrin
             written(WebLink.cReport_Write(), reportFile);
         }
 
+        if (FGivenUp())
+            return givenUp();
         // A site that lacks files is not complete: the box names them instead.
         const bool whole = FailedFiles.isEmpty();
         FProgress_Show(whole ? TextPublishDone : QString(), 100);
@@ -236,6 +257,8 @@ bool kClassWebsite::cPublish(bool pLogin, const QString& pUserName, const QStrin
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         ModelExpoAgent.reset();
+        if (FGivenUp())
+            return givenUp();
         FProgress_Show(QString(), 100);
         FBar_Show(false);
         kfgMessageError(kfgWebUnexpected(QStringLiteral("Unexpected website publishing error"), error));

@@ -247,6 +247,7 @@ void kClassWebsite::FProgress_Step(const QString& pText, int pPercent)
         ProgressPendingText = pText;
         if (pPercent >= 0)
             ProgressPendingPercent = pPercent;
+        StepBreath.cStep();
         return;
     }
     FProgress_Show(pText, pPercent);
@@ -258,6 +259,8 @@ void kClassWebsite::FProgress_FlushDue()
         && (ProgressIntervalMs <= 0 || !ProgressPainted || !WebClock.PaintTick
             || WebClock.PaintTick() - ProgressPaintedAt >= uint64_t(ProgressIntervalMs)))
         FProgress_Flush();
+    else
+        StepBreath.cStep();
 }
 
 void kClassWebsite::FProgress_Flush()

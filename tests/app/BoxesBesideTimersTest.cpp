@@ -250,9 +250,10 @@ enum class leaveFrom { DeletionAsked, ReportOpen };
 // In a process of its own, its application's event loop running as the program's does: the
 // deletion's confirmation is open, or the process report's wizard, when the server stops
 // answering and the tick finds the connection lost; the user answers each box he sees with "No",
-// the reconnection's question among them ("NO para salir"). Its report: the loop's end, the
-// answers given, how long after "NO para salir" the loop ended (the program's end), and the boxes
-// told after it.
+// the reconnection's question among them ("NO para salir"), and closes the wizard and the report's
+// window once the tick has done (the question waits for them). Its report: the loop's end, the
+// answers given, how long after "NO para salir" the loop ended (the program's end), whether the
+// question came over the wizard, and the boxes told after it.
 QString noToLeaveRun(leaveFrom pFrom)
 {
     auto world = std::make_unique<boxesWorld>();
@@ -265,6 +266,9 @@ QString noToLeaveRun(leaveFrom pFrom)
     int answers = 0;
     qsizetype boxesBefore = 0;
     bool stalled = false;
+    bool wizardLeft = false;
+    bool overWizard = false;
+    qint64 tickDoneAt = -1;
     const auto stallAndTick = [&] {
         world->World.relay->stall(true);
         world->tickSoon();
@@ -275,6 +279,32 @@ QString noToLeaveRun(leaveFrom pFrom)
             if (!qobject_cast<TfrmWizardProcess*>(QApplication::activeModalWidget()))
                 return false;
             stallAndTick();
+        }
+        if (pFrom == leaveFrom::ReportOpen && !wizardLeft) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (world->questionReady() && world->questionText() == kReconnectQuestion) {
+                // Asked over the wizard, from inside the tick: answered where it stands.
+                overWizard = true;
+                wizardLeft = true;
+            } else if (!world->TickDone) {
+                return false;
+            } else if (tickDoneAt < 0 || clock.elapsed() - tickDoneAt < 3000) {
+                // The user leaves the wizard open a while after the tick: long enough for a
+                // question that would come over it to come.
+                if (tickDoneAt < 0)
+                    tickDoneAt = clock.elapsed();
+                return false;
+            } else if (auto* wizard = qobject_cast<TfrmWizardProcess*>(modal)) {
+                // Then the report's window the wizard stood over.
+                QTest::mouseClick(wizard->btnClose, Qt::LeftButton);
+                return false;
+            } else if (auto* report = qobject_cast<TfrmAnalyseReport*>(modal)) {
+                QTest::mouseClick(report->btnClose, Qt::LeftButton);
+                wizardLeft = true;
+                return false;
+            } else {
+                return false;
+            }
         }
         if (!world->questionReady())
             return false;
@@ -308,10 +338,11 @@ QString noToLeaveRun(leaveFrom pFrom)
     const QString scratch = world->World.Env.DatabaseName;
     world->World.Env.DatabaseName.clear();
     world.reset();
-    return QStringLiteral("code %1 answers %2 ended %3 scratch %4 boxes %5")
+    return QStringLiteral("code %1 answers %2 ended %3 over %4 scratch %5 boxes %6")
         .arg(code)
         .arg(answers)
         .arg(leftAt >= 0 ? endedAt - leftAt : -1)
+        .arg(overWizard ? 1 : 0)
         .arg(scratch, after.join(QStringLiteral(" | ")));
 }
 
@@ -328,7 +359,8 @@ TEST(BoxesBesideTimers, DISABLED_NoToLeaveChild)
 
 // "NO para salir" ends the program within five seconds, telling nothing more: in the
 // reconnection's question that came after the deletion's confirmation the user had open, and in
-// the one asked over the process report's wizard.
+// the one that came once he had closed the process report's wizard and window he had open.
+// Before, that question came over the wizard, and its NO ended the program under it.
 TEST(BoxesBesideTimers, NoToLeaveAfterAConnectionLostEndsTheProgramWithinFiveSeconds)
 {
     const struct
@@ -343,11 +375,11 @@ TEST(BoxesBesideTimers, NoToLeaveAfterAConnectionLostEndsTheProgramWithinFiveSec
             QStringLiteral("BoxesBesideTimers.DISABLED_NoToLeaveChild"), QStringLiteral("VIMO_BOXES_LEAVE_REPORT"),
             QStringLiteral("VIMO_BOXES_LEAVE_CASE"), int(c.From));
         static const QRegularExpression pattern(
-            QStringLiteral("^code (-?\\d+) answers (\\d+) ended (-?\\d+) scratch (\\S*) boxes (.*)$"),
+            QStringLiteral("^code (-?\\d+) answers (\\d+) ended (-?\\d+) over (\\d) scratch (\\S*) boxes (.*)$"),
             QRegularExpression::DotMatchesEverythingOption);
         const QRegularExpressionMatch match = pattern.match(run.Report);
-        if (match.hasMatch() && !match.captured(4).isEmpty())
-            vimotest::dropMariaDbDatabase(match.captured(4));
+        if (match.hasMatch() && !match.captured(5).isEmpty())
+            vimotest::dropMariaDbDatabase(match.captured(5));
         ASSERT_TRUE(run.EndedWell) << "the child did not end well: " << run.Report.toStdString() << "\n"
                                    << run.Output.toStdString();
         ASSERT_TRUE(match.hasMatch()) << run.Report.toStdString();
@@ -356,7 +388,8 @@ TEST(BoxesBesideTimers, NoToLeaveAfterAConnectionLostEndsTheProgramWithinFiveSec
         const int ended = match.captured(3).toInt();
         EXPECT_GE(ended, 0) << "no reconnection question was answered";
         EXPECT_LT(ended, 5000) << "the program ended " << ended << " ms after NO para salir";
-        EXPECT_TRUE(match.captured(5).isEmpty()) << match.captured(5).toStdString();
+        EXPECT_EQ(match.captured(4), QStringLiteral("0")) << "asked over the open wizard";
+        EXPECT_TRUE(match.captured(6).isEmpty()) << match.captured(6).toStdString();
     }
 }
 

@@ -3,7 +3,8 @@
 // the server answers again: the close brings the session back and saves, so that none of the
 // changes is lost untold, releases the model's lock and the user's presence, and shows no box. A
 // close that cannot reach the server waits in the wait window, which offers to close without
-// saving. On the MariaDB test server, the user's program reaching it through the tests' relay.
+// saving; one on a server slow to answer ends within its bound when nothing is unsaved. On the
+// MariaDB test server, the user's program reaching it through the tests' relay.
 #include "LockWaitWorld.h"
 
 #include "platform/AdoField.h"
@@ -208,4 +209,42 @@ TEST(CloseAfterLoss, ASessionThatComesBackRenewsThePresenceAndTheModelsLockAtOnc
     EXPECT_LT(both[0].toInt(), 5) << "the model's lock was not renewed";
     EXPECT_LT(both[1].toInt(), 5) << "the presence was not renewed";
     EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The close on a server that answers every statement a second late: with the model open and
+// nothing unsaved it ends after its few seconds, whatever it could not release going stale; with a
+// change it waits as long as the server takes and saves it, so that the bound of a close with
+// nothing at stake never drops a change. Before, the unchanged model's close stayed open untold: the
+// bound made its release of the model's lock fail, and that failure was read as work to be lost.
+TEST(CloseAfterLoss, OnASlowServerTheCloseEndsWithNothingUnsavedAndSavesAChangeWhateverItTakes)
+{
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "a task moved" : "nothing changed");
+        lockWaitWorld world(true);
+        TfrmMDI& window = *world.ana().Window;
+        window.StartupDone = true;
+        // The user's "Sí" to the closing question.
+        window.ConfirmOnClose = false;
+        ASSERT_TRUE(world.ana().click(QStringLiteral("M1")));
+        ASSERT_TRUE(world.ana().model() && world.ana().model()->LockHeld);
+        const QString before = world.taskX();
+        if (changed) {
+            ASSERT_TRUE(world.ana().nudge(QStringLiteral("STASK1")));
+        }
+        // Half a second each way: every statement answers a second late. The changed model's save
+        // sends a dozen statements: at a fifth of a second each way it outlasts the bound of a
+        // close with nothing unsaved all the same.
+        world.relay->delay(changed ? 200 : 500);
+        // Wide bounds: a machine under load.
+        const bool ended = closeByExit(window, changed ? 60 : 30);
+        world.relay->delay(0);
+        EXPECT_TRUE(ended) << "the main window is still there; boxes: "
+                           << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+        if (changed) {
+            EXPECT_NE(world.taskX(), before) << "the close dropped the change";
+        } else {
+            EXPECT_EQ(world.taskX(), before);
+        }
+    }
 }

@@ -1,5 +1,6 @@
 // Closing the main window (user options, the question, the logout) and the autosave tick
 // (presence, lock stamp, idle and forced saves, lost connection) on a real program folder.
+#include "app/FormAbout.h"
 #include "app/FormMDI.h"
 #include "editor/TfrmModel.h"
 #include "editor/kClassModelLoader.h"
@@ -7,7 +8,9 @@
 #include "platform/AdoQuery.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
+#include "support/ModalSupport.h"
 #include "support/TestEnv.h"
+#include "support/WaitWindowSupport.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgFolders.h"
 #include "util/kfgMessages.h"
@@ -537,4 +540,38 @@ TEST_F(ClosingAutosave, AnUnreachableRepositoryAtCloseClosesTheModelWithoutWriti
     EXPECT_EQ(caCount(&cq, QStringLiteral("SELECT COUNT(*) FROM dbUserWorking WHERE UserID='mvimo'")), 1)
         << "no logout is attempted without the repository";
     EXPECT_EQ(caCount(&cq, QStringLiteral("SELECT COUNT(*) FROM dbModel WHERE ModelID='M1' AND FlagOpen=1")), 1);
+}
+
+// The repository goes while the user has a dialog open (the program's information, from its
+// ribbon button) and the minute's tick comes from that dialog's loop: its silent attempts fail, and
+// the question waits until he has closed the dialog; then it is asked, and its No ends the program.
+// Before, it came over the open dialog.
+TEST_F(ClosingAutosave, ALostConnectionIsAskedAboutOnlyOnceTheDialogTheUserHasOpenHasClosed)
+{
+    TfrmMDI& w = *Window;
+    w.AutosaveRetryWaitMs = 1;
+    const QString file = w.Services.pConnection->Server();
+    w.Services.pConnection->cClose();
+    ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".away")));
+    Dialogs.Answers = {false};
+    qsizetype askedWhileOpen = -1;
+    bool shown = false;
+    vimotest::onModal<TfrmAbout>(&w, [&](TfrmAbout* pAbout) {
+        shown = true;
+        w.tmrAutosaveTimer();
+        // The dialog stays open for a moment of the user's.
+        QTest::qWait(600);
+        askedWhileOpen = Dialogs.Questions.size();
+        QTest::mouseClick(pAbout->btnClose, Qt::LeftButton);
+    });
+    QToolButton* about = vimotest::ribbonButton(w, "actSupportHelpAbout");
+    ASSERT_NE(about, nullptr);
+    QTest::mouseClick(about, Qt::LeftButton);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(askedWhileOpen, 0) << "asked over the open dialog";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Dialogs.Questions.isEmpty(); }, 5000)) << "not asked once it had closed";
+    ASSERT_EQ(Dialogs.Questions.size(), 1);
+    EXPECT_TRUE(Dialogs.Questions[0].startsWith(QStringLiteral("Su conexión con el VIMO base de datos fue interrumpida.")));
+    EXPECT_TRUE(w.Exiting) << "its No did not end the program";
+    QFile::rename(file + QStringLiteral(".away"), file);
 }

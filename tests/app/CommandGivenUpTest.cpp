@@ -10,6 +10,7 @@
 // be renewed; a given-up paste left an empty step to undo; a dialog's update written before the
 // click was then told cancelled.
 #include "CommandGivenUpHands.h"
+#include "LongCommandHands.h"
 
 #include "support/SqliteFileHolder.h"
 
@@ -232,10 +233,16 @@ TEST(CommandGivenUp, AModelCommandGivenUpLeavesNoStepToUndoAndSaysItWasCancelled
          [](const QString& b, const QString& a) { return a != b; }, nullptr, nullptr, false, {90, 2500}, true},
         {"Excel rows into the model", true, givenUpExcelPrepare, givenUpExcelImport,
          [](lockWaitWorld& w) { return countOf(w, kOccurrences); },
-         [](const QString& b, const QString& a) { return oneMore(b, a, 2); }, nullptr, "2", false},
+         [](const QString& b, const QString& a) { return oneMore(b, a, 2); }, nullptr, "2", true, {90, 2500}, true},
         {"BPMN file into the empty model", false, [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("ME"))); },
          givenUpBpmnImport, [](lockWaitWorld& w) { return countOf(w, kOccurrences); },
          [](const QString& b, const QString& a) { return oneMore(b, a, 3); }, nullptr, nullptr, false},
+        {"Visio drawing into the empty model", false, [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("ME"))); },
+         [](lockWaitWorld& w, givenUpHand& h) {
+             longcommandtest::longVisioImport(*w.ana().Window, h, longcommandtest::longVisioDrawing(vimotest::newTempDir(), 3));
+         },
+         [](lockWaitWorld& w) { return countOf(w, kOccurrences); },
+         [](const QString& b, const QString& a) { return oneMore(b, a, 3); }, nullptr, "open"},
         // Del of a selected task, the Ctrl+Z of such a deletion, and the Ctrl+X that does it again.
         {"deletion of the selection", true, givenUpSelectTask2,
          [](lockWaitWorld& w, givenUpHand& pHand) {
@@ -312,6 +319,23 @@ TEST(CommandGivenUp, ACopyExportOrBackupGivenUpMakesNothingAndSaysItWasCancelled
          [](lockWaitWorld& w, givenUpHand& h) { givenUpMethodologySave(w, h, QStringLiteral("Tarea revisada")); },
          [](lockWaitWorld& w) { return w.read(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 190")); },
          [](const QString&, const QString& a) { return changedTo(a, QStringLiteral("Tarea revisada")); }},
+        {"web site of the project", false,
+         [](lockWaitWorld& w) {
+             madeFile().clear();
+             ASSERT_TRUE(w.ana().click(QStringLiteral("D1")));
+         },
+         [](lockWaitWorld& w, givenUpHand& h) {
+             longcommandtest::longWebsitePublish(*w.ana().Window, h, vimotest::newTempDir() + QStringLiteral("/sitio/"));
+             madeFile() = h.Kept;
+         },
+         [](lockWaitWorld&) { return madeFile(); }, [](const QString&, const QString& a) { return a == QStringLiteral("site"); }},
+        {"restore of a methodology names file", false, {},
+         [](lockWaitWorld& w, givenUpHand& h) {
+             longcommandtest::longNamesRestore(*w.ana().Window, h,
+                                               longcommandtest::longNamesFile(vimotest::newTempDir(), QStringLiteral("Tarea restaurada")));
+         },
+         [](lockWaitWorld& w) { return w.read(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 190")); },
+         [](const QString&, const QString& a) { return changedTo(a, QStringLiteral("Tarea restaurada")); }, "Backup de nombrees"},
     };
     for (givenUpCase c : cases) {
         if (!c.Prepare)

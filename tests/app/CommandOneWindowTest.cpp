@@ -2,14 +2,17 @@
 // MariaDB test server through a relay that answers every chunk 200 ms late: the copy of a model
 // into another project (a snapshot on a connection of its own, the restore, the explorer's read of
 // the target project), the move of a model to another group, the Word document of a model and the
-// backup of a project (a snapshot of their own), and the explorer's refresh. Each waits in one wait
+// backup of a project (a snapshot of their own), the explorer's refresh, the web site's publication
+// (a snapshot of its own) and the restore of a methodology names file. Each waits in one wait
 // window however many connections and transactions it uses, and its Cancelar ends the command
 // without waiting for the server: the snapshot's connect, statement and close under way are let
 // end on their own. Before, the copy showed a second window for the explorer's read of the target
 // project, which was also refused by the busy connection ("espera la respuesta del servidor a otra
 // operación"), and a Cancelar in a snapshot's wait ended the command only once its connection had
-// closed, round trips later.
+// closed, round trips later; the web site given up opened its session again in a second window and
+// published on.
 #include "CommandGivenUpHands.h"
+#include "LongCommandHands.h"
 
 #include <QTreeWidgetItem>
 
@@ -85,6 +88,28 @@ std::vector<oneWindowCase> oneWindowCases()
     cases.push_back({"explorer's refresh", givenUpContent, [](lockWaitWorld& w) { lockwaittest::lockWaitChangeModel(w); },
                      givenUpRefresh, [](lockWaitWorld& w) { return w.taskX(); },
                      [](const QString& b, const QString& a) { return a != b; }});
+    cases.push_back({"web site of the project", givenUpContent,
+                     [](lockWaitWorld& w) {
+                         oneWindowMade().clear();
+                         if (!w.ana().click(QStringLiteral("D1")))
+                             throw std::runtime_error("no node D1");
+                     },
+                     [](lockWaitWorld& w, givenUpHand& h) {
+                         longcommandtest::longWebsitePublish(*w.ana().Window, h, vimotest::newTempDir() + QStringLiteral("/sitio/"));
+                         oneWindowMade() = h.Kept;
+                     },
+                     [](lockWaitWorld&) { return oneWindowMade(); },
+                     [](const QString&, const QString& a) { return a == QStringLiteral("site"); }, nullptr, true});
+    cases.push_back({"restore of a methodology names file", givenUpContent, [](lockWaitWorld&) {},
+                     [](lockWaitWorld& w, givenUpHand& h) {
+                         // The editor's close, after which the main window reads the methodology
+                         // again, is a command of its own.
+                         h.After = [&w] { w.relay->delay(0); };
+                         longcommandtest::longNamesRestore(
+                             *w.ana().Window, h, longcommandtest::longNamesFile(vimotest::newTempDir(), QStringLiteral("Tarea restaurada")));
+                     },
+                     [](lockWaitWorld& w) { return w.read(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 190")); },
+                     [](const QString&, const QString& a) { return a == QStringLiteral("Tarea restaurada"); }, "Backup de nombrees"});
     return cases;
 }
 
@@ -232,5 +257,57 @@ TEST(CommandOneWindow, CancelarGivesTheCommandUpInItsOneWindowWithoutWaitingForT
         EXPECT_TRUE(givenUpTold(world.Boxes.front())) << boxes.toStdString();
         EXPECT_EQ(c.Rows(world), before) << "the command given up made something";
         EXPECT_TRUE(world.ana().services().pConnection->cConnected());
+    }
+}
+
+// Spreadsheet rows and a Visio drawing imported into the open model and given up in their wait
+// 90 ms after it showed: the window shows once, for the run the user gave up, and nothing follows
+// the dialog, which he then closes: the model keeps its unsaved change and its history. Before, the
+// model's reopening after the dialog waited in a second window, and saved the change.
+TEST(CommandOneWindow, AnImportIntoTheModelGivenUpShowsNoSecondWindowAfterItsDialog)
+{
+    const struct
+    {
+        const char* Name;
+        std::function<void(lockWaitWorld&)> Prepare;
+        std::function<void(lockWaitWorld&, givenUpHand&)> Act;
+        bool Changed;
+    } cases[] = {
+        {"spreadsheet rows",
+         [](lockWaitWorld& w) {
+             lockwaittest::lockWaitChangeModel(w);
+             givenUpExcelPrepare(w);
+         },
+         givenUpExcelImport, true},
+        {"Visio drawing",
+         [](lockWaitWorld& w) {
+             if (!w.ana().click(QStringLiteral("ME")))
+                 throw std::runtime_error("no node ME");
+         },
+         [](lockWaitWorld& w, givenUpHand& h) {
+             longcommandtest::longVisioImport(*w.ana().Window, h, longcommandtest::longVisioDrawing(vimotest::newTempDir(), 3));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        lockWaitWorld world(true, givenUpContent);
+        c.Prepare(world);
+        const kClassUndoStack& undo = world.ana().Window->EditorServices.UndoStack;
+        const int steps = undo.Count;
+        givenUpHand hand;
+        const givenUpRun run = givenUpRunCommand(world, [&](givenUpHand& pHand) { c.Act(world, pHand); }, hand, 90);
+        world.relay->delay(0);
+        vimotest::commandReturnedToTheLoop();
+        QApplication::processEvents();
+        const QString boxes = run.Boxes.join(QStringLiteral(" | "));
+        ASSERT_TRUE(run.Clicked) << "the import ended before the click: " << boxes.toStdString();
+        EXPECT_EQ(run.Windows, 1) << boxes.toStdString();
+        ASSERT_EQ(run.Boxes.size(), 1) << boxes.toStdString();
+        EXPECT_TRUE(givenUpTold(run.Boxes.front())) << boxes.toStdString();
+        EXPECT_TRUE(hand.Stayed) << "the dialog closed at the click";
+        ASSERT_NE(world.ana().model(), nullptr);
+        EXPECT_EQ(world.ana().model()->Changed, c.Changed);
+        EXPECT_EQ(undo.Count, steps) << "the history changed";
     }
 }

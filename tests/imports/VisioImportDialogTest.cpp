@@ -5,6 +5,7 @@
 #include "app/ConvertWorld.h"
 
 #include "app/FormMDI.h"
+#include "core/FormExecuting.h"
 #include "editor/TfrmModel.h"
 #include "imports/FormImportVisio.h"
 #include "office/kClassMSVisio.h"
@@ -13,6 +14,8 @@
 #include "platform/AdoQuery.h"
 #include "platform/office/kVsdxDocument.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgTitles.h"
+#include "support/EventHook.h"
 #include "support/ModalSupport.h"
 #include "support/TestEnv.h"
 
@@ -22,8 +25,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QProcess>
+#include <QProgressBar>
 #include <QToolButton>
 
 namespace {
@@ -151,7 +156,6 @@ struct VisioWorld : ConvertWorld
     {
         if (pMariaDb && !Problem.isEmpty())
             return;
-        kClassMainServices& s = services();
         if (!kfgGetRepositoryID(q(), QStringLiteral("D1"), Repository))
             throw std::runtime_error("repository group");
         explorerServices().ProcessExplorer.RepositoryID = Repository;
@@ -591,4 +595,46 @@ TEST(VisioImportDialog, BrokenFilesAreRefused)
         EXPECT_TRUE(w.dialogs.Messages[1].contains(QStringLiteral("Favor elegir el archivo de dibujo MS-VISIO"))) << name;
     }
     EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID='M-VIS'")), 0);
+}
+
+// A run of a hundred shapes and relationships shows the please-wait window, as a large model's
+// opening does: its bar counts every shape and connector of the run, and it closes with the run.
+TEST(VisioImportDialog, ALargeRunShowsThePleaseWaitWindowAndMovesItsBar)
+{
+    constexpr int shapes = 60;
+    const QString file = writeDrawing(QStringLiteral("many.vsdx"), [](kClassMSVisio& pVisio) {
+        ASSERT_TRUE(pVisio.cPage_New(QStringLiteral("Tareas")));
+        for (int i = 0; i < shapes; ++i) {
+            const int x = 20 + (i % 10) * 180, y = 20 + (i / 10) * 120;
+            ASSERT_TRUE(pVisio.cShape_Draw(QStringLiteral("S%1").arg(i), 190, 0xFFFFFF, TRect{x, y, x + 120, y + 60},
+                                           QStringLiteral("Task"), 0));
+            ASSERT_TRUE(pVisio.cShape_SetText(QStringLiteral("Tarea %1").arg(i), 190, true));
+        }
+        for (int i = 0; i + 1 < shapes; ++i)
+            pVisio.cConnector_Add(1, QStringLiteral("S%1").arg(i), QString(), 10, 13, QStringLiteral("S%1").arg(i + 1));
+    });
+    VisioWorld w;
+    w.openEmpty("M-BIG", 150);
+    w.answerFile(file);
+    TfrmExecuting executing;
+    frmExecuting = &executing;
+    int shown = 0;
+    vimotest::EventHook showing(&executing, QEvent::Show, [&] {
+        ++shown;
+        return true;
+    });
+    w.runImport([&](TfrmImportVisio* d) {
+        QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(d->btnExecute, Qt::LeftButton);
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(executing.pnlTop->text(), kfgSpacedTitle(QStringLiteral("Importando el dibujo de MS-Visio"), true));
+    EXPECT_FALSE(executing.isVisible()) << "the please-wait window stayed";
+    // The shapes and the page's connectors, its header line among them.
+    const int steps = shapes + int(w.dialog()->ConnectorTable.size());
+    EXPECT_EQ(executing.barExecution->maximum(), steps);
+    EXPECT_EQ(executing.barExecution->value(), steps);
+    EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID='M-BIG'")), shapes);
+    EXPECT_EQ(w.count(QStringLiteral("SELECT COUNT(*) FROM dbConnectorOcc WHERE ModelID='M-BIG'")), shapes - 1);
 }

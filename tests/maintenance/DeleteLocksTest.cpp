@@ -46,8 +46,8 @@ const char* const kGammaWrites[] = {
     "UPDATE dbConnector SET Name='flujo renombrado' WHERE ConnectorID='DG-C'",
     "UPDATE dbGroup SET Name='Grupo renombrado' WHERE GroupID='DG-G2'",
     "INSERT INTO dbGroup (GroupID, DatabaseID, GroupLevel, Name) VALUES ('ZZ-G', 'DG', 1, 'Nuevo')",
-    "INSERT INTO dbObjectOcc (ObjectOccID, ObjectID, ModelID, PositionX, PositionY, SizeX, SizeY, Color, FlagOpen)"
-    " VALUES ('ZZ-S', 'DG-O2', 'DG-M', 10, 10, 100, 60, 0, 0)",
+    ("INSERT INTO dbObjectOcc (ObjectOccID, ObjectID, ModelID, PositionX, PositionY, SizeX, SizeY, Color, FlagOpen)"
+     " VALUES ('ZZ-S', 'DG-O2', 'DG-M', 10, 10, 100, 60, 0, 0)"),
 };
 
 bool runScope(DeleteWorld& pWorld, const LockScope& pScope)

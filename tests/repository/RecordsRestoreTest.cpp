@@ -203,8 +203,8 @@ const char* const kAuditReferenceFilters[] = {
     "GroupID IN (SELECT DISTINCT GroupID FROM dbGroup WHERE DatabaseID=:DatabaseID2)",
     "GroupID IN (SELECT DISTINCT GroupID FROM dbGroup WHERE DatabaseID=:DatabaseID3)",
     "GroupID IN (SELECT DISTINCT GroupID FROM dbGroup WHERE DatabaseID=:DatabaseID4)",
-    "ObjectID IN (SELECT DISTINCT ObjectID FROM dbObject WHERE GroupID IN (SELECT DISTINCT GroupID FROM dbGroup WHERE "
-    "DatabaseID=:DatabaseID5))",
+    ("ObjectID IN (SELECT DISTINCT ObjectID FROM dbObject WHERE GroupID IN (SELECT DISTINCT GroupID FROM dbGroup WHERE "
+     "DatabaseID=:DatabaseID5))"),
 };
 
 TEST_P(RecordRestore, AuditRepairTakesTheProjectsRowsAsTheDatabaseComparesIds)
