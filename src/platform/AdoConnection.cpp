@@ -930,20 +930,43 @@ QString adoHeldWork(const std::vector<bool>& pHeld)
     return AdoConnection::cWriterWorkWords(AdoConnection::WriterWork::Unsaid);
 }
 
+// Runs pText with pValues at its markers once on pConnection's MariaDB session, through the client
+// library in one round trip; what it gave in pOutcome. Its answer, as FServerRun's.
+bool adoRunOnceOwn(AdoConnection& pConnection, const QString& pText, const std::vector<QVariant>& pValues,
+                   AdoMySqlStatement::Outcome& pOutcome)
+{
+    QVariantList told;
+    if (AdoStatementWatch::cObserved())
+        for (const QVariant& value : pValues)
+            told << value;
+    AdoStatementWatch watch(&pConnection, pText, told);
+    const QSqlDatabase& database = pConnection.database();
+    const bool done = pConnection.FServerRun([&] {
+        // The session's handle as it is when the statement runs.
+        void* handle = AdoMySqlStatement::cClientHandle(database);
+        if (!handle)
+            return false;
+        AdoMySqlStatement::cRunOnce(handle, pText, pValues, pOutcome);
+        return pOutcome.Run == AdoMySqlRun::Done;
+    });
+    watch.cEnd(done);
+    return done;
+}
+
 }  // namespace
 
 QString AdoConnection::FWriterHolderWork(const QString& pName)
 {
-    QSqlQuery query(mSession.Database());
     QStringList columns;
-    for (int work = 1; work <= kAdoWriterWorks; ++work)
+    std::vector<QVariant> names;
+    for (int work = 1; work <= kAdoWriterWorks; ++work) {
         columns << QStringLiteral("IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))");
-    FPrepare(query, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
-    for (int work = 1; work <= kAdoWriterWorks; ++work)
-        query.addBindValue(adoWriterWorkLock(pName, work));
-    if (AdoStatementWatch::cExecPrepared(this, query) && query.next())
-        for (int work = 1; work <= kAdoWriterWorks; ++work)
-            if (!query.value(work - 1).isNull())
+        names.emplace_back(adoWriterWorkLock(pName, work));
+    }
+    AdoMySqlStatement::Outcome outcome;
+    if (adoRunOnceOwn(*this, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), names, outcome) && outcome.Rows.cRows() > 0)
+        for (int work = 1; work <= kAdoWriterWorks && work <= outcome.Rows.cColumns(); ++work)
+            if (!outcome.Rows.cRow(0)[work - 1].isNull())
                 return cWriterWorkWords(WriterWork(work));
     return cWriterWorkWords(WriterWork::Unsaid);
 }
@@ -961,22 +984,25 @@ QString AdoConnection::cWritersHolder(const QString& pName)
     FRequireNotAside("cWritersHolder");
     if (mSettings.Driver != AdoDriver::MariaDB)
         return QString();
-    QSqlQuery query(mSession.Database());
     QStringList columns;
+    std::vector<QVariant> names{QVariant(pName)};
     for (int work = 0; work <= kAdoWriterWorks; ++work)
         columns << QStringLiteral("IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))");
-    FPrepare(query, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
-    query.addBindValue(pName);
     for (int work = 1; work <= kAdoWriterWorks; ++work)
-        query.addBindValue(adoWriterWorkLock(pName, work));
-    if (!AdoStatementWatch::cExecPrepared(this, query) || !query.next()) {
-        const QSqlError failure = query.lastError();
-        throw AdoError(QStringLiteral("cWritersHolder: %1").arg(kfgAdoErrorText(failure)), failure.nativeErrorCode().toInt(), false);
+        names.emplace_back(adoWriterWorkLock(pName, work));
+    // One round trip: the driver's preparation, reset and execution were three.
+    AdoMySqlStatement::Outcome outcome;
+    if (!adoRunOnceOwn(*this, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), names, outcome)
+        || outcome.Rows.cRows() < 1 || outcome.Rows.cColumns() < kAdoWriterWorks + 1) {
+        const QString text = outcome.Failure.Text.trimmed().isEmpty() ? QStringLiteral("QMYSQL: Unable to execute statement")
+                                                                    : outcome.Failure.Text.trimmed();
+        throw AdoError(QStringLiteral("cWritersHolder: %1").arg(text), outcome.Failure.Number, false);
     }
-    if (query.value(0).isNull())
+    const QVariant* row = outcome.Rows.cRow(0);
+    if (row[0].isNull())
         return QString();
     for (int work = 1; work <= kAdoWriterWorks; ++work)
-        if (!query.value(work).isNull())
+        if (!row[work].isNull())
             return cWriterWorkWords(WriterWork(work));
     return cWriterWorkWords(WriterWork::Unsaid);
 }

@@ -68,6 +68,7 @@ RoundTripCount::Figures RoundTripCount::FFigures() const
         figures.Prepares += counted.Prepares;
         figures.Resets += counted.Resets;
         figures.Logins += counted.Logins;
+        figures.Pipelined += counted.Pipelined;
         figures.BytesSent += counted.Sent;
         figures.BytesReceived += counted.Received;
     }
@@ -192,6 +193,8 @@ void RoundTripCount::FProgramPacket(int pNumber, Connection& pConnection, quint8
     if (answered && !pConnection.Awaiting) {
         ++counted.RoundTrips;
         pConnection.Awaiting = true;
+    } else if (answered) {
+        ++counted.Pipelined;
     }
 }
 

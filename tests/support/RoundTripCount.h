@@ -38,6 +38,9 @@ public:
         int Prepares = 0;
         int Resets = 0;
         int Logins = 0;
+        // Commands with an answer sent while the one before still waited (a preparation's
+        // execution sent with it): they cost no round trip of their own.
+        int Pipelined = 0;
         qint64 BytesSent = 0;
         qint64 BytesReceived = 0;
         // Those of the watching sessions.
@@ -66,7 +69,7 @@ private:
     // What one connection sent since the count was last taken.
     struct Counts
     {
-        int Statements = 0, RoundTrips = 0, Prepares = 0, Resets = 0, Logins = 0;
+        int Statements = 0, RoundTrips = 0, Prepares = 0, Resets = 0, Logins = 0, Pipelined = 0;
         qint64 Sent = 0, Received = 0;
     };
     struct Connection
