@@ -11,6 +11,15 @@
 
 #include <mysql.h>
 
+QDateTime adoMySqlStampOfText(QString pText)
+{
+    if (pText.isEmpty())
+        return QDateTime();
+    if (pText.size() == 14)  // a TIMESTAMP as yyyyMMddhhmmss
+        pText.insert(4, u'-').insert(7, u'-').insert(10, u'T').insert(13, u':').insert(16, u':');
+    return QDateTime::fromString(pText, Qt::ISODate);
+}
+
 namespace {
 
 int columnMetaType(const MYSQL_FIELD& pField)
@@ -46,12 +55,7 @@ QVariant columnValue(const MYSQL_FIELD& pField, int pMetaType, const char* pData
         return ok ? QVariant(value) : QVariant();
     }
     case QMetaType::QDate: return QDate::fromString(text, Qt::ISODate);
-    case QMetaType::QDateTime:
-        if (text.isEmpty())
-            return QDateTime();
-        if (text.size() == 14)  // a TIMESTAMP as yyyyMMddhhmmss
-            text.insert(4, u'-').insert(7, u'-').insert(10, u'T').insert(13, u':').insert(16, u':');
-        return QDateTime::fromString(text, Qt::ISODate);
+    case QMetaType::QDateTime: return adoMySqlStampOfText(text);
     default: return text;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -46,6 +47,10 @@ enum class AdoMySqlRun
 // The value type Qt's driver gives a column of the server's type pTypeCode with pFlags (its
 // qDecodeMYSQLType), so that a result reads alike on every road.
 int adoMySqlColumnMetaType(int pTypeCode, unsigned pFlags);
+
+// A DATETIME or TIMESTAMP as the server gives it in text (an old server's TIMESTAMP as
+// yyyyMMddhhmmss), read as the driver reads it.
+QDateTime adoMySqlStampOfText(QString pText);
 
 // A text the server cut to fit its column, as the last statement's "Data truncated" note names
 // it: the column and the row of the statement. A strict server notes, rather than refuses, only

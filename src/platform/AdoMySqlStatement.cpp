@@ -101,14 +101,7 @@ QVariant mySqlValue(int pTypeCode, int pMetaType, const mySqlCell& pCell, const 
     }
     case QMetaType::QDate: return QDate::fromString(text, Qt::ISODate);
     case QMetaType::QTime: return QTime::fromString(text, Qt::ISODate);
-    case QMetaType::QDateTime: {
-        QString stamp = text;
-        if (stamp.isEmpty())
-            return QDateTime();
-        if (stamp.size() == 14)  // a TIMESTAMP as yyyyMMddhhmmss
-            stamp.insert(4, u'-').insert(7, u'-').insert(10, u'T').insert(13, u':').insert(16, u':');
-        return QDateTime::fromString(stamp, Qt::ISODate);
-    }
+    case QMetaType::QDateTime: return adoMySqlStampOfText(text);
     default: return text;
     }
 }
@@ -222,19 +215,6 @@ void AdoMySqlStatement::cRunOnce(void* pHandle, const QString& pText, const std:
     for (const QVariant& value : pValues)
         values.push_back(&value);
     statement.cRun(values, false, QSql::LowPrecisionDouble, pOutcome);
-}
-
-bool AdoMySqlStatement::cBinds(const std::vector<const QVariant*>& pValues)
-{
-    for (const QVariant* value : pValues)
-        switch (value->typeId()) {
-        case QMetaType::UnknownType: case QMetaType::QString: case QMetaType::QByteArray: case QMetaType::Int:
-        case QMetaType::LongLong: case QMetaType::Double:
-            break;
-        default:
-            return false;
-        }
-    return true;
 }
 
 bool AdoMySqlStatement::FDirectServer() const

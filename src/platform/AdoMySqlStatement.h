@@ -53,8 +53,6 @@ public:
     // Runs pText once on the session with pValues at its markers, in one round trip where the
     // server executes directly; what it gave in pOutcome.
     static void cRunOnce(void* pHandle, const QString& pText, const std::vector<QVariant>& pValues, Outcome& pOutcome);
-    // Whether every value is of a kind bound here (texts, bytes, whole numbers, doubles, null).
-    static bool cBinds(const std::vector<const QVariant*>& pValues);
     // Runs the statement with pValues at its markers, in their order. pApart: the first run
     // prepares in a round trip of its own. pPolicy: the driver's QSql::NumericalPrecisionPolicy,
     // which decides what a decimal or floating column gives. pRowRead, when set, is called after

@@ -320,11 +320,9 @@ bool AdoQuery::FBoundValues(const FParsedStatement& pParsed, std::vector<QVarian
     return true;
 }
 
-namespace {
-
 // A statement's run through the client library, holding its values, its statement and its outcome
 // itself: a command given up may leave it to end on the connection's thread.
-struct adoOwnRun
+struct AdoQuery::FOwnRun
 {
     std::shared_ptr<AdoMySqlStatement> Statement;
     std::vector<QVariant> Values;
@@ -345,8 +343,6 @@ struct adoOwnRun
     }
 };
 
-}  // namespace
-
 AdoMySqlStatement* AdoQuery::FOwnStatement(FParsedStatement& pParsed, QSqlDatabase& pDatabase)
 {
     if (!pParsed.Own) {
@@ -362,19 +358,27 @@ AdoMySqlStatement* AdoQuery::FOwnStatement(FParsedStatement& pParsed, QSqlDataba
     return pParsed.Own.get();
 }
 
-bool AdoQuery::FExecMySql(FParsedStatement& pParsed, QSqlDatabase& pDatabase)
+std::shared_ptr<AdoQuery::FOwnRun> AdoQuery::FOwnRunOf(FParsedStatement& pParsed, QSqlDatabase& pDatabase)
 {
     if (mDriverStatements)
-        return false;
+        return nullptr;
     std::vector<QVariant> converted;
     std::vector<const QVariant*> values;
-    if (!FBoundValues(pParsed, converted, values) || !AdoMySqlStatement::cBinds(values) || !FOwnStatement(pParsed, pDatabase))
-        return false;
-    const auto run = std::make_shared<adoOwnRun>();
+    if (!FBoundValues(pParsed, converted, values) || !FOwnStatement(pParsed, pDatabase))
+        return nullptr;
+    const auto run = std::make_shared<FOwnRun>();
     run->Statement = pParsed.Own;
     run->Values.reserve(values.size());
     for (const QVariant* value : values)
         run->Values.push_back(*value);
+    return run;
+}
+
+bool AdoQuery::FExecMySql(FParsedStatement& pParsed, QSqlDatabase& pDatabase)
+{
+    const std::shared_ptr<FOwnRun> run = FOwnRunOf(pParsed, pDatabase);
+    if (!run)
+        return false;
     adoDriverRun(mConnection, [run] { return run->cRun(); }, AdoConnection::LetGo::Writing);
     const AdoMySqlStatement::Outcome& outcome = run->Outcome;
     switch (outcome.Run) {
@@ -1178,19 +1182,11 @@ void AdoQuery::FOpen(bool pForward)
 
 bool AdoQuery::FOpenMySql(FParsedStatement& pParsed, QSqlDatabase& pDatabase, FReadProgressCalls& pProgress)
 {
-    if (mDriverStatements)
+    const std::shared_ptr<FOwnRun> run = FOwnRunOf(pParsed, pDatabase);
+    if (!run)
         return false;
-    std::vector<QVariant> converted;
-    std::vector<const QVariant*> values;
-    if (!FBoundValues(pParsed, converted, values) || !AdoMySqlStatement::cBinds(values) || !FOwnStatement(pParsed, pDatabase))
-        return false;
-    const auto run = std::make_shared<adoOwnRun>();
-    run->Statement = pParsed.Own;
     run->Apart = pParsed.Apart;
     run->Policy = int(pDatabase.driver()->numericalPrecisionPolicy());
-    run->Values.reserve(values.size());
-    for (const QVariant* value : values)
-        run->Values.push_back(*value);
     // Off the interface thread the rows are read in the command's wait, and the read's own
     // progress (the caller's, which takes the window's events) is not called from there.
     if (!mConnection->Runner().FRowWaitsOn())

@@ -258,6 +258,10 @@ private:
     // The statement's own preparation through the client library, made now when it has none; null
     // where the connection gives no client handle.
     AdoMySqlStatement* FOwnStatement(FParsedStatement& pParsed, QSqlDatabase& pDatabase);
+    // A run of the statement through the client library with its values copied in (it may end on
+    // the connection's thread after a command given up); null where it is left to the driver.
+    struct FOwnRun;
+    std::shared_ptr<FOwnRun> FOwnRunOf(FParsedStatement& pParsed, QSqlDatabase& pDatabase);
     // The values bound at the occurrences of the parsed statement, converted where a parameter
     // does not bind as stored (into pConverted, which holds them); false when one is of a kind
     // left to the driver.
