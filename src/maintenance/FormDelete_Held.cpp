@@ -68,13 +68,16 @@ QString TfrmDelete::FIdColumn(const QString& pTable)
 void TfrmDelete::FHeldCreate()
 {
     // Id takes the id column's own type and comparison, so that the joins by it read the
-    // tables' indexes; Exact is the id as stored. The tables left by a run that failed go first,
-    // in one statement.
+    // tables' indexes; Exact is the id as stored. Where the server makes a session table anew
+    // over the last one (MariaDB), each is made so over what a run that failed left (its scratch
+    // of definitions too, FHeldMarkGone); else those go first, in one statement.
     QStringList held;
     for (const char* table : kHeldTables)
         held << FHeld(QLatin1String(table));
     held << FHeld(QStringLiteral("Gone"));
-    FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + held.join(QStringLiteral(", ")), {});
+    const auto dropLeft = [&] { FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + held.join(QStringLiteral(", ")), {}); };
+    if (FHeldReplaceRefused)
+        dropLeft();
     for (const char* table : kHeldTables) {
         const QString name = QLatin1String(table);
         const QString id = FIdColumn(name);
@@ -89,12 +92,23 @@ void TfrmDelete::FHeldCreate()
         // index less than a hidden row number beside a unique one; no row points at a
         // relationship occurrence, so nothing looks those up by Id.
         const QString byId = name == QStringLiteral("dbConnectorOcc") ? QString() : QStringLiteral("KEY (Id), ");
-        FRun(FirstQuery,
-             QStringLiteral("CREATE TEMPORARY TABLE ") + FHeld(name) + QStringLiteral(" (") + numbered
-                 + byId + QStringLiteral("PRIMARY KEY (Exact)") + byDefinition + QStringLiteral(") SELECT ") + id
-                 + QStringLiteral(" AS Id, CAST(") + id + QStringLiteral(" AS BINARY) AS Exact") + heldReferencesOf(name, QString())
-                 + QStringLiteral(" FROM ") + name + QStringLiteral(" LIMIT 0"),
-             {});
+        const QString made = FHeld(name) + QStringLiteral(" (") + numbered + byId + QStringLiteral("PRIMARY KEY (Exact)")
+                             + byDefinition + QStringLiteral(") SELECT ") + id + QStringLiteral(" AS Id, CAST(") + id
+                             + QStringLiteral(" AS BINARY) AS Exact") + heldReferencesOf(name, QString())
+                             + QStringLiteral(" FROM ") + name + QStringLiteral(" LIMIT 0");
+        if (!FHeldReplaceRefused) {
+            try {
+                FRun(FirstQuery, QStringLiteral("CREATE OR REPLACE TEMPORARY TABLE ") + made, {});
+                continue;
+            } catch (const AdoError& error) {
+                // ER_PARSE_ERROR: a server without the form (MySQL), which refuses it at the first.
+                if (error.code() != 1064 || error.transactionEnded())
+                    throw;
+                FHeldReplaceRefused = true;
+                dropLeft();
+            }
+        }
+        FRun(FirstQuery, QStringLiteral("CREATE TEMPORARY TABLE ") + made, {});
     }
     FHeldCxnOccsSeen = -1;
     FHeldTouched.clear();
