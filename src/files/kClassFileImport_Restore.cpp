@@ -221,6 +221,20 @@ const QStringList& kClassFileImport::FTableColumns(const QString& pTable)
     auto found = FColumns.find(pTable);
     if (found != FColumns.end())
         return found.value();
+    // On a server each probe is a round trip: the columns of every table of the database come in
+    // one read the first time (in their order, as a probe names them); a table it does not name as
+    // asked is probed as ever.
+    const AdoConnection* connection = QueryAux ? QueryAux->Connection() : nullptr;
+    if (FColumns.isEmpty() && connection && connection->Driver() == AdoDriver::MariaDB
+        && kfgQueryOpen(QueryAux, QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS"
+                                                 " WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME, ORDINAL_POSITION"))) {
+        for (QueryAux->First(); !QueryAux->Eof(); QueryAux->Next())
+            FColumns[QueryAux->Fields(0)->AsString()].append(QueryAux->Fields(1)->AsString());
+        QueryAux->Close();
+        found = FColumns.find(pTable);
+        if (found != FColumns.end())
+            return found.value();
+    }
     QStringList columns;
     if (!kfgIsValidIdentifier(pTable) || !kfgQueryOpen(QueryAux, QStringLiteral("SELECT * FROM ") + pTable + QStringLiteral(" WHERE 1 = 0")))
         FFail(QStringLiteral("No se puede leer la tabla %1").arg(pTable));

@@ -202,15 +202,32 @@ bool kClassProjectCopy::FBackupGroup(const QString& pGroupId, const QString& pFi
 
 bool kClassProjectCopy::FBackupModel(const QString& pModelId, const QString& pFileName)
 {
-    const QString projectId = kfgGetDatabaseID(Reader, pModelId);
+    // The model's project, group and parent in one read: on a server each read is a round trip,
+    // and the snapshot's rows stay as they were between reads.
+    QString projectId, groupId, parentId;
+    try {
+        if (!kfgQueryOpen(Reader,
+                          QStringLiteral("SELECT dbGroup.DatabaseID, dbModel.GroupID, dbModel.ModelIDParent FROM dbGroup, dbModel "
+                                         "WHERE dbModel.ModelID=:ModelID AND dbModel.GroupID = dbGroup.GroupID"),
+                          {{QStringLiteral("ModelID"), pModelId}}))
+            return false;
+        if (Reader->RecordCount() > 0) {
+            Reader->First();
+            projectId = Reader->Fields(0)->AsString();
+            groupId = Reader->Fields(1)->AsString();
+            parentId = Reader->Fields(2)->AsString();
+        }
+    } catch (...) {
+        return false;
+    }
     if (projectId.isEmpty() || projectId == QLatin1String("0"))
         return false;
-    FAppendUnique(GroupIds, kfgGetModelGroupID(Reader, pModelId));
+    FAppendUnique(GroupIds, groupId);
     ModelIds.append(pModelId);
     if (!FAddAllocatedModel(pModelId))
         return FSelectionUnread();
     kfgGetSubModels(Reader, pModelId, &GroupIds, &ModelIds);
-    if (!FAddParentChain(pModelId))
+    if (!FAddParentChain(groupId, parentId))
         return FSelectionUnread();
     for (const QString& model : QStringList(ModelIds))
         if (!FCollectModelContent(model))
@@ -241,19 +258,11 @@ bool kClassProjectCopy::FAddAllocatedModel(const QString& pModelId)
     return true;
 }
 
-bool kClassProjectCopy::FAddParentChain(const QString& pModelId)
+bool kClassProjectCopy::FAddParentChain(const QString& pGroupId, const QString& pParentId)
 {
-    QString model = pModelId;
+    QString group = pGroupId, parent = pParentId;
     // Upward, each ancestor once; a damaged tree that loops ends when a model repeats.
     for (;;) {
-        if (!kfgQueryOpen(Reader, QStringLiteral("SELECT GroupID, ModelIDParent FROM dbModel WHERE ModelID = :ModelID"),
-                          {{QStringLiteral("ModelID"), model}}))
-            return false;
-        if (Reader->RecordCount() == 0)
-            return true;
-        Reader->First();
-        const QString group = Reader->Fields(0)->AsString();
-        const QString parent = Reader->Fields(1)->AsString();
         if (parent.isEmpty())
             return true;
         FAppendUnique(GroupIds, group);
@@ -262,32 +271,34 @@ bool kClassProjectCopy::FAddParentChain(const QString& pModelId)
         ModelIds.append(parent);
         if (!FAddAllocatedModel(parent))
             return false;
-        model = parent;
+        if (!kfgQueryOpen(Reader, QStringLiteral("SELECT GroupID, ModelIDParent FROM dbModel WHERE ModelID = :ModelID"),
+                          {{QStringLiteral("ModelID"), parent}}))
+            return false;
+        if (Reader->RecordCount() == 0)
+            return true;
+        Reader->First();
+        group = Reader->Fields(0)->AsString();
+        parent = Reader->Fields(1)->AsString();
     }
 }
 
 bool kClassProjectCopy::FCollectModelContent(const QString& pModelId)
 {
+    // The objects' and the connectors' rows in one read (each part as it was read alone), told
+    // apart by the first column.
     if (!kfgQueryOpen(Reader,
-                      QStringLiteral("SELECT dbObject.ObjectID, dbObjectOcc.ObjectOccID FROM dbObject, dbObjectOcc WHERE "
-                                     "dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID"),
-                      {{QStringLiteral("ModelID"), pModelId}}))
-        return false;
-    Reader->First();
-    for (int i = 0; i < Reader->RecordCount(); ++i, Reader->Next()) {
-        FAppendUnique(ObjectIds, Reader->Fields(0)->AsString());
-        FAppendUnique(ObjectOccIds, Reader->Fields(1)->AsString());
-    }
-    if (!kfgQueryOpen(Reader,
-                      QStringLiteral("SELECT dbConnector.ConnectorID, dbConnectorOcc.ConnectorOccID FROM dbConnector, "
+                      QStringLiteral("SELECT 0 AS Part, dbObject.ObjectID, dbObjectOcc.ObjectOccID FROM dbObject, dbObjectOcc WHERE "
+                                     "dbObjectOcc.ModelID = :ModelID AND dbObjectOcc.ObjectID = dbObject.ObjectID "
+                                     "UNION ALL SELECT 1, dbConnector.ConnectorID, dbConnectorOcc.ConnectorOccID FROM dbConnector, "
                                      "dbConnectorOcc WHERE dbConnectorOcc.ModelID = :ModelID AND "
                                      "dbConnectorOcc.ConnectorID = dbConnector.ConnectorID"),
                       {{QStringLiteral("ModelID"), pModelId}}))
         return false;
     Reader->First();
     for (int i = 0; i < Reader->RecordCount(); ++i, Reader->Next()) {
-        FAppendUnique(ConnectorIds, Reader->Fields(0)->AsString());
-        FAppendUnique(ConnectorOccIds, Reader->Fields(1)->AsString());
+        const bool connector = Reader->Fields(0)->AsInteger() != 0;
+        FAppendUnique(connector ? ConnectorIds : ObjectIds, Reader->Fields(1)->AsString());
+        FAppendUnique(connector ? ConnectorOccIds : ObjectOccIds, Reader->Fields(2)->AsString());
     }
     return true;
 }

@@ -50,7 +50,8 @@ private:
     // Each false when a statement fails: a selection read in part must not be copied as whole.
     bool FCollectModelContent(const QString& pModelId);
     bool FAddAllocatedModel(const QString& pModelId);
-    bool FAddParentChain(const QString& pModelId);
+    // The ancestors of a model of the group pGroupId whose parent is pParentId.
+    bool FAddParentChain(const QString& pGroupId, const QString& pParentId);
     // Says why the copy stops; always false.
     bool FSelectionUnread();
     void FClearLists();

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 class AdoQuery;
 class QFrame;
@@ -297,6 +299,22 @@ private:
     qint32 FHeldRowsNamed(const QString& pTable);
     // The tables whose marked rows FDeleteMarked has deleted in this run.
     QStringList FHeldDeleted;
+    // What the run knows of its marks without asking, each forgotten when a statement marks rows
+    // of that table (FHeldMarked): the tables marked since their creation, their held ids
+    // (FHeldKeys) and how many ids each holds (FHeldCount).
+    void FHeldMarked(const QString& pTable);
+    QSet<QString> FHeldTouched;
+    QHash<QString, QVariantList> FHeldKeysKnown;
+    QHash<QString, qint32> FHeldCounts;
+    // The ids each held table holds, all six counted in one statement the first time.
+    qint32 FHeldCount(const QString& pTable);
+    // The counts of pReads (each "SELECT COUNT(*) ..."), in one statement where the server opens a
+    // session table more than once a statement, else one by one.
+    std::vector<qint32> FHeldCountsOf(const QStringList& pReads, const kSqlParams& pParams = {});
+    // The server refused a session table opened twice in one statement, and the form that makes a
+    // session table anew over the last one.
+    bool FHeldReopenRefused = false;
+    bool FHeldReplaceRefused = false;
     // The last relationship occurrence's number (Seq) FHeldCxnDefsOfMarkedOccs has looked at;
     // -1 before its first look.
     int FHeldCxnOccsSeen = -1;

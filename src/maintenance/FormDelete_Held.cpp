@@ -68,7 +68,16 @@ QString TfrmDelete::FIdColumn(const QString& pTable)
 void TfrmDelete::FHeldCreate()
 {
     // Id takes the id column's own type and comparison, so that the joins by it read the
-    // tables' indexes; Exact is the id as stored. A table left by a run that failed goes first.
+    // tables' indexes; Exact is the id as stored. Where the server makes a session table anew
+    // over the last one (MariaDB), each is made so over what a run that failed left (its scratch
+    // of definitions too, FHeldMarkGone); else those go first, in one statement.
+    QStringList held;
+    for (const char* table : kHeldTables)
+        held << FHeld(QLatin1String(table));
+    held << FHeld(QStringLiteral("Gone"));
+    const auto dropLeft = [&] { FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + held.join(QStringLiteral(", ")), {}); };
+    if (FHeldReplaceRefused)
+        dropLeft();
     for (const char* table : kHeldTables) {
         const QString name = QLatin1String(table);
         const QString id = FIdColumn(name);
@@ -83,28 +92,93 @@ void TfrmDelete::FHeldCreate()
         // index less than a hidden row number beside a unique one; no row points at a
         // relationship occurrence, so nothing looks those up by Id.
         const QString byId = name == QStringLiteral("dbConnectorOcc") ? QString() : QStringLiteral("KEY (Id), ");
-        FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + FHeld(name), {});
-        FRun(FirstQuery,
-             QStringLiteral("CREATE TEMPORARY TABLE ") + FHeld(name) + QStringLiteral(" (") + numbered
-                 + byId + QStringLiteral("PRIMARY KEY (Exact)") + byDefinition + QStringLiteral(") SELECT ") + id
-                 + QStringLiteral(" AS Id, CAST(") + id + QStringLiteral(" AS BINARY) AS Exact") + heldReferencesOf(name, QString())
-                 + QStringLiteral(" FROM ") + name + QStringLiteral(" LIMIT 0"),
-             {});
+        const QString made = FHeld(name) + QStringLiteral(" (") + numbered + byId + QStringLiteral("PRIMARY KEY (Exact)")
+                             + byDefinition + QStringLiteral(") SELECT ") + id + QStringLiteral(" AS Id, CAST(") + id
+                             + QStringLiteral(" AS BINARY) AS Exact") + heldReferencesOf(name, QString())
+                             + QStringLiteral(" FROM ") + name + QStringLiteral(" LIMIT 0");
+        if (!FHeldReplaceRefused) {
+            try {
+                FRun(FirstQuery, QStringLiteral("CREATE OR REPLACE TEMPORARY TABLE ") + made, {});
+                continue;
+            } catch (const AdoError& error) {
+                // ER_PARSE_ERROR: a server without the form (MySQL), which refuses it at the first.
+                if (error.code() != 1064 || error.transactionEnded())
+                    throw;
+                FHeldReplaceRefused = true;
+                dropLeft();
+            }
+        }
+        FRun(FirstQuery, QStringLiteral("CREATE TEMPORARY TABLE ") + made, {});
     }
     FHeldCxnOccsSeen = -1;
+    FHeldTouched.clear();
+    FHeldKeysKnown.clear();
+    FHeldCounts.clear();
 }
 
 void TfrmDelete::FHeldDrop()
 {
     if (!FirstQuery || !FirstQuery->Connection() || !FirstQuery->Connection()->cConnected())
         return;
-    for (const char* table : {"dbGroup", "dbModel", "dbObject", "dbObjectOcc", "dbConnector", "dbConnectorOcc", "Gone"}) {
+    QStringList held;
+    for (const char* table : {"dbGroup", "dbModel", "dbObject", "dbObjectOcc", "dbConnector", "dbConnectorOcc", "Gone"})
+        held << FHeld(QLatin1String(table));
+    try {
+        FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + held.join(QStringLiteral(", ")), {});
+    } catch (...) {
+        // The session's tables go with the session.
+    }
+}
+
+void TfrmDelete::FHeldMarked(const QString& pTable)
+{
+    FHeldTouched.insert(pTable);
+    FHeldKeysKnown.remove(pTable);
+    FHeldCounts.clear();
+}
+
+qint32 TfrmDelete::FHeldCount(const QString& pTable)
+{
+    if (FHeldCounts.isEmpty()) {
+        // Distinct tables: one statement on every server.
+        QStringList columns;
+        for (const char* table : kHeldTables)
+            columns << QStringLiteral("(SELECT COUNT(*) FROM ") + FHeld(QLatin1String(table)) + QLatin1Char(')');
+        FOpen(FirstQuery, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), {});
+        int column = 0;
+        for (const char* table : kHeldTables)
+            FHeldCounts.insert(QLatin1String(table), FirstQuery->Fields(column++)->AsInteger());
+        FirstQuery->Close();
+    }
+    return FHeldCounts.value(pTable);
+}
+
+std::vector<qint32> TfrmDelete::FHeldCountsOf(const QStringList& pReads, const kSqlParams& pParams)
+{
+    std::vector<qint32> counts;
+    if (!FHeldReopenRefused && pReads.size() > 1) {
+        QStringList columns;
+        for (const QString& read : pReads)
+            columns << QLatin1Char('(') + read + QLatin1Char(')');
         try {
-            FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + FHeld(QLatin1String(table)), {});
-        } catch (...) {
-            // The session's tables go with the session.
+            FOpen(FirstQuery, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), pParams);
+            for (int i = 0; i < pReads.size(); ++i)
+                counts.push_back(FirstQuery->Fields(i)->AsInteger());
+            FirstQuery->Close();
+            return counts;
+        } catch (const AdoError& error) {
+            // ER_CANT_REOPEN_TABLE: a server that opens a session table once a statement (MySQL).
+            if (error.code() != 1137 || error.transactionEnded())
+                throw;
+            FHeldReopenRefused = true;
         }
     }
+    for (const QString& read : pReads) {
+        FOpen(FirstQuery, read, pParams);
+        counts.push_back(FirstQuery->Fields(0)->AsInteger());
+        FirstQuery->Close();
+    }
+    return counts;
 }
 
 QString TfrmDelete::FHeldNot(const QString& pTable, const QString& pAlias)
@@ -127,19 +201,16 @@ QString TfrmDelete::FHeldRows(const QString& pTable, const QString& pAlias)
 
 bool TfrmDelete::FHeldOneRowEach(const QString& pTable)
 {
-    qint32 counts[2] = {0, 0};
-    const QString reads[2] = {QStringLiteral("SELECT COUNT(*) FROM ") + FHeld(pTable),
-                              QStringLiteral("SELECT COUNT(*) FROM ") + FHeldRows(pTable, QStringLiteral("d"))};
-    for (int read = 0; read < 2; ++read) {
-        FOpen(FirstQuery, reads[read], {});
-        counts[read] = FirstQuery->Fields(0)->AsInteger();
-        FirstQuery->Close();
-    }
+    const std::vector<qint32> counts = FHeldCountsOf({QStringLiteral("SELECT COUNT(*) FROM ") + FHeld(pTable),
+                                                      QStringLiteral("SELECT COUNT(*) FROM ") + FHeldRows(pTable, QStringLiteral("d"))});
     return counts[0] == counts[1];
 }
 
 qint32 TfrmDelete::FHeldRowsNamed(const QString& pTable)
 {
+    // No mark was written since the table was made: it names no row.
+    if (!FHeldTouched.contains(pTable))
+        return 0;
     // Each row once, by the ids as the table compares them: the rows FDeleteMarked's join takes.
     const QString id = FIdColumn(pTable);
     FOpen(FirstQuery,
@@ -156,6 +227,7 @@ qint32 TfrmDelete::FHeldMark(const QString& pTable, const QString& pAlias, const
     // A locking read: the marked rows stay locked to the run's end, as writing the mark locked
     // them. An id held already is not held again.
     const QString id = pAlias + QLatin1Char('.') + FIdColumn(pTable);
+    FHeldMarked(pTable);
     return FRun(FirstQuery,
                 QStringLiteral("INSERT IGNORE INTO ") + FHeld(pTable) + QStringLiteral(" (Id, Exact") + heldReferencesOf(pTable, QString())
                     + QStringLiteral(") SELECT ") + id + QStringLiteral(", CAST(") + id + QStringLiteral(" AS BINARY)")
@@ -175,12 +247,20 @@ qint32 TfrmDelete::FHeldMarkIn(const QString& pTable, const QString& pColumn, co
                         + QStringLiteral(" WHERE ") + pTable + QLatin1Char('.') + pColumn + QStringLiteral(" IN ({IN})") + pAfter
                         + QStringLiteral(" FOR UPDATE");
     FCheckNoRowMarks(sql);
+    FHeldMarked(pTable);
     return deleteLoggedBatch(sql, [&] { return kfgBatchExecIn(FirstQuery, sql, pKeys, deleteUsedParams(sql, FMarkParams())); });
 }
 
 QVariantList TfrmDelete::FHeldKeys(const QString& pTable)
 {
-    return FKeysOf(QStringLiteral("SELECT Id FROM ") + FHeld(pTable), {});
+    // Read once until rows of the table are marked again: the links into the marked rows are
+    // cleared table after table from the same ids.
+    const auto known = FHeldKeysKnown.constFind(pTable);
+    if (known != FHeldKeysKnown.constEnd())
+        return known.value();
+    const QVariantList keys = FKeysOf(QStringLiteral("SELECT Id FROM ") + FHeld(pTable), {});
+    FHeldKeysKnown.insert(pTable, keys);
+    return keys;
 }
 
 qint32 TfrmDelete::FUpdateHeldIn(const QString& pTable, const QString& pSetClause, const QString& pBefore,
@@ -257,18 +337,12 @@ qint32 TfrmDelete::FUpdateHeldIn(const QString& pTable, const QString& pSetClaus
     // the marked rows that do: as many, and every one is marked (a count that differs, which
     // rows sharing one id also give, leaves it to the read below).
     if (pAfter.isEmpty() && heldReferences(pTable).contains(pColumn)) {
-        qint32 counts[2] = {0, 0};
-        const QString reads[2] = {
+        const std::vector<qint32> counts = FHeldCountsOf({
             QStringLiteral("SELECT COUNT(*) FROM ") + FHeld(source) + QStringLiteral(" k STRAIGHT_JOIN ") + indexed
                 + QStringLiteral(" ON t.") + pColumn + QStringLiteral("=k.Id"),
             QStringLiteral("SELECT COUNT(*) FROM ") + FHeld(pTable) + QStringLiteral(" c STRAIGHT_JOIN ") + FHeld(source)
                 + QStringLiteral(" k ON k.Id=c.") + pColumn,
-        };
-        for (int read = 0; read < 2; ++read) {
-            FOpen(FirstQuery, reads[read], {});
-            counts[read] = FirstQuery->Fields(0)->AsInteger();
-            FirstQuery->Close();
-        }
+        });
         if (counts[0] == counts[1])
             return 0;
     }
@@ -297,15 +371,30 @@ qint32 TfrmDelete::FHeldMarkGone(const QString& pDefTable, const QString& pOccTa
     // Read into a scratch table of the session without locks, as a plain read of them was:
     // the locking read that marks takes only the definitions. A definition of a project the
     // user may not change stays.
+    // Made anew over the last one where the server replaces a table in the statement that makes it
+    // (MariaDB), else dropped first; the run's end drops it with the held tables.
     const QString scratch = FHeld(QStringLiteral("Gone"));
-    FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + scratch, {});
-    FRun(FirstQuery, QStringLiteral("CREATE TEMPORARY TABLE ") + scratch + QLatin1Char(' ') + gone, FMarkParams());
+    bool made = false;
+    if (!FHeldReplaceRefused) {
+        try {
+            FRun(FirstQuery, QStringLiteral("CREATE OR REPLACE TEMPORARY TABLE ") + scratch + QLatin1Char(' ') + gone, FMarkParams());
+            made = true;
+        } catch (const AdoError& error) {
+            // ER_PARSE_ERROR: a server without the form (MySQL).
+            if (error.code() != 1064 || error.transactionEnded())
+                throw;
+            FHeldReplaceRefused = true;
+        }
+    }
+    if (!made) {
+        FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + scratch, {});
+        FRun(FirstQuery, QStringLiteral("CREATE TEMPORARY TABLE ") + scratch + QLatin1Char(' ') + gone, FMarkParams());
+    }
     const qint32 rows = FHeldMark(pDefTable, QStringLiteral("d"),
                                   QStringLiteral("FROM ") + scratch + QStringLiteral(" s STRAIGHT_JOIN ")
                                       + FIndexedAs(pDefTable, QStringLiteral("d"), column) + QStringLiteral(" ON d.") + column
                                       + QStringLiteral("=s.Id WHERE 1=1") + FNotProtected(),
                                   FMarkParams());
-    FRun(FirstQuery, QStringLiteral("DROP TEMPORARY TABLE ") + scratch, {});
     return rows;
 }
 
@@ -319,41 +408,43 @@ qint32 TfrmDelete::FHeldCxnDefsOfMarkedOccs()
                + QStringLiteral(" WHERE c.ConnectorID=") + pConnector + QStringLiteral(" AND ")
                + FHeldNot(QStringLiteral("dbConnector"), QStringLiteral("c")) + FNotProtected() + QLatin1Char(')');
     };
-    FOpen(FirstQuery, QStringLiteral("SELECT COALESCE(MAX(Seq), 0) FROM ") + FHeld(QStringLiteral("dbConnectorOcc")), {});
-    const int top = FirstQuery->Fields(0)->AsInteger();
-    FirstQuery->Close();
+    const QString topRead = QStringLiteral("SELECT COALESCE(MAX(Seq), 0) FROM ") + FHeld(QStringLiteral("dbConnectorOcc"));
+    // NOT IN over a set that holds a NULL matches nothing.
+    const QString unnamedRead = QStringLiteral("SELECT COUNT(*) FROM ")
+                             + FIndexedAs(QStringLiteral("dbConnectorOcc"), QStringLiteral("t"), QStringLiteral("ConnectorID"))
+                             + QStringLiteral(" WHERE t.ConnectorID IS NULL AND ")
+                             + FHeldNot(QStringLiteral("dbConnectorOcc"), QStringLiteral("t"));
+    const QString anyMarkedRead = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + FHeld(QStringLiteral("dbConnector"))
+                               + QStringLiteral(" LIMIT 1) m");
+    // At the first look the three in one statement; later only the top is needed first.
+    // Since the last look, marks only grew: a relationship can have lost its last occurrence that
+    // stays only through an occurrence marked since, so a look at those alone tells whether a look
+    // at all of them would mark anything (a repair pass finds most marked).
+    const QString freshRead = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + FHeld(QStringLiteral("dbConnectorOcc"))
+                              + QStringLiteral(" k WHERE k.Seq>:Seen") + candidate(QStringLiteral("k.ConnectorID"))
+                              + QStringLiteral(" LIMIT 1) f");
+    // At the first look the top with the two counts below, at a later one with the fresh marks'.
+    const std::vector<qint32> first =
+        FHeldCxnOccsSeen >= 0 ? FHeldCountsOf({topRead, freshRead}, FMarkParams({{QStringLiteral("Seen"), FHeldCxnOccsSeen}}))
+                              : FHeldCountsOf({topRead, unnamedRead, anyMarkedRead});
+    const int top = first[0];
     if (FHeldCxnOccsSeen >= 0) {
-        // Since the last look, marks only grew: a relationship can have lost its last occurrence
-        // that stays only through an occurrence marked since, so a look at those alone tells
-        // whether a look at all of them would mark anything (a repair pass finds most marked).
-        FOpen(FirstQuery,
-              QStringLiteral("SELECT 1 FROM ") + FHeld(QStringLiteral("dbConnectorOcc"))
-                  + QStringLiteral(" k WHERE k.Seq>:Seen") + candidate(QStringLiteral("k.ConnectorID")) + QStringLiteral(" LIMIT 1"),
-              FMarkParams({{QStringLiteral("Seen"), FHeldCxnOccsSeen}}));
-        const bool fresh = !FirstQuery->Eof();
-        FirstQuery->Close();
+        const bool fresh = first[1] > 0;
         if (!fresh) {
             FHeldCxnOccsSeen = top;
             return 0;
         }
     }
-    // NOT IN over a set that holds a NULL matches nothing.
-    FOpen(FirstQuery,
-          QStringLiteral("SELECT COUNT(*) FROM ") + FIndexedAs(QStringLiteral("dbConnectorOcc"), QStringLiteral("t"), QStringLiteral("ConnectorID"))
-              + QStringLiteral(" WHERE t.ConnectorID IS NULL AND ") + FHeldNot(QStringLiteral("dbConnectorOcc"), QStringLiteral("t")),
-          {});
-    const bool unnamed = FirstQuery->Fields(0)->AsInteger() > 0;
-    FirstQuery->Close();
-    if (unnamed)
+    const std::vector<qint32> rest = FHeldCxnOccsSeen < 0 ? std::vector<qint32>(first.begin() + 1, first.end())
+                                                           : FHeldCountsOf({unnamedRead, anyMarkedRead});
+    if (rest[0] > 0)
         return 0;
     // Those whose every row is marked already are left out by counting them in the marks and in
     // the id's index, without reading a row (the marking insert would skip them, but it reads
     // and locks each); only the projects the user may not change are asked of the rows, so that
     // their relationships are not even locked.
     const QString connectors = FIndexedAs(QStringLiteral("dbConnector"), QStringLiteral("c"), QStringLiteral("ConnectorID"));
-    FOpen(FirstQuery, QStringLiteral("SELECT 1 FROM ") + FHeld(QStringLiteral("dbConnector")) + QStringLiteral(" LIMIT 1"), {});
-    const bool anyMarked = !FirstQuery->Eof();
-    FirstQuery->Close();
+    const bool anyMarked = rest[1] > 0;
     QString unmarked, filter;
     if (anyMarked)
         unmarked = QStringLiteral(" AND (SELECT COUNT(*) FROM ") + FHeld(QStringLiteral("dbConnector"))
@@ -383,15 +474,35 @@ void TfrmDelete::FHeldCheckModelLocks(const QString& pHeld, const kSqlParams& pP
             + QStringLiteral(" ON c.ModelIDParent=p.ModelID) u INNER JOIN ") + model + QStringLiteral(" ON m.ModelID=u.ModelID WHERE ")
             + pHeld,
     };
+    QVariantList held;
+    bool read = false;
+    if (!FHeldReopenRefused) {
+        // Both in one statement where the server opens the marked models twice in it.
+        try {
+            held = FKeysOf(reads[0] + QStringLiteral(" UNION ALL ") + reads[1], pParams);
+            read = true;
+        } catch (const AdoError& error) {
+            if (error.code() != 1137 || error.transactionEnded())
+                throw;
+            FHeldReopenRefused = true;
+        }
+    }
+    if (!read)
+        for (const QString& each : reads)
+            held += FKeysOf(each, pParams);
     QStringList models;
-    for (const QString& read : reads)
-        for (const QVariant& id : FKeysOf(read, pParams))
-            if (!models.contains(id.toString()))
-                models << id.toString();
+    for (const QVariant& id : held)
+        if (!models.contains(id.toString()))
+            models << id.toString();
+    // None held: nothing to name, and the query stays closed.
+    if (models.isEmpty()) {
+        FirstQuery->Close();
+        return;
+    }
     // The last read gives the first of them by the name's own comparison.
     FOpen(FirstQuery,
           QStringLiteral("SELECT Name, LastChangeUser, LastChangeMachine FROM ") + FIndexed(QStringLiteral("dbModel"), QStringLiteral("ModelID"))
-              + QStringLiteral(" WHERE ") + (models.isEmpty() ? QStringLiteral("1=0") : kfgSQLInCondition(QStringLiteral("ModelID"), &models, QStringLiteral("Held")))
+              + QStringLiteral(" WHERE ") + kfgSQLInCondition(QStringLiteral("ModelID"), &models, QStringLiteral("Held"))
               + QStringLiteral(" AND ") + pHeld + QStringLiteral(" ORDER BY Name"),
           pParams + kfgInConditionParams(models, QStringLiteral("Held")));
 }

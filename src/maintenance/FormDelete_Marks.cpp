@@ -692,6 +692,9 @@ void TfrmDelete::FCheckModelLocks()
     const kSqlParams params = FMarkParams({{QStringLiteral("LockUser"), user}, {QStringLiteral("LockMachine"), machine}});
     if (FOnServer()) {
         FHeldCheckModelLocks(held, params);
+        // No model another user holds: nothing was read.
+        if (!FirstQuery->Active())
+            return;
     } else {
         FOpen(FirstQuery,
               QStringLiteral("SELECT Name, LastChangeUser, LastChangeMachine FROM dbModel WHERE ") + held

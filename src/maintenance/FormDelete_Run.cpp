@@ -426,9 +426,7 @@ bool TfrmDelete::FDeleteMarked(const QString& pTable, const QString& pIdColumn, 
                             + QStringLiteral("=k.Id");
         // Counted first: a statement that takes other than the marked rows is logged and
         // advances no bar, as a batch of ids that took other than its ids is.
-        FOpen(FirstQuery, QStringLiteral("SELECT COUNT(*) FROM ") + FHeld(pTable), {});
-        const qint32 marked = FirstQuery->Eof() ? 0 : FirstQuery->Fields(0)->AsInteger();
-        FirstQuery->Close();
+        const qint32 marked = FHeldCount(pTable);
         const qint32 rows = FRun(SecondQuery, sql, {});
         pBar->setRange(0, marked);
         if (rows == marked) {
@@ -670,14 +668,13 @@ void TfrmDelete::FCheckMarksGone()
     if (FOnServer()) {
         // A table whose marked rows went in one joined statement has none left; any other table's
         // marked rows still there are counted.
+        QStringList reads;
+        for (const char* table : {"dbGroup", "dbModel", "dbObject", "dbObjectOcc", "dbConnector", "dbConnectorOcc"})
+            if (!FHeldDeleted.contains(QLatin1String(table)))
+                reads << QStringLiteral("SELECT COUNT(*) FROM ") + FHeldRows(QLatin1String(table), QStringLiteral("d"));
         qint32 left = 0;
-        for (const char* table : {"dbGroup", "dbModel", "dbObject", "dbObjectOcc", "dbConnector", "dbConnectorOcc"}) {
-            if (FHeldDeleted.contains(QLatin1String(table)))
-                continue;
-            FOpen(FirstQuery, QStringLiteral("SELECT COUNT(*) FROM ") + FHeldRows(QLatin1String(table), QStringLiteral("d")), {});
-            left += FirstQuery->Fields(0)->AsInteger();
-            FirstQuery->Close();
-        }
+        for (const qint32 count : FHeldCountsOf(reads))
+            left += count;
         if (left > 0)
             throw AdoError(QStringLiteral("%1 marked rows left after the deletion").arg(left));
         return;

@@ -4,6 +4,7 @@
 #include "platform/AdoComeBack.h"
 #include "platform/AdoCommitCheck.h"
 #include "platform/AdoError.h"
+#include "platform/AdoMySqlStatement.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoRunHold.h"
 #include "platform/AdoSqliteFileWait.h"
@@ -129,11 +130,45 @@ void AdoConnection::FStatementHolderRemove(AdoQuery* pQuery)
                             mStatementHolders.end());
 }
 
+void AdoConnection::cKeepSnapshotSession(std::unique_ptr<AdoConnection> pSession)
+{
+    // One is kept; another goes at once, as a snapshot's session nobody needs.
+    if (!pSession)
+        return;
+    if (mSnapshotSession || !cConnected()) {
+        pSession->cCloseUnwaited();
+        return;
+    }
+    mSnapshotSession = std::move(pSession);
+}
+
+void AdoConnection::cRollbackUnwaited()
+{
+    if (!mInTransaction)
+        return;
+    if (mSettings.Driver == AdoDriver::MariaDB && mRunner->FHasWorker() && cConnected() && !mRunner->Aside()) {
+        mInTransaction = false;
+        mEnded = false;
+        mRunner->FPostLayerWork([database = mSession.Database()]() mutable { database.rollback(); });
+        FTransactionEnded();
+        return;
+    }
+    try {
+        RollbackTrans();
+    } catch (const AdoError&) {
+        // Nothing was written: a transaction the server ended is over too.
+    }
+}
+
 void AdoConnection::cClose()
 {
     // Never under a statement that runs on another thread; its owner closes after it.
     if (mRunner->Aside())
         return;
+    // A snapshot's session kept for this connection's place and session goes with it.
+    if (mSnapshotSession)
+        mSnapshotSession.reset();
+    mSnapshotLevel = false;
     mRunner->FLetGoWaitEnd();
     // Taken out first: a holder's drop calls back to remove itself.
     const std::vector<AdoQuery*> holders = std::move(mStatementHolders);
@@ -159,6 +194,8 @@ void AdoConnection::cCloseUnwaited()
         cClose();
         return;
     }
+    mSnapshotSession.reset();
+    mSnapshotLevel = false;
     // The statements the queries keep go to the connection's thread, behind what it runs.
     const std::vector<AdoQuery*> holders = std::move(mStatementHolders);
     mStatementHolders.clear();
@@ -262,6 +299,7 @@ bool AdoConnection::cOpen(QString* pError)
         if (mSettings.Driver == AdoDriver::MariaDB && mSettings.SnapshotAtOpen && !mSettings.ReadOnly) {
             mInTransaction = true;
             mEnded = false;
+            mSnapshotLevel = true;
         }
         if (mSettings.Driver == AdoDriver::MariaDB && mSettings.ReadOnly) {
             try {
@@ -725,8 +763,9 @@ void AdoConnection::BeginReadSnapshot()
                         failure.nativeErrorCode().toInt(), mSession.SqliteHandle() != nullptr);
     };
     if (mSettings.Driver == AdoDriver::MariaDB) {
-        // The level is set for the next transaction only: the session keeps its own.
-        if (!AdoStatementWatch::cExec(this, query, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")))
+        // The level is set for the next transaction only: the session keeps its own. A snapshot's
+        // own session reads at it already.
+        if (!mSnapshotLevel && !AdoStatementWatch::cExec(this, query, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")))
             throw refused("isolation");
         if (!AdoStatementWatch::cExec(this, query, QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY")))
             throw refused("start");
@@ -891,20 +930,43 @@ QString adoHeldWork(const std::vector<bool>& pHeld)
     return AdoConnection::cWriterWorkWords(AdoConnection::WriterWork::Unsaid);
 }
 
+// Runs pText with pValues at its markers once on pConnection's MariaDB session, through the client
+// library in one round trip; what it gave in pOutcome. Its answer, as FServerRun's.
+bool adoRunOnceOwn(AdoConnection& pConnection, const QString& pText, const std::vector<QVariant>& pValues,
+                   AdoMySqlStatement::Outcome& pOutcome)
+{
+    QVariantList told;
+    if (AdoStatementWatch::cObserved())
+        for (const QVariant& value : pValues)
+            told << value;
+    AdoStatementWatch watch(&pConnection, pText, told);
+    const QSqlDatabase& database = pConnection.database();
+    const bool done = pConnection.FServerRun([&] {
+        // The session's handle as it is when the statement runs.
+        void* handle = AdoMySqlStatement::cClientHandle(database);
+        if (!handle)
+            return false;
+        AdoMySqlStatement::cRunOnce(handle, pText, pValues, pOutcome);
+        return pOutcome.Run == AdoMySqlRun::Done;
+    });
+    watch.cEnd(done);
+    return done;
+}
+
 }  // namespace
 
 QString AdoConnection::FWriterHolderWork(const QString& pName)
 {
-    QSqlQuery query(mSession.Database());
     QStringList columns;
-    for (int work = 1; work <= kAdoWriterWorks; ++work)
+    std::vector<QVariant> names;
+    for (int work = 1; work <= kAdoWriterWorks; ++work) {
         columns << QStringLiteral("IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))");
-    FPrepare(query, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
-    for (int work = 1; work <= kAdoWriterWorks; ++work)
-        query.addBindValue(adoWriterWorkLock(pName, work));
-    if (AdoStatementWatch::cExecPrepared(this, query) && query.next())
-        for (int work = 1; work <= kAdoWriterWorks; ++work)
-            if (!query.value(work - 1).isNull())
+        names.emplace_back(adoWriterWorkLock(pName, work));
+    }
+    AdoMySqlStatement::Outcome outcome;
+    if (adoRunOnceOwn(*this, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), names, outcome) && outcome.Rows.cRows() > 0)
+        for (int work = 1; work <= kAdoWriterWorks && work <= outcome.Rows.cColumns(); ++work)
+            if (!outcome.Rows.cRow(0)[work - 1].isNull())
                 return cWriterWorkWords(WriterWork(work));
     return cWriterWorkWords(WriterWork::Unsaid);
 }
@@ -922,22 +984,25 @@ QString AdoConnection::cWritersHolder(const QString& pName)
     FRequireNotAside("cWritersHolder");
     if (mSettings.Driver != AdoDriver::MariaDB)
         return QString();
-    QSqlQuery query(mSession.Database());
     QStringList columns;
+    std::vector<QVariant> names{QVariant(pName)};
     for (int work = 0; work <= kAdoWriterWorks; ++work)
         columns << QStringLiteral("IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))");
-    FPrepare(query, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
-    query.addBindValue(pName);
     for (int work = 1; work <= kAdoWriterWorks; ++work)
-        query.addBindValue(adoWriterWorkLock(pName, work));
-    if (!AdoStatementWatch::cExecPrepared(this, query) || !query.next()) {
-        const QSqlError failure = query.lastError();
-        throw AdoError(QStringLiteral("cWritersHolder: %1").arg(kfgAdoErrorText(failure)), failure.nativeErrorCode().toInt(), false);
+        names.emplace_back(adoWriterWorkLock(pName, work));
+    // One round trip: the driver's preparation, reset and execution were three.
+    AdoMySqlStatement::Outcome outcome;
+    if (!adoRunOnceOwn(*this, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), names, outcome)
+        || outcome.Rows.cRows() < 1 || outcome.Rows.cColumns() < kAdoWriterWorks + 1) {
+        const QString text = outcome.Failure.Text.trimmed().isEmpty() ? QStringLiteral("QMYSQL: Unable to execute statement")
+                                                                    : outcome.Failure.Text.trimmed();
+        throw AdoError(QStringLiteral("cWritersHolder: %1").arg(text), outcome.Failure.Number, false);
     }
-    if (query.value(0).isNull())
+    const QVariant* row = outcome.Rows.cRow(0);
+    if (row[0].isNull())
         return QString();
     for (int work = 1; work <= kAdoWriterWorks; ++work)
-        if (!query.value(work).isNull())
+        if (!row[work].isNull())
             return cWriterWorkWords(WriterWork(work));
     return cWriterWorkWords(WriterWork::Unsaid);
 }
@@ -1021,7 +1086,16 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
                    .arg(alsoText)
         : also ? QStringLiteral("SELECT IF(GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?) = 1, 1%1, 0)").arg(alsoText)
                : QStringLiteral("SELECT GET_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)), ?)");
-    auto prepared = std::make_shared<std::atomic<bool>>(false);
+    // Through the client library's own statement, prepared in the round trip of the first try and
+    // executed alone by the later ones: the driver's prepared the text apart and reset it before
+    // every try. The lock's answer is read as a number, whatever type its column takes.
+    auto own = std::make_shared<AdoMySqlStatement>(AdoMySqlStatement::cClientHandle(mSession.Database()), lockText);
+    const struct ownDrop
+    {
+        AdoStatementRunner& Runner;
+        std::shared_ptr<AdoMySqlStatement>& Statement;
+        ~ownDrop() { Runner.FDropStatement(std::move(Statement)); }
+    } dropOwn{*mRunner, own};
     // A try holds what it works on itself: given up, it ends on the connection's thread, and
     // the name it may take then is released with the transaction.
     struct tryState
@@ -1036,32 +1110,41 @@ void AdoConnection::cSerialiseWriters(const QString& pName, const QString& pTabl
     const QString workLock = said ? adoWriterWorkLock(pName, int(pWork)) : QString();
     // Waits up to pSeconds for the name; pHolder: the holder's work is read too when it is held.
     const auto tryJob = [&](const std::shared_ptr<tryState>& pState, int pSeconds, bool pHolder) -> std::function<void()> {
-        return [this, statement, pState, failed, name = pName, said, workLock, pSeconds, pHolder, lockText, prepared,
-                alsoHold = pAlsoHold] {
-            if (!prepared->load() && statement->prepare(lockText))
-                prepared->store(true);
-            if (prepared->load()) {
-                int bound = 0;
-                statement->bindValue(bound++, name);
-                statement->bindValue(bound++, pSeconds);
-                if (said)
-                    statement->bindValue(bound++, workLock);
-                if (!alsoHold.isEmpty())
-                    statement->bindValue(bound++, alsoHold);
+        return [this, own, pState, name = pName, said, workLock, pSeconds, pHolder, lockText, alsoHold = pAlsoHold] {
+            std::vector<QVariant> values{name, pSeconds};
+            if (said)
+                values.emplace_back(workLock);
+            if (!alsoHold.isEmpty())
+                values.emplace_back(alsoHold);
+            std::vector<const QVariant*> bound;
+            QVariantList told;
+            for (const QVariant& value : values) {
+                bound.push_back(&value);
+                told << value;
             }
-            const bool ran = prepared->load() && AdoStatementWatch::cExecPrepared(this, *statement) && statement->next();
-            if (!ran || statement->value(0).isNull()) {
+            AdoMySqlStatement::Outcome outcome;
+            {
+                AdoStatementWatch watch(this, lockText, AdoStatementWatch::cObserved() ? told : QVariantList());
+                own->cRun(bound, false, QSql::LowPrecisionDouble, outcome);
+                watch.cEnd(outcome.Run == AdoMySqlRun::Done);
+            }
+            const bool ran = outcome.Run == AdoMySqlRun::Done && outcome.Rows.cRows() > 0 && outcome.Rows.cColumns() > 0;
+            const QVariant answer = ran ? outcome.Rows.cRow(0)[0] : QVariant();
+            if (!ran || answer.isNull()) {
                 // Let go, its failure is nobody's: the command was given up.
                 const std::lock_guard<std::mutex> gate(pState->Gate);
                 if (pState->LetGo)
                     return;
                 pState->Telling = true;
             }
-            if (!ran)
-                throw failed(*statement);
-            if (statement->value(0).isNull())
+            if (!ran) {
+                const QString text = outcome.Failure.Text.trimmed().isEmpty() ? QStringLiteral("QMYSQL: Unable to execute statement")
+                                                                            : outcome.Failure.Text.trimmed();
+                throw FStatementFailed(AdoError(QStringLiteral("cSerialiseWriters: %1").arg(text), outcome.Failure.Number, false));
+            }
+            if (answer.isNull())
                 throw AdoError(QStringLiteral("cSerialiseWriters: the server gave no lock for ") + name);
-            pState->Had = statement->value(0).toInt() >= 1;
+            pState->Had = answer.toInt() >= 1;
             bool gone = false;
             {
                 const std::lock_guard<std::mutex> gate(pState->Gate);
@@ -1267,25 +1350,35 @@ void AdoConnection::FTransactionEnded()
     // the session.
     const std::vector<QString> locks = std::move(mWriterLocks);
     mWriterLocks.clear();
+    // All in one statement, prepared in the round trip of its execution.
+    QStringList releases;
+    std::vector<QVariant> names;
+    for (const QString& name : locks) {
+        releases << QStringLiteral("RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))");
+        names.emplace_back(name);
+    }
+    const QString release = QStringLiteral("SELECT ") + releases.join(QStringLiteral(", "));
+    const auto releaseAll = [release, names](const QSqlDatabase& pDatabase) {
+        // The session's handle as it is when the release runs: a session closed meanwhile took its
+        // locks with it.
+        void* handle = AdoMySqlStatement::cClientHandle(pDatabase);
+        if (!handle)
+            return false;
+        AdoMySqlStatement::Outcome outcome;
+        AdoMySqlStatement::cRunOnce(handle, release, names, outcome);
+        return outcome.Run == AdoMySqlRun::Done;
+    };
     if (!locks.empty() && cConnected() && mRunner->FPostsLayerWork()) {
-        mRunner->FPostLayerWork([database = mSession.Database(), locks] {
-            QSqlQuery release(database);
-            if (!release.prepare(QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))")))
-                return;
-            for (const QString& name : locks) {
-                release.bindValue(0, name);
-                release.exec();
-            }
-        });
+        mRunner->FPostLayerWork([database = mSession.Database(), releaseAll] { releaseAll(database); });
     } else if (!locks.empty() && cConnected()) {
-        QSqlQuery release(mSession.Database());
         const AdoStatementRunner::LayerScope layer(*mRunner);
         try {
-            FPrepare(release, QStringLiteral("SELECT RELEASE_LOCK(SHA1(CONCAT(DATABASE(), '.', ?)))"), true);
-            for (const QString& name : locks) {
-                release.bindValue(0, name);
-                AdoStatementWatch::cExecPrepared(this, release);
-            }
+            QVariantList told;
+            if (AdoStatementWatch::cObserved())
+                for (const QVariant& name : names)
+                    told << name;
+            AdoStatementWatch watch(this, release, told);
+            watch.cEnd(FServerRun([&] { return releaseAll(mSession.Database()); }, true));
         } catch (...) {
             // A session that went meanwhile took its locks with it.
         }

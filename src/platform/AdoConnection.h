@@ -94,8 +94,20 @@ public:
     // so that a second session reaches the same database; read-only mode stays as it is.
     void cCopySettings(const AdoConnection& pOther);
     // MariaDB: the next cOpen also begins a read snapshot (BeginReadSnapshot) in the same step as
-    // its connect, so that a command given up there leaves the whole of it to end on its own.
+    // its connect, so that a command given up there leaves the whole of it to end on its own; the
+    // session it opens reads at the snapshot's level, so that a later snapshot on it begins in one
+    // statement.
     void cSetSnapshotAtOpen(bool pSnapshot) { mSettings.SnapshotAtOpen = pSnapshot; }
+    // A read snapshot's own session (AdoReadSnapshot) kept between the commands that take one, so
+    // that each pays only its transaction's start: taken for a snapshot while it stands (null when
+    // none is kept) and given back at its end, idle, its transaction ended. It is closed with this
+    // connection (the program's end, another repository, a lost session of this one).
+    std::unique_ptr<AdoConnection> cTakeSnapshotSession() { return std::move(mSnapshotSession); }
+    void cKeepSnapshotSession(std::unique_ptr<AdoConnection> pSession);
+    // Ends the running transaction, which wrote nothing (a read snapshot's), on the connection's
+    // thread where it has one, nobody waiting for it; the next statement goes behind it. Elsewhere
+    // as RollbackTrans. Never throws.
+    void cRollbackUnwaited();
 
     AdoDriver Driver() const { return mSettings.Driver; }
     QString Server() const { return mSettings.Server; }
@@ -539,6 +551,9 @@ private:
     std::vector<QString> mSessionLocks;
     // What the collation learnt belongs to this place (driver, server, port and database).
     QString mCollationPlace;
+    // The open session reads at REPEATABLE READ for the session (opened with SnapshotAtOpen).
+    bool mSnapshotLevel = false;
+    std::unique_ptr<AdoConnection> mSnapshotSession;
     bool mInComeBackHook = false;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> mDeferred;
     // MariaDB: the named locks cSerialiseWriters holds until the transaction ends.

@@ -1,6 +1,5 @@
 #include "platform/AdoMySqlResult.h"
 
-#include "platform/AdoUtf8Texts.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -12,37 +11,20 @@
 
 #include <mysql.h>
 
+QDateTime adoMySqlStampOfText(QString pText)
+{
+    if (pText.isEmpty())
+        return QDateTime();
+    if (pText.size() == 14)  // a TIMESTAMP as yyyyMMddhhmmss
+        pText.insert(4, u'-').insert(7, u'-').insert(10, u'T').insert(13, u':').insert(16, u':');
+    return QDateTime::fromString(pText, Qt::ISODate);
+}
+
 namespace {
 
-// The value types of Qt's driver, so that a result reads alike on either road.
 int columnMetaType(const MYSQL_FIELD& pField)
 {
-    const bool isUnsigned = (pField.flags & UNSIGNED_FLAG) != 0;
-    switch (pField.type) {
-    case MYSQL_TYPE_TINY: return isUnsigned ? QMetaType::UChar : QMetaType::Char;
-    case MYSQL_TYPE_SHORT: return isUnsigned ? QMetaType::UShort : QMetaType::Short;
-    case MYSQL_TYPE_LONG:
-    case MYSQL_TYPE_INT24: return isUnsigned ? QMetaType::UInt : QMetaType::Int;
-    case MYSQL_TYPE_YEAR: return QMetaType::Int;
-    case MYSQL_TYPE_BIT:
-    case MYSQL_TYPE_LONGLONG: return isUnsigned ? QMetaType::ULongLong : QMetaType::LongLong;
-    case MYSQL_TYPE_FLOAT:
-    case MYSQL_TYPE_DOUBLE:
-    case MYSQL_TYPE_DECIMAL:
-    case MYSQL_TYPE_NEWDECIMAL: return QMetaType::Double;
-    case MYSQL_TYPE_DATE: return QMetaType::QDate;
-    case MYSQL_TYPE_DATETIME:
-    case MYSQL_TYPE_TIMESTAMP: return QMetaType::QDateTime;
-    case MYSQL_TYPE_STRING:
-    case MYSQL_TYPE_VAR_STRING:
-    case MYSQL_TYPE_BLOB:
-    case MYSQL_TYPE_TINY_BLOB:
-    case MYSQL_TYPE_MEDIUM_BLOB:
-    case MYSQL_TYPE_LONG_BLOB:
-    case MYSQL_TYPE_GEOMETRY:
-    case MYSQL_TYPE_JSON: return (pField.flags & BINARY_FLAG) != 0 ? QMetaType::QByteArray : QMetaType::QString;
-    default: return QMetaType::QString;  // TIME (it may pass 24 hours), ENUM, SET and the rest
-    }
+    return adoMySqlColumnMetaType(int(pField.type), pField.flags);
 }
 
 QVariant columnValue(const MYSQL_FIELD& pField, int pMetaType, const char* pData, unsigned long pLength)
@@ -73,12 +55,7 @@ QVariant columnValue(const MYSQL_FIELD& pField, int pMetaType, const char* pData
         return ok ? QVariant(value) : QVariant();
     }
     case QMetaType::QDate: return QDate::fromString(text, Qt::ISODate);
-    case QMetaType::QDateTime:
-        if (text.isEmpty())
-            return QDateTime();
-        if (text.size() == 14)  // a TIMESTAMP as yyyyMMddhhmmss
-            text.insert(4, u'-').insert(7, u'-').insert(10, u'T').insert(13, u':').insert(16, u':');
-        return QDateTime::fromString(text, Qt::ISODate);
+    case QMetaType::QDateTime: return adoMySqlStampOfText(text);
     default: return text;
     }
 }
@@ -89,6 +66,36 @@ AdoMySqlFailure serverFailure(MYSQL* pMysql)
 }
 
 }  // namespace
+
+int adoMySqlColumnMetaType(int pTypeCode, unsigned pFlags)
+{
+    const bool isUnsigned = (pFlags & UNSIGNED_FLAG) != 0;
+    switch (pTypeCode) {
+    case MYSQL_TYPE_TINY: return isUnsigned ? QMetaType::UChar : QMetaType::Char;
+    case MYSQL_TYPE_SHORT: return isUnsigned ? QMetaType::UShort : QMetaType::Short;
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_INT24: return isUnsigned ? QMetaType::UInt : QMetaType::Int;
+    case MYSQL_TYPE_YEAR: return QMetaType::Int;
+    case MYSQL_TYPE_BIT:
+    case MYSQL_TYPE_LONGLONG: return isUnsigned ? QMetaType::ULongLong : QMetaType::LongLong;
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL: return QMetaType::Double;
+    case MYSQL_TYPE_DATE: return QMetaType::QDate;
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP: return QMetaType::QDateTime;
+    case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_VAR_STRING:
+    case MYSQL_TYPE_BLOB:
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_GEOMETRY:
+    case MYSQL_TYPE_JSON: return (pFlags & BINARY_FLAG) != 0 ? QMetaType::QByteArray : QMetaType::QString;
+    default: return QMetaType::QString;  // TIME (it may pass 24 hours), ENUM, SET and the rest
+    }
+}
 
 bool adoMySqlReadRows(void* pHandle, const QString& pSql, std::vector<AdoMySqlColumn>& pColumns,
                       const std::function<QString(QVariantList&&)>& pRow,
@@ -145,90 +152,6 @@ bool adoMySqlReadRows(void* pHandle, const QString& pSql, std::vector<AdoMySqlCo
         return false;
     }
     return true;
-}
-
-AdoMySqlRun adoMySqlExecBound(void* pStatement, const std::vector<const QVariant*>& pValues, qint64& pAffected,
-                              AdoMySqlFailure& pFailure)
-{
-    auto* statement = static_cast<MYSQL_STMT*>(pStatement);
-    const size_t count = pValues.size();
-    if (!statement || count == 0 || mysql_stmt_field_count(statement) != 0 || mysql_stmt_param_count(statement) != count)
-        return AdoMySqlRun::Left;
-    // The texts in one buffer; a text with a surrogate goes as the driver converts it (an
-    // unpaired one becomes '?'), in a buffer of its own.
-    AdoUtf8Texts utf8(pValues);
-    std::vector<QByteArray> converted;
-    converted.reserve(count);
-    std::vector<MYSQL_BIND> binds(count);
-    std::memset(binds.data(), 0, count * sizeof(MYSQL_BIND));
-    std::unique_ptr<my_bool[]> nulls(new my_bool[count]);
-    for (size_t i = 0; i < count; ++i) {
-        const QVariant& value = *pValues[i];
-        MYSQL_BIND& bind = binds[i];
-        // The driver's test of a null value: a null variant, a null text or byte array.
-        bool isNull = value.isNull();
-        if (value.typeId() == QMetaType::QString)
-            isNull = isNull || static_cast<const QString*>(value.constData())->isNull();
-        else if (value.typeId() == QMetaType::QByteArray)
-            isNull = isNull || static_cast<const QByteArray*>(value.constData())->isNull();
-        nulls[i] = isNull ? 1 : 0;
-        bind.is_null = &nulls[i];
-        void* data = const_cast<void*>(value.constData());
-        switch (value.typeId()) {
-        case QMetaType::QByteArray: {
-            const QByteArray* bytes = static_cast<const QByteArray*>(value.constData());
-            bind.buffer_type = MYSQL_TYPE_BLOB;
-            bind.buffer = const_cast<char*>(bytes->constData());
-            bind.buffer_length = static_cast<unsigned long>(bytes->size());
-            break;
-        }
-        case QMetaType::Int:
-            bind.buffer_type = MYSQL_TYPE_LONG;
-            bind.buffer = data;
-            bind.buffer_length = sizeof(int);
-            break;
-        case QMetaType::LongLong:
-            bind.buffer_type = MYSQL_TYPE_LONGLONG;
-            bind.buffer = data;
-            bind.buffer_length = sizeof(qint64);
-            break;
-        case QMetaType::Double:
-            bind.buffer_type = MYSQL_TYPE_DOUBLE;
-            bind.buffer = data;
-            bind.buffer_length = sizeof(double);
-            break;
-        case QMetaType::UnknownType:  // always null
-        case QMetaType::QString: {
-            bind.buffer_type = MYSQL_TYPE_STRING;
-            const QString* text = value.typeId() == QMetaType::QString ? static_cast<const QString*>(value.constData()) : nullptr;
-            if (isNull || !text) {
-                bind.buffer_length = 0;
-            } else if (adoWithoutSurrogates(*text)) {
-                qsizetype length = 0;
-                bind.buffer = const_cast<char*>(utf8.Append(*text, length));
-                bind.buffer_length = static_cast<unsigned long>(length);
-            } else {
-                const QByteArray& bytes = converted.emplace_back(text->toUtf8());
-                bind.buffer = const_cast<char*>(bytes.constData());
-                bind.buffer_length = static_cast<unsigned long>(bytes.size());
-            }
-            break;
-        }
-        default:  // nothing is sent yet
-            return AdoMySqlRun::Left;
-        }
-    }
-    const auto failed = [&] {
-        // Read as the driver reads a statement's error, so the words shown are the same.
-        pFailure = {int(mysql_stmt_errno(statement)), QString::fromLatin1(mysql_stmt_error(statement))};
-        return AdoMySqlRun::Failed;
-    };
-    if (mysql_stmt_bind_param(statement, binds.data()) != 0)
-        return failed();
-    if (mysql_stmt_execute(statement) != 0)
-        return failed();
-    pAffected = qint64(mysql_stmt_affected_rows(statement));
-    return AdoMySqlRun::Done;
 }
 
 unsigned adoMySqlWarningCount(void* pHandle)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -35,19 +36,21 @@ bool adoMySqlReadRows(void* pHandle, const QString& pSql, std::vector<AdoMySqlCo
                       const std::function<QString(QVariantList&&)>& pRow,
                       const std::function<void(unsigned long)>& pKill, AdoMySqlFailure& pFailure);
 
-// How adoMySqlExecBound ended.
+// How a statement's run through the client library ended (AdoMySqlStatement).
 enum class AdoMySqlRun
 {
-    Left,    // nothing sent: the statement has a result or a value is of a kind left to Qt's driver
-    Done,    // run; pAffected holds the rows it changed
-    Failed,  // the server or the client library refused it; the reason is in pFailure
+    Left,    // nothing sent: a value is of a kind left to Qt's driver, or the markers differ
+    Done,    // run
+    Failed,  // the server or the client library refused it; the reason comes with it
 };
 
-// Binds pValues to the prepared statement pStatement (a MYSQL_STMT* of Qt's driver) as the
-// driver binds them (texts as UTF-8, a null value as NULL) and runs it, without the driver's
-// binding by name of every value: a batch of 500 rows of a wide table binds tens of thousands.
-AdoMySqlRun adoMySqlExecBound(void* pStatement, const std::vector<const QVariant*>& pValues, qint64& pAffected,
-                              AdoMySqlFailure& pFailure);
+// The value type Qt's driver gives a column of the server's type pTypeCode with pFlags (its
+// qDecodeMYSQLType), so that a result reads alike on every road.
+int adoMySqlColumnMetaType(int pTypeCode, unsigned pFlags);
+
+// A DATETIME or TIMESTAMP as the server gives it in text (an old server's TIMESTAMP as
+// yyyyMMddhhmmss), read as the driver reads it.
+QDateTime adoMySqlStampOfText(QString pText);
 
 // A text the server cut to fit its column, as the last statement's "Data truncated" note names
 // it: the column and the row of the statement. A strict server notes, rather than refuses, only

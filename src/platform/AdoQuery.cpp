@@ -4,6 +4,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoMySqlResult.h"
+#include "platform/AdoMySqlStatement.h"
 #include "platform/AdoSqlText.h"
 #include "platform/AdoSqliteValues.h"
 #include "platform/AdoStatementRunner.h"
@@ -122,6 +123,8 @@ AdoQuery::FParsedStatement& AdoQuery::FParsed(const QString& pSql, int pBound) c
     parsed->Text = driver == AdoDriver::SQLite ? adoAccessToSqlite(markers.positionalText) : markers.positionalText;
     if (pBound > 0 && mConnection)
         parsed->Text = mConnection->FBoundStatementText(parsed->Text, pBound);
+    if (driver == AdoDriver::MariaDB && !parsed->Occurrences.isEmpty())
+        parsed->Apart = adoMarkerInResultColumns(parsed->Text);
     if (mParsed.size() >= kParsedStatementsMax) {
         FDropPrepared(*mParsed.front());
         mParsed.erase(mParsed.begin());
@@ -317,59 +320,79 @@ bool AdoQuery::FBoundValues(const FParsedStatement& pParsed, std::vector<QVarian
     return true;
 }
 
-bool AdoQuery::FExecMySql(QSqlQuery& pQuery, const FParsedStatement& pParsed)
+// A statement's run through the client library, holding its values, its statement and its outcome
+// itself: a command given up may leave it to end on the connection's thread.
+struct AdoQuery::FOwnRun
 {
-    const QSqlResult* result = pQuery.result();
-    const QVariant handle = result ? result->handle() : QVariant();
-    // The driver hands its statement over as a MYSQL_STMT*, whose name Qt may give as the
-    // struct's (a result-giving statement comes as its MYSQL_RES* and stays with the driver).
-    if (!handle.isValid()
-        || (qstrcmp(handle.typeName(), "MYSQL_STMT*") != 0 && qstrcmp(handle.typeName(), "st_mysql_stmt*") != 0))
-        return false;
+    std::shared_ptr<AdoMySqlStatement> Statement;
+    std::vector<QVariant> Values;
+    bool Apart = false;
+    int Policy = 0;
+    AdoMySqlStatement::Outcome Outcome;
+    // Called after each row while the run is not aside (then it never outlives its caller).
+    std::function<void()> RowRead;
+
+    bool cRun()
+    {
+        std::vector<const QVariant*> values;
+        values.reserve(Values.size());
+        for (const QVariant& value : Values)
+            values.push_back(&value);
+        Statement->cRun(values, Apart, Policy, Outcome, RowRead);
+        return Outcome.Run != AdoMySqlRun::Failed;
+    }
+};
+
+AdoMySqlStatement* AdoQuery::FOwnStatement(FParsedStatement& pParsed, QSqlDatabase& pDatabase)
+{
+    if (!pParsed.Own) {
+        void* handle = AdoMySqlStatement::cClientHandle(pDatabase);
+        if (!handle)
+            return nullptr;
+        pParsed.Own = std::make_shared<AdoMySqlStatement>(handle, pParsed.Text);
+        if (!mHoldsStatements) {
+            mConnection->FStatementHolderAdd(this);
+            mHoldsStatements = true;
+        }
+    }
+    return pParsed.Own.get();
+}
+
+std::shared_ptr<AdoQuery::FOwnRun> AdoQuery::FOwnRunOf(FParsedStatement& pParsed, QSqlDatabase& pDatabase)
+{
+    if (mDriverStatements)
+        return nullptr;
     std::vector<QVariant> converted;
     std::vector<const QVariant*> values;
-    if (!FBoundValues(pParsed, converted, values))
-        return false;
-    // The run holds its values and its statement itself: a command given up may leave it to end
-    // on the connection's thread.
-    struct boundRun
-    {
-        std::vector<QVariant> Values;
-        qint64 Affected = 0;
-        AdoMySqlFailure Failure;
-        AdoMySqlRun Run = AdoMySqlRun::Left;
-    };
-    const auto bound = std::make_shared<boundRun>();
-    bound->Values.reserve(values.size());
+    if (!FBoundValues(pParsed, converted, values) || !FOwnStatement(pParsed, pDatabase))
+        return nullptr;
+    const auto run = std::make_shared<FOwnRun>();
+    run->Statement = pParsed.Own;
+    run->Values.reserve(values.size());
     for (const QVariant* value : values)
-        bound->Values.push_back(*value);
-    void* statement = *static_cast<void* const*>(handle.constData());
-    adoDriverRun(
-        mConnection,
-        [bound, statement, owner = pParsed.Prepared] {
-            std::vector<const QVariant*> own;
-            own.reserve(bound->Values.size());
-            for (const QVariant& value : bound->Values)
-                own.push_back(&value);
-            bound->Run = adoMySqlExecBound(statement, own, bound->Affected, bound->Failure);
-            return bound->Run != AdoMySqlRun::Failed;
-        },
-        AdoConnection::LetGo::Writing);
-    const AdoMySqlRun run = bound->Run;
-    const AdoMySqlFailure& failure = bound->Failure;
-    const qint64 affected = bound->Affected;
-    switch (run) {
+        run->Values.push_back(*value);
+    return run;
+}
+
+bool AdoQuery::FExecMySql(FParsedStatement& pParsed, QSqlDatabase& pDatabase)
+{
+    const std::shared_ptr<FOwnRun> run = FOwnRunOf(pParsed, pDatabase);
+    if (!run)
+        return false;
+    adoDriverRun(mConnection, [run] { return run->cRun(); }, AdoConnection::LetGo::Writing);
+    const AdoMySqlStatement::Outcome& outcome = run->Outcome;
+    switch (outcome.Run) {
     case AdoMySqlRun::Left:
         return false;
     case AdoMySqlRun::Failed: {
         // The driver's wording: the server's text, or its own where the server gave none.
-        const QString text = failure.Text.trimmed();
-        throw AdoError(FErrorText(failure.Number, text.isEmpty() ? QStringLiteral("QMYSQL: Unable to execute statement") : text));
+        const QString text = outcome.Failure.Text.trimmed();
+        throw AdoError(FErrorText(outcome.Failure.Number, text.isEmpty() ? QStringLiteral("QMYSQL: Unable to execute statement") : text));
     }
     case AdoMySqlRun::Done:
         break;
     }
-    mRowsAffected = static_cast<int>(affected);
+    mRowsAffected = static_cast<int>(outcome.Affected);
     return true;
 }
 
@@ -739,33 +762,33 @@ void AdoQuery::FExecSQL()
         return;
     }
     // A statement with parameters keeps its prepared form for the next run of the same text.
-    QSqlQuery& query = FPrepared(parsed, database);
     // A server cuts a text too long for its column where only blanks end it, with a note and
     // even in strict mode; such a value must fail whole, as a longer one does.
     if (!handle && mConnection->Driver() == AdoDriver::MariaDB && FBindsTrailingBlank()) {
         CutUnit unit(*mConnection, database);
-        FExecPrepared(query, parsed, before);
+        FExecPrepared(parsed, database, before);
         FRefuseCutTexts(database);
         unit.cKeep();
         return;
     }
-    FExecPrepared(query, parsed, before);
+    FExecPrepared(parsed, database, before);
 }
 
-void AdoQuery::FExecPrepared(QSqlQuery& pQuery, FParsedStatement& pParsed, qint64 pBefore)
+void AdoQuery::FExecPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabase, qint64 pBefore)
 {
     sqlite3* handle = mConnection->SqliteHandle();
     AdoStatementWatch watch(mConnection, pParsed.Text, FObservedValues(pParsed));
     // SQLite's own binding costs a fraction of the driver's, whose every value goes through a
-    // named look-up: an import writes tens of thousands of rows.
+    // named look-up: an import writes tens of thousands of rows. On MariaDB the client library's
+    // own statement runs it, prepared in the same round trip the first time: the driver prepares
+    // in a round trip of its own.
     try {
-        if (handle && FExecSqlite(pQuery, pParsed)) {
-            mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - pBefore);
+        if (!handle && mConnection->Driver() == AdoDriver::MariaDB && FExecMySql(pParsed, pDatabase)) {
             watch.cEnd(true);
             return;
         }
-        // So does the client library's on MariaDB: the driver binds every value by name.
-        if (!handle && FExecMySql(pQuery, pParsed)) {
+        if (handle && FExecSqlite(FPrepared(pParsed, pDatabase), pParsed)) {
+            mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - pBefore);
             watch.cEnd(true);
             return;
         }
@@ -773,7 +796,8 @@ void AdoQuery::FExecPrepared(QSqlQuery& pQuery, FParsedStatement& pParsed, qint6
         FDropPrepared(pParsed);
         throw;
     }
-    FBindAll(pQuery, pParsed);
+    QSqlQuery& query = FPrepared(pParsed, pDatabase);
+    FBindAll(query, pParsed);
     bool ran = false;
     try {
         ran = adoDriverRun(
@@ -783,7 +807,7 @@ void AdoQuery::FExecPrepared(QSqlQuery& pQuery, FParsedStatement& pParsed, qint6
         throw;
     }
     if (!ran) {
-        const QSqlError error = pQuery.lastError();
+        const QSqlError error = query.lastError();
         // A statement that failed is prepared afresh next time.
         FDropPrepared(pParsed);
         throw AdoError(FErrorText(error));
@@ -791,18 +815,21 @@ void AdoQuery::FExecPrepared(QSqlQuery& pQuery, FParsedStatement& pParsed, qint6
     if (handle)
         mRowsAffected = static_cast<int>(sqlite3_total_changes64(handle) - pBefore);
     else
-        mRowsAffected = pQuery.numRowsAffected();
-    pQuery.finish();
+        mRowsAffected = query.numRowsAffected();
+    query.finish();
     watch.cEnd(true);
 }
 
 void AdoQuery::FDropPrepared(FParsedStatement& pParsed) const
 {
     std::shared_ptr<QSqlQuery> prepared = std::move(pParsed.Prepared);
+    std::shared_ptr<AdoMySqlStatement> own = std::move(pParsed.Own);
     // A query may outlive its connection, whose close dropped its statements: with none held it
     // does not reach the connection.
     if (mConnection && prepared)
         mConnection->Runner().FDropStatement(std::move(prepared));
+    if (mConnection && own)
+        mConnection->Runner().FDropStatement(std::move(own));
 }
 
 QSqlQuery& AdoQuery::FPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabase)
@@ -1036,6 +1063,14 @@ void AdoQuery::FOpen(bool pForward)
     // SQLite, whose driver prepares every statement alike; elsewhere a statement without
     // parameters is sent as text, and its values come back in the text protocol's types.
     const bool keep = !mSql.trimmed().isEmpty() && (!parsed.Occurrences.isEmpty() || mConnection->SqliteHandle() != nullptr);
+    // MariaDB: through the client library, prepared in the same round trip the first time and
+    // never reset, its rows read as the driver reads them.
+    if (keep && !mConnection->SqliteHandle() && mConnection->Driver() == AdoDriver::MariaDB
+        && FOpenMySql(parsed, database, progress)) {
+        if (watch)
+            watch->cEnd(true);
+        return;
+    }
     std::optional<adoOnceStatement> once;
     if (!keep) {
         once.emplace(mConnection, database);
@@ -1143,6 +1178,51 @@ void AdoQuery::FOpen(bool pForward)
     if (watch)
         watch->cEnd(true);
     FTakeResult(names, origins, metaTypes, std::move(rows));
+}
+
+bool AdoQuery::FOpenMySql(FParsedStatement& pParsed, QSqlDatabase& pDatabase, FReadProgressCalls& pProgress)
+{
+    const std::shared_ptr<FOwnRun> run = FOwnRunOf(pParsed, pDatabase);
+    if (!run)
+        return false;
+    run->Apart = pParsed.Apart;
+    run->Policy = int(pDatabase.driver()->numericalPrecisionPolicy());
+    // Off the interface thread the rows are read in the command's wait, and the read's own
+    // progress (the caller's, which takes the window's events) is not called from there.
+    if (!mConnection->Runner().FRowWaitsOn())
+        run->RowRead = [&pProgress] { pProgress.cRowRead(); };
+    try {
+        adoDriverRun(mConnection, [run] { return run->cRun(); }, adoReadLetGo(pParsed.Text));
+    } catch (const AdoError&) {
+        FDropPrepared(pParsed);
+        throw;
+    }
+    run->RowRead = {};
+    AdoMySqlStatement::Outcome& outcome = run->Outcome;
+    switch (outcome.Run) {
+    case AdoMySqlRun::Left:
+        return false;
+    case AdoMySqlRun::Failed: {
+        // A statement that failed is prepared afresh next time.
+        FDropPrepared(pParsed);
+        const QString text = outcome.Failure.Text.trimmed();
+        throw AdoError(FErrorText(outcome.Failure.Number, text.isEmpty() ? QStringLiteral("QMYSQL: Unable to execute statement") : text));
+    }
+    case AdoMySqlRun::Done:
+        break;
+    }
+    QStringList names;
+    std::vector<FColumnOrigin> origins(outcome.Columns.size());
+    std::vector<int> metaTypes;
+    for (size_t i = 0; i < outcome.Columns.size(); ++i) {
+        names << outcome.Columns[i].Name;
+        origins[i].NativeType = adoTypeOfMySqlColumn(outcome.Columns[i].TypeCode, outcome.Columns[i].MetaType);
+        metaTypes.push_back(outcome.Columns[i].MetaType);
+    }
+    if (!outcome.Result)
+        outcome.Rows.cReset(0);
+    FTakeResult(names, origins, metaTypes, std::move(outcome.Rows));
+    return true;
 }
 
 void AdoQuery::FOpenStreamed(QSqlDatabase& pDatabase, const AdoStatementLimits& pLimits, FReadProgressCalls& pProgress)

@@ -16,6 +16,7 @@
 #include <vector>
 
 struct sqlite3_stmt;
+class AdoMySqlStatement;
 class AdoStatementWatch;
 
 
@@ -129,6 +130,16 @@ public:
     // closes.
     void FStatementsDrop();
 
+    // MariaDB: runs the statements with parameters as Qt's driver runs them (its preparation in a
+    // round trip of its own, its reset before every execution), as every one ran before the query
+    // ran them through the client library itself: for a test that compares what the two give.
+    // Off by default.
+    void FSetDriverStatements(bool pDriver)
+    {
+        FStatementsDrop();
+        mDriverStatements = pDriver;
+    }
+
 private:
     // A statement text as parsed for the connection's driver, and once run with parameters, its
     // prepared form: a repeated statement (a save writing one row per object) is parsed and
@@ -149,6 +160,11 @@ private:
         std::vector<int> OccurrenceParams;
         // Shared with the connection's thread, which may still run it for a command given up.
         std::shared_ptr<QSqlQuery> Prepared;
+        // MariaDB: the statement prepared through the client library (AdoMySqlStatement), shared
+        // the same way; and whether its result's columns follow a marker, so that it is prepared
+        // apart (adoMarkerInResultColumns).
+        std::shared_ptr<AdoMySqlStatement> Own;
+        bool Apart = false;
         // Distinct for each statement the query parsed; never 0.
         quint64 Serial = 0;
         // For each name, the parameter it took over when SetSQL last came to this text from the
@@ -232,17 +248,29 @@ private:
     // driver binds and runs it (one step, then the statement is reset). False, with nothing
     // run, when a value is of a kind left to the driver; throws AdoError on failure.
     bool FExecSqlite(QSqlQuery& pQuery, const FParsedStatement& pParsed);
-    // The same for a prepared statement of MariaDB without a result, through the client library;
-    // sets the rows affected.
-    bool FExecMySql(QSqlQuery& pQuery, const FParsedStatement& pParsed);
+    // The same for a statement of MariaDB through the client library (AdoMySqlStatement), which
+    // prepares it in the same round trip the first time; sets the rows affected. False, with
+    // nothing run, where its values are of a kind left to the driver.
+    bool FExecMySql(FParsedStatement& pParsed, QSqlDatabase& pDatabase);
+    // MariaDB: reads the statement's result through the client library as Open does; false, with
+    // nothing run, where it is left to the driver.
+    bool FOpenMySql(FParsedStatement& pParsed, QSqlDatabase& pDatabase, FReadProgressCalls& pProgress);
+    // The statement's own preparation through the client library, made now when it has none; null
+    // where the connection gives no client handle.
+    AdoMySqlStatement* FOwnStatement(FParsedStatement& pParsed, QSqlDatabase& pDatabase);
+    // A run of the statement through the client library with its values copied in (it may end on
+    // the connection's thread after a command given up); null where it is left to the driver.
+    struct FOwnRun;
+    std::shared_ptr<FOwnRun> FOwnRunOf(FParsedStatement& pParsed, QSqlDatabase& pDatabase);
     // The values bound at the occurrences of the parsed statement, converted where a parameter
     // does not bind as stored (into pConverted, which holds them); false when one is of a kind
     // left to the driver.
     bool FBoundValues(const FParsedStatement& pParsed, std::vector<QVariant>& pConverted,
                       std::vector<const QVariant*>& pValues) const;
-    // Runs the prepared statement with its values bound, through the engine's own library where
-    // it can, and sets the rows affected (on SQLite from the changes since pBefore).
-    void FExecPrepared(QSqlQuery& pQuery, FParsedStatement& pParsed, qint64 pBefore);
+    // Runs the statement with its values bound, through the engine's own library where it can
+    // (else prepared by the driver), and sets the rows affected (on SQLite from the changes since
+    // pBefore).
+    void FExecPrepared(FParsedStatement& pParsed, QSqlDatabase& pDatabase, qint64 pBefore);
     // Whether a bound text ends in a blank (a space, tab or line end), which MariaDB cuts to fit
     // its column with a note instead of refusing it.
     bool FBindsTrailingBlank() const;
@@ -285,6 +313,7 @@ private:
     bool mEof = true;
     mutable std::vector<std::unique_ptr<FParsedStatement>> mParsed;
     bool mHoldsStatements = false;
+    bool mDriverStatements = false;
     bool mReadOnly = false;
     int mCommandTimeout = 0;
     ReadProgress mReadProgress;

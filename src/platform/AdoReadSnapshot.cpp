@@ -38,6 +38,28 @@ bool AdoReadSnapshot::cBegin(QString* pError)
             *pError = QStringLiteral("la conexión con el repositorio no está abierta");
         return false;
     }
+    if (mMain->Driver() == AdoDriver::MariaDB && !mMain->InTransaction()) {
+        // The session the last snapshot left, idle: it pays its transaction's start only. It is
+        // checked before use as any idle session (a lost one is found by its socket and comes
+        // back); one that fails to begin gives way to a new one, unless the user gave the wait up.
+        if (std::unique_ptr<AdoConnection> kept = mMain->cTakeSnapshotSession()) {
+            try {
+                kept->BeginReadSnapshot();
+                mOwn = std::move(kept);
+                mOwnsTransaction = true;
+                mActive = true;
+                return true;
+            } catch (const AdoError& error) {
+                kept->cCloseUnwaited();
+                kept.reset();
+                if (error.rowWaitGivenUp() || AdoConnection::cCommandGivenUp()) {
+                    if (pError)
+                        *pError = error.message();
+                    return false;
+                }
+            }
+        }
+    }
     if (mMain->Driver() != AdoDriver::SQLite && !mMain->InTransaction()) {
         auto own = std::make_unique<AdoConnection>();
         own->cCopySettings(*mMain);
@@ -91,11 +113,18 @@ bool AdoReadSnapshot::cRenew(QString* pError)
 void AdoReadSnapshot::cEnd()
 {
     if (mOwn) {
-        // The own session wrote nothing: its transaction ends with it, and what it still has under
-        // way (a read let go after a Cancelar, its stop) ends on its own thread, never waited for
-        // by the command.
         mActive = false;
         mOwnsTransaction = false;
+        // Kept for the next snapshot where it is idle: its transaction, which wrote nothing, ends
+        // behind on its own thread, nobody waiting for it.
+        if (mMain && mMain->cConnected() && mOwn->cConnected() && !mOwn->cRunsAside() && !mOwn->cLost()
+            && !AdoConnection::cCommandGivenUp()) {
+            mOwn->cRollbackUnwaited();
+            mMain->cKeepSnapshotSession(std::move(mOwn));
+            return;
+        }
+        // Else it ends with its session, and what it still has under way (a read let go after a
+        // Cancelar, its stop) ends on its own thread, never waited for by the command.
         mOwn->cCloseUnwaited();
         mOwn.reset();
         return;

@@ -12,7 +12,9 @@ class AdoConnection;
 // On a server the snapshot is a read-only transaction on a connection of its own, with the main
 // connection's settings: the main connection holds no transaction meanwhile, so its timers that
 // write (the model lock's and the presence row's ping, the autosave) run as at any other time
-// and the user's own lock never goes stale during a long read. On SQLite a second connection's
+// and the user's own lock never goes stale during a long read. That session is kept by the main
+// connection between the commands that take a snapshot (AdoConnection::cTakeSnapshotSession), so
+// that each pays only its transaction's start; one lost meanwhile gives way to a new one. On SQLite a second connection's
 // read lock would make every write of the main one wait and fail, so there the snapshot is a read
 // transaction of the main connection itself: the ticks that write wait for its end, as they wait
 // for any command's transaction, and nobody else takes a lock on the user's own file. A

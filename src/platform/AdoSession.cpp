@@ -244,38 +244,56 @@ QSqlDatabase AdoSession::FNewMariaDbDatabase(const AdoSessionSettings& pSettings
 bool AdoSession::FOpenMariaDb(const Opening& pOpening, QString* pError)
 {
     mDatabase = FNewMariaDbDatabase(mSettings, mConnectionName);
-    std::vector<std::pair<QString, bool>> setup{
+    // A value its column cannot hold whole is refused, never cut or replaced with a warning,
+    // whatever mode the server gives its sessions.
+    const QString strict = QStringLiteral("sql_mode = IF(FIND_IN_SET('STRICT_TRANS_TABLES', @@SESSION.sql_mode)"
+                                          " OR FIND_IN_SET('STRICT_ALL_TABLES', @@SESSION.sql_mode), @@SESSION.sql_mode,"
+                                          " CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'STRICT_TRANS_TABLES'))");
+    // The program sends sets of up to 500 ids in one IN list. Past 200 values the server guesses
+    // how many rows they match from its index statistics instead of looking, and statistics that
+    // lag behind the rows (a table just filled or emptied) turn such a statement into a scan of the
+    // whole table; looking costs a few microseconds a value. Only the plans change: a server
+    // without the setting keeps its own.
+    const QString dives = QStringLiteral("eq_range_index_dive_limit = 0");
+    // All three in one statement, each a round trip on a far server; where the server refuses it
+    // (one without the planner's setting) one by one, the last let fail.
+    // A snapshot's own session reads at the snapshot's level for the session, so that every later
+    // snapshot on it begins in one statement (SnapshotLevel): in the same statement by the level's
+    // MariaDB name, else in one of its own.
+    const bool snapshot = mSettings.SnapshotAtOpen && !mSettings.ReadOnly;
+    const QString together = QStringLiteral("SET NAMES utf8mb4, SESSION ") + strict + QStringLiteral(", SESSION ") + dives
+                             + (snapshot ? QStringLiteral(", SESSION tx_isolation = 'REPEATABLE-READ'") : QString());
+    const QString snapshotLevel = QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+    const std::vector<std::pair<QString, bool>> apart{
         {QStringLiteral("SET NAMES utf8mb4"), true},
-        // A value its column cannot hold whole is refused, never cut or replaced with a warning,
-        // whatever mode the server gives its sessions.
-        {QStringLiteral("SET SESSION sql_mode = IF(FIND_IN_SET('STRICT_TRANS_TABLES', @@SESSION.sql_mode)"
-                        " OR FIND_IN_SET('STRICT_ALL_TABLES', @@SESSION.sql_mode), @@SESSION.sql_mode,"
-                        " CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'STRICT_TRANS_TABLES'))"),
-         true},
-        // The program sends sets of up to 500 ids in one IN list. Past 200 values the server
-        // guesses how many rows they match from its index statistics instead of looking, and
-        // statistics that lag behind the rows (a table just filled or emptied) turn such a
-        // statement into a scan of the whole table; looking costs a few microseconds a value. Only
-        // the plans change: a server without the setting keeps its own.
-        {QStringLiteral("SET SESSION eq_range_index_dive_limit = 0"), false},
+        {QStringLiteral("SET SESSION ") + strict, true},
+        {QStringLiteral("SET SESSION ") + dives, false},
     };
+    std::vector<std::pair<QString, bool>> setup;
     // The connection's own: a session that comes back has them as the lost one had them, or none
     // at all (its work is not done without them).
     for (const QString& text : pOpening.Setup)
         setup.emplace_back(text, true);
-    if (mSettings.SnapshotAtOpen && !mSettings.ReadOnly) {
-        // As BeginReadSnapshot: the level for the next transaction only.
-        setup.emplace_back(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"), true);
+    if (snapshot)
         setup.emplace_back(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"), true);
-    }
     // The open holds its own copy of the database and sets its session up in the same step, off the
     // interface thread: one given up ends on its own, settings and all, after this connection has
     // gone on. What it met is told through a text of its own for the same reason.
     auto failure = std::make_shared<QString>();
-    auto connect = [database = mDatabase, setup, failure]() mutable {
+    auto connect = [database = mDatabase, together, apart, snapshot, snapshotLevel, setup, failure]() mutable {
         if (!database.open())
             return false;
         QSqlQuery query(database);
+        if (!AdoStatementWatch::cExec(nullptr, query, together)) {
+            std::vector<std::pair<QString, bool>> each = apart;
+            if (snapshot)
+                each.emplace_back(snapshotLevel, true);
+            for (const auto& [text, needed] : each)
+                if (!AdoStatementWatch::cExec(nullptr, query, text) && needed) {
+                    *failure = kfgAdoErrorText(query.lastError());
+                    return false;
+                }
+        }
         for (const auto& [text, needed] : setup)
             if (!AdoStatementWatch::cExec(nullptr, query, text) && needed) {
                 *failure = kfgAdoErrorText(query.lastError());

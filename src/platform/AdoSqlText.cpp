@@ -198,6 +198,43 @@ AdoSqlMarkers adoParseMarkers(const QString& pSql, bool pBackslashEscapes)
     return result;
 }
 
+bool adoMarkerInResultColumns(const QString& pText)
+{
+    const std::vector<AdoSqlPart> parts = adoSqlParts(pText, true, true, true);
+    const qsizetype n = pText.size();
+    std::vector<bool> code(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i)
+        code[i] = parts[i] == AdoSqlPart::Code;
+    // For each open parenthesis (and the statement itself), whether a SELECT's list stands there.
+    std::vector<bool> inList{false};
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = pText[i];
+        if (parts[size_t(i)] == AdoSqlPart::Comment) {
+            if (c == u'/' && i + 2 < n && pText[i + 1] == u'*' && pText[i + 2] == u'!')
+                return true;
+            continue;
+        }
+        if (!code[size_t(i)])
+            continue;
+        if (c == u'(') {
+            inList.push_back(false);
+        } else if (c == u')') {
+            if (inList.size() > 1)
+                inList.pop_back();
+        } else if (c == u'?') {
+            if (std::find(inList.begin(), inList.end(), true) != inList.end())
+                return true;
+        } else if (keywordAt(pText, code, i, QLatin1String("SELECT"))) {
+            inList.back() = true;
+            i += 5;
+        } else if (keywordAt(pText, code, i, QLatin1String("FROM"))) {
+            inList.back() = false;
+            i += 3;
+        }
+    }
+    return false;
+}
+
 QString adoAccessToSqlite(const QString& pSql)
 {
     QString sql = pSql;

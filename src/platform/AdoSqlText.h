@@ -49,6 +49,13 @@ AdoSqlMarkers adoParseMarkers(const QString& pSql, bool pBackslashEscapes = fals
 // calls LEFT( and RIGHT( become VIMO_LEFT( and VIMO_RIGHT( (SQLite keeps those words for joins).
 QString adoAccessToSqlite(const QString& pSql);
 
+// Whether a '?' marker stands in the columns of a result (MySQL lexis): in the list of a SELECT,
+// up to its FROM, at its own depth or inside a parenthesis of it (a subquery there included), and
+// anywhere after a comment the server runs ("/*!"), whose contents this reading does not follow.
+// A prepared statement's result columns then take the types its preparation guesses for the
+// markers, which the types of its execution need not be.
+bool adoMarkerInResultColumns(const QString& pText);
+
 // Why a statement may not run on a read-only connection, in the user's words; empty when it may.
 // Only one query runs: its first word must be SELECT or WITH (after blanks, comments and opening
 // parentheses), and a ';' may only close it. On MySQL (pMySql), where the text is read with the

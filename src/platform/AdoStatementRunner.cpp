@@ -334,7 +334,7 @@ void AdoStatementRunner::FPostLayerWork(std::function<void()> pWork)
     mLetGo = true;
 }
 
-void AdoStatementRunner::FDropStatement(std::shared_ptr<QSqlQuery> pStatement)
+void AdoStatementRunner::FDropStatement(std::shared_ptr<void> pStatement)
 {
     if (!pStatement)
         return;

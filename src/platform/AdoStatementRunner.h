@@ -121,9 +121,9 @@ public:
     // Every call that reaches the server from the layer (AdoConnection::FServerRun): through
     // FRunWaitingForRows where FRowWaitsOn, else on this thread.
     bool FServerRun(const std::function<bool()>& pRun, bool pLayer, AdoLetGo pLetGo, bool pInTransaction);
-    // Frees a statement where no statement of the connection's thread runs beside it: here when
-    // that thread is idle, else on it, after its work.
-    void FDropStatement(std::shared_ptr<QSqlQuery> pStatement);
+    // Frees a statement (the driver's query or the client library's own) where no statement of the
+    // connection's thread runs beside it: here when that thread is idle, else on it, after its work.
+    void FDropStatement(std::shared_ptr<void> pStatement);
 
     // Work of a statement let go (FRunWaitingForRows) still runs or waits on the connection's
     // thread.

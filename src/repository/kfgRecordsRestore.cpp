@@ -52,9 +52,10 @@ int kfgDeleteDuplicateObjOcc(AdoQuery* pListQuery, AdoQuery* pWorkQuery, const Q
 {
     if (pListQuery == nullptr || pWorkQuery == nullptr || pListQuery == pWorkQuery)
         return -1;
-    int deleted = 0;
+    std::vector<Occurrence> rows;
+    QStringList alike;
     // The size is part of the order, so equal rows are always read one after another.
-    const bool ok = kfgRunInTransaction(pWorkQuery, [&]() {
+    const auto readRows = [&]() {
         if (!kfgQueryOpen(pListQuery,
                           QStringLiteral("SELECT ObjectOccID, ObjectID, ModelID, PositionX, PositionY, SizeX, SizeY FROM "
                                          "dbObjectOcc WHERE ModelID IN (SELECT DISTINCT ModelID FROM dbModel WHERE "
@@ -62,7 +63,6 @@ int kfgDeleteDuplicateObjOcc(AdoQuery* pListQuery, AdoQuery* pWorkQuery, const Q
                                          " ORDER BY ObjectID, ModelID, PositionX, PositionY, SizeX, SizeY"),
                           {{QStringLiteral("DatabaseID"), pDatabaseId}}))
             return false;
-        std::vector<Occurrence> rows;
         const int count = pListQuery->RecordCount();
         pListQuery->First();
         for (int row = 0; row < count; ++row) {
@@ -72,10 +72,29 @@ int kfgDeleteDuplicateObjOcc(AdoQuery* pListQuery, AdoQuery* pWorkQuery, const Q
             pListQuery->Next();
         }
         // Only occurrences with an equal one beside them can go; deleting one changes no connector.
-        QStringList alike;
         for (std::size_t row = 0; row < rows.size(); ++row)
             if ((row > 0 && rows[row].sameAs(rows[row - 1])) || (row + 1 < rows.size() && rows[row].sameAs(rows[row + 1])))
                 alike.append(rows[row].Id);
+        return true;
+    };
+    // Inside a running transaction the unit is a savepoint, two round trips on a server around a
+    // read that mostly finds nothing alike: the rows are read first, in that same transaction, and
+    // the unit holds only the deletion.
+    const bool readFirst = pWorkQuery->Connection() && pWorkQuery->Connection()->InTransaction();
+    if (readFirst) {
+        try {
+            if (!readRows())
+                return -1;
+        } catch (...) {
+            return -1;
+        }
+        if (alike.isEmpty())
+            return 0;
+    }
+    int deleted = 0;
+    const bool ok = kfgRunInTransaction(pWorkQuery, [&]() {
+        if (!readFirst && !readRows())
+            return false;
         if (alike.isEmpty())
             return true;
         const QSet<QString> used = usedByConnectors(pWorkQuery, alike);

@@ -252,10 +252,12 @@ TEST(CommandGivenUp, ADialogGivenUpStaysOpenWithWhatWasTypedAndSaysItWasCancelle
     const std::vector<givenUpCase> cases = {
         {"new model", false, [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("G1"))); }, givenUpNewModel,
          [](lockWaitWorld& w) { return countOf(w, kModels); }, [](const QString& b, const QString& a) { return oneMore(b, a); },
-         nullptr, "Entrega"},
+         // It and the new group are done within 2.5 s on that server now (a read is one round trip):
+         // given up late in their work, at 1.8 s and 1.2 s.
+         nullptr, "Entrega", true, {90, 1800}},
         {"new group", false, [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("D1"))); }, givenUpNewGroup,
          [](lockWaitWorld& w) { return countOf(w, kGroups); }, [](const QString& b, const QString& a) { return oneMore(b, a); },
-         nullptr, "Compras"},
+         nullptr, "Compras", true, {90, 1200}},
         // The properties of the open model, and of another one while M1 stays open with a change.
         {"properties of the open model", true, [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("M1"))); },
          givenUpModelProperties, [description](lockWaitWorld& w) { return w.read(description.arg(QStringLiteral("M1"))); },
@@ -383,7 +385,9 @@ TEST(CommandGivenUp, ACopyExportOrBackupGivenUpMakesNothingAndSaysItWasCancelled
         {"methodology's save", false, {},
          [](lockWaitWorld& w, givenUpHand& h) { givenUpMethodologySave(w, h, QStringLiteral("Tarea revisada")); },
          [](lockWaitWorld& w) { return w.read(QStringLiteral("SELECT Description FROM dbObjectType WHERE ObjectType = 190")); },
-         [](const QString&, const QString& a) { return changedTo(a, QStringLiteral("Tarea revisada")); }},
+         [](const QString&, const QString& a) { return changedTo(a, QStringLiteral("Tarea revisada")); }, nullptr, nullptr, true,
+         // Saved within 2.5 s on that server now: given up late at 1.8 s.
+         {90, 1800}},
         {"web site of the project", false,
          [](lockWaitWorld& w) {
              madeFile().clear();

@@ -181,7 +181,8 @@ TEST(CommandWait, ACommandThatPaintsItsProgressKeepsOneWindowAndItsCancelar)
          {deletionCase{nullptr, "G2", "actGroupDelete", -1, "0|0|0|0"}, deletionCase{nullptr, "G2", "actGroupDelete", 50, nullptr},
           deletionCase{nullptr, "G2", "actGroupDelete", 90, nullptr}, deletionCase{nullptr, "G2", "actGroupDelete", 2500, nullptr},
           deletionCase{"MDEL", "MDEL", "actModelOneDelete", -1, "1|0|0|1"},
-          deletionCase{"MDEL", "MDEL", "actModelOneDelete", 90, nullptr}}) {
+          // In the close's wait, which ends within 90 ms of the window now (one round trip a read).
+          deletionCase{"MDEL", "MDEL", "actModelOneDelete", 30, nullptr}}) {
         SCOPED_TRACE(std::string(c.Action) + (c.Opened ? " with a model open" : "")
                      + (c.ClickMs < 0 ? ", waited through" : ", given up at " + std::to_string(c.ClickMs) + " ms"));
         lockWaitWorld world(true, commandWaitDeletionContent);

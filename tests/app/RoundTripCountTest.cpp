@@ -61,8 +61,9 @@ struct rtGeneralLog
 
 // Opening a model from the explorer, moving a task and saving it: a statement on the wire is a
 // query or an execution in the log; a round trip is every logged command that has an answer (all
-// but the close of a prepared statement and the end of a session), but a COMMIT sent behind its
-// transaction's mark, in the mark's round trip.
+// but the close of a prepared statement and the end of a session), but for those sent behind
+// another before its answer came (a COMMIT behind its transaction's mark, an execution behind its
+// preparation).
 TEST(RoundTripCount, TheRelaysCountIsTheServersLog)
 {
     lockWaitWorld world(true);
@@ -89,8 +90,9 @@ TEST(RoundTripCount, TheRelaysCountIsTheServersLog)
     EXPECT_EQ(figures.Statements, logged.value(QStringLiteral("Query")) + logged.value(QStringLiteral("Execute")));
     EXPECT_EQ(figures.Prepares, logged.value(QStringLiteral("Prepare")));
     EXPECT_EQ(figures.Resets, logged.value(QStringLiteral("Reset stmt")));
-    // Only a commit goes behind its mark without waiting for the mark's answer.
-    EXPECT_EQ(figures.RoundTrips + figures.Pipelined, answered);
+    // A command sent behind another before its answer came is one round trip for both: only a
+    // COMMIT behind its mark and a direct execution behind its preparation go so.
+    EXPECT_EQ(figures.RoundTrips + figures.Pipelined, answered) << figures.Commands.join(u'\n').toStdString();
     for (const QString& text : figures.PipelinedTexts)
-        EXPECT_EQ(text, QStringLiteral("Query COMMIT"));
+        EXPECT_TRUE(text == QStringLiteral("Query COMMIT") || text.startsWith(QStringLiteral("Execute "))) << text.toStdString();
 }

@@ -389,5 +389,29 @@ TEST_P(DeletionModes, ARelationshipWhoseLastStayingOccurrenceARepairMarksGoesWit
 INSTANTIATE_TEST_SUITE_P(Backends, DeletionModes, ::testing::Values(Backend::SQLite, Backend::MariaDB),
                          backendParamName);
 
+// On a server the run's tables of marked rows live in the session: those a run that died left
+// there, holding another project's rows and another shape, are made anew, never read or added
+// to. The model mode deletes what it deletes on a fresh session, and Beta keeps everything.
+TEST(DeletionLeftovers, TheTablesALastRunLeftInTheSessionAreMadeAnew)
+{
+    DeleteWorld world(Backend::MariaDB);
+    ASSERT_TRUE(world.problem().isEmpty()) << world.problem().toStdString();
+    world.buildTwoProjects();
+    for (const char* table : {"dbGroup", "dbModel", "dbObject", "dbObjectOcc", "dbConnector", "dbConnectorOcc", "Gone"}) {
+        const QString name = QStringLiteral("kDeleteHeld_") + QLatin1String(table);
+        ASSERT_TRUE(world.exec(QStringLiteral("CREATE TEMPORARY TABLE %1 (Id VARCHAR(64), Exact VARBINARY(64), Stale INT)").arg(name)));
+        ASSERT_TRUE(world.exec(QStringLiteral("INSERT INTO %1 VALUES ('MB1', 'MB1', 1), ('GB1', 'GB1', 1), ('OB1', 'OB1', 1), "
+                                              "('SB1', 'SB1', 1), ('CB2', 'CB2', 1), ('XB2', 'XB2', 1)")
+                                   .arg(name)));
+    }
+    const ModeCase& model = kModeCases[2];
+    ASSERT_STREQ(model.Name, "model");
+    EXPECT_TRUE(runCase(world, model));
+    EXPECT_FALSE(world.dialog().FRolledBack);
+    EXPECT_EQ(world.census(), QString::fromLatin1(model.Census));
+    EXPECT_EQ(world.counters(), QString::fromLatin1(model.Counters));
+    EXPECT_EQ(world.integrityProblems(), QStringList());
+}
+
 }  // namespace
 }  // namespace deletetest

@@ -1,6 +1,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoStatementWatch.h"
 #include "repository/kfgRecords.h"
 
 #include "support/DbBackend.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlQuery>
 
 #include <functional>
 #include <memory>
@@ -375,6 +377,76 @@ TEST(AdoConnection, MariaDbWritersOfOneNameTakeTurnsUntilTheTransactionEnds)
     db.connection().BeginTrans();
     EXPECT_NO_THROW(db.connection().cSerialiseWriters(QStringLiteral("numbers"), QStringLiteral("dbItem")));
     db.connection().RollbackTrans();
+}
+
+// Every name a transaction took (a name, the work it says beside it, a name held with it) goes
+// when it ends, committed or rolled back, in one statement: another session then takes each.
+TEST(AdoConnection, MariaDbTheWritersNamesOfATransactionGoInOneStatement)
+{
+    vimotest::DbBackendConnection db(vimotest::DbBackend::MariaDB);
+    ASSERT_TRUE(db.problem().isEmpty()) << db.problem().toStdString();
+    AdoConnection other;
+    other.cCopySettings(db.connection());
+    QString problem;
+    ASSERT_TRUE(other.cOpen(&problem)) << problem.toStdString();
+    const QStringList names = {QStringLiteral("release-a"), QStringLiteral("release-a#2"), QStringLiteral("release-b"),
+                               QStringLiteral("release-held")};
+    const auto freeNames = [&] {
+        QStringList free;
+        for (const QString& name : names) {
+            QSqlQuery ask(other.database());
+            if (ask.exec(QStringLiteral("SELECT IS_FREE_LOCK(SHA1(CONCAT(DATABASE(), '.', '%1')))").arg(name)) && ask.next()
+                && ask.value(0).toInt() == 1)
+                free << name;
+        }
+        return free;
+    };
+    for (const bool commit : {true, false}) {
+        db.connection().BeginTrans();
+        db.connection().cSerialiseWriters(QStringLiteral("release-a"), QStringLiteral("dbItem"), AdoConnection::WriterWork::Deleting);
+        db.connection().cSerialiseWriters(QStringLiteral("release-b"), QStringLiteral("dbItem"), AdoConnection::WriterWork::Unsaid,
+                                          QString(), QStringLiteral("release-held"));
+        EXPECT_TRUE(freeNames().isEmpty()) << freeNames().join(u' ').toStdString();
+        QStringList releases;
+        adoSetStatementObserver([&](const AdoStatementEvent& pEvent) {
+            if (!pEvent.Returned && pEvent.Text.contains(QLatin1String("RELEASE_LOCK")))
+                releases << pEvent.Text;
+        });
+        if (commit)
+            db.connection().CommitTrans();
+        else
+            db.connection().RollbackTrans();
+        adoSetStatementObserver({});
+        EXPECT_EQ(releases.size(), 1) << (commit ? "commit: " : "rollback: ") << releases.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(freeNames(), names) << (commit ? "commit" : "rollback");
+    }
+}
+
+// A new session's own settings go in one statement (each is a round trip on a far server), and
+// the session has every one of them.
+TEST(AdoConnection, MariaDbASessionIsSetUpInOneStatement)
+{
+    vimotest::DbBackendConnection db(vimotest::DbBackend::MariaDB);
+    ASSERT_TRUE(db.problem().isEmpty()) << db.problem().toStdString();
+    AdoConnection other;
+    other.cCopySettings(db.connection());
+    QStringList sent;
+    adoSetStatementObserver([&](const AdoStatementEvent& pEvent) {
+        if (!pEvent.Returned)
+            sent << pEvent.Text;
+    });
+    QString problem;
+    const bool opened = other.cOpen(&problem);
+    adoSetStatementObserver({});
+    ASSERT_TRUE(opened) << problem.toStdString();
+    ASSERT_EQ(sent.size(), 1) << sent.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(sent[0].startsWith(QStringLiteral("SET NAMES utf8mb4, SESSION sql_mode"))) << sent[0].toStdString();
+    QSqlQuery ask(other.database());
+    ASSERT_TRUE(ask.exec(QStringLiteral("SELECT @@character_set_client, FIND_IN_SET('STRICT_TRANS_TABLES', @@sql_mode) > 0, "
+                                        "@@eq_range_index_dive_limit")) && ask.next());
+    EXPECT_EQ(ask.value(0).toString(), QStringLiteral("utf8mb4"));
+    EXPECT_EQ(ask.value(1).toInt(), 1);
+    EXPECT_EQ(ask.value(2).toInt(), 0);
 }
 
 TEST(AdoConnection, SqliteAccessFunctions)

@@ -81,3 +81,36 @@ TEST(AdoSqlText, AccessFormsForSqlite)
     for (const auto& c : cases)
         EXPECT_EQ(adoAccessToSqlite(QString::fromUtf8(c.sql)).toStdString(), c.sqlite) << c.sql;
 }
+
+// A marker shapes a result's column wherever it stands in a SELECT's list (inside a call or a
+// subquery there too), never in a FROM, WHERE, ON, ORDER or LIMIT after it, nor inside a quoted
+// literal, name or comment; a comment the server runs is taken as one that may.
+TEST(AdoSqlText, MarkerInResultColumnsIsFoundWhereItShapesAColumn)
+{
+    const struct
+    {
+        const char* Text;
+        bool InColumns;
+    } cases[] = {
+        {"SELECT ?", true},
+        {"SELECT a, COALESCE(b, ?) AS c FROM t", true},
+        {"SELECT (SELECT COUNT(*) FROM x WHERE y = ?) AS n FROM t", true},
+        {"SELECT a FROM t WHERE b = ? UNION SELECT ? FROM u", true},
+        {"SET STATEMENT max_statement_time=5 FOR SELECT ? FROM t", true},
+        {"SELECT EXTRACT(YEAR FROM ?) AS y FROM t", true},
+        {"SELECT a FROM t WHERE b = ?", false},
+        {"SELECT a FROM t INNER JOIN u ON u.k = t.k AND u.m = ? WHERE t.b IN (?, ?) ORDER BY a LIMIT ?", false},
+        {"SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE d = ?)", false},
+        {"SELECT a FROM (SELECT b AS a FROM u WHERE c = ?) d", false},
+        {"SELECT a, 'what?' AS q, `col?` FROM t WHERE b = ?", false},
+        {"SELECT a /* why? */ FROM t WHERE b = ?", false},
+        {"SELECT a, \"why?\" FROM t WHERE b = ?", false},
+        {"SELECT a FROM t WHERE b = ? -- what?", false},
+        {"SELECT a /*! , ? */ FROM t", true},
+        {"UPDATE t SET a = ? WHERE b = ?", false},
+        {"INSERT INTO t (a) SELECT ? FROM DUAL", true},
+        {"SELECT selected, fromage FROM t WHERE b = ?", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(adoMarkerInResultColumns(QString::fromUtf8(c.Text)), c.InColumns) << c.Text;
+}

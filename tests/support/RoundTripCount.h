@@ -38,8 +38,9 @@ public:
         int Prepares = 0;
         int Resets = 0;
         int Logins = 0;
-        // Commands that wait for an answer but went behind the one before, in its round trip
-        // (the commit's mark and its COMMIT), and their texts.
+        // Commands with an answer sent while the one before still waited (a COMMIT behind its
+        // transaction's mark, a preparation's execution sent with it): they cost no round trip of
+        // their own; and their texts.
         int Pipelined = 0;
         QStringList PipelinedTexts;
         qint64 BytesSent = 0;

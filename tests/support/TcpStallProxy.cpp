@@ -224,9 +224,15 @@ int TcpStallProxy::FPassesAt(const QByteArray& pBytes)
     if (mPassText.isEmpty() || !pBytes.contains(mPassText))
         return -1;
     int command = 0;
-    for (const QByteArray& payload : stallProxyPayloads(pBytes))
-        if (payload.contains(mPassText)) {
-            command = payload.isEmpty() ? 0 : int(static_cast<unsigned char>(payload.at(0)));
+    const std::vector<QByteArray> payloads = stallProxyPayloads(pBytes);
+    for (size_t i = 0; i < payloads.size(); ++i)
+        if (payloads[i].contains(mPassText)) {
+            command = payloads[i].isEmpty() ? 0 : int(static_cast<unsigned char>(payloads[i].at(0)));
+            // A direct execution: the preparation with its execution behind it (the statement
+            // named -1, the one just prepared), answered together; the answer to lose is theirs.
+            if (command == kStallProxyPrepare && i + 1 < payloads.size() && payloads[i + 1].size() >= 5
+                && payloads[i + 1].at(0) == kStallProxyExecute && stallProxyStatementId(payloads[i + 1]) == 0xFFFFFFFFu)
+                command = kStallProxyExecute;
             break;
         }
     mPassText.clear();
