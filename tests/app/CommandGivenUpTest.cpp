@@ -722,6 +722,8 @@ TEST(CommandGivenUp, AnAccountWindowGivenUpSaysItWasCancelled)
             givenUpSeen() = h.Kept;
         },
         givenUpSeenRows, [](const QString&, const QString& a) { return !a.isEmpty(); }));
+    // Its reads are a round trip each now: given up as soon as the window shows, as the views list.
+    cases.back().ClickMs = {0};
     {
         givenUpCase c = givenUpNamed(
             "password change", false, givenUpPasswordPrepare, givenUpPasswordChange,
