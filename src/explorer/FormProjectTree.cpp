@@ -1,6 +1,7 @@
 #include "explorer/FormProjectTree.h"
 
 #include "core/FormWriterWait.h"
+#include "core/kApplication.h"
 #include "core/kfgDeferWork.h"
 #include "explorer/kClassProcessExplorer.h"
 #include "platform/AdoConnection.h"
@@ -158,7 +159,9 @@ void TfrmProjectTree::showEvent(QShowEvent* pEvent)
     // that statement's wait, and waiting for its end would wait for ever.
     AdoConnection* connection = pQuery ? pQuery->Connection() : nullptr;
     mBusyAtShow = connection && (connection->cRunsAside() || connection->cWaitingForWriters());
-    tmrExecution->start();
+    // The build is a step of the command that showed the window (a click on a project, a copy's
+    // target, a refresh).
+    kApplication::cStartInThisWork(tmrExecution);
 }
 
 void TfrmProjectTree::FSetParameters(AdoQuery* pQuery, QTreeWidget* pTree, bool pFullBuild,

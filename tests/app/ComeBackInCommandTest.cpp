@@ -5,11 +5,18 @@
 // valid: the command is done, or told in one box in the user's words why not, and the program
 // goes on; under the sanitizer nothing is used after it was freed. Before, a paste of tasks with
 // their relationship whose read of the relationships came back used the collation the come-back
-// had freed, and the program ended.
+// had freed, and the program ended. The explorer's commands whose dialog runs their steps from a
+// timer of its own (the deletion, the defragmentation, the reorganisation; the read of the project
+// a copy wrote into) are the user's commands as well: before, their steps were taken for the
+// program's own work, which brings no session back, and said that the connection was lost.
 #include "CommandGivenUpHands.h"
 
+#include "app/FormMDI.h"
+#include "explorer/FormReorganize.h"
+#include "maintenance/FormDefrag.h"
 #include "platform/AdoStatementWatch.h"
 
+#include <QLabel>
 
 #include <atomic>
 #include <chrono>
@@ -50,9 +57,10 @@ struct comeBackCase
     const char* DoneBox = nullptr;
     // The layer brings the session back inside it: it reads on the user's connection outside a
     // transaction (a save does all its work in one, a document reads its own snapshot, an undo
-    // its rows inside its transaction), from the user's event (a dialog that runs its work from a
-    // timer of its own runs it as the program's own work, which repairs its connection itself).
+    // its rows inside its transaction).
     bool ComesBackInside = true;
+    // How the window tells the command done, past its boxes: "" when it does.
+    std::function<std::string(lockWaitWorld&)> Told = [](lockWaitWorld&) { return std::string(); };
 };
 
 // Drops the network as pCut says once the hand has begun the command.
@@ -161,6 +169,7 @@ void checkComeBack(const comeBackCase& pCase, const comeBackCut& pCut, bool pMus
         } else {
             EXPECT_TRUE(world.Boxes.isEmpty()) << boxes.toStdString();
         }
+        EXPECT_EQ(pCase.Told(world), std::string());
     } else {
         EXPECT_FALSE(pMustBeDone) << "not done though the session came back: " << boxes.toStdString();
         EXPECT_EQ(after, before) << "neither done nor undone";
@@ -225,6 +234,70 @@ void comeBackDeleteModel(lockWaitWorld& pWorld, givenUpHand& pHand)
     QApplication::processEvents();
 }
 
+// The repository of the given-up commands with a repository group GREP in the project D1 and the
+// fragment the defragmentation moves there: the definition OFRAG, which lies in the copy's source
+// project and is shown only on D1's model M2.
+void comeBackDefragContent(modelopentest::World& pWorld)
+{
+    givenUpContent(pWorld);
+    AdoQuery* q = &pWorld.first().services().qryMain;
+    const QString u = QStringLiteral("ana"), pc = QStringLiteral("pc");
+    ASSERT_TRUE(kfgInsertGroup(q, QStringLiteral("GREP"), QStringLiteral("VIMO_Objects_Repository"), QStringLiteral("D1"),
+                               QString(), u, pc));
+    ASSERT_TRUE(kfgInsertObject(q, QStringLiteral("OFRAG"), givenUpCopyId(u'G'), QStringLiteral("Facturar"), 190, QString(),
+                                QString(), u, pc, 2));
+    ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("SFRAG"), 190, QStringLiteral("OFRAG"), QStringLiteral("M2"), 96, 96, 160,
+                                80, 0, -1, -1, -1, u, pc, 1, 0));
+}
+
+// The repository of the given-up commands with a definition of D1 that no model shows: what the
+// reorganisation of the project deletes.
+void comeBackReorganizeContent(modelopentest::World& pWorld)
+{
+    givenUpContent(pWorld);
+    AdoQuery* q = &pWorld.first().services().qryMain;
+    ASSERT_TRUE(kfgInsertObject(q, QStringLiteral("OORPHAN"), QStringLiteral("G1"), QStringLiteral("Archivar"), 190, QString(),
+                                QString(), QStringLiteral("ana"), QStringLiteral("pc"), 2));
+}
+
+// A command of the project D1's popup in the explorer (a right click on its row, the popup's
+// button pButton), its question answered yes, and its dialog's pDone button clicked once it has run.
+template <typename Dialog>
+void comeBackFromProjectPopup(lockWaitWorld& pWorld, givenUpHand& pHand, const char* pButton, QPushButton* Dialog::*pDone)
+{
+    TfrmMDI& window = *pWorld.ana().Window;
+    if (!modelopentest::clickExplorerNode(window, QStringLiteral("D1"), Qt::RightButton))
+        throw std::runtime_error("no node D1");
+    auto* button = window.pnlSidebar_Explorer->findChild<QToolButton*>(QLatin1String(pButton));
+    if (!button || !button->isVisible() || !button->isEnabled())
+        throw std::runtime_error(std::string(pButton) + " is not offered");
+    modelopentest::QueuedAnswers answers;
+    answers.Default = true;
+    vimotest::onModalReady<Dialog>(
+        &window, [](Dialog* pDialog) { return pDialog->RunDone; },
+        [pDone](Dialog* pDialog) { QTest::mouseClick(pDialog->*pDone, Qt::LeftButton); });
+    pHand.Begin();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QApplication::processEvents();
+}
+
+// What the status line says once the project's popup command pText is done.
+std::string comeBackStatus(lockWaitWorld& pWorld, const char* pText)
+{
+    const QString status = pWorld.ana().Window->staPanels[4]->text();
+    return status == QStringLiteral("  %1: Project").arg(QString::fromUtf8(pText)) ? std::string()
+                                                                                    : "the status line says " + status.toStdString();
+}
+
+// Whether a node of the explorer named pName lies under pParent, at any depth.
+bool comeBackShownUnder(const QTreeWidgetItem* pParent, const QString& pName)
+{
+    for (int i = 0; pParent && i < pParent->childCount(); ++i)
+        if (pParent->child(i)->text(0) == pName || comeBackShownUnder(pParent->child(i), pName))
+            return true;
+    return false;
+}
+
 QString comeBackDeletionRows(lockWaitWorld& pWorld)
 {
     return pWorld.read(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM dbModel WHERE ModelID = 'MDEL'), '|', "
@@ -267,7 +340,41 @@ std::vector<comeBackCase> comeBackCommands()
     copy.Prepare = givenUpCopyPrepare;
     copy.Act = givenUpCopyModel;
     std::tie(copy.Rows, copy.Done) = counted(kComeBackModels, 1);
-    copy.ComesBackInside = false;
+    copy.Told = [](lockWaitWorld& w) {
+        return comeBackShownUnder(w.ana().node(QStringLiteral("D2")), QStringLiteral("Entrega"))
+                   ? std::string()
+                   : std::string("the explorer does not show the copy");
+    };
+
+    comeBackCase& move = add("the move of the open model to another group");
+    move.Content = givenUpMoveContent;
+    move.Prepare = givenUpMovePrepare;
+    move.Act = givenUpMoveModel;
+    move.Rows = [](lockWaitWorld& w) { return w.read(QStringLiteral("SELECT GroupID FROM dbModel WHERE ModelID = 'M2'")); };
+    move.Done = [](const QString&, const QString& a) { return a == QStringLiteral("G2"); };
+    move.Told = [](lockWaitWorld& w) {
+        const QTreeWidgetItem* moved = w.ana().node(QStringLiteral("M2"));
+        return moved && moved->parent() == w.ana().node(QStringLiteral("G2")) ? std::string()
+                                                                               : std::string("the explorer does not show the move");
+    };
+
+    comeBackCase& defrag = add("the defragmentation of the project");
+    defrag.Content = comeBackDefragContent;
+    defrag.Act = [](lockWaitWorld& w, givenUpHand& h) {
+        comeBackFromProjectPopup<TfrmDefrag>(w, h, "btnProjectDefrag", &TfrmDefrag::btnOK);
+    };
+    defrag.Rows = [](lockWaitWorld& w) { return w.read(QStringLiteral("SELECT GroupID FROM dbObject WHERE ObjectID = 'OFRAG'")); };
+    defrag.Done = [](const QString&, const QString& a) { return a == QStringLiteral("GREP"); };
+    defrag.Told = [](lockWaitWorld& w) { return comeBackStatus(w, "Proyecto desfragmentado"); };
+
+    comeBackCase& reorganize = add("the reorganisation of the project");
+    reorganize.Content = comeBackReorganizeContent;
+    reorganize.Act = [](lockWaitWorld& w, givenUpHand& h) {
+        comeBackFromProjectPopup<TfrmReorganize>(w, h, "btnProjectReorganize", &TfrmReorganize::btnClose);
+    };
+    reorganize.Rows = [](lockWaitWorld& w) { return w.read(QStringLiteral("SELECT COUNT(*) FROM dbObject WHERE ObjectID = 'OORPHAN'")); };
+    reorganize.Done = [](const QString&, const QString& a) { return a == QStringLiteral("0"); };
+    reorganize.Told = [](lockWaitWorld& w) { return comeBackStatus(w, "Proyecto reorganizado"); };
 
     comeBackCase& bpmn = add("a BPMN file imported into the empty model");
     bpmn.Prepare = [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("ME"))); };
@@ -313,7 +420,9 @@ std::vector<comeBackCase> comeBackCommands()
     deletion.Act = comeBackDeleteModel;
     deletion.Rows = comeBackDeletionRows;
     deletion.Done = [](const QString&, const QString& a) { return a == QStringLiteral("0|0|1"); };
-    deletion.ComesBackInside = false;
+    deletion.Told = [](lockWaitWorld& w) {
+        return w.ana().node(QStringLiteral("MDEL")) ? std::string("the explorer still shows the model") : std::string();
+    };
 
     comeBackCase& del = add("the deletion of a selected task");
     del.OpenModel = true;
@@ -370,7 +479,8 @@ TEST(ComeBackInCommand, ACommandWhoseNetworkDropsAfterItsFirstReadIsDoneOrTold)
 
 // Each command the network drops under once it has read outside a transaction: the next statement
 // finds the session gone, the layer brings it back in the middle of the command, and the command
-// is done as though nothing had happened.
+// is done as though nothing had happened, and told done (the explorer shows the copy, the move, the
+// deleted model gone; the status line names the project defragmented or reorganised).
 TEST(ComeBackInCommand, ACommandWhoseSessionComesBackInItsMiddleIsDone)
 {
     comeBackCut outside;
