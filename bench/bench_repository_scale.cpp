@@ -29,6 +29,7 @@
 #include "maintenance/kClassDefrag.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoStatementWatch.h"
+#include "support/TcpStallProxy.h"
 #include "repairs/kClassObjConsolidate.h"
 #include "repository/kfgRecords.h"
 #include "util/kClassNameKeys.h"
@@ -38,6 +39,7 @@
 #include "util/kfgSettings.h"
 
 #include <benchmark/benchmark.h>
+#include <atomic>
 
 #include <QAction>
 #include <QApplication>
@@ -772,6 +774,70 @@ void BM_ColorTheme(benchmark::State& pState, ScaleEngine pEngine)
     scaleCounters(pState);
 }
 
+// The same theme across a far network: the program's connection reaches the server through the
+// tests' relay, which holds every chunk VIMO_BENCH_FAR_DELAY_MS (100 by default) each way, so that
+// a round trip takes twice that, as a team's server across a country does. One round of "VIMO
+// Legacy" over the copy's occurrences, given "VIMO Neo" first (and given it back after), untimed,
+// with the relay's delay off. Statements counts what the run sent, OccurrencesWritten
+// the rows it wrote, Windows the windows of occurrences it committed.
+void BM_ColorThemeFar(benchmark::State& pState)
+{
+    ScaleCopy* copy = scaleThemeCopy(pState, ScaleEngine::MariaDB);
+    if (!copy)
+        return;
+    kClassMainServices& services = *copy->Services;
+    kClassVimoDatabase& database = services.VimoDatabase;
+    AdoConnection& connection = *services.pConnection;
+    const QString host = connection.Server();
+    const int port = connection.Port();
+    vimotest::TcpStallProxy relay(host, port);
+    if (!relay.problem().isEmpty()) {
+        vimoBenchFail(pState, relay.problem().toStdString());
+        return;
+    }
+    const auto through = [&](const QString& pHost, int pPort) {
+        connection.cSetServer(pHost);
+        connection.cSetPort(pPort);
+        QString problem;
+        if (!connection.cOpen(&problem))
+            return problem.isEmpty() ? QStringLiteral("the connection did not open") : problem;
+        return QString();
+    };
+    if (const QString problem = through(relay.host(), relay.port()); !problem.isEmpty()) {
+        vimoBenchFail(pState, problem.toStdString());
+        return;
+    }
+    // The occurrences hold "VIMO Neo" whatever ran on the copy before (BM_ColorTheme alternates).
+    if (!database.cColorThemeApply(nullptr, true, true)) {
+        vimoBenchFail(pState, "the copy's colours were not set: " + database.ColorTheme.LastError.toStdString());
+        return;
+    }
+    relay.delay(qEnvironmentVariableIsSet("VIMO_BENCH_FAR_DELAY_MS") ? qEnvironmentVariableIntValue("VIMO_BENCH_FAR_DELAY_MS") : 100);
+    std::atomic<qint64> statements{0};
+    adoSetStatementObserver([&](const AdoStatementEvent& pEvent) {
+        if (!pEvent.Returned && pEvent.Connection == &connection)
+            ++statements;
+    });
+    bool applied = true;
+    for (auto _ : pState)
+        applied = database.cColorThemeApplyLegacy(nullptr, true, true);
+    adoSetStatementObserver({});
+    pState.counters["Statements"] = benchmark::Counter(double(statements.load()));
+    pState.counters["OccurrencesWritten"] = benchmark::Counter(double(database.ColorTheme.WrittenRows));
+    pState.counters["Windows"] = benchmark::Counter(double(database.ColorTheme.WrittenWindows));
+    relay.delay(0);
+    const QString lastError = database.ColorTheme.LastError;
+    const bool restored = database.cColorThemeApply(nullptr, true, true);
+    through(host, port);
+    if (!applied) {
+        vimoBenchFail(pState, "the theme was not applied: " + lastError.toStdString());
+        return;
+    }
+    if (!restored)
+        vimoBenchFail(pState, "the copy's colours were not given back");
+    scaleCounters(pState);
+}
+
 // A first-level model of the first project without a sub-level, of 130 to 170 objects: its
 // number in the project.
 int scaleSavedModel()
@@ -845,6 +911,16 @@ void BM_ColorThemeBesideSave(benchmark::State& pState, ScaleEngine pEngine)
     if (!ready) {
         saver.kill();
         saver.waitForFinished(10000);
+        // Its own words when it said none: the end of what it wrote to stderr.
+        if (failure.isEmpty()) {
+            QFile errors(copy->Folder.filePath(QStringLiteral("saver-err.txt")));
+            if (errors.open(QIODevice::ReadOnly))
+                failure = QString::fromUtf8(errors.readAll().right(600));
+            failure += QStringLiteral(" (exit %1, %2; %3)")
+                           .arg(saver.exitCode())
+                           .arg(saver.exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed") : QStringLiteral("ended"))
+                           .arg(saver.arguments().join(u' '));
+        }
         vimoBenchFail(pState, "the other program did not open its model: " + failure.toStdString());
         return;
     }
@@ -1054,6 +1130,7 @@ BENCHMARK_CAPTURE(BM_ProcessReportWizard, MariaDBMidway, ScaleEngine::MariaDB, f
 BENCHMARK_CAPTURE(BM_FindByName, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_ColorTheme, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
 BENCHMARK_CAPTURE(BM_ColorThemeBesideSave, MariaDB, ScaleEngine::MariaDB)->Apply(scaleMariaDb);
+BENCHMARK(BM_ColorThemeFar)->ArgName("large")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RestoreAuditRepair, MariaDB, ScaleEngine::MariaDB)->Apply(scaleStatementMariaDb);
 BENCHMARK_CAPTURE(BM_RestoreAuditRepairAnalysed, MariaDB, ScaleEngine::MariaDB)->Apply(scaleStatementMariaDb);
 

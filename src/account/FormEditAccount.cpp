@@ -379,7 +379,9 @@ int TfrmEditAccount::FCountUsers(const QString& pUserID, const QString& pExcept)
 
 void TfrmEditAccount::FShowNotSaved(const QString& pWhat, const QString& pReason)
 {
-    kfgMessageError(pReason.isEmpty() ? pWhat + u'.' : pWhat + QStringLiteral(":\r\n\r\n") + pReason + u'.');
+    // A connection that went took nothing of the account with it: the user may save again.
+    const QString after = pReason == kfgAdoLostReason() ? QStringLiteral("; nada fue grabado.") : QStringLiteral(".");
+    kfgMessageError(pReason.isEmpty() ? pWhat + u'.' : pWhat + QStringLiteral(":\r\n\r\n") + pReason + after);
 }
 
 void TfrmEditAccount::FShowUserExists()

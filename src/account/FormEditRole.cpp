@@ -4,6 +4,7 @@
 #include "account/kfgAdminWindows.h"
 #include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
+#include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/TDateTime.h"
@@ -468,6 +469,7 @@ bool TfrmEditRole::FWriteRight(bool pCreate)
     bool written = false;
     int rightId = cRightID;
     QString failure;
+    AdoError refusal{QString()};
     AdoConnection* connection = query->Connection();
     const quint64 busy = connection ? connection->FWritersBusyCount() : 0;
     const bool committed = kfgRunSerialised(
@@ -514,7 +516,7 @@ bool TfrmEditRole::FWriteRight(bool pCreate)
             written = param.cExec() && param.cRowsAffected() == 1;
             return written;
         },
-        &failure, AdoConnection::WriterWork::AssigningViews);
+        &failure, AdoConnection::WriterWork::AssigningViews, nullptr, &refusal);
     for (const QString& text : std::exchange(mHeld, {}))
         kfgMessageInfo(text);
     if (refused && failure.isEmpty())
@@ -528,7 +530,13 @@ bool TfrmEditRole::FWriteRight(bool pCreate)
     // Where the wait for another user's work on the views stopped it, its words say so in place
     // of the editor's own.
     const bool waited = connection && connection->FWritersBusyCount() != busy;
-    kfgMessageInfo(waited ? connection->FWritersBusyText() : FFailureText(pCreate));
+    // A connection that went says so: nothing was written (or, its commit's answer lost, it is not
+    // known whether it was).
+    if (!waited && refusal.connectionLost())
+        kfgMessageInfo(FFailureText(pCreate) + QStringLiteral(":\r\n\r\n") + kfgAdoUserReason(refusal)
+                       + (refusal.commitUnknown() ? QStringLiteral(".") : QStringLiteral("; nada fue grabado.")));
+    else
+        kfgMessageInfo(waited ? connection->FWritersBusyText() : FFailureText(pCreate));
     return false;
 }
 

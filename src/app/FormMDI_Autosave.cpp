@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -56,6 +57,10 @@ private:
     kClassMainServices& FServices;
 };
 
+// The refresh of the presence and of the open model's lock on a connection and a thread of its
+// own (kClassWritersWaitPing); pDone is told on the interface thread whether the server answered.
+void autosaveRefreshAside(TfrmMDI& pWindow, const std::function<void(bool pAnswered)>& pDone);
+
 }  // namespace
 
 void TfrmMDI::FAutosaveInstall()
@@ -75,6 +80,14 @@ void TfrmMDI::tmrAutosaveTimer()
         FAutosavePastWait();
         return;
     }
+    // Under a box the user answers, on a server, the presence and the lock are kept fresh over a
+    // connection of their own, on a thread of their own, as during a command's wait: the tick's
+    // own statements under the box give way after a second (a server slower than that never saw
+    // them), and a tick left for after the box waits for it, minutes maybe. The tick's presence
+    // below still tells a connection lost, asked about once the box has closed.
+    const bool boxOnServer = kfgBoxStands() && Services.pConnection && Services.pConnection->Driver() == AdoDriver::MariaDB;
+    if (boxOnServer)
+        autosaveRefreshAside(*this, [](bool) {});
     if (AutosaveDeferred)
         return;
     const auto again = [this] {
@@ -119,6 +132,9 @@ void TfrmMDI::tmrAutosaveTimer()
             return;
         }
     }
+    // The lock was kept fresh aside; the save waits for a tick without a box.
+    if (boxOnServer)
+        return;
     auto* window = qobject_cast<TfrmModel*>(Services.pModelWindow);
     if (!window) {
         AutosaveUnsavedTicks = 0;
@@ -171,27 +187,40 @@ void TfrmMDI::FWritersWaitPing()
     // by whoever opens the model, and his presence row be swept. So the wait keeps both fresh,
     // on a connection of its own: nothing of it joins the waiting command, whose rollback keeps
     // it and whose commit does not depend on it, and it only refreshes times this user holds;
-    // the save waits for the command's end as every tick does. The connection is made off the
-    // interface thread, so that a server that does not answer holds neither the wait window's
-    // painting nor its "Cancelar".
-    AdoConnection* connection = Services.pConnection;
+    // the save waits for the command's end as every tick does.
+    autosaveRefreshAside(*this, [](bool pAnswered) {
+        if (TfrmWriterWait* wait = kfgWriterWaitWindow())
+            wait->cServerSilent(!pAnswered);
+    });
+}
+
+namespace {
+
+void autosaveRefreshAside(TfrmMDI& pWindow, const std::function<void(bool pAnswered)>& pDone)
+{
+    // The connection is made off the interface thread, so that a server that does not answer
+    // holds neither the window's painting nor its clicks (the wait window's "Cancelar", a box's
+    // answer).
+    kClassMainServices& services = pWindow.Services;
+    AdoConnection* connection = services.pConnection;
     if (!connection)
         return;
-    if (!WritersWaitPing)
-        WritersWaitPing = std::make_unique<kClassWritersWaitPing>();
-    WritersWaitPing->OnThread = OnWritersWaitPingThread;
-    kClassWritersWaitPing::Ping ping{Services.CurrentUserID, QString(), QString(), QString()};
-    if (auto* window = qobject_cast<TfrmModel*>(Services.pModelWindow); window && window->LockHeld)
-        ping = {Services.CurrentUserID, window->ModelID, window->LockUser, window->LockMachine};
+    if (!pWindow.WritersWaitPing)
+        pWindow.WritersWaitPing = std::make_unique<kClassWritersWaitPing>();
+    pWindow.WritersWaitPing->OnThread = pWindow.OnWritersWaitPingThread;
+    kClassWritersWaitPing::Ping ping{services.CurrentUserID, QString(), QString(), QString()};
+    if (auto* window = qobject_cast<TfrmModel*>(services.pModelWindow); window && window->LockHeld)
+        ping = {services.CurrentUserID, window->ModelID, window->LockUser, window->LockMachine};
     // A refresh still under way from an earlier tick is left to end: the ticks do not pile up.
-    WritersWaitPing->cStart(*connection, kfgWaitPingSeconds(), ping, this,
-                            [](bool pAnswered, const QString& pProblem) {
-                                if (!pAnswered)
-                                    kfgLogWarning(QStringLiteral("FWritersWaitPing: ") + pProblem);
-                                if (TfrmWriterWait* wait = kfgWriterWaitWindow())
-                                    wait->cServerSilent(!pAnswered);
-                            });
+    pWindow.WritersWaitPing->cStart(*connection, kfgWaitPingSeconds(), ping, &pWindow,
+                                    [pDone](bool pAnswered, const QString& pProblem) {
+                                        if (!pAnswered)
+                                            kfgLogWarning(QStringLiteral("FWritersWaitPing: ") + pProblem);
+                                        pDone(pAnswered);
+                                    });
 }
+
+}  // namespace
 
 bool TfrmMDI::FConnectionLost()
 {

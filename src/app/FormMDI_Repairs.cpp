@@ -17,6 +17,7 @@
 #include "repairs/kClassRepositoryRepair.h"
 #include "repairs/kToolsStatements.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
@@ -504,7 +505,9 @@ namespace {
 
 // A repair of every model: refused while another user edits any model, and run after another
 // command of every model (kSetCommand); models opened meanwhile open read-only. The open model is
-// saved before and loaded again after, the rows repaired before a failure kept.
+// saved before and loaded again after, the rows repaired before a failure kept. A repair that
+// stopped (its hold of the repository lost, given up in its wait, refused) says so in the user's
+// words once its hold is let go, before the model is loaded again.
 void repairEveryModel(TfrmMDI& pWindow, const std::function<void(kClassRepositoryRepair&)>& pRepair)
 {
     try {
@@ -524,24 +527,22 @@ void repairEveryModel(TfrmMDI& pWindow, const std::function<void(kClassRepositor
             pWindow.FShowStatusNoLog(pText);
             pWindow.staPanels[4]->repaint();
         };
+        QString stopped;
         try {
             pRepair(repair);
         } catch (const std::exception& error) {
-            // A run that lost its hold says so below, once.
-            if (!run.cHoldLost()) {
-                run.cEnd();
-                repairError(cursor, repairErrorText(error));
-            }
+            kfgLogError(QStringLiteral("repairEveryModel: ") + repairErrorText(error));
+            stopped = run.cStopText(error);
         }
-        const bool lost = run.cHoldLost();
         run.cEnd();
         cursor.release();
+        if (!stopped.isEmpty())
+            kfgMessageError(stopped);
         pWindow.FRepairReload(reload);
-        // A repair that lost the repository to the others on the way says that it stopped there.
-        if (lost)
-            kfgMessageError(kSetCommand::cHoldLostText());
     } catch (const std::exception& error) {
-        kfgMessageError(repairErrorText(error));
+        kfgLogError(QStringLiteral("repairEveryModel: ") + repairErrorText(error));
+        kfgMessageError(QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n La reparación no pudo completarse: ") + kfgCommandStopReason(error)
+                        + QStringLiteral(" "));
     }
 }
 

@@ -390,10 +390,14 @@ bool TfrmMDI::FQueriesAttach()
         for (AdoQuery* query : Services.cSharedQueries()) {
             Services.FQueryBind(query);
             query->Close();
-            query->SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbDatabase"));
-            query->Open();
-            query->Close();
         }
+        // The nine share the one connection: one read of the projects' table proves it and the
+        // repository for all of them. A read of each cost a far server nine times its round trips
+        // at every start and reconnection.
+        AdoQuery* proof = &Services.qryMain;
+        proof->SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbDatabase"));
+        proof->Open();
+        proof->Close();
         return true;
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));

@@ -2,6 +2,7 @@
 #include "app/kClassWritersWaitPing.h"
 #include "app/kfgProgramEntry.h"
 #include "core/kApplication.h"
+#include "platform/AdoRunHold.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,9 +12,10 @@ int main(int argc, char** argv)
     kApplication app(argc, argv);
     // The program takes no command-line arguments; any that are given change nothing.
     const int exitCode = kfgProgramEntry();
-    // A refresh of the presence that a silent server still holds is not waited for: the program
-    // ends without taking down the libraries under it, which it would still touch.
-    if (kClassWritersWaitPing::cLeftRunning() > 0) {
+    // A refresh of the presence, or the end of a set command's hold, that a silent server still
+    // holds is not waited for: the program ends without taking down the libraries under it, which
+    // it would still touch.
+    if (kClassWritersWaitPing::cLeftRunning() > 0 || AdoRunHold::cLeftRunning() > 0) {
         std::fflush(nullptr);
         std::_Exit(exitCode);
     }

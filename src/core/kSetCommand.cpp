@@ -7,6 +7,7 @@
 #include "platform/AdoParam.h"
 #include "platform/AdoRunHold.h"
 #include "repository/kModelLock.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 
 namespace {
@@ -81,10 +82,12 @@ QString kSetCommand::cBegin()
 void kSetCommand::FTakeOverStaleLocks(AdoQuery& pQuery)
 {
     // The lock is cleared in this user's name: the holder's keep finds another name on the row.
+    // One the explorer swept still names its program, which would take it back when it wakes.
     const QString sql = QStringLiteral("UPDATE dbModel SET FlagOpen=0, LastChangeUser=:User, LastChangeMachine=:Machine "
-                                       "WHERE FlagOpen=1 AND (LastChangeDate IS NULL OR %1) "
+                                       "WHERE FlagOpen IN (1, %2) AND (LastChangeDate IS NULL OR %1) "
                                        "AND NOT (COALESCE(LastChangeUser,'')=:User AND COALESCE(LastChangeMachine,'')=:Machine)")
-                            .arg(kfgModelLockStaleSql(&pQuery));
+                            .arg(kfgModelLockStaleSql(&pQuery))
+                            .arg(kModelLockSwept);
     pQuery.SetSQL(sql);
     pQuery.ParamByName(QStringLiteral("User"))->SetValue(mServices.UserName);
     pQuery.ParamByName(QStringLiteral("Machine"))->SetValue(mServices.MachineName);
@@ -110,6 +113,23 @@ QString kSetCommand::cHoldLostText()
     return QStringLiteral(" OPERACIÓN DETENIDA \r\n \r\n Este programa dejó de responder al repositorio tanto tiempo \r\n \r\n "
                           "que otros usuarios pudieron volver a trabajar en los modelos. \r\n \r\n La operación se detuvo: "
                           "lo escrito hasta entonces se conserva, \r\n \r\n el resto de los modelos no se cambió ");
+}
+
+QString kSetCommand::cGivenUpText()
+{
+    return QStringLiteral(" OPERACIÓN CANCELADA \r\n \r\n La operación se canceló mientras esperaba al repositorio. \r\n \r\n "
+                          "Lo escrito hasta entonces se conserva, \r\n \r\n el resto de los modelos no se cambió ");
+}
+
+QString kSetCommand::cStopText(const std::exception& pError) const
+{
+    const auto* database = dynamic_cast<const AdoError*>(&pError);
+    if (cHoldLost() || (database && database->runHoldLost()))
+        return cHoldLostText();
+    if (kfgCommandGivenUp(pError))
+        return cGivenUpText();
+    return QStringLiteral(" OPERACIÓN DETENIDA \r\n \r\n La operación se detuvo: ") + kfgCommandStopReason(pError)
+           + QStringLiteral(". \r\n \r\n Lo escrito hasta entonces se conserva, \r\n \r\n el resto de los modelos no se cambió ");
 }
 
 QString kSetCommand::cRunningWork(AdoConnection& pConnection)

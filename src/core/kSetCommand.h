@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <memory>
 
 class AdoQuery;
@@ -35,6 +36,11 @@ public:
     // tells the user (cHoldLostText) what stayed written.
     bool cHoldLost() const;
     static QString cHoldLostText();
+    // The user gave the run up in its wait window: it wrote nothing from then on.
+    static QString cGivenUpText();
+    // The box of a run that pError stopped, in the user's words: its hold lost (cHoldLostText),
+    // given up (cGivenUpText), or the repository's reason; what the run wrote before stays.
+    QString cStopText(const std::exception& pError) const;
 
     // The work of a set command that runs on the repository of pConnection now, in the words
     // after "Otro usuario del repositorio"; empty while none runs, or when the repository cannot

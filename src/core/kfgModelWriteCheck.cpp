@@ -145,10 +145,12 @@ QString kfgModelsInUseRefusal(kClassMainServices& pServices, AdoQuery* pQuery)
     try {
         // The lock rule of kfgModelsWriteRefusal over every model in one read: set, with a time
         // not older than the stale limit, and naming another user or machine. The names are
-        // compared here, as there.
-        const QString sql = QStringLiteral("SELECT ModelID, Name, LastChangeUser, LastChangeMachine FROM dbModel WHERE FlagOpen = 1 "
+        // compared here, as there. A fresh lock the explorer swept (another program of the
+        // holder's name and machine read the project) is its program's still: it takes it back.
+        const QString sql = QStringLiteral("SELECT ModelID, Name, LastChangeUser, LastChangeMachine FROM dbModel WHERE FlagOpen IN (1, %2) "
                                            "AND LastChangeDate IS NOT NULL AND NOT (%1) ORDER BY ModelID")
-                                .arg(kfgModelLockStaleSql(pQuery));
+                                .arg(kfgModelLockStaleSql(pQuery))
+                                .arg(kModelLockSwept);
         if (!kfgQueryOpen(pQuery, sql))
             return kWriteCheckReadFailed;
         QString refusal;

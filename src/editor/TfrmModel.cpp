@@ -1109,13 +1109,14 @@ std::vector<size_t> TfrmModel::FStackPositions(bool pConnectorsToo, std::vector<
     return positions;
 }
 
-bool TfrmModel::cStackByZOrder(bool pConnectorsToo)
+bool TfrmModel::cStackByZOrder(bool pConnectorsToo, bool pMark)
 {
     std::vector<comTObj*> stacked;
     FControlsReorder(FStackPositions(pConnectorsToo, &stacked));
     // The header has no row to write.
-    for (comTObj* object : stacked)
-        object->cPositionChanged = !cIsAutoHeader(object);
+    if (pMark)
+        for (comTObj* object : stacked)
+            object->cPositionChanged = !cIsAutoHeader(object);
     // The order is now the one a placement's stacking starts from.
     FStackForget();
     FStack.Known = pConnectorsToo;

@@ -147,8 +147,9 @@ public:
     // Brings every object whose cZOrder lies strictly inside -99999..99999 to the front in
     // ascending cZOrder (equal values in control order), then, with pConnectorsToo, every
     // connector in control order, in one sort. Each object so stacked is marked with
-    // cPositionChanged; when there was one, Changed is set and a repaint asked for, and true.
-    bool cStackByZOrder(bool pConnectorsToo);
+    // cPositionChanged (unless pMark is false: the load, whose z-orders the rows hold); when there
+    // was one, Changed is set and a repaint asked for, and true.
+    bool cStackByZOrder(bool pConnectorsToo, bool pMark = true);
     // The same stacking with connectors, after a placement: where the window knows its order is
     // the one the last such stacking made, and only a few objects changed since, only those that
     // stand out of place move and are marked; else as cStackByZOrder(true). True when an object
@@ -463,9 +464,10 @@ public:
     comTCxn* FCxnCreateNew(comTObj* pOrigin, int pOriginDock, comTObj* pDestiny, int pDestinyDock, eCxnType pType,
                            const QString& pName, int pHotSpotPercent, int pPathType, bool pSnap, bool pAvoidOverlap);
     // A write of the window that the repository refused because another program held the file
-    // past the wait keeps that reason (kfgAdoBusyNote) for the command that made it: the command
-    // tells it once its transaction has ended and it has left nothing of itself, in a box; a
-    // refusal for any other reason keeps nothing. The command forgets an older one as it starts.
+    // past the wait (kfgAdoBusyNote), or that lost the connection, keeps its box for the command
+    // that made it: the command tells it once its transaction has ended and it has left nothing of
+    // itself; a refusal for any other reason keeps nothing. The command forgets an older one as it
+    // starts.
     void FBusyRefusalKeep(const AdoError& pRefusal);
     void FBusyRefusalForget() { FBusyUntold.clear(); }
     void FBusyRefusalTell();

@@ -249,13 +249,20 @@ bool TfrmModel::FSelectionDelete()
                 cInvalidate();
             } else {
                 result = false;
-                // Given up in its wait, the box says so; where another writer held the file past
-                // the wait, it says that.
+                // Given up in its wait, or its connection lost, the box says so; where another
+                // writer held the file past the wait, it says that. A commit whose answer was lost
+                // and could not be settled is told as not known.
                 const bool givenUp = kfgCommandGivenUp() || kfgCommandGivenUp(refusal);
-                kfgMessageWarning(QStringLiteral(" GERENCIAMENTO DEL OBJETO \r\n \r\n No fue posible eliminar \r\n \r\n "
-                                                 "los objetos seleccionados: nada fue eliminado ")
-                                  + (givenUp ? QStringLiteral("\r\n \r\n ") + kfgCommandStopReason(refusal) + u' '
-                                             : kfgAdoBusyNote(refusal)));
+                if (refusal.commitUnknown())
+                    kfgMessageWarning(QStringLiteral(" GERENCIAMENTO DEL OBJETO \r\n \r\n Los objetos seleccionados siguen en "
+                                                     "la ventana: \r\n \r\n ")
+                                      + kfgAdoUserReason(refusal) + QStringLiteral(". "));
+                else
+                    kfgMessageWarning(
+                        QStringLiteral(" GERENCIAMENTO DEL OBJETO \r\n \r\n No fue posible eliminar \r\n \r\n "
+                                       "los objetos seleccionados: nada fue eliminado ")
+                        + (givenUp || refusal.connectionLost() ? QStringLiteral("\r\n \r\n ") + kfgCommandStopReason(refusal) + u' '
+                                                               : kfgAdoBusyNote(refusal)));
             }
         }
         if (kept)

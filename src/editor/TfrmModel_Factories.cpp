@@ -337,18 +337,25 @@ comTObj* TfrmModel::FOccurrenceCreate(const QString& pObjectID, eObjType pOccTyp
 
 void TfrmModel::FBusyRefusalKeep(const AdoError& pRefusal)
 {
-    if (const QString busy = kfgAdoBusyNote(pRefusal); !busy.isEmpty())
-        FBusyUntold = busy;
+    // The refusals a user can do something about: another writer of the file, and the connection
+    // lost (nothing written, or its commit's answer lost where that could not be settled).
+    if (pRefusal.commitUnknown())
+        FBusyUntold = QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El modelo quedó como estaba en la ventana: \r\n \r\n ")
+                      + kfgAdoUserReason(pRefusal) + QStringLiteral(". ");
+    else if (pRefusal.connectionLost())
+        FBusyUntold = QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n Nada fue grabado: \r\n \r\n ") + kfgAdoLostReason()
+                      + QStringLiteral("; el modelo quedó como estaba. ");
+    else if (const QString busy = kfgAdoBusyNote(pRefusal); !busy.isEmpty())
+        FBusyUntold = QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó el cambio: \r\n \r\n "
+                                     "el modelo quedó como estaba. ")
+                      + busy;
 }
 
 void TfrmModel::FBusyRefusalTell()
 {
     if (FBusyUntold.isEmpty())
         return;
-    const QString busy = std::exchange(FBusyUntold, QString());
-    kfgMessageError(QStringLiteral(" ERROR DEL SISTEMA \r\n \r\n El repositorio no aceptó el cambio: \r\n \r\n "
-                                   "el modelo quedó como estaba. ")
-                    + busy);
+    kfgMessageError(std::exchange(FBusyUntold, QString()));
 }
 
 void TfrmModel::FCxnDecisionRenamer(comTObj* pDecision, QString& pName)

@@ -141,6 +141,8 @@ struct TfrmModel::PasteRun
     QString RefusedReason;
     // Begun again after a deadlock: the methodology's boxes were shown by the first run.
     bool Again = false;
+    // The commit's answer was lost, and whether it committed could not be learnt.
+    bool Unknown = false;
 
     QString Key(const QString& pID) const { return Collation ? Collation->cKey(pID) : pID; }
 };
@@ -364,6 +366,11 @@ bool TfrmModel::cPasteEnd(bool pTell)
             } catch (const AdoError& error) {
                 kfgLogError(QStringLiteral("The rows of a paste were refused: ") + error.message());
                 written = false;
+                // A commit whose answer was lost was settled as not written (or not known): the
+                // user learns that the connection went, not that the repository refused.
+                if (error.connectionLost())
+                    run->RefusedReason = kfgCommandStopReason(error);
+                run->Unknown = error.commitUnknown();
             }
         }
         // Rolls back what was not committed.
@@ -400,8 +407,14 @@ bool TfrmModel::cPasteEnd(bool pTell)
     if (FBatch == 0)
         FNames.reset();
     cManyEnd();
-    // The transaction has ended: a box now holds no lock of the repository.
-    if (!written && run->RefusedReason == kfgAdoGivenUpReason()) {
+    // The transaction has ended: a box now holds no lock of the repository. A paste given up, or
+    // whose connection went, says so; one the repository refused says why.
+    if (!written && run->Unknown) {
+        FPasteUntold = QStringLiteral(" OBJETOS NO PEGADOS \r\n \r\n La ventana no muestra los objetos pegados: \r\n \r\n ")
+                       + run->RefusedReason + QStringLiteral(". ");
+        if (pTell)
+            cPasteRefusalTell();
+    } else if (!written && (run->RefusedReason == kfgAdoGivenUpReason() || run->RefusedReason == kfgAdoLostReason())) {
         FPasteUntold = QStringLiteral(" OBJETOS NO PEGADOS \r\n \r\n Nada fue pegado: \r\n \r\n ") + run->RefusedReason
                        + QStringLiteral(" \r\n \r\n Puede pegarlos de nuevo ");
         if (pTell)

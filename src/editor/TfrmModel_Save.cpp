@@ -68,6 +68,22 @@ const QString kSaveRefused =
 // A save the user gave up in its wait.
 const QString kSaveGivenUp = QStringLiteral("Nada fue grabado: ") + kfgAdoGivenUpReason();
 
+// Why a save that met a failure wrote nothing: the connection lost (the repository not reached, or
+// the save's transaction gone with its session) is told as such, not as a refusal; one whose
+// commit's answer was lost and could not be settled says that it is not known.
+QString saveFailure(const std::exception& pError)
+{
+    const auto* error = dynamic_cast<const AdoError*>(&pError);
+    if (error && error->commitUnknown())
+        return (error->rowWaitGivenUp() ? QStringLiteral("La grabación se canceló con los cambios ya enviados al repositorio")
+                                        : QStringLiteral("Se perdió la conexión con el repositorio mientras grababa los cambios"))
+               + QStringLiteral(", y no pudo saberse si quedaron grabados: los cambios siguen en la ventana; puede grabarlos de "
+                                "nuevo");
+    if (error && error->connectionLost())
+        return QStringLiteral("Nada fue grabado: ") + kfgAdoLostReason() + QStringLiteral(". Inténtelo de nuevo");
+    return kSaveRefused;
+}
+
 const QString kSaveCloseQuestion = QStringLiteral(" \r\n \r\n ¿Cerrar el modelo sin grabar los cambios?");
 
 // On a server, up to this many rows of a table go as an UPDATE each; more go as a set (a read of
@@ -243,6 +259,7 @@ bool TfrmModel::cDBModelSave()
             AdoConnection* connection = query->Connection();
             quint64 ends = 0;
             bool scopeGivenUp = false;
+            AdoError refusal{QString()};
             // A save the server made a deadlock's victim wrote nothing: it is written again, its
             // rows still in the window, a few times with a short pause before the user is told.
             AdoWholeRun whole(connection);
@@ -329,7 +346,7 @@ bool TfrmModel::cDBModelSave()
                     for (const int r : missing)
                         missingCxns.push_back(cxnsWritten.at(r));
                     return missingObjects.empty() && missingCxns.empty();
-                }));
+                }, &refusal));
             });
             if (saved) {
                 for (comTObj* object : objects)
@@ -342,11 +359,23 @@ bool TfrmModel::cDBModelSave()
                     OnStatusText(StatusText);
                 return true;
             }
+            // A commit whose answer was lost and could not be settled (the user's Cancelar while it
+            // was, too) may have written: told so, whatever else.
+            if (refusal.commitUnknown()) {
+                SaveFailure = saveFailure(refusal);
+                return false;
+            }
             // The user gave the save up in its wait: every statement since failed, the lock's
             // refresh and a look at the model's row alike, and nothing was written. That is the
             // whole of why.
             if (scopeGivenUp || kfgCommandGivenUp()) {
                 SaveFailure = kSaveGivenUp;
+                return false;
+            }
+            // The connection went (before the save reached the repository, or with the save's
+            // transaction, or with its commit's answer): nothing was written, or not known.
+            if (refusal.connectionLost()) {
+                SaveFailure = saveFailure(refusal);
                 return false;
             }
             if (connection && connection->FServerEnds() != ends) {
@@ -383,7 +412,7 @@ bool TfrmModel::cDBModelSave()
                 return false;
             }
             if (missingObjects.empty() && missingCxns.empty()) {
-                SaveFailure = kSaveRefused;
+                SaveFailure = saveFailure(refusal);
                 return false;
             }
             QString names;
@@ -423,7 +452,8 @@ bool TfrmModel::cDBModelSave()
         return false;
     } catch (const std::exception& error) {
         kfgLogError(QString::fromUtf8(error.what()));
-        SaveFailure = kfgCommandGivenUp(error) ? kSaveGivenUp : kSaveRefused;
+        const auto* refused = dynamic_cast<const AdoError*>(&error);
+        SaveFailure = kfgCommandGivenUp(error) && !(refused && refused->commitUnknown()) ? kSaveGivenUp : saveFailure(error);
         return false;
     } catch (...) {
         kfgLogError(QStringLiteral("Unexpected error on TfrmModel::cDBModelSave"));

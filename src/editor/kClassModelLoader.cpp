@@ -17,6 +17,7 @@
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoQuery.h"
 #include "repository/kModelLock.h"
+#include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgFields.h"
 #include "util/kfgGeometry.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -105,6 +107,75 @@ constexpr int kLoaderProgressFrom = 91;
 // Milliseconds a server has, once the user gave the lock's wait up, to show that it still answers
 // before the opening goes on read-only: a silent one would have the read-only reads wait for it.
 constexpr int kLoaderGivenUpAnswerMs = 120;
+
+// The loader's bands of z-orders, in the order of the layers they stack (pools, lanes, group,
+// titles and shapes, everything else): each numbers its objects from its start, below the next
+// band's; an object outside -99999..99999 is not stacked.
+constexpr int kLoaderBands = 5;
+constexpr int kLoaderBandStarts[kLoaderBands] = {101, 401, 701, 1001, 3001};
+constexpr int kLoaderBandEnds[kLoaderBands] = {401, 701, 1001, 3001, 99999};
+
+int loaderBand(int pLayer)
+{
+    switch (pLayer) {
+    case olPools: return 0;
+    case olLanes: return 1;
+    case olGroup: return 2;
+    case olTitlesAndShapes: return 3;
+    default: return 4;
+    }
+}
+
+// An object of a band as read, with the z-order its row holds (Known false: NULL).
+struct LoaderStacked
+{
+    comTObj* Object;
+    bool Known;
+    int Stored;
+};
+
+// The objects of one band pBand, in the order read (their rows' z-orders ascending), numbered from the
+// band's start. Where the rows' own z-orders lie inside the band, none twice, they stack the
+// objects as those numbers do, and the objects keep them: a save has nothing of theirs to write.
+// Otherwise the band's new numbers stand, and each object whose row holds another is marked, so
+// that its save writes the number the window stacks it by.
+void loaderKeepStoredZOrders(const std::vector<LoaderStacked>& pObjects, int pBand)
+{
+    bool kept = true;
+    for (size_t i = 0; i < pObjects.size() && kept; ++i) {
+        const LoaderStacked& entry = pObjects[i];
+        kept = entry.Known && entry.Stored >= kLoaderBandStarts[pBand] && entry.Stored < kLoaderBandEnds[pBand]
+               && (i == 0 || entry.Stored > pObjects[i - 1].Stored);
+    }
+    for (const LoaderStacked& entry : pObjects) {
+        if (kept)
+            entry.Object->cZOrder = entry.Stored;
+        else if (!entry.Known || entry.Stored != entry.Object->cZOrder)
+            entry.Object->cPositionChanged = true;
+    }
+}
+
+// Whether the window shows the occurrence otherwise than its row holds it, so that its save must
+// write the row: a place before the work area's margin, which the window moves into it; a size off
+// the grid, which it snaps, or a title's, which is its text's; a lane's head; a name hidden or placed
+// other than the row says. A value the row leaves to the type or the definition (a size, a lane or
+// a format colour of -1 or none, an empty font, a name's side or hiding of NULL) is shown as that
+// default and stays so in the row until the user changes the occurrence: its format is the row's
+// wherever the row holds one.
+bool loaderShownOtherwise(comTObj& pObject, double pZoom, const QPoint& pScroll, const QPoint& pStoredPlace,
+                          const QSize& pStoredSize, const AdoField* pLane, const AdoField* pHideName, const AdoField* pNameSide)
+{
+    if (pObject.cGetLogicalPosition(pScroll.x(), pScroll.y(), pZoom) != pStoredPlace)
+        return true;
+    const QSize shown = pObject.cObjOccType == 81 ? pObject.cTitleModelSize() : QSize(pObject.cMetaWidth, pObject.cMetaHeight);
+    if (pStoredSize.width() > 0 && pStoredSize.height() > 0 && shown != pStoredSize)
+        return true;
+    if (!pLane->IsNull() && loaderInt(pLane) >= 0 && pObject.cMetaLane != loaderInt(pLane))
+        return true;
+    if (!pHideName->IsNull() && loaderInt(pHideName) != (pObject.cDisplayName ? 0 : 1))
+        return true;
+    return !pNameSide->IsNull() && loaderInt(pNameSide) != int(pObject.cNamePosition());
+}
 
 void loaderShowProgress(int pPosition)
 {
@@ -440,7 +511,9 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
     if (!query->Eof()) {
         // Each band of layers numbers its objects from its own start: pools, lanes, group,
         // titles and shapes, everything else.
-        int bandPools = 101, bandLanes = 401, bandGroup = 701, bandTitles = 1001, bandOther = 3001;
+        int bandNext[kLoaderBands] = {kLoaderBandStarts[0], kLoaderBandStarts[1], kLoaderBandStarts[2],
+                                      kLoaderBandStarts[3], kLoaderBandStarts[4]};
+        std::vector<LoaderStacked> stacked[kLoaderBands];
         kClassStream stream;
         QImage picture;
         int progress = 0;
@@ -469,24 +542,21 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
         const AdoField* const colLink3 = column("Link3");
         const AdoField* const colStatus = column("Status");
         const AdoField* const colFlagHideName = column("FlagHideName");
+        const AdoField* const colZOrder = column("ZOrder");
         for (query->First(); !query->Eof(); query->Next()) {
             const eObjType objectType = eObjType(loaderStrictInt(colObjectType, "ObjectType"));
             const int storedOccType = loaderInt(colOccType);
             const eObjType occType = storedOccType >= 1 ? eObjType(storedOccType) : objectType;
-            int zorder = 0;
-            switch (kfgGetObjLayer(eObjType(storedOccType))) {
-            case olPools: zorder = bandPools++; break;
-            case olLanes: zorder = bandLanes++; break;
-            case olGroup: zorder = bandGroup++; break;
-            case olTitlesAndShapes: zorder = bandTitles++; break;
-            default: zorder = bandOther++; break;
-            }
+            const int band = loaderBand(kfgGetObjLayer(eObjType(storedOccType)));
+            const int zorder = bandNext[band]++;
             const int namePosition = colOccNamePos->IsNull() ? loaderInt(colNamePosition) : loaderInt(colOccNamePos);
             kObjFormat format;
             kfgReadObjFormat(format, formatColumns);
             kfgObjFormatDefaults(format, methodology, objectType, occType);
-            const int width = kfgSnapToGrid(loaderStrictInt(colSizeX, "SizeX"), 16);
-            const int height = kfgSnapToGrid(loaderStrictInt(colSizeY, "SizeY"), 16);
+            const int storedWidth = loaderStrictInt(colSizeX, "SizeX");
+            const int storedHeight = loaderStrictInt(colSizeY, "SizeY");
+            const int width = kfgSnapToGrid(storedWidth, 16);
+            const int height = kfgSnapToGrid(storedHeight, 16);
             const int lane = kfgSnapToGrid(loaderInt(colSizeLane), 16);
             const bool hasPicture = stream.cLoadImage(query, QStringLiteral("BlobImage"), picture);
             const int positionX = loaderStrictInt(colPositionX, "PositionX");
@@ -503,6 +573,7 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
                 hasPicture ? &picture : nullptr);
             if (!object)
                 throw LoaderFailure("Could not add an object control");
+            stacked[band].push_back({object, !colZOrder->IsNull(), loaderInt(colZOrder)});
             // A stored position inside the work area stays exact: the client position went through
             // the zoom's rounding.
             if (positionX >= 35 && positionY >= 35 && positionX + object->cMetaWidth <= 31965
@@ -524,11 +595,16 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
             // holds a size snapped to the grid, which its first draw would change under them.
             if (occType == 81)
                 object->cFitTextSize();
+            if (loaderShownOtherwise(*object, window->Zoom, QPoint(scrollLeft, scrollTop), QPoint(positionX, positionY),
+                                     QSize(storedWidth, storedHeight), colSizeLane, colFlagHideName, colOccNamePos))
+                object->cPositionChanged = true;
             progress += 2;
             loaderShowProgress(progress);
             keepLock();
         }
         query->Close();
+        for (int band = 0; band < kLoaderBands; ++band)
+            loaderKeepStoredZOrders(stacked[band], band);
 
         if (!kfgQueryOpenForward(
                 query,
@@ -560,13 +636,23 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
             connector->cShowFTE =
                 (connector->cFlagQuantity || connector->cFlagFTE || connector->cFlagProbability) && pServices.ShowFTE;
             connector->cHintBuild();
+            // Routed as it is shown: docks or a hot spot the route gave otherwise than the row holds
+            // are the relationship's now, which its save writes.
+            if (connector->cOriginDock != loaderInt(query->Fields(6)) || connector->cDestinyDock != loaderInt(query->Fields(7))
+                || connector->cHotSpotPercent() != loaderInt(query->Fields(8))
+                || connector->cNamePosition() != loaderInt(query->Fields(9)))
+                connector->cPositionChanged = true;
             loaderShowProgress(progress + ++row);
             keepLock();
         }
         query->Close();
     }
 
-    TfrmModel::FApplyZOrder(window);
+    // Stacked by z-order as FApplyZOrder stacks them, but unmarked: the rows hold every z-order the
+    // window kept, and those it numbered anew are marked above. Marking all had the first save
+    // after every open write every row of the model (729 KB of a model of 2,001 objects for one
+    // move), its z-orders and the colours its rows leave to the type alike.
+    window->cStackByZOrder(true, false);
     keepLock();
 
     if (objectCount == 0)

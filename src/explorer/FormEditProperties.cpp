@@ -36,6 +36,12 @@ QString kfgEditWriteFailedText(const QString& pReason)
         return kEditWriteFailedText;
     if (pReason == kfgAdoGivenUpReason())
         return QStringLiteral(" GRABACIÓN CANCELADA \r\n \r\n Nada fue grabado: \r\n \r\n ") + pReason + u' ';
+    // The connection went before the work was written (its commit's answer included, settled as
+    // not written), or while it was, and whether it was could not be learnt.
+    if (pReason == kfgAdoLostReason())
+        return QStringLiteral(" GRABACIÓN INTERRUMPIDA \r\n \r\n Nada fue grabado: \r\n \r\n ") + pReason + u' ';
+    if (pReason == kfgAdoUnknownReason() || pReason == kfgAdoUnknownReason(true))
+        return QStringLiteral(" GRABACIÓN INTERRUMPIDA \r\n \r\n ") + pReason.left(1).toUpper() + pReason.mid(1) + u' ';
     return QStringLiteral(" EXCEPCIÓN DE SISTEMA \r\n \r\n Sistema no puede \r\n \r\n grabar las modificaciones: \r\n \r\n ")
            + pReason + u' ';
 }

@@ -9,6 +9,7 @@
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
 #include "platform/TDateTime.h"
+#include "repository/kModelLock.h"
 #include "security/kClassUserWorking.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -28,6 +30,7 @@
 #include <memory>
 #include <stdexcept>
 #include <optional>
+#include <vector>
 
 TfrmProjectTree* frmProjectTree = nullptr;
 
@@ -85,6 +88,24 @@ QTreeWidgetItem* kfgExplorerNodeAdd(QTreeWidget* pTree, QTreeWidgetItem* pParent
     kfgExplorerNodeSetImage(node, pModelType);
     return node;
 }
+
+namespace {
+
+// The group nodes of a project from its groups' rows (id, name), the objects' repository group left
+// out; how many were placed.
+int ptPlaceGroups(QTreeWidget* pTree, QTreeWidgetItem* pProjectNode, const std::vector<std::pair<QString, QString>>& pRows)
+{
+    int count = 0;
+    for (const auto& [id, name] : pRows) {
+        if (name == kRepositoryGroupName)
+            continue;
+        kfgExplorerNodeAdd(pTree, pProjectNode, 0, id, name);
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
 
 TfrmProjectTree::TfrmProjectTree(QWidget* pParent)
     : QDialog(pParent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -187,15 +208,20 @@ bool TfrmProjectTree::cBuildTreeInitial(bool pAllProjects)
     pTree->clear();
     bool ok = true;
     try {
-        QString sql = QStringLiteral("SELECT DatabaseID, Name FROM dbDatabase");
-        if (pAllProjects) {
-            ptOpen(pQuery, sql);
-        } else {
-            const QString now = ptDateText(QDateTime::currentDateTime());
-            sql += QStringLiteral(" WHERE DatabaseID IN (SELECT DISTINCT DatabaseID FROM dbUserDatabase"
-                                  " WHERE UserID=:UserID AND DateSince<=:DateSince AND DateUntil>=:DateUntil)");
-            ptOpen(pQuery, sql, {{"UserID", UserID}, {"DateSince", now}, {"DateUntil", now}});
-        }
+        // A statement over every project, or over those of the user's views now; pJoin joins the
+        // views' condition to it.
+        const QString now = ptDateText(QDateTime::currentDateTime());
+        const auto openOverProjects = [&](const QString& pSql, const QString& pJoin) {
+            if (pAllProjects)
+                ptOpen(pQuery, pSql);
+            else
+                ptOpen(pQuery,
+                       pSql + pJoin
+                           + QStringLiteral("DatabaseID IN (SELECT DISTINCT DatabaseID FROM dbUserDatabase"
+                                            " WHERE UserID=:UserID AND DateSince<=:DateSince AND DateUntil>=:DateUntil)"),
+                       {{"UserID", UserID}, {"DateSince", now}, {"DateUntil", now}});
+        };
+        openOverProjects(QStringLiteral("SELECT DatabaseID, Name FROM dbDatabase"), QStringLiteral(" WHERE "));
         int count = pQuery->RecordCount();
         if (count > MaxProjects) {
             kfgShowPlainMessage(QStringLiteral("Excessive quantity of projects - Limit is ") + QString::number(MaxProjects));
@@ -212,8 +238,14 @@ bool TfrmProjectTree::cBuildTreeInitial(bool pAllProjects)
             projects.push_back(node);
             pQuery->Next();
         }
+        // The first groups of every project in one read, as FAddGroups reads one project's: a
+        // read a project cost a far server its round trips for each at every start.
+        openOverProjects(QStringLiteral("SELECT DatabaseID, GroupID, Name FROM dbGroup WHERE GroupLevel=1"), QStringLiteral(" AND "));
+        QHash<QString, std::vector<std::pair<QString, QString>>> groupsOf;
+        for (pQuery->First(); !pQuery->Eof(); pQuery->Next())
+            groupsOf[pQuery->Fields(0)->AsString()].emplace_back(pQuery->Fields(1)->AsString(), pQuery->Fields(2)->AsString());
         for (QTreeWidgetItem* project : projects)
-            FAddGroups(project);
+            GroupCount += ptPlaceGroups(pTree, project, groupsOf.value(kfgTreeNodeID(project)));
         pTree->sortItems(0, Qt::AscendingOrder);
     } catch (const std::exception& error) {
         ok = false;
@@ -342,13 +374,7 @@ int TfrmProjectTree::FAddGroups(QTreeWidgetItem* pProjectNode)
     rows.reserve(static_cast<size_t>(pQuery->RecordCount()));
     for (pQuery->First(); !pQuery->Eof(); pQuery->Next())
         rows.emplace_back(pQuery->Fields(0)->AsString(), pQuery->Fields(1)->AsString());
-    int count = 0;
-    for (const auto& [id, name] : rows) {
-        if (name == kRepositoryGroupName)
-            continue;
-        kfgExplorerNodeAdd(pTree, pProjectNode, 0, id, name);
-        ++count;
-    }
+    const int count = ptPlaceGroups(pTree, pProjectNode, rows);
     GroupCount += count;
     valGroups->setText(kfgFormatThousands(count));
     valGroups->repaint();
@@ -543,8 +569,11 @@ int TfrmProjectTree::FReleaseStaleLocksAt(const QString& pProjectID, int pSecond
     if (collected.isEmpty())
         return 0;
     AdoTransaction unit(*pQuery->Connection());
+    // Cleared as swept rather than to 0 (a departure from the sweep as first written): a command
+    // of every model must find the lock to take it over, or the program that held it takes it back
+    // when it wakes and writes its old rows over the command's (kModelLockSwept).
     for (const QString& modelID : collected)
-        released += ptExec(pQuery, QStringLiteral("UPDATE dbModel SET FlagOpen=0 WHERE ModelID=:ModelID AND FlagOpen=1"),
+        released += ptExec(pQuery, QStringLiteral("UPDATE dbModel SET FlagOpen=%1 WHERE ModelID=:ModelID AND FlagOpen=1").arg(kModelLockSwept),
                            {{"ModelID", modelID}});
     unit.cCommit();
     return released;

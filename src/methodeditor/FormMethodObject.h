@@ -16,6 +16,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class AdoQuery;
 class QAction;
@@ -202,6 +204,11 @@ public:
     // The records as the last read of the repository gave them: a save cleans only the texts
     // that differ from these.
     std::array<ObjTypeRecord, ObjTypeMax> ObjTypeRead;
+    // What each type's row holds now, as read or as the last committed save wrote it (a NULL text
+    // null): a save writes only the column groups whose values differ from these.
+    std::array<ObjTypeRecord, ObjTypeMax> ObjTypeStored;
+    // The rows the save under way wrote, as they then hold them: ObjTypeStored once it commits.
+    std::vector<std::pair<int, ObjTypeRecord>> ObjTypeWritten;
     // The message of the last refused save, restore or write (empty when none).
     QString LastFailure;
 

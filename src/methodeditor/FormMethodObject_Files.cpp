@@ -215,6 +215,7 @@ void TfrmMethodObject::FBackupRestore(QFileDialog* pDialog, const QString& pRunT
     // methodology as it was before the file. Every message waits until the unit has ended.
     const auto kept = ObjType;
     const auto keptRead = ObjTypeRead;
+    const auto keptStored = ObjTypeStored;
     const int keptCount = ObjTypeCount;
     bool imported = false;
     bool restored = false;
@@ -261,6 +262,7 @@ void TfrmMethodObject::FBackupRestore(QFileDialog* pDialog, const QString& pRunT
             // what it showed before.
             ObjType = kept;
             ObjTypeRead = keptRead;
+            ObjTypeStored = keptStored;
             ObjTypeCount = keptCount;
             FTreeBuild(true);
             if (!givenUp)

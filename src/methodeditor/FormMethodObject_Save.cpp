@@ -13,6 +13,9 @@
 #include <QAction>
 #include <QCoreApplication>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // A text as the statements store it: NULL for an empty text, otherwise trimmed, runs of blanks
@@ -52,21 +55,51 @@ int methodExec(AdoQuery& pQuery)
     }
 }
 
+// A text column's value as the row holds it (a null text: NULL).
+QVariant methodStoredValue(const QString& pText)
+{
+    return pText.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(pText);
+}
+
+// Whether a value written over pHeld changes the column: NULL differs from an empty text.
+bool methodValueDiffers(const QVariant& pWritten, const QVariant& pHeld)
+{
+    return pWritten.isNull() != pHeld.isNull() || (!pWritten.isNull() && pWritten != pHeld);
+}
+
+using MethodValues = std::vector<std::pair<const char*, QVariant>>;
+
+// The main columns of a record by name, in the statement's order, its texts as given: the head
+// colour with pWithHead only (pools and lanes).
+MethodValues methodMainValues(const ObjTypeRecord& pRecord, const QVariant& pDescription, const QVariant& pStencil,
+                              const QVariant& pAlternative, bool pWithHead)
+{
+    MethodValues values = {{"Description", pDescription}, {"SizeX", pRecord.SizeX},   {"SizeY", pRecord.SizeY},
+                           {"ColorR", pRecord.ColorR},    {"ColorG", pRecord.ColorG}, {"ColorB", pRecord.ColorB},
+                           {"Color", pRecord.Color}};
+    if (pWithHead)
+        values.emplace_back("ColorLaneHead", pRecord.ColorLaneHead);
+    for (const auto& value : MethodValues{{"BorderColor", pRecord.BorderColor},
+                                          {"NameUniqueness", pRecord.NameUniqueness},
+                                          {"NameAutobreak", pRecord.NameAutobreak},
+                                          {"DrawShadow", pRecord.DrawShadow},
+                                          {"Draw3D", pRecord.Draw3D},
+                                          {"TabExecution", pRecord.TabExecution},
+                                          {"TabTimes", pRecord.TabTimes},
+                                          {"TabCosts", pRecord.TabCosts},
+                                          {"TabLinks", pRecord.TabLinks},
+                                          {"VisioStencilName", pStencil},
+                                          {"VisioStencilAlternative", pAlternative}})
+        values.push_back(value);
+    return values;
+}
+
 QString methodMainColumnsSql(bool pWithHead)
 {
-    QStringList columns = {QStringLiteral("Description"), QStringLiteral("SizeX"), QStringLiteral("SizeY"),
-                           QStringLiteral("ColorR"),      QStringLiteral("ColorG"), QStringLiteral("ColorB"),
-                           QStringLiteral("Color")};
     // Head-band colours belong to pools and lanes; other types keep what the table holds.
-    if (pWithHead)
-        columns << QStringLiteral("ColorLaneHead");
-    columns << QStringLiteral("BorderColor") << QStringLiteral("NameUniqueness") << QStringLiteral("NameAutobreak")
-            << QStringLiteral("DrawShadow") << QStringLiteral("Draw3D") << QStringLiteral("TabExecution")
-            << QStringLiteral("TabTimes") << QStringLiteral("TabCosts") << QStringLiteral("TabLinks")
-            << QStringLiteral("VisioStencilName") << QStringLiteral("VisioStencilAlternative");
     QStringList assignments;
-    for (const QString& column : columns)
-        assignments << column + QStringLiteral(" = :") + column;
+    for (const auto& [column, value] : methodMainValues(ObjTypeRecord(), QVariant(), QVariant(), QVariant(), pWithHead))
+        assignments << QLatin1String(column) + QStringLiteral(" = :") + QLatin1String(column);
     return QStringLiteral("UPDATE dbObjectType SET ") + assignments.join(QStringLiteral(", "))
            + QStringLiteral(" WHERE ObjectType = :ObjectType");
 }
@@ -88,19 +121,50 @@ void methodBind(AdoQuery& pQuery, const char* pName, const QVariant& pValue)
     pQuery.ParamByName(QLatin1String(pName))->SetValue(pValue);
 }
 
-// The free columns' values in the order of their assignments (label, then list of values, of
-// each slot), then the key: bound by position, as 61 look-ups by name would cost more than the
-// statement.
+// What a text column holds once pWritten is written into it: a NULL as a null text, as a read
+// gives it.
+QString methodStoredText(const QVariant& pWritten)
+{
+    return pWritten.isNull() ? QString() : pWritten.toString();
+}
+
 using FreeTexts = std::array<QString, ObjTypeRecord::FreeSlotCount>;
 
-void methodBindFree(AdoQuery& pQuery, const FreeTexts& pLabels, const FreeTexts& pReadLabels, const FreeTexts& pCombos,
-                    const FreeTexts& pReadCombos, int pObjectType)
+// The free columns of one family as a save writes them, in the order of their assignments (label,
+// then list of values, of each slot), and whether any differs from what the row holds.
+struct MethodFreeValues
+{
+    std::array<QVariant, 2 * ObjTypeRecord::FreeSlotCount> Values;
+    bool Differs = false;
+};
+
+MethodFreeValues methodFreeValues(const FreeTexts& pLabels, const FreeTexts& pReadLabels, const FreeTexts& pStoredLabels,
+                                  const FreeTexts& pCombos, const FreeTexts& pReadCombos, const FreeTexts& pStoredCombos)
+{
+    MethodFreeValues free;
+    for (size_t k = 0; k < size_t(ObjTypeRecord::FreeSlotCount); ++k) {
+        free.Values[2 * k] = methodSaveText(pLabels[k], pReadLabels[k]);
+        free.Values[2 * k + 1] = methodSaveText(pCombos[k], pReadCombos[k]);
+        free.Differs = free.Differs || methodValueDiffers(free.Values[2 * k], methodStoredValue(pStoredLabels[k]))
+                       || methodValueDiffers(free.Values[2 * k + 1], methodStoredValue(pStoredCombos[k]));
+    }
+    return free;
+}
+
+// Bound by position, as 61 look-ups by name would cost more than the statement; the key last.
+// The row then holds them: pLabels and pCombos take them.
+void methodWriteFree(AdoQuery& pQuery, const MethodFreeValues& pFree, int pObjectType, FreeTexts& pLabels, FreeTexts& pCombos)
 {
     for (size_t k = 0; k < size_t(ObjTypeRecord::FreeSlotCount); ++k) {
-        pQuery.Params(2 * int(k))->SetValue(methodSaveText(pLabels[k], pReadLabels[k]));
-        pQuery.Params(2 * int(k) + 1)->SetValue(methodSaveText(pCombos[k], pReadCombos[k]));
+        pQuery.Params(2 * int(k))->SetValue(pFree.Values[2 * k]);
+        pQuery.Params(2 * int(k) + 1)->SetValue(pFree.Values[2 * k + 1]);
     }
     pQuery.Params(2 * ObjTypeRecord::FreeSlotCount)->SetValue(pObjectType);
+    methodExec(pQuery);
+    for (size_t k = 0; k < size_t(ObjTypeRecord::FreeSlotCount); ++k) {
+        pLabels[k] = methodStoredText(pFree.Values[2 * k]);
+        pCombos[k] = methodStoredText(pFree.Values[2 * k + 1]);
+    }
 }
 
 // The longest the window goes unpainted between two breaths of a save.
@@ -119,6 +183,7 @@ void TfrmMethodObject::FSaveBreath(int pRecord)
 bool TfrmMethodObject::FSaveObjectTypes()
 {
     Progress.cStart(TextObjWrite, ObjTypeCount);
+    ObjTypeWritten.clear();
     bool ok = true;
     try {
         if (!pQueryMain)
@@ -133,38 +198,53 @@ bool TfrmMethodObject::FSaveObjectTypes()
         for (int i = 0; i < ObjTypeCount; ++i) {
             const ObjTypeRecord& r = ObjType[size_t(i)];
             const ObjTypeRecord& read = ObjTypeRead[size_t(i)];
+            const ObjTypeRecord& stored = ObjTypeStored[size_t(i)];
+            // A column group is written only where the row holds other values than the save
+            // would write: a type the user left as it was costs no statement, on a far server
+            // a round trip each (three for each of the 154 types, changed or not, before).
+            ObjTypeRecord now = stored;
             const bool withHead = kfgIsPoolOrLane(r.ObjectType);
-            AdoQuery& q = withHead ? mainWithHead : mainPlain;
-            methodBind(q, "Description", methodSaveText(r.Description, read.Description));
-            methodBind(q, "SizeX", r.SizeX);
-            methodBind(q, "SizeY", r.SizeY);
-            methodBind(q, "ColorR", r.ColorR);
-            methodBind(q, "ColorG", r.ColorG);
-            methodBind(q, "ColorB", r.ColorB);
-            methodBind(q, "Color", r.Color);
-            if (withHead)
-                methodBind(q, "ColorLaneHead", r.ColorLaneHead);
-            methodBind(q, "BorderColor", r.BorderColor);
-            methodBind(q, "NameUniqueness", r.NameUniqueness);
-            methodBind(q, "NameAutobreak", r.NameAutobreak);
-            methodBind(q, "DrawShadow", r.DrawShadow);
-            methodBind(q, "Draw3D", r.Draw3D);
-            methodBind(q, "TabExecution", r.TabExecution);
-            methodBind(q, "TabTimes", r.TabTimes);
-            methodBind(q, "TabCosts", r.TabCosts);
-            methodBind(q, "TabLinks", r.TabLinks);
-            methodBind(q, "VisioStencilName", methodSaveText(r.VisioStencilName, read.VisioStencilName));
-            methodBind(q, "VisioStencilAlternative",
-                       methodSaveText(r.VisioStencilAlternative, read.VisioStencilAlternative));
-            methodBind(q, "ObjectType", r.ObjectType);
-            // A type whose row has gone is passed by; only the diagnostic hook hears of it.
-            if (methodExec(q) != 1)
-                kfgLogInfo(QStringLiteral("System could not update the table dbObjectType for object ") + r.Description);
-            methodBindFree(freeText, r.FreeTextLabel, read.FreeTextLabel, r.FreeTextCombo, read.FreeTextCombo, r.ObjectType);
-            methodExec(freeText);
-            methodBindFree(freeValue, r.FreeValueLabel, read.FreeValueLabel, r.FreeValueCombo, read.FreeValueCombo,
-                           r.ObjectType);
-            methodExec(freeValue);
+            const QVariant description = methodSaveText(r.Description, read.Description);
+            const QVariant stencil = methodSaveText(r.VisioStencilName, read.VisioStencilName);
+            const QVariant alternative = methodSaveText(r.VisioStencilAlternative, read.VisioStencilAlternative);
+            const MethodValues written = methodMainValues(r, description, stencil, alternative, withHead);
+            const MethodValues held =
+                methodMainValues(stored, methodStoredValue(stored.Description), methodStoredValue(stored.VisioStencilName),
+                                 methodStoredValue(stored.VisioStencilAlternative), withHead);
+            bool mainDiffers = false;
+            for (size_t k = 0; k < written.size() && !mainDiffers; ++k)
+                mainDiffers = methodValueDiffers(written[k].second, held[k].second);
+            if (mainDiffers) {
+                AdoQuery& q = withHead ? mainWithHead : mainPlain;
+                for (const auto& [column, value] : written)
+                    methodBind(q, column, value);
+                methodBind(q, "ObjectType", r.ObjectType);
+                // A type whose row has gone is passed by; only the diagnostic hook hears of it.
+                if (methodExec(q) != 1)
+                    kfgLogInfo(QStringLiteral("System could not update the table dbObjectType for object ") + r.Description);
+                // The row holds the record's values of the group now, its texts as written; its free
+                // columns, and the head colour of a type that has none, as they were.
+                now = r;
+                now.Description = methodStoredText(description);
+                now.VisioStencilName = methodStoredText(stencil);
+                now.VisioStencilAlternative = methodStoredText(alternative);
+                if (!withHead)
+                    now.ColorLaneHead = stored.ColorLaneHead;
+                now.FreeTextLabel = stored.FreeTextLabel;
+                now.FreeTextCombo = stored.FreeTextCombo;
+                now.FreeValueLabel = stored.FreeValueLabel;
+                now.FreeValueCombo = stored.FreeValueCombo;
+            }
+            const MethodFreeValues texts = methodFreeValues(r.FreeTextLabel, read.FreeTextLabel, stored.FreeTextLabel,
+                                                            r.FreeTextCombo, read.FreeTextCombo, stored.FreeTextCombo);
+            if (texts.Differs)
+                methodWriteFree(freeText, texts, r.ObjectType, now.FreeTextLabel, now.FreeTextCombo);
+            const MethodFreeValues values = methodFreeValues(r.FreeValueLabel, read.FreeValueLabel, stored.FreeValueLabel,
+                                                             r.FreeValueCombo, read.FreeValueCombo, stored.FreeValueCombo);
+            if (values.Differs)
+                methodWriteFree(freeValue, values, r.ObjectType, now.FreeValueLabel, now.FreeValueCombo);
+            if (mainDiffers || texts.Differs || values.Differs)
+                ObjTypeWritten.emplace_back(i, now);
             Progress.cSetPosition(i);
             FSaveBreath(i);
         }
@@ -243,6 +323,7 @@ bool TfrmMethodObject::FSaveAndRename()
         if (!pQueryMain || !pQueryMain->Connection())
             throw MethodSaveRefused{QStringLiteral("no connection")};
         // The object types and the names that follow them are one change: all of it or nothing.
+        ObjTypeWritten.clear();
         AdoTransaction unit(*pQueryMain->Connection());
         if (FSaveObjectTypes()) {
             bool refused = false;
@@ -250,6 +331,9 @@ bool TfrmMethodObject::FSaveAndRename()
             if (!refused) {
                 unit.cCommit();
                 saved = true;
+                // The rows hold what the save wrote: the next save compares with that.
+                for (const auto& [record, written] : ObjTypeWritten)
+                    ObjTypeStored[size_t(record)] = written;
             }
         }
     } catch (const AdoError& error) {

@@ -8,6 +8,7 @@
 #include "editor/TfrmModel.h"
 #include "methodeditor/kSampleShape.h"
 #include "methodeditor/kSeedProgressBar.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgConvert.h"
 #include "util/kfgDialogs.h"
 #include "util/kfgMessages.h"
@@ -68,23 +69,30 @@ void TfrmMethodObject::FApplyThemeRun(const QString& pProgressText, const QStrin
     kSeedProgressBar bar(proExecution);
     Progress.cStart(pProgressText, 100);
     const bool applied = pRun(&bar);
-    const bool lost = run->cHoldLost();
+    const kClassColorTheme& theme = VimoDatabase.ColorTheme;
+    // A theme that could not be applied is said so: silence would pass for success. One that
+    // lost the repository to the others on the way, or that the user gave up in its wait, says
+    // that it stopped there.
+    const bool lost = !applied && (theme.HoldLost || run->cHoldLost());
+    const bool givenUp = !applied && !lost && (theme.GivenUp || kfgCommandGivenUp());
     run.reset();
+    // Said before the editor reads the types again: the box ends the wait the user gave up, whose
+    // later statements would fail.
+    if (givenUp)
+        kfgMessageError(kSetCommand::cGivenUpText());
     // A run refused part of the way keeps what it wrote: the editor then shows the types as the
     // repository holds them, or its next save would write the old colours back over the theme's.
-    if (applied || VimoDatabase.ColorTheme.WrittenRows > 0) {
+    if (applied || theme.WrittenRows > 0) {
         ThemeApplied = true;
         FMethodologyReload();
     }
     Progress.cFinish();
     FMainWindowRefresh();
-    // A theme that could not be applied is said so: silence would pass for success. One that
-    // lost the repository to the others on the way says that it stopped there.
     if (lost)
         kfgMessageError(kSetCommand::cHoldLostText());
     else if (applied)
         kfgMessageInfo(TextThemeDone);
-    else
+    else if (!givenUp)
         kfgMessageError(TextThemeFailed.arg(pThemeName));
 }
 
@@ -204,8 +212,12 @@ void TfrmMethodObject::actSyncronize_AllModelsExecute()
     kSeedProgressBar bar(proExecution);
     Progress.cStart(TextSyncRun, 100);
     const bool synchronised = VimoDatabase.cColorThemeSyncAllModels(&bar);
-    const bool lost = run->cHoldLost();
+    const kClassColorTheme& theme = VimoDatabase.ColorTheme;
+    const bool lost = !synchronised && (theme.HoldLost || run->cHoldLost());
+    const bool givenUp = !synchronised && !lost && (theme.GivenUp || kfgCommandGivenUp());
     run.reset();
+    if (givenUp)
+        kfgMessageError(kSetCommand::cGivenUpText());
     Progress.cFinish();
     FMainWindowRefresh();
     if (lost)

@@ -416,6 +416,7 @@ bool TfrmMethodObject::FMethodologyRead()
             }
             r.DescriptionShown = shown.value(r.ObjectType, r.Description);
             ObjTypeRead[size_t(i)] = r;
+            ObjTypeStored[size_t(i)] = r;
             Progress.cSetPosition(i);
             ReadBreath.cStep();
             q.Next();

@@ -2,6 +2,7 @@
 
 #include "platform/AdoCollation.h"
 #include "platform/AdoComeBack.h"
+#include "platform/AdoCommitCheck.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoRunHold.h"
@@ -71,7 +72,8 @@ AdoConnection::ComeBackHook& adoComeBackHook()
 }  // namespace
 
 AdoConnection::AdoConnection()
-    : mFileWait(std::make_unique<AdoSqliteFileWait>()), mRunner(std::make_unique<AdoStatementRunner>(mSession))
+    : mFileWait(std::make_unique<AdoSqliteFileWait>()), mRunner(std::make_unique<AdoStatementRunner>(mSession)),
+      mCommitCheck(std::make_unique<AdoCommitCheck>(*this))
 {
     mSettings.AnswerTimeout = kAdoAnswerTimeoutDefault;
     mFileWait->FSetRunner(mRunner.get());
@@ -755,12 +757,26 @@ void AdoConnection::CommitTrans()
         FEndEnded();
         throw;
     }
-    if (!adoTransactionCall(this, mSession.Database(), &QSqlDatabase::commit, "COMMIT")) {
-        const QSqlError failure = mSession.Database().lastError();
-        const AdoError error = FStatementFailed(AdoError(QStringLiteral("CommitTrans: %1").arg(kfgAdoErrorText(failure)),
-                                                         failure.nativeErrorCode().toInt(), mSession.SqliteHandle() != nullptr));
+    // A run that lost its hold of the repository keeps nothing of its window.
+    if (mRunHold)
+        mRunHold->FCommitAsked();
+    // On a server the commit goes with its mark, so that a lost answer is settled from the rows.
+    const bool marked = mCommitCheck->FApplies();
+    AdoError failure{QString()};
+    if (marked ? !mCommitCheck->FCommit(failure)
+               : !adoTransactionCall(this, mSession.Database(), &QSqlDatabase::commit, "COMMIT")) {
+        if (!marked) {
+            const QSqlError refusal = mSession.Database().lastError();
+            failure = AdoError(QStringLiteral("CommitTrans: %1").arg(kfgAdoErrorText(refusal)),
+                               refusal.nativeErrorCode().toInt(), mSession.SqliteHandle() != nullptr);
+        }
+        AdoError error = FStatementFailed(failure);
         if (error.transactionEnded())
             FEndEnded();
+        // Its answer lost: done where the rows say it committed, else refused as not written (or
+        // as not known).
+        if (marked && mCommitCheck->FSettled(error))
+            return;
         throw error;
     }
     mInTransaction = false;

@@ -18,6 +18,7 @@
 
 class AdoCollation;
 class AdoComeBack;
+class AdoCommitCheck;
 class AdoJoinedUnits;
 class AdoQuery;
 class AdoRunHold;
@@ -445,6 +446,8 @@ public:
     // could not send it). False leaves the failure as it is, the session to come back at the next
     // statement.
     bool FComeBackAfterFailure(const AdoError& pError, bool pMayRunAgain);
+    // The settling of a commit whose answer was lost (AdoCommitCheck), which CommitTrans asks.
+    AdoCommitCheck& CommitCheck() { return *mCommitCheck; }
     // MariaDB: opens the session again now when it is lost or gone, whatever the user's turn and
     // the program's state (its ending, a timer's own repair), as a lost session comes back before a
     // statement: pAttempts attempts (0: until it is back or the user gives the wait up in the
@@ -475,8 +478,8 @@ public:
     AdoError FStatementFailed(const AdoError& pError);
 
     // The hold of a run that writes window after window (AdoRunHold) while it stands: each
-    // transaction asks it before it begins, and is refused once it is lost (AdoError with
-    // runHoldLost()).
+    // transaction asks it before it begins and before it commits, and is refused once it is lost
+    // (AdoError with runHoldLost(); a commit refused so is rolled back).
     void FSetRunHold(AdoRunHold* pHold) { mRunHold = pHold; }
     AdoRunHold* FRunHold() const { return mRunHold; }
 
@@ -548,4 +551,5 @@ private:
     std::unique_ptr<AdoSqliteFileWait> mFileWait;
     std::unique_ptr<AdoComeBack> mComeBack;
     std::unique_ptr<AdoStatementRunner> mRunner;
+    std::unique_ptr<AdoCommitCheck> mCommitCheck;
 };

@@ -18,6 +18,25 @@ AdoError::AdoError(const QString& pMessage, int pCode, bool pSqlite)
 {
 }
 
+bool AdoError::connectionLost() const noexcept
+{
+    if (mCode == kAdoNotOpen)
+        return true;
+    if (mSqlite)
+        return (mCode & 0xff) == SQLITE_CANTOPEN;
+    switch (mCode) {
+    case 1053:
+    case 1927:
+    case 2002:
+    case 2003:
+    case 2006:
+    case 2013:
+    case 2055:
+    case 4031: return true;
+    default: return false;
+    }
+}
+
 QString kfgAdoErrorText(const QSqlError& pError)
 {
     const QString database = pError.databaseText().trimmed();
@@ -62,7 +81,7 @@ QString kfgAdoUserReason(const AdoError& pError)
                                         QStringLiteral("un campo no admite un valor vacío"), column);
     const QString invalid = adoWithColumn(QStringLiteral("un valor del campo %1 no es válido"),
                                           QStringLiteral("un valor no es válido para su campo"), column);
-    const QString lost = QStringLiteral("se perdió la conexión con el repositorio");
+    const QString lost = kfgAdoLostReason();
     const QString denied = QStringLiteral("no hay permiso para escribir en el repositorio");
     const QString missing = QStringLiteral("al repositorio le falta una tabla o un campo que la operación necesita");
     const QString ended = QStringLiteral("el repositorio interrumpió la operación y deshizo lo que llevaba hecho");
@@ -73,10 +92,14 @@ QString kfgAdoUserReason(const AdoError& pError)
         return QStringLiteral("este programa dejó de responder al repositorio tanto tiempo que otros usuarios pudieron "
                               "volver a trabajar en los modelos; la operación se detuvo y lo escrito hasta entonces se "
                               "conserva");
+    // A commit whose outcome is not known says so first: given up in its wait or not, it may have
+    // written.
+    if (pError.commitUnknown())
+        return kfgAdoUnknownReason(pError.rowWaitGivenUp());
     // The user gave the wait up: that is the whole reason, whatever the wait was for.
     if (pError.rowWaitGivenUp())
         return kfgAdoGivenUpReason();
-    if (pError.code() == kAdoNotOpen)
+    if (pError.connectionLost())
         return lost;
     if (pError.sqlite()) {
         switch (pError.code() & 0xff) {
@@ -90,7 +113,6 @@ QString kfgAdoUserReason(const AdoError& pError)
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB: return QStringLiteral("el archivo del repositorio está dañado");
         case SQLITE_FULL: return QStringLiteral("el disco del repositorio está lleno");
-        case SQLITE_CANTOPEN: return lost;
         case SQLITE_TOOBIG: return tooLong;
         case SQLITE_CONSTRAINT:
             // A trigger's refusal has its own words; the engine's own constraints say which failed.
@@ -124,14 +146,6 @@ QString kfgAdoUserReason(const AdoError& pError)
         case 1037:
         case 1038:
         case 1041: return QStringLiteral("al servidor del repositorio le faltó memoria para completar la operación");
-        case 1053:
-        case 1927:
-        case 2002:
-        case 2003:
-        case 2006:
-        case 2013:
-        case 2055:
-        case 4031: return lost;
         case 1036:
         case 1044:
         case 1045:
@@ -154,6 +168,19 @@ QString kfgAdoUserReason(const AdoError& pError)
     // No log is kept outside the tests, so the database's own words are the only trace of why.
     return QStringLiteral("la base de datos no pudo completar la operación (motivo del servidor: %1)")
         .arg(pError.message().trimmed());
+}
+
+QString kfgAdoLostReason()
+{
+    return QStringLiteral("se perdió la conexión con el repositorio");
+}
+
+QString kfgAdoUnknownReason(bool pGivenUp)
+{
+    return pGivenUp ? QStringLiteral("la operación se canceló mientras esperaba al repositorio, con su grabación ya "
+                                     "enviada, y no pudo saberse si lo hecho quedó grabado: compruébelo antes de repetirlo")
+                    : QStringLiteral("se perdió la conexión con el repositorio mientras grababa, y no pudo saberse si lo "
+                                     "hecho quedó grabado: compruébelo antes de repetirlo");
 }
 
 QString kfgAdoGivenUpReason()

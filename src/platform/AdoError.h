@@ -47,6 +47,15 @@ public:
     // A run that writes window after window lost its hold of the repository (AdoRunHold): its
     // holder did not answer the server for so long that the server let the others begin.
     bool runHoldLost() const noexcept { return mRunHoldLost; }
+    // The connection to the database was lost (or was not open): the statement, or the commit,
+    // failed with it. Alone, nothing of the failed work stays (a transaction the lost session
+    // held is rolled back; a commit whose answer was lost was settled as not written); with
+    // commitUnknown, whether the work was written could not be learnt.
+    bool connectionLost() const noexcept;
+    // The answer of a write (a COMMIT) was lost and the layer could not learn from the rows
+    // whether it was written: the repository lacks the table of commit marks, or the server stayed
+    // out of reach; or the user gave the commit up in its wait after it was sent (rowWaitGivenUp).
+    bool commitUnknown() const noexcept { return mCommitUnknown; }
 
     // For the layer.
     void FSetEnded(bool pEnded) noexcept { mEnded = pEnded; }
@@ -54,6 +63,7 @@ public:
     void FSetRowWaitGivenUp() noexcept { mRowWaitGivenUp = true; }
     void FSetServerSlow() noexcept { mServerSlow = true; }
     void FSetRunHoldLost() noexcept { mRunHoldLost = true; }
+    void FSetCommitUnknown() noexcept { mCommitUnknown = true; }
 
 private:
     QString mMessage;
@@ -65,6 +75,7 @@ private:
     bool mRowWaitGivenUp = false;
     bool mServerSlow = false;
     bool mRunHoldLost = false;
+    bool mCommitUnknown = false;
 };
 
 // The database's own wording of an error when it gives one, else the driver's.
@@ -74,6 +85,12 @@ QString kfgAdoErrorText(const QSqlError& pError);
 // tells him: the server's own words are English and go to the log. A wait given up says
 // what the other user is doing; a column the database names is named.
 QString kfgAdoUserReason(const AdoError& pError);
+// The reason of a failure whose connection was lost before the command's work was written
+// ("se perdió la conexión con el repositorio"), which kfgAdoUserReason gives for it.
+QString kfgAdoLostReason();
+// ... and of one whose commit's answer was lost and could not be settled (AdoError::commitUnknown),
+// the connection lost or, pGivenUp, the user's Cancelar while the commit was under way.
+QString kfgAdoUnknownReason(bool pGivenUp = false);
 // The reason of a command the user gave up in its wait ("la operación se canceló mientras
 // esperaba al repositorio"), which kfgAdoUserReason gives for every wait given up.
 QString kfgAdoGivenUpReason();

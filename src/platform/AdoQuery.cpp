@@ -1,5 +1,6 @@
 #include "platform/AdoQuery.h"
 
+#include "platform/AdoCommitCheck.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoMySqlResult.h"
@@ -680,8 +681,13 @@ void AdoQuery::FRunStatement(const char* pOperation, bool pRead, const std::func
         const bool again = outside
                            && mConnection->FComeBackAfterFailure(FCoded(error),
                                                                  pRead && adoReadLetGo(mSql) == AdoConnection::LetGo::Reading);
-        if (!again)
-            FFailed(error);
+        if (!again) {
+            // A write of its own whose answer was lost may have been written: it says so.
+            AdoError failure = FCoded(error);
+            if (outside && !pRead)
+                AdoCommitCheck::FAloneAnswerLost(*mConnection, failure);
+            FFailed(failure);
+        }
     }
     mFailureCode = 0;
     try {

@@ -5,10 +5,19 @@
 #include "platform/AdoQuery.h"
 
 #include <QFileInfo>
+#include <QSqlQuery>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <ctime>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +45,46 @@ QString runHoldHolderPrefix(const QString& pName)
     return pName + QStringLiteral("@");
 }
 
+// Milliseconds of the clock that also runs while the machine sleeps: a laptop woken after an hour
+// has not heard from the server for an hour.
+qint64 runHoldNowMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+std::atomic<int>& runHoldsLeft()
+{
+    static std::atomic<int> left{0};
+    return left;
+}
+
+// The owner's wait for the end of the hold's session when it lets the name go: a server that
+// answers ends it within a round trip, one that does not leaves it to the keeping thread.
+constexpr int kRunHoldLetGoWaitMs = 150;
+
+// The run's connection keeps its idle limit under this key (AdoConnection::cKeepSessionSetting).
+const QString kRunHoldIdleKey = QStringLiteral("run-hold-idle");
+
+// A statement of the layer's own on the run's connection, the idle limit's: through the
+// connection's runner, so that it waits as any statement does, and runs in a command the user gave
+// up as well. Whether it ran.
+bool runHoldLayerExec(AdoConnection& pConnection, const QString& pText)
+{
+    try {
+        QSqlDatabase database = pConnection.FLayerDatabase();
+        return pConnection.FServerRun(
+            [database, pText]() mutable {
+                QSqlQuery statement(database);
+                return statement.exec(pText);
+            },
+            true);
+    } catch (const AdoError&) {
+        return false;
+    }
+}
+
 bool runHoldPlainName(const QString& pName)
 {
     bool plain = !pName.isEmpty();
@@ -46,6 +95,73 @@ bool runHoldPlainName(const QString& pName)
 
 }  // namespace
 
+// Shared by the owner and the thread that keeps the hold's session alive, so that either may go
+// first. Only the thread uses the session once the name is held.
+struct AdoRunHold::Keeper
+{
+    std::mutex Lock;
+    std::condition_variable Wake;
+    std::condition_variable Ended;
+    // The owner lets the name go; the session has ended (let go, or found lost).
+    bool Stop = false;
+    bool Done = false;
+    // The server no longer holds the name for the session.
+    bool Lost = false;
+    // When the last question that found the name held was sent, by runHoldNowMs.
+    qint64 ConfirmedMs = 0;
+    // The hold's session as the server numbers it.
+    qint64 SessionId = -1;
+    int IntervalMs = 0;
+    QString Name;
+    std::unique_ptr<AdoConnection> Session;
+
+    // The thread's whole life: a question now and then, each of which the server counts as the
+    // session's life; then the session's end, which ends its transaction and the names with it.
+    void Run()
+    {
+        // The name is a plain one (letters, digits, '-'): written into the text, the question costs
+        // one round trip.
+        const QString question =
+            QStringLiteral("SELECT IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', '%1'))) = CONNECTION_ID()").arg(Name);
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(Lock);
+                Wake.wait_for(lock, std::chrono::milliseconds(IntervalMs), [this] { return Stop; });
+                if (Stop)
+                    break;
+            }
+            const qint64 sent = runHoldNowMs();
+            bool held = false;
+            {
+                QSqlQuery ask(Session->FLayerDatabase());
+                held = ask.exec(question) && ask.next() && ask.value(0).toInt() == 1;
+            }
+            std::lock_guard<std::mutex> lock(Lock);
+            if (!held) {
+                // A session that went (the server ended it, the network dropped it) took the name.
+                Lost = true;
+                break;
+            }
+            ConfirmedMs = std::max(ConfirmedMs, sent);
+        }
+        try {
+            // The rollback ends the transaction, and the names with it; a session lost meanwhile
+            // held them no longer anyway.
+            if (Session->InTransaction())
+                Session->RollbackTrans();
+        } catch (const AdoError&) {
+        }
+        Session->cClose();
+        Session.reset();
+        {
+            std::lock_guard<std::mutex> lock(Lock);
+            Done = true;
+            Ended.notify_all();
+        }
+        --runHoldsLeft();
+    }
+};
+
 AdoRunHold::AdoRunHold(AdoConnection& pConnection, QString pName, AdoConnection::WriterWork pWork, int pIdleSeconds)
     : mConnection(pConnection), mName(std::move(pName)), mWork(pWork), mIdleSeconds(pIdleSeconds)
 {
@@ -54,6 +170,25 @@ AdoRunHold::AdoRunHold(AdoConnection& pConnection, QString pName, AdoConnection:
 AdoRunHold::~AdoRunHold()
 {
     cRelease();
+}
+
+int AdoRunHold::cLeftRunning()
+{
+    return runHoldsLeft().load();
+}
+
+int AdoRunHold::cKeepIntervalMs(int pIdleSeconds)
+{
+    // Several questions within the idle limit, so that one answered late or lost to a moment's
+    // silence of the network leaves the hold standing; never more than a few a minute.
+    return pIdleSeconds > 0 ? std::clamp(pIdleSeconds * 1000 / 8, 250, 15000) : 30000;
+}
+
+int AdoRunHold::cTrustMs(int pIdleSeconds)
+{
+    // The server ends the session an idle limit after the last question it heard: a window whose
+    // commit leaves within this much of the last answer reaches the server before that.
+    return pIdleSeconds > 0 ? pIdleSeconds * 1000 - 2 * cKeepIntervalMs(pIdleSeconds) : INT_MAX;
 }
 
 QString AdoRunHold::FFileOf(const AdoConnection& pConnection, const QString& pName)
@@ -71,6 +206,7 @@ void AdoRunHold::cTake(const QString& pHolder, const QString& pWaitWords)
         QString problem;
         if (!session->cOpen(&problem))
             throw AdoError(QStringLiteral("AdoRunHold: the session of its own did not open: ") + problem);
+        qint64 sessionId = -1, confirmed = 0;
         try {
             // A holder silent this long is taken to be gone: the server ends its session, and
             // the name with it.
@@ -84,15 +220,31 @@ void AdoRunHold::cTake(const QString& pHolder, const QString& pWaitWords)
             // finds the run held and its holder not yet named.
             session->cSerialiseWriters(mName, QStringLiteral("dbModel"), mWork, pWaitWords,
                                        pHolder.isEmpty() ? QString() : runHoldHolderPrefix(mName) + pHolder);
+            // The session's number, which the run's commits ask the server for; the server heard
+            // the session then.
+            confirmed = runHoldNowMs();
+            AdoQuery id(session.get());
+            id.SetSQL(QStringLiteral("SELECT CONNECTION_ID()"));
+            id.Open();
+            sessionId = id.Fields(0)->Value().toLongLong();
+            id.Close();
         } catch (...) {
             session->cClose();
             throw;
         }
-        mSession = std::move(session);
+        auto keeper = std::make_shared<Keeper>();
+        keeper->Name = mName;
+        keeper->IntervalMs = cKeepIntervalMs(mIdleSeconds);
+        keeper->SessionId = sessionId;
+        keeper->ConfirmedMs = confirmed;
+        keeper->Session = std::move(session);
+        ++runHoldsLeft();
+        std::thread([keeper] { keeper->Run(); }).detach();
+        mKeeper = std::move(keeper);
         mHeld = true;
         mLost = false;
-        mShown.start();
         mConnection.FSetRunHold(this);
+        FKeepIdleLimit();
         return;
     }
     if (mConnection.Driver() != AdoDriver::SQLite)
@@ -123,34 +275,97 @@ void AdoRunHold::cTake(const QString& pHolder, const QString& pWaitWords)
 
 bool AdoRunHold::cAlive()
 {
-    if (!mHeld || !mSession)
+    if (!mHeld)
         return !mLost;
-    // Often enough for any idle limit of a minute or more, at one round trip.
-    constexpr qint64 kShowMs = 2000;
-    if (mShown.isValid() && mShown.elapsed() < kShowMs)
+    // A file's lock lives as long as the program.
+    if (!mKeeper)
         return true;
-    bool held = false;
-    try {
-        AdoQuery ask(mSession.get());
-        ask.SetSQL(QStringLiteral("SELECT IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', :Name))) = CONNECTION_ID()"));
-        ask.ParamByName(QStringLiteral("Name"))->SetValue(mName);
-        ask.Open();
-        held = !ask.Eof() && ask.Fields(0)->AsInteger() == 1;
-        ask.Close();
-    } catch (const AdoError& error) {
-        // The user gave the run up in the wait: it ends as given up, its hold kept to the end.
-        if (error.rowWaitGivenUp())
-            throw;
-        // A session that went took the name with it.
-        held = false;
+    bool standing = false;
+    {
+        std::lock_guard<std::mutex> lock(mKeeper->Lock);
+        standing = !mKeeper->Lost && runHoldNowMs() - mKeeper->ConfirmedMs < cTrustMs(mIdleSeconds);
     }
-    mShown.start();
-    if (!held) {
+    if (!standing) {
         // The connection goes on refusing the run's transactions until its owner ends the run.
         mLost = true;
         FLetGo();
+        return false;
     }
-    return held;
+    return true;
+}
+
+bool AdoRunHold::cLost() const
+{
+    if (mLost)
+        return true;
+    if (!mHeld || !mKeeper)
+        return false;
+    std::lock_guard<std::mutex> lock(mKeeper->Lock);
+    return mKeeper->Lost || runHoldNowMs() - mKeeper->ConfirmedMs >= cTrustMs(mIdleSeconds);
+}
+
+AdoError AdoRunHold::FLostError(const char* pOperation)
+{
+    AdoError lost(QStringLiteral("%1: the run's hold of the repository was lost").arg(QLatin1String(pOperation)));
+    lost.FSetEnded(true);
+    lost.FSetRunHoldLost();
+    return lost;
+}
+
+void AdoRunHold::FCommitAsked()
+{
+    // A file's lock lives as long as the program; where nothing is held nothing is asked.
+    if ((mHeld && !mKeeper) || (!mHeld && !mLost))
+        return;
+    bool held = mHeld && cAlive();
+    if (held) {
+        // The server's own word on the connection that commits, right before its commit: the
+        // hold's session holds the name still.
+        AdoQuery ask(&mConnection);
+        ask.SetSQL(QStringLiteral("SELECT IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', :Name)))"));
+        ask.ParamByName(QStringLiteral("Name"))->SetValue(mName);
+        ask.Open();
+        const QVariant holder = ask.Eof() ? QVariant() : ask.Fields(0)->Value();
+        ask.Close();
+        held = !holder.isNull() && holder.toLongLong() == mKeeper->SessionId;
+        if (!held) {
+            mLost = true;
+            FLetGo();
+        }
+    }
+    if (held)
+        return;
+    // Nothing of the window stays.
+    if (mConnection.InTransaction()) {
+        try {
+            mConnection.RollbackTrans();
+        } catch (const AdoError&) {
+            // A session that went took the window with it.
+        }
+    }
+    throw FLostError("CommitTrans");
+}
+
+void AdoRunHold::FKeepIdleLimit()
+{
+    if (mIdleSeconds <= 0 || mConnection.Driver() != AdoDriver::MariaDB || mIdleLimitSet)
+        return;
+    // Kept by the connection while the run goes on: a session that comes back meanwhile has it too.
+    const QString limit = QStringLiteral("SET SESSION wait_timeout = %1").arg(mIdleSeconds);
+    runHoldLayerExec(mConnection, limit);
+    mConnection.cKeepSessionSetting(kRunHoldIdleKey, limit);
+    mIdleLimitSet = true;
+}
+
+void AdoRunHold::FEndIdleLimit()
+{
+    if (!mIdleLimitSet)
+        return;
+    mIdleLimitSet = false;
+    mConnection.cKeepSessionSetting(kRunHoldIdleKey, QString());
+    // A session the server ends for its idleness comes back with the server's own limit.
+    if (mConnection.cConnected() && !mConnection.cLost())
+        runHoldLayerExec(mConnection, QStringLiteral("SET SESSION wait_timeout = @@GLOBAL.wait_timeout"));
 }
 
 void AdoRunHold::cRelease()
@@ -158,6 +373,7 @@ void AdoRunHold::cRelease()
     if (mConnection.FRunHold() == this)
         mConnection.FSetRunHold(nullptr);
     FLetGo();
+    FEndIdleLimit();
 }
 
 void AdoRunHold::FLetGo()
@@ -165,16 +381,12 @@ void AdoRunHold::FLetGo()
     if (!mHeld)
         return;
     mHeld = false;
-    if (mSession) {
-        // The rollback ends the transaction, and the names with it; a session lost meanwhile
-        // held them no longer anyway.
-        try {
-            if (mSession->InTransaction())
-                mSession->RollbackTrans();
-        } catch (const AdoError&) {
-        }
-        mSession->cClose();
-        mSession.reset();
+    if (mKeeper) {
+        const std::shared_ptr<Keeper> keeper = std::move(mKeeper);
+        std::unique_lock<std::mutex> lock(keeper->Lock);
+        keeper->Stop = true;
+        keeper->Wake.notify_all();
+        keeper->Ended.wait_for(lock, std::chrono::milliseconds(kRunHoldLetGoWaitMs), [&] { return keeper->Done; });
     }
     if (mFile >= 0) {
         ::flock(mFile, LOCK_UN);

@@ -5,6 +5,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
+#include "platform/AdoRunHold.h"
 #include "platform/AdoTransaction.h"
 #include "platform/AdoWholeRun.h"
 #include "repairs/kToolsStatements.h"
@@ -102,6 +103,16 @@ QString repairKey(const QString& pKey)
     return pKey.isNull() ? QStringLiteral("") : pKey;
 }
 
+// A window that failed so ends the repair, with no row written after it: the run lost its hold of
+// the repository (the others may have begun), the user gave it up in its wait, or its connection
+// went.
+bool repairStops(const AdoError& pError, AdoConnection& pConnection)
+{
+    AdoRunHold* hold = pConnection.FRunHold();
+    return pError.runHoldLost() || pError.rowWaitGivenUp() || AdoConnection::cCommandGivenUp() || !pConnection.cConnected()
+           || pConnection.cLost() || (hold && !hold->cAlive());
+}
+
 }  // namespace
 
 int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, std::vector<RepairRow>& pRows)
@@ -146,7 +157,9 @@ int kClassRepositoryRepair::FWriteRows(const RepairWrite& pWrite, std::vector<Re
                 if (!shown.isValid() || shown.elapsed() >= kRepairStatusMs)
                     status(positions[size_t(std::max(0, pDone - 1))]);
             });
-        } catch (const AdoError&) {
+        } catch (const AdoError& error) {
+            if (repairStops(error, connection))
+                throw;
             // The window's transaction is rolled back; row by row, in the same order, the rows
             // before the one that fails stay written and those after it are not touched, as a
             // statement per row left them.
@@ -268,26 +281,42 @@ int kClassRepositoryRepair::FWriteWindow(const RepairWrite& pWrite, std::vector<
 int kClassRepositoryRepair::FWriteWindowByRows(const RepairWrite& pWrite, std::vector<RepairRow>& pRows,
                                                const std::vector<int>& pWindow, const std::function<void(int)>& pRow)
 {
+    // In one transaction, whose commit asks the run's hold of the repository as every window's
+    // does: a statement of its own per row would be kept at once, also after the hold was gone.
+    AdoConnection& connection = *pWorkQuery->Connection();
+    AdoTransaction unit(connection);
     pWrite.Read(pRows, pWindow);
     int written = 0;
     for (size_t w = 0; w < pWindow.size(); ++w) {
         const RepairRow& row = pRows[size_t(pWindow[w])];
-        if (row.Self) {
+        try {
+            if (row.Self) {
+                pRow(int(w));
+                written += ktools::exec(pWorkQuery,
+                                        QStringLiteral("UPDATE %1 SET %2 WHERE %3=:%3").arg(pWrite.Table, pWrite.SelfSql, pWrite.KeyColumn),
+                                        {{pWrite.KeyColumn, row.Key}});
+                continue;
+            }
+            if (row.Values.isEmpty())
+                continue;
             pRow(int(w));
-            written += ktools::exec(pWorkQuery,
-                                    QStringLiteral("UPDATE %1 SET %2 WHERE %3=:%3").arg(pWrite.Table, pWrite.SelfSql, pWrite.KeyColumn),
-                                    {{pWrite.KeyColumn, row.Key}});
-            continue;
+            kSqlParams params;
+            for (int c = 0; c < pWrite.Columns.size(); ++c)
+                params.append({pWrite.Columns[c], row.Values[c]});
+            params.append({pWrite.KeyColumn, row.Key});
+            written += ktools::exec(pWorkQuery, pWrite.RowSql, params);
+        } catch (const AdoError& error) {
+            // The rows before the one refused stay written, as a statement per row left them,
+            // unless the repair stops there.
+            if (!repairStops(error, connection) && connection.cTransactionStands()) {
+                unit.cCommit();
+                connection.cLeaveFileToOthers();
+            }
+            throw;
         }
-        if (row.Values.isEmpty())
-            continue;
-        pRow(int(w));
-        kSqlParams params;
-        for (int c = 0; c < pWrite.Columns.size(); ++c)
-            params.append({pWrite.Columns[c], row.Values[c]});
-        params.append({pWrite.KeyColumn, row.Key});
-        written += ktools::exec(pWorkQuery, pWrite.RowSql, params);
     }
+    unit.cCommit();
+    connection.cLeaveFileToOthers();
     return written;
 }
 
@@ -486,7 +515,9 @@ std::optional<int> kClassRepositoryRepair::FApplyDefaultSizeColorByRanges()
             unit.cCommit();
             if (more)
                 connection.cLeaveFileToOthers();
-        } catch (const AdoError&) {
+        } catch (const AdoError& error) {
+            if (repairStops(error, connection))
+                throw;
             // The range is rolled back; row by row, in the order of their numbers, the rows
             // before the one that fails stay written and those after it are not touched.
             changed = 0;
@@ -577,7 +608,9 @@ std::optional<int> kClassRepositoryRepair::FSuggestDockPointsByRanges()
             unit.cCommit();
             if (more)
                 connection.cLeaveFileToOthers();
-        } catch (const AdoError&) {
+        } catch (const AdoError& error) {
+            if (repairStops(error, connection))
+                throw;
             // The range is rolled back; row by row, in the order of their numbers, the rows
             // before the one that fails stay written and those after it are not touched.
             pWorkQuery->Close();

@@ -469,11 +469,25 @@ bool kClassColorTheme::FReadObjectTypes(bool pUpdateOccurrences)
     return false;
 }
 
+namespace {
+
+// A failure after which a run writes nothing more: its wait given up by the user, its hold of the
+// repository lost, its connection gone.
+bool themeStops(const AdoError& pError, AdoConnection& pConnection)
+{
+    return pError.rowWaitGivenUp() || pError.runHoldLost() || AdoConnection::cCommandGivenUp() || !pConnection.cConnected();
+}
+
+}  // namespace
+
 bool kClassColorTheme::FApplyRecords()
 {
     LastError.clear();
+    GivenUp = false;
+    HoldLost = false;
     FRefused = false;
     WrittenRows = 0;
+    WrittenWindows = 0;
     // The bar runs over the types, then over the occurrences when there are any to write.
     bool occurrences = false;
     for (const kColorThemeRecord& record : Records)
@@ -497,6 +511,13 @@ bool kClassColorTheme::FApplyRecords()
                 Current = Records[size_t(i)];
                 // A code without a row is no failure (nothing to change); a refused statement is.
                 FUpdateDB_ObjectType();
+                // The statement's own failure only refuses its row: a run given up in its wait
+                // stops at once.
+                if (AdoConnection::cCommandGivenUp()) {
+                    AdoError givenUp(QStringLiteral("kClassColorTheme: the run was given up in its wait"));
+                    givenUp.FSetRowWaitGivenUp();
+                    throw givenUp;
+                }
                 if (Current.UpdateOccurrences)
                     FUpdateDB_Models(false);
                 if (pProgressBar != nullptr)
@@ -518,6 +539,8 @@ bool kClassColorTheme::FApplyRecords()
         return !FRefused;
     } catch (const AdoError& error) {
         LastError = error.message();
+        GivenUp = error.rowWaitGivenUp() || AdoConnection::cCommandGivenUp();
+        HoldLost = error.runHoldLost();
         kfgLogWarning(LastError);
     } catch (const std::exception& error) {
         LastError = QString::fromUtf8(error.what());
@@ -620,6 +643,8 @@ bool kClassColorTheme::FUpdateDB_ModelsWrite()
     const bool file = FStatements->OccQuery.Connection()->Driver() == AdoDriver::SQLite;
     FWindowMost = std::max(1, std::min(MaxWindowRows, file ? 20000 : 5000));
     FWindowRows = std::min(FWindowMost, 2000);
+    FRoundTripNs = -1;
+    FWindowWorkMs = 0;
     if (file)
         FWriteFileWindows();
     else
@@ -701,9 +726,11 @@ void kClassColorTheme::FWriteFileWindows()
             const int rows = qMax(0, query.RowsAffected());
             unit.cCommit();
             WrittenRows += rows;
+            ++WrittenWindows;
         } catch (const AdoError& error) {
-            // A full disk or a lost file ends the run; a refused window (a trigger) is left out.
-            if (error.transactionEnded() || !connection.cConnected())
+            // A full disk, a lost file or a wait given up ends the run; a refused window (a
+            // trigger) is left out.
+            if (error.transactionEnded() || themeStops(error, connection))
                 throw;
             FRefusal(error.message());
         }
@@ -772,8 +799,6 @@ void kClassColorTheme::FWriteServerWindows()
     QVariant after;  // the last model done; none before the first window
     qint64 done = 0;
     for (bool more = true; more;) {
-        QElapsedTimer clock;
-        clock.start();
         const int limit = std::max(1, FWindowRows);
         const QString from = after.isValid() ? QStringLiteral(" WHERE ModelID > :After") : QStringLiteral(" WHERE ModelID >= ''");
         std::vector<Row> rows = readRows(columns + from + QStringLiteral(" ORDER BY ModelID LIMIT %1").arg(limit), after);
@@ -808,9 +833,12 @@ void kClassColorTheme::FWriteServerWindows()
         }
         if (!models.isEmpty())
             after = models.back();
+        FWindowWorkMs = 0;
         FWriteServerWindow(changing, types);
         done += models.size();
-        FNextWindow(int(rows.size()), clock.elapsed());
+        // The rows' cost to the server, not the window's round trips: on the LAN about the
+        // window's time, across a far network a small part of it.
+        FNextWindow(int(rows.size()), FWindowWorkMs);
         FOccurrenceProgress(std::min(done, total - 1), total);
     }
     // Occurrences of no model, which an older repository may hold, go in a window at the end.
@@ -866,11 +894,20 @@ void kClassColorTheme::FWriteServerWindow(const QVariantList& pModels, const std
     AdoWholeRun whole(&connection);
     try {
         whole.cRun([&] {
+            QElapsedTimer clock;
+            clock.start();
             AdoTransaction unit(connection);
+            // A begin is a round trip the server does no work for.
+            const qint64 begun = clock.nsecsElapsed();
+            FRoundTripNs = FRoundTripNs < 0 ? begun : std::min(FRoundTripNs, begun);
             int written = 0;
+            qint64 writing = 0;
+            const qint64 batches = pModels.isEmpty() ? 1 : (pModels.size() + kfgBatchRows - 1) / kfgBatchRows;
             if (pModels.isEmpty()) {
+                clock.restart();
                 query.SetSQL(SqlStatement);
                 query.ExecSQL();
+                writing = clock.nsecsElapsed();
                 written = qMax(0, query.RowsAffected());
             } else {
                 // The models' rows first, in share mode: a model's save takes its model's row
@@ -880,16 +917,22 @@ void kClassColorTheme::FWriteServerWindow(const QVariantList& pModels, const std
                                QStringLiteral("SELECT ModelID FROM %1 WHERE ModelID IN ({IN}) LOCK IN SHARE MODE")
                                    .arg(kfgIndexedTable(&query, QStringLiteral("dbModel"), QStringLiteral("ModelID"))),
                                pModels, [](AdoQuery&) {});
+                clock.restart();
                 written = kfgBatchExecIn(&query, SqlStatement, pModels);
+                writing = clock.nsecsElapsed();
             }
+            // The server's work on the rows, which another user's save may wait for: the writes'
+            // time less their round trips.
+            FWindowWorkMs = std::max<qint64>(0, writing - batches * FRoundTripNs) / 1000000;
             unit.cCommit();
             WrittenRows += written;
+            ++WrittenWindows;
             return true;
         });
     } catch (const AdoError& error) {
-        // A lost connection ends the run; a window refused otherwise (a victim every time
-        // included) is left out.
-        if (!connection.cConnected() || (error.transactionEnded() && !error.deadlockVictim()))
+        // A lost connection or hold, or a wait the user gave up, ends the run; a window refused
+        // otherwise (a victim every time included) is left out.
+        if (themeStops(error, connection) || (error.transactionEnded() && !error.deadlockVictim()))
             throw;
         FRefusal(error.message());
     }

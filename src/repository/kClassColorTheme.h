@@ -23,8 +23,11 @@ class kSeedProgress;
 // committed windows, so that no user's save waits long behind it: the type rows in one, then the
 // occurrences whose style changes a window at a time (on a server a few models' rows, each
 // window holding their models' rows in share mode first, which a model's save takes first; on a
-// file a range of the table's rows). What a run wrote before a failure stays written; a window
-// the database refuses is left out and the run goes on. No operation shows a message.
+// file a range of the table's rows), sized by rows: on a server by the server's own work on them, so
+// that a far server's round trips grow with the windows, not with the models. What a run wrote
+// before a failure stays written; a window
+// the database refuses is left out and the run goes on, but a run given up in its wait, or that
+// lost its hold of the repository or its connection, stops there. No operation shows a message.
 class kClassColorTheme
 {
 public:
@@ -71,9 +74,15 @@ public:
     QString SqlStatement;                // the last statement built
     // The database's reason when the last run was refused, else empty.
     QString LastError;
+    // The last run stopped because the user gave it up in its wait window, or because it lost
+    // its hold of the repository (AdoRunHold): it wrote nothing from then on.
+    bool GivenUp = false;
+    bool HoldLost = false;
     // The rows the last run wrote, type rows and occurrences (rows it need not change are not
     // written), refused windows left out.
     int WrittenRows = 0;
+    // The windows of occurrences the last run committed.
+    int WrittenWindows = 0;
     // The most rows a window of occurrences reads (on a file: the most rows of its range); the
     // run sizes its windows by their time below that and below its engine's own most.
     int MaxWindowRows = 20000;
@@ -122,6 +131,12 @@ private:
     bool FRefused = false;  // a statement of the running run was refused by the database
     int FWindowRows = 0;    // the rows of the next window, by the time of the last
     int FWindowMost = 1;    // the most rows of a window in this run
+    // On a server: the shortest round trip the run met (a window's begin, which the server does no
+    // work for), and the server's work on the last window's rows (its writes' time less their round
+    // trips), by which the next window is sized: a far server's round trips are no work of its
+    // own, and a window sized by their time shrank to a model.
+    qint64 FRoundTripNs = -1;
+    qint64 FWindowWorkMs = 0;
 
     // A statement the database refused: its reason kept, the run goes on.
     void FRefusal(const QString& pReason);

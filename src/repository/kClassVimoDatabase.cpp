@@ -1,5 +1,6 @@
 #include "repository/kClassVimoDatabase.h"
 
+#include "platform/AdoCommitCheck.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
@@ -460,6 +461,9 @@ bool kClassVimoDatabase::cCreateAllTables()
             if (name == QString::fromUtf16(index.Table) && !FIndexCreate(index))
                 return false;
     }
+    // A server's commits mark themselves, so that one whose answer the network lost is settled.
+    if (pQuery && pQuery->Connection() && !AdoCommitCheck::cEnsureTable(*pQuery->Connection(), false, &LastError))
+        return false;
     return true;
 }
 
@@ -562,6 +566,17 @@ bool kClassVimoDatabase::cIndexes_Ensure()
     }
     if (count > 0 && OnIndexProgress)
         OnIndexProgress(count, count);
+    // A server repository made before lacks the table of commit marks (its key is listed above
+    // where it stands): made now. One the database refuses works without it; a commit whose
+    // answer is lost is then told as not known.
+    if (!sqlite) {
+        const bool marks = listed && std::any_of(leads.begin(), leads.end(), [&](const IndexLead& pLead) {
+            return pLead.Table.compare(AdoCommitCheck::cTable(), names) == 0;
+        });
+        QString refusal;
+        if (!AdoCommitCheck::cEnsureTable(*pQuery->Connection(), marks, &refusal))
+            kfgLogWarning(QStringLiteral("Table not made: ") + AdoCommitCheck::cTable() + QStringLiteral(": ") + refusal);
+    }
     return whole;
 }
 

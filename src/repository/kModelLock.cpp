@@ -328,8 +328,11 @@ bool kfgModelLockRelease(AdoQuery* pQuery, const QString& pModelID, const QStrin
     if (!pQuery || pModelID.isEmpty())
         return false;
     const AdoConnection::RowLockWaits waits(pQuery->Connection());
-    const QString sql = QStringLiteral("UPDATE dbModel SET FlagOpen=0 WHERE ModelID=:ModelID AND %1")
-                            .arg(modelLockHolderSql());
+    // A lock the explorer swept still names its program: its window lets it go as it lets go one
+    // it holds, so that the row does not go on naming it.
+    const QString sql = QStringLiteral("UPDATE dbModel SET FlagOpen=0 WHERE ModelID=:ModelID AND FlagOpen IN (1, %1) "
+                                       "AND COALESCE(LastChangeUser,'')=:LockUser AND COALESCE(LastChangeMachine,'')=:LockMachine")
+                            .arg(kModelLockSwept);
     return kfgQueryExec(pQuery, sql,
                         {{QStringLiteral("ModelID"), pModelID},
                          {QStringLiteral("LockUser"), pUser},

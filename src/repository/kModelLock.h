@@ -24,6 +24,12 @@ enum class eModelLock {
 
 // Seconds after the last refresh when a lock counts as abandoned and may be taken over.
 constexpr int kModelLockStaleSeconds = 120;
+// FlagOpen of a lock the explorer's sweep cleared (TfrmProjectTree::FReleaseStaleLocks): free for
+// anyone to take, like 0, but still naming the program that held it, whose window takes it back
+// when it wakes unless someone took it since. A command of every model takes it over as it takes
+// over a stale lock, and counts it in use while it is fresh, so that a window swept in its sleep
+// never takes its lock back after such a command ran and writes its old rows over the command's.
+constexpr int kModelLockSwept = 2;
 // The limit in force: kModelLockStaleSeconds, unless a test set another one so that a wait can
 // outlast it within a test's time (pSeconds <= 0 gives the default back). Process-wide.
 int kfgModelLockStaleSeconds();

@@ -112,14 +112,20 @@ QStringList FExistingTables(kClassVimoDatabase& pDatabase)
     for (const kTableDef& table : kfgRepositoryTables())
         if (pDatabase.FRecordCount(table.cName()) >= 0)
             existing << table.cName();
+    for (const QString& table : kfgServerRepositoryTables())
+        if (pDatabase.FRecordCount(table) >= 0)
+            existing << table;
     return existing;
 }
 
 void FRemoveTables(kClassVimoDatabase& pDatabase)
 {
+    QStringList tables = kfgServerRepositoryTables();
     for (const kTableDef& table : kfgRepositoryTables())
-        if (pDatabase.FRecordCount(table.cName()) >= 0)
-            pDatabase.FSQLExec(pDatabase.pQuery, QStringLiteral("DROP TABLE ") + table.cName(), false);
+        tables << table.cName();
+    for (const QString& table : tables)
+        if (pDatabase.FRecordCount(table) >= 0)
+            pDatabase.FSQLExec(pDatabase.pQuery, QStringLiteral("DROP TABLE ") + table, false);
 }
 
 // MariaDB: the lock that lets one connection at a time make a repository in this database, held

@@ -1,5 +1,7 @@
 #include "repository/kRepositorySchema.h"
 
+#include "platform/AdoCommitCheck.h"
+
 const kTableDef* kfgFindRepositoryTable(const QString& pName)
 {
     for (const auto* tables : {&kfgRepositoryTables(), &kfgRetiredRepositoryTables()})
@@ -7,6 +9,12 @@ const kTableDef* kfgFindRepositoryTable(const QString& pName)
             if (pName == QStringView(table.Name))
                 return &table;
     return nullptr;
+}
+
+const QStringList& kfgServerRepositoryTables()
+{
+    static const QStringList tables = {AdoCommitCheck::cTable()};
+    return tables;
 }
 
 const QStringList& kfgRepositoryIndexedIdColumns()

@@ -36,6 +36,11 @@ struct kTableDef
 // The 22 tables of a new repository in creation order.
 const std::vector<kTableDef>& kfgRepositoryTables();
 
+// The tables a repository on a server holds beside those, made with it (and at the first start on
+// one made before): the database layer's own bookkeeping (the commit marks, AdoCommitCheck), no
+// user's data, which no backup or copy carries. None in a local file.
+const QStringList& kfgServerRepositoryTables();
+
 // Tables that only older repositories hold and an upgrade removes (dbClientLog): known by name,
 // never created in a new repository.
 const std::vector<kTableDef>& kfgRetiredRepositoryTables();

@@ -96,6 +96,12 @@ kSqlParams kfgInConditionParams(const QStringList& pValues, const QString& pPref
 // refusal that ended them (the begin or the commit refused, a statement's error let through), for
 // the user's words of why.
 bool kfgRunInTransaction(AdoQuery* pQuery, const std::function<bool()>& pSteps, AdoError* pRefusal = nullptr);
+// For those two: steps that gave false after a statement of theirs lost the connection, and kept
+// its error to themselves (a record function's false), leave the failure with which the lost
+// session ended their transaction (since pEndsBefore, AdoConnection::FServerEnds) as the refusal,
+// so that the user learns that the connection went and nothing was written. A refusal kept
+// already stays.
+void kfgKeepLostEnd(const AdoConnection& pConnection, quint64 pEndsBefore, AdoError* pRefusal);
 
 // --- projects, groups, user views (kfgRecordsProjects.cpp) ---
 

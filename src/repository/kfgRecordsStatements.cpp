@@ -307,10 +307,13 @@ bool kfgRunInTransaction(AdoQuery* pQuery, const std::function<bool()>& pSteps, 
     if (pQuery == nullptr || pQuery->Connection() == nullptr)
         return false;
     AdoConnection& connection = *pQuery->Connection();
+    const quint64 ends = connection.FServerEnds();
     try {
         AdoTransaction transaction(connection);
-        if (!pSteps())
+        if (!pSteps()) {
+            kfgKeepLostEnd(connection, ends, pRefusal);
             return false;
+        }
         transaction.cCommit();
         return true;
     } catch (const AdoError& error) {
@@ -320,4 +323,13 @@ bool kfgRunInTransaction(AdoQuery* pQuery, const std::function<bool()>& pSteps, 
     } catch (...) {
         return false;
     }
+}
+
+void kfgKeepLostEnd(const AdoConnection& pConnection, quint64 pEndsBefore, AdoError* pRefusal)
+{
+    if (!pRefusal || !pRefusal->message().isEmpty() || pConnection.FServerEnds() == pEndsBefore)
+        return;
+    const AdoError end = pConnection.cTransactionEnd();
+    if (end.connectionLost())
+        *pRefusal = end;
 }

@@ -18,12 +18,15 @@ bool kfgRunSerialised(AdoQuery* pQuery, const QString& pName, const QString& pTa
             *pFailure = QStringLiteral("no connection");
         return false;
     }
+    const quint64 ends = connection->FServerEnds();
     try {
         AdoTransaction transaction(*connection);
         // Before the transaction's first read, so that it reads what the writer before committed.
         connection->cSerialiseWriters(pName, pTable, pWork);
-        if (!pSteps())
+        if (!pSteps()) {
+            kfgKeepLostEnd(*connection, ends, pRefusal);
             return false;
+        }
         transaction.cCommit();
         return true;
     } catch (const AdoError& error) {

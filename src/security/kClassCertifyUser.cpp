@@ -176,8 +176,12 @@ bool kClassCertifyUser::FRead_UserViews()
         QuantViews = 0;
         const TDateTime now = TDateTimeFromQDateTime(QDateTime::currentDateTime());
 
+        // Every view's row in the one read: on a far server a read of each was a round trip or two
+        // a view, at every start.
         kClassAdoParam param(pQuery);
         param.cFieldAdd(QStringLiteral("RightID"));
+        for (const QString& column : kClassUserRights::cColumns().split(QStringLiteral(", ")))
+            param.cFieldAdd(column);
         param.cSetSQL_Select(QStringLiteral("dbUserDatabase"),
                              QStringLiteral("UserID=:UserID AND ") + QStringLiteral("DateSince<=:DateNowSince AND ")
                                  + QStringLiteral("DateUntil>=:DateNowUntil"),
@@ -190,25 +194,18 @@ bool kClassCertifyUser::FRead_UserViews()
             return false;
         }
         const int count = param.cQuantRecords();
-        // The ids first: every view then reads its own row through the same query.
-        std::vector<int> ids;
-        ids.reserve(static_cast<size_t>(count));
+        std::vector<kClassUserRights> views;
+        views.reserve(static_cast<size_t>(count));
         for (int row = 0; row < count; ++row) {
-            const int id = param.cGetValueInteger(0);
+            kClassUserRights view(pQuery);
+            view.RightID = param.cGetValueInteger(0);
             if (!param.cIsOk()) {
                 kfgLogWarning(param.cGetLastError());
                 return false;
             }
-            ids.push_back(id);
-            pQuery->Next();
-        }
-        std::vector<kClassUserRights> views;
-        views.reserve(ids.size());
-        for (int id : ids) {
-            kClassUserRights view(pQuery);
-            view.RightID = id;
-            view.cRead();
+            view.cTake(*pQuery, 1);
             views.push_back(view);
+            pQuery->Next();
         }
         UserRights = std::move(views);
         QuantViews = static_cast<int>(UserRights.size());

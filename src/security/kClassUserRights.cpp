@@ -6,12 +6,38 @@
 
 #include <stdexcept>
 
+QString kClassUserRights::cColumns()
+{
+    return QStringLiteral("UserID, UserProfile, DatabaseID, GroupID, ModelID, DateSince, DateUntil");
+}
+
+void kClassUserRights::cTake(const AdoQuery& pRow, int pFirst)
+{
+    UserID = pRow.Fields(pFirst)->AsString();
+    UserProfile = pRow.Fields(pFirst + 1)->AsString();
+    DatabaseID = pRow.Fields(pFirst + 2)->AsString();
+    GroupID = pRow.Fields(pFirst + 3)->AsString();
+    ModelID = pRow.Fields(pFirst + 4)->AsString();
+    DateSince = pRow.Fields(pFirst + 5)->AsDateTime();
+    DateUntil = pRow.Fields(pFirst + 6)->AsDateTime();
+
+    if (!GroupID.isEmpty()) {
+        IsGroupView = true;
+        IsDatabaseView = false;
+        IsModelView = false;
+    } else {
+        IsModelView = !ModelID.isEmpty();
+        IsDatabaseView = !IsModelView;
+        IsGroupView = false;
+    }
+    IsLoaded = true;
+}
+
 bool kClassUserRights::cRead()
 {
     try {
         kClassAdoParam param(pQuery);
-        param.cSetSQL_Generic(QStringLiteral("SELECT UserID, UserProfile, DatabaseID, GroupID, ModelID, DateSince, DateUntil"
-                                             "  FROM dbUserDatabase  WHERE RightID = :RightID"));
+        param.cSetSQL_Generic(QStringLiteral("SELECT ") + cColumns() + QStringLiteral("  FROM dbUserDatabase  WHERE RightID = :RightID"));
         param.cSetParamInteger(QStringLiteral("RightID"), RightID);
         if (!param.cOpen())
             throw std::runtime_error(param.cGetLastError().toStdString());
@@ -19,24 +45,7 @@ bool kClassUserRights::cRead()
             IsLoaded = false;
             return false;
         }
-        UserID = pQuery->Fields(0)->AsString();
-        UserProfile = pQuery->Fields(1)->AsString();
-        DatabaseID = pQuery->Fields(2)->AsString();
-        GroupID = pQuery->Fields(3)->AsString();
-        ModelID = pQuery->Fields(4)->AsString();
-        DateSince = pQuery->Fields(5)->AsDateTime();
-        DateUntil = pQuery->Fields(6)->AsDateTime();
-
-        if (!GroupID.isEmpty()) {
-            IsGroupView = true;
-            IsDatabaseView = false;
-            IsModelView = false;
-        } else {
-            IsModelView = !ModelID.isEmpty();
-            IsDatabaseView = !IsModelView;
-            IsGroupView = false;
-        }
-        IsLoaded = true;
+        cTake(*pQuery, 0);
         return true;
     } catch (...) {
         IsLoaded = false;

@@ -16,6 +16,12 @@ public:
     // Reads the row of RightID; false (IsLoaded false, the rest unchanged) when no row holds it
     // or the statement fails.
     bool cRead();
+    // Takes the view from the current row of a read that gives UserID, UserProfile, DatabaseID,
+    // GroupID, ModelID, DateSince and DateUntil from its column pFirst on: a user's views read in
+    // one statement, as cRead would read each of them.
+    void cTake(const AdoQuery& pRow, int pFirst);
+    // The columns cTake takes, in its order.
+    static QString cColumns();
 
     AdoQuery* pQuery = nullptr;  // borrowed
     int RightID = 0;

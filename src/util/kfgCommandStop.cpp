@@ -24,6 +24,10 @@ QString kfgCommandStopReason(const std::exception& pError)
     const auto* database = dynamic_cast<const AdoError*>(&pError);
     if (database && database->writersBusy())
         return database->message();
+    // A commit whose answer was lost and could not be settled, the user's Cancelar in its settling
+    // included, may have written: never told as a command that wrote nothing.
+    if (database && database->commitUnknown())
+        return kfgAdoUserReason(*database);
     if (kfgCommandGivenUp(pError))
         return kfgAdoGivenUpReason();
     return kfgAdoUserReason(pError);

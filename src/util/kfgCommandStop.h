@@ -16,7 +16,8 @@ class AdoError;
 bool kfgCommandGivenUp();
 bool kfgCommandGivenUp(const std::exception& pError);
 // Why the command stopped, in the user's words, for its box: a wait for another user's work given
-// up says what he does (AdoError::writersBusy); a command given up otherwise the given-up reason
+// up says what he does (AdoError::writersBusy); a commit whose outcome is not known says so
+// (AdoError::commitUnknown), given up or not; a command given up otherwise the given-up reason
 // ("la operación se canceló mientras esperaba al repositorio"); else pError's reason
 // (kfgAdoUserReason). Without pError: the given-up reason, or empty when the command was not given
 // up.

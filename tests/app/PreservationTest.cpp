@@ -2357,6 +2357,31 @@ void applyTheme(Session& pSession)
     });
 }
 
+// Bob's program opened M2 and went silent past the stale time; with pSwept carol's explorer then
+// read the project, which swept his lock. This user applies a theme then.
+void themeOverBobsStaleLock(Session& pSession, bool pSwept)
+{
+    Client& bob = pSession.Env.addClient(QStringLiteral("bob"), QStringLiteral("pc-bob"));
+    ASSERT_TRUE(bob.click(preserveId("D1")) && bob.click(preserveId("M2")));
+    ASSERT_TRUE(bob.model() && bob.model()->LockHeld);
+    ASSERT_TRUE(pSession.Env.exec(QStringLiteral("UPDATE dbModel SET LastChangeDate = '2001-01-01 00:00:00' WHERE ModelID = '%1'")
+                                      .arg(preserveId("M2"))));
+    if (pSwept) {
+        Client& carol = pSession.Env.addClient(QStringLiteral("carol"), QStringLiteral("pc-carol"));
+        ASSERT_TRUE(carol.click(preserveId("D1")));
+    }
+    pSession.client().activate();
+    applyTheme(pSession);
+}
+
+// Bob's lock on M2 was taken over in this user's name and cleared.
+void bobsLockTakenOver(const Census&, const Census& pAfter)
+{
+    const CensusRow& row = pAfter.at(QStringLiteral("dbModel")).at(censusId(QStringLiteral("dbModel"), "M2"));
+    EXPECT_EQ(row.at(QStringLiteral("FlagOpen")), QStringLiteral("0"));
+    EXPECT_NE(row.at(QStringLiteral("LastChangeUser")), QStringLiteral("bob")) << "bob's lock was not taken over";
+}
+
 // The synchronisation page's command: the object types saved, then their colours pushed to every
 // occurrence.
 void synchronise(Session& pSession)
@@ -2808,22 +2833,12 @@ const std::vector<PreservePath>& preservePaths()
         {"EditorSynchronise", synchronise, themeColours(), {{"dbObjectOcc", "ST1", "Color"}}, {}, {}},
         // Bob's program went silent with M2 open past the stale time: the theme takes his lock
         // over in this user's name before it writes, and clears it; the model's other columns stay.
-        {"EditorColourThemeOverAStaleLock",
-         [](Session& s) {
-             Client& bob = s.Env.addClient(QStringLiteral("bob"), QStringLiteral("pc-bob"));
-             ASSERT_TRUE(bob.click(preserveId("D1")) && bob.click(preserveId("M2")));
-             ASSERT_TRUE(bob.model() && bob.model()->LockHeld);
-             ASSERT_TRUE(s.Env.exec(QStringLiteral("UPDATE dbModel SET LastChangeDate = '2001-01-01 00:00:00' WHERE ModelID = '%1'")
-                                        .arg(preserveId("M2"))));
-             s.client().activate();
-             applyTheme(s);
-         },
-         themeColours() + lockOf("M2"), {{"dbModel", "M2", "LastChangeUser"}}, {}, {}, {},
-         [](const Census&, const Census& pAfter) {
-             const CensusRow& row = pAfter.at(QStringLiteral("dbModel")).at(censusId(QStringLiteral("dbModel"), "M2"));
-             EXPECT_EQ(row.at(QStringLiteral("FlagOpen")), QStringLiteral("0"));
-             EXPECT_NE(row.at(QStringLiteral("LastChangeUser")), QStringLiteral("bob")) << "the stale lock was not taken over";
-         }},
+        {"EditorColourThemeOverAStaleLock", [](Session& s) { themeOverBobsStaleLock(s, false); },
+         themeColours() + lockOf("M2"), {{"dbModel", "M2", "LastChangeUser"}}, {}, {}, {}, bobsLockTakenOver},
+        // The same where carol's explorer swept bob's stale lock first, reading the project: the
+        // swept lock still names bob, and the theme takes it over as it takes a stale one.
+        {"EditorColourThemeOverASweptLock", [](Session& s) { themeOverBobsStaleLock(s, true); },
+         themeColours() + lockOf("M2"), {{"dbModel", "M2", "LastChangeUser"}}, {}, {}, {}, bobsLockTakenOver},
         {"DeleteSublevelModel", [](Session& s) { deleteSublevel(s, "MS"); },
          lockOf("M1")
              + std::vector<MayDiffer>{{QStringLiteral("dbObject"), rowsWithId({QStringLiteral("OT2")}),

@@ -709,6 +709,9 @@ TEST(StartupSequence, ServerRepositoryAsksForTheLoginAndRunsWithThatUsersRightsA
     EXPECT_EQ(first->Services.pConnection->Driver(), AdoDriver::MariaDB);
     EXPECT_EQ(first->Services.CurrentUserID, QStringLiteral("mvimo"));
     EXPECT_EQ(suTopLevel(first->treProcessExplorer), (QStringList{QStringLiteral("Oculto"), QStringLiteral("Visible")}));
+    // Each project with its own first groups.
+    EXPECT_EQ(suChildren(first->treProcessExplorer->topLevelItem(0)), QStringList());
+    EXPECT_EQ(suChildren(first->treProcessExplorer->topLevelItem(1)), QStringList{QStringLiteral("Procesos")});
     // On a shared repository the administrator reaches the security commands.
     EXPECT_TRUE(first->cAction(QStringLiteral("actSecurityUsers"))->isEnabled());
     EXPECT_TRUE(first->cAction(QStringLiteral("actPasswordChange"))->isEnabled());
@@ -723,6 +726,7 @@ TEST(StartupSequence, ServerRepositoryAsksForTheLoginAndRunsWithThatUsersRightsA
     EXPECT_EQ(second.Services.CurrentUserID, QStringLiteral("anabel"));
     EXPECT_FALSE(second.Services.CertifyUser.cHasFullAccess());
     EXPECT_EQ(suTopLevel(second.treProcessExplorer), QStringList{QStringLiteral("Visible")}) << "only her views";
+    EXPECT_EQ(suChildren(second.treProcessExplorer->topLevelItem(0)), QStringList{QStringLiteral("Procesos")});
     EXPECT_FALSE(second.cAction(QStringLiteral("actSecurityUsers"))->isEnabled());
     EXPECT_FALSE(second.cAction(QStringLiteral("actProjectCreate_Empty"))->isEnabled());
     // Each sees the other's presence.

@@ -95,6 +95,54 @@ inline bool writeTeamTypeSizes(vimotest::TeamRepository& pRepository)
            && pRepository.exec(QStringLiteral("UPDATE dbObjectType SET SizeX = 64, SizeY = 64 WHERE ObjectType = %1").arg(kTeamGatewayType));
 }
 
+// The repository of a team's commands of every model: the team's profile and pUsers users, each
+// with a project of his own holding his model at its types' sizes in a fill and border of no theme
+// (writeTeamOwnModels); a project of pFillModels other models nobody opens, MZ001 and on, of
+// pFillOccurrences tasks and gateways in all, off their types' sizes and colours (with pCost, a
+// trigger makes each cost the server a quarter of a millisecond, as a large repository's do); the
+// methodology user pThemeUser with every right. pPasswords: the users', the methodology user's,
+// the administrator's.
+inline QString writeTeamSetWorld(vimotest::TeamRepository& pRepository, int pUsers, const QString& pThemeUser, int pFillModels,
+                                 int pFillOccurrences, bool pCost, QStringList& pPasswords)
+{
+    const QString administrator = newPassword();
+    int flow = 0;
+    if (QString problem = writeTeamOwnModels(pRepository, administrator, pUsers, pPasswords, flow); !problem.isEmpty())
+        return problem;
+    QList<int> everyRight;
+    for (int right = 1; right <= 45; ++right)
+        everyRight << right;
+    pPasswords << newPassword();
+    if (!pRepository.addProfile(QStringLiteral("Metodologia"), everyRight)
+        || !pRepository.addUser(pThemeUser, pPasswords.back(), QStringLiteral("Metodologia")))
+        return QStringLiteral("the methodology user not written");
+    pPasswords << administrator;
+    const QString types = QStringLiteral("CASE WHEN seq MOD 2 = 1 THEN %1 ELSE %2 END").arg(kTeamGatewayType).arg(kTeamTaskType);
+    const int perModel = pFillOccurrences / pFillModels;
+    const bool written =
+        writeTeamTypeSizes(pRepository)
+        && pRepository.exec(QStringLiteral("UPDATE dbObjectOcc SET Color = 7, BorderColor = 9, BorderStyle = 4"))
+        && pRepository.exec(QStringLiteral("INSERT INTO dbModel (ModelID, GroupID, Name, ModelType, ModelLevel, Width, Height, FlagOpen) "
+                                           "SELECT CONCAT('MZ', LPAD(seq, 3, '0')), 'GFILL', CONCAT('Otro ', seq), 150, 1, 2000, 2000, 0 "
+                                           "FROM seq_1_to_%1")
+                                .arg(pFillModels))
+        && pRepository.exec(QStringLiteral("INSERT INTO dbObject (ObjectID, GroupID, ObjectType, Name, FlagOpen) SELECT "
+                                           "CONCAT('OZ', seq), 'GFILL', %1, CONCAT('Otro ', seq), 0 FROM seq_1_to_%2")
+                                .arg(types)
+                                .arg(pFillOccurrences))
+        && pRepository.exec(QStringLiteral("INSERT INTO dbObjectOcc (ObjectOccID, ObjectID, ModelID, ObjectOccType, PositionX, "
+                                           "PositionY, SizeX, SizeY, Color, ColorLaneHead, BorderColor, BorderStyle, FlagOpen) SELECT "
+                                           "CONCAT('SZ', seq), CONCAT('OZ', seq), CONCAT('MZ', LPAD(1 + (seq - 1) DIV %1, 3, '0')), %2, "
+                                           "seq MOD 1000, 0, 10, 10, 7, 8, 9, 4, 0 FROM seq_1_to_%3")
+                                .arg(perModel)
+                                .arg(types)
+                                .arg(pFillOccurrences))
+        && (!pCost
+            || pRepository.exec(QStringLiteral("CREATE TRIGGER set_fill_cost BEFORE UPDATE ON dbObjectOcc FOR EACH ROW BEGIN IF "
+                                               "NEW.ModelID LIKE 'MZ%' THEN SET @set_fill_cost = SLEEP(0.00025); END IF; END")));
+    return written ? QString() : QStringLiteral("the other occurrences not written");
+}
+
 // The occurrences that do not hold their type's style as its row gives it (titles and free
 // shapes aside, which a theme leaves), of the models whose id begins with pModels or of all.
 inline QString themeOffStyle(const QString& pModels = QString())
@@ -118,16 +166,25 @@ inline QString defaultSizeColourOff()
 
 // The methodology editor opened by its ribbon command (the security tab, then its button) as a
 // person clicks them, pWork run inside it, then closed with its close image; logged as an
-// "editor" event with whether the command was offered and the editor shown.
-inline void inMethodEditor(TfrmMDI* pWindow, const std::function<void(TfrmMethodObject*)>& pWork)
+// "editor" event with whether the command was offered and the editor shown. pFromItsLoop: pWork
+// runs from the editor's own loop, after the test's timer found it, as a person's clicks come: a
+// command run inside a timer's tick is the program's own work, whose waits the program bounds (no
+// wait past the server's lock-wait time-out, for one).
+inline void inMethodEditor(TfrmMDI* pWindow, const std::function<void(TfrmMethodObject*)>& pWork, bool pFromItsLoop = false)
 {
     bool shown = false;
-    vimotest::onModal<TfrmMethodObject>(pWindow, [&](TfrmMethodObject* pEditor) {
+    vimotest::onModal<TfrmMethodObject>(pWindow, [&shown, pWork, pFromItsLoop](TfrmMethodObject* pEditor) {
         shown = true;
-        vimotest::activate(pEditor);
-        pWork(pEditor);
-        if (pEditor->isVisible())
-            QTest::mouseClick(pEditor->imgClose, Qt::LeftButton, {}, pEditor->imgClose->rect().center());
+        const auto work = [pEditor, pWork] {
+            vimotest::activate(pEditor);
+            pWork(pEditor);
+            if (pEditor->isVisible())
+                QTest::mouseClick(pEditor->imgClose, Qt::LeftButton, {}, pEditor->imgClose->rect().center());
+        };
+        if (pFromItsLoop)
+            QMetaObject::invokeMethod(pEditor, work, Qt::QueuedConnection);
+        else
+            work();
     });
     auto* button = pWindow->findChild<QToolButton*>(QStringLiteral("btnMvimoMethodology"));
     int tab = -1;
@@ -144,14 +201,15 @@ inline void inMethodEditor(TfrmMDI* pWindow, const std::function<void(TfrmMethod
 }
 
 // The entry of the internal menu's "Database direct actions" clicked, from the support tab's
-// "Hald" button, as the administrator clicks them; false without the button.
-inline bool clickDatabaseAction(TfrmMDI* pWindow, const QString& pEntry)
+// "Hald" button, as the administrator clicks them; false without the button. pFromItsLoop: the
+// entry's click comes from the menu's own loop (vimotest::clickMenuEntry).
+inline bool clickDatabaseAction(TfrmMDI* pWindow, const QString& pEntry, bool pFromItsLoop = false)
 {
     auto* button = pWindow->findChild<QToolButton*>(QStringLiteral("btnHaldTools"));
     if (!button)
         return false;
     vimotest::clickMenuEntry(pWindow, QStringLiteral("Database direct actions"),
-                             [pWindow, pEntry] { vimotest::clickMenuEntry(pWindow, pEntry); });
+                             [pWindow, pEntry, pFromItsLoop] { vimotest::clickMenuEntry(pWindow, pEntry, {}, pFromItsLoop); });
     QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();
     return true;
@@ -197,8 +255,9 @@ inline QJsonObject runSetCommand(vimotest::TeamProgram& pProgram, const QString&
 // A user who moves objects of his own model, as long as the marks pUntil are not all set and
 // once more after: his model opened by clicks (read-only while another's command of every model
 // runs, then looked at and closed), an object dragged and saved, and closed (TeamHand::session),
-// with a pause of pPauseMs to twice that between the sessions.
-inline void teamDragUser(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig, const QStringList& pUntil, int pPauseMs)
+// with a pause of pPauseMs to twice that between the sessions; for pSeconds at the most.
+inline void teamDragUser(vimotest::TeamProgram& pProgram, const QJsonObject& pConfig, const QStringList& pUntil, int pPauseMs,
+                         int pSeconds = 240)
 {
     TeamHand hand(pProgram, pConfig);
     hand.DragsOnly = true;
@@ -207,7 +266,7 @@ inline void teamDragUser(vimotest::TeamProgram& pProgram, const QJsonObject& pCo
     const auto done = [&] {
         return std::all_of(pUntil.begin(), pUntil.end(), [](const QString& pMark) { return vimotest::teamMarked(pMark); });
     };
-    QDeadlineTimer deadline(240000);
+    QDeadlineTimer deadline(qint64(pSeconds) * 1000);
     for (bool last = false; !last && !deadline.hasExpired();) {
         last = done();
         hand.session(project, model, false, 1);

@@ -33,47 +33,11 @@ const QStringList& setChildArguments()
     return arguments;
 }
 
-// The repository: the team's profile and two users, each with a project of his own holding his
-// model at its types' sizes in a fill and border of no theme; a project of other models nobody
-// opens, their tasks and gateways off their types' sizes and colours; the methodology user with
-// every right. pPasswords: the users', the methodology user's, the administrator's.
+// The repository: two users with their models, the other models of a fill whose every
+// occurrence costs the server a quarter of a millisecond, the methodology user (writeSetWorld).
 QString writeSetWorld(vimotest::TeamRepository& pRepository, QStringList& pPasswords)
 {
-    const QString administrator = newPassword();
-    int flow = 0;
-    if (QString problem = writeTeamOwnModels(pRepository, administrator, kUsers, pPasswords, flow); !problem.isEmpty())
-        return problem;
-    QList<int> everyRight;
-    for (int right = 1; right <= 45; ++right)
-        everyRight << right;
-    pPasswords << newPassword();
-    if (!pRepository.addProfile(QStringLiteral("Metodologia"), everyRight)
-        || !pRepository.addUser(kThemeUser, pPasswords.back(), QStringLiteral("Metodologia")))
-        return QStringLiteral("the methodology user not written");
-    pPasswords << administrator;
-    const QString types = QStringLiteral("CASE WHEN seq MOD 2 = 1 THEN %1 ELSE %2 END").arg(kTeamGatewayType).arg(kTeamTaskType);
-    const int perModel = kFillOccurrences / kFillModels;
-    const bool written =
-        writeTeamTypeSizes(pRepository)
-        && pRepository.exec(QStringLiteral("UPDATE dbObjectOcc SET Color = 7, BorderColor = 9, BorderStyle = 4"))
-        && pRepository.exec(QStringLiteral("INSERT INTO dbModel (ModelID, GroupID, Name, ModelType, ModelLevel, Width, Height, FlagOpen) "
-                                           "SELECT CONCAT('MZ', LPAD(seq, 3, '0')), 'GFILL', CONCAT('Otro ', seq), 150, 1, 2000, 2000, 0 "
-                                           "FROM seq_1_to_%1")
-                                .arg(kFillModels))
-        && pRepository.exec(QStringLiteral("INSERT INTO dbObject (ObjectID, GroupID, ObjectType, Name, FlagOpen) SELECT "
-                                           "CONCAT('OZ', seq), 'GFILL', %1, CONCAT('Otro ', seq), 0 FROM seq_1_to_%2")
-                                .arg(types)
-                                .arg(kFillOccurrences))
-        && pRepository.exec(QStringLiteral("INSERT INTO dbObjectOcc (ObjectOccID, ObjectID, ModelID, ObjectOccType, PositionX, "
-                                           "PositionY, SizeX, SizeY, Color, ColorLaneHead, BorderColor, BorderStyle, FlagOpen) SELECT "
-                                           "CONCAT('SZ', seq), CONCAT('OZ', seq), CONCAT('MZ', LPAD(1 + (seq - 1) DIV %1, 3, '0')), %2, "
-                                           "seq MOD 1000, 0, 10, 10, 7, 8, 9, 4, 0 FROM seq_1_to_%3")
-                                .arg(perModel)
-                                .arg(types)
-                                .arg(kFillOccurrences))
-        && pRepository.exec(QStringLiteral("CREATE TRIGGER set_fill_cost BEFORE UPDATE ON dbObjectOcc FOR EACH ROW BEGIN IF "
-                                           "NEW.ModelID LIKE 'MZ%' THEN SET @set_fill_cost = SLEEP(0.00025); END IF; END"));
-    return written ? QString() : QStringLiteral("the other occurrences not written");
+    return writeTeamSetWorld(pRepository, kUsers, kThemeUser, kFillModels, kFillOccurrences, true, pPasswords);
 }
 
 // A command of every model clicked until it runs (it is refused while a user holds a model; a

@@ -25,6 +25,7 @@
 #include "editor/kClassEditorServices.h"
 #include "editor/kClassUndoStack.h"
 #include "explorer/FormProjectTree.h"
+#include "repository/kfgObjectTypes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -161,14 +162,18 @@ inline void writeModel(modelopentest::World& pWorld, int pObjects)
     ASSERT_NE(arrow, 0) << "no relationship type joins two tasks";
     int made = 0;
     int links = 0;
+    QHash<int, int> inLayer;
     const auto object = [&](const QString& pOcc, int pType, const QString& pName, int pX, int pY, int pW, int pH,
                             int pLane) {
         const QString id = QStringLiteral("O") + pOcc;
         ASSERT_TRUE(kfgInsertObject(q, id, QStringLiteral("G1"), pName, pType, QString(), QString(), u, pc, 2));
-        // The colour and z-order the window would give them, so that rows and controls agree before
-        // the first save.
+        // The rows as a save of the program leaves them, so that rows and controls agree before the
+        // first save: the z-orders the window numbers its layers with, and the colour of the type,
+        // stored, or left to the type (-1) as a new occurrence holds it, every other object.
+        const int zorder = kfgGetObjZOrderBase(eObjType(pType)) + 1 + inLayer[kfgGetObjLayer(eObjType(pType))]++;
+        const int colour = made % 2 == 0 ? int(methodology.cObjDataDefaultColor(pType)) : -1;
         ASSERT_TRUE(kfgInsertObjOcc(q, QStringLiteral("S") + pOcc, pType, id, QStringLiteral("M1"), pX, pY, pW, pH,
-                                    pLane, int(methodology.cObjDataDefaultColor(pType)), -1, -1, u, pc, 10 + made, 0));
+                                    pLane, colour, -1, -1, u, pc, zorder, 0));
         ++made;
     };
     const auto link = [&](const QString& pFrom, const QString& pTo, int pFromDock, int pToDock, int pBreak) {
@@ -1513,8 +1518,12 @@ private:
         {
             QStringList Exact;
             int X = 0, Y = 0;
+            // The colour a row that leaves it to the type (-1) shows.
+            QString TypeColour;
         };
+        constexpr int colourAt = 4;
         QHash<QString, Values> objects, connectors;
+        const kClassMethodology& methodology = FWorld.services().Methodology;
         for (comTObj* o : m->cObjects()) {
             if (o->cObjOccType == 81)
                 continue;
@@ -1524,7 +1533,8 @@ private:
                              QString::number(o->cMetaLane), QString::number(int(o->cColor)), QString::number(o->cZOrder),
                              o->cName},
                             at.x(),
-                            at.y()});
+                            at.y(),
+                            QString::number(int(methodology.cObjDataDefaultColor(o->cObjectType())))});
         }
         for (comTCxn* c : m->cConnectors())
             connectors.insert(c->cConnectorOccID,
@@ -1533,7 +1543,8 @@ private:
                                 QString::number(c->cDestinyDock), QString::number(c->cHotSpotPercent()),
                                 QString::number(c->cNamePosition())},
                                0,
-                               0});
+                               0,
+                               QString()});
         const QStringList objectRows = env.table(
             QStringLiteral("SELECT o.ObjectOccID, o.PositionX, o.PositionY, o.ObjectID, o.SizeX, o.SizeY, o.SizeLane, "
                            "o.Color, o.ZOrder, d.Name FROM dbObjectOcc o LEFT JOIN dbObject d ON d.ObjectID = o.ObjectID "
@@ -1549,7 +1560,12 @@ private:
                 const auto it = pShown.find(fields[0]);
                 if (it == pShown.end())
                     return QStringLiteral("the save left the %1 row %2 that the window does not show").arg(pWhat, row);
-                const QStringList exact = fields.mid(3);
+                QStringList exact = fields.mid(3);
+                // A row that leaves the colour to its type shows the type's: a save writes it only
+                // with a change of the row.
+                if (exact.size() > colourAt && exact[colourAt] == QStringLiteral("-1") && !it->TypeColour.isEmpty()
+                    && it->Exact.value(colourAt) == it->TypeColour)
+                    exact[colourAt] = it->TypeColour;
                 const bool placed = std::abs(fields[1].toInt() - it->X) <= tolerance
                                     && std::abs(fields[2].toInt() - it->Y) <= tolerance;
                 if (exact != it->Exact || !placed)

@@ -6,6 +6,7 @@
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
 #include "platform/TDateTime.h"
+#include "repository/kModelLock.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kfgRecords.h"
 #include "security/kClassUserWorking.h"
@@ -367,8 +368,10 @@ TEST_P(ExplorerLockSweep, FreesStaleLocksAndThisUsersOwnOnThisMachineOnly)
     EXPECT_EQ(world.builder.FReleaseStaleLocksAt(QStringLiteral("D-1"), 120, now), 3);
     for (const Lock& lock : locks) {
         const QString flag = world.text(QStringLiteral("SELECT FlagOpen FROM dbModel WHERE ModelID=:ID"), QLatin1String(lock.id));
-        const bool expectOpen = lock.flag == 1 && !lock.freed;
-        EXPECT_EQ(flag, expectOpen ? QStringLiteral("1") : QStringLiteral("0")) << lock.id;
+        // A lock swept still names its program (kModelLockSwept); the others stay as they were.
+        const QString expected = lock.flag == 1 ? (lock.freed ? QString::number(kModelLockSwept) : QStringLiteral("1"))
+                                                : QString::number(lock.flag);
+        EXPECT_EQ(flag, expected) << lock.id;
     }
 
     // The sweep the build runs itself uses the database's clock: a fresh lock of another user stays.

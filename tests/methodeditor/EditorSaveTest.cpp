@@ -6,10 +6,15 @@
 #include "platform/AdoConnection.h"
 #include "repository/kfgRecords.h"
 #include "support/RepositoryDump.h"
+#include "support/StatementLog.h"
 #include "support/TestEnv.h"
 #include "util/kfgText.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -42,6 +47,25 @@ void renameType(EditorWorld& pWorld, TfrmMethodObject& pEditor, int pObjectType,
     });
     EditorWorld::doubleClick(pEditor.treObject, group);
     ASSERT_TRUE(answered);
+}
+
+// Opens the characteristics of the type the same way and gives it the width.
+void resizeType(EditorWorld& pWorld, TfrmMethodObject& pEditor, int pObjectType, int pWidth)
+{
+    QTreeWidgetItem* group = EditorWorld::child(EditorWorld::typeNode(pEditor, pObjectType), 0);
+    ASSERT_NE(group, nullptr) << pObjectType;
+    bool answered = false;
+    pWorld.onModal<TfrmMethodSizeColor>([&](TfrmMethodSizeColor& pDialog) {
+        pDialog.edtWidth->setFocus();
+        pDialog.edtWidth->selectAll();
+        QTest::keyClicks(pDialog.edtWidth, QString::number(pWidth));
+        EditorWorld::click(pDialog.btnSave);
+        answered = !pDialog.isVisible();
+        if (pDialog.isVisible())
+            EditorWorld::click(pDialog.btnClose);
+    });
+    EditorWorld::doubleClick(pEditor.treObject, group);
+    ASSERT_TRUE(answered) << "the width was not taken";
 }
 
 void clickSave(TfrmMethodObject& pEditor)
@@ -234,6 +258,45 @@ TEST_P(EditorSave, RenamesObjectsAndModelsFromTheOpeningName)
     const QStringList names = world.openExplorer();
     EXPECT_TRUE(names.contains(QStringLiteral("Primera"))) << names.join(QStringLiteral(" | ")).toStdString();
     EXPECT_FALSE(names.contains(modelName)) << names.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The save writes the types the user changed, and of those the column groups he changed: every
+// other type's row stays byte for byte, NULLs included (a write of every record made them 0, three
+// statements a type), and a width changed, saved and changed back is written back.
+TEST_P(EditorSave, WritesOnlyWhatTheUserChanged)
+{
+    EditorWorld world(GetParam());
+    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+    world.exec(QStringLiteral("UPDATE dbObjectType SET TabLinks = NULL, NameAutobreak = NULL, SizeY = NULL WHERE ObjectType = 191"));
+    // The rows a line each, to compare as text.
+    const auto table = [&](const QString& pWhere) {
+        std::string text;
+        for (const QStringList& row : world.rows(QStringLiteral("SELECT * FROM dbObjectType ") + pWhere + QStringLiteral(" ORDER BY ObjectType")))
+            text += row.join(u'|').toStdString() + '\n';
+        return text;
+    };
+    const QString others = QStringLiteral("WHERE ObjectType <> 190");
+    const std::string before = table(QString()), othersBefore = table(others);
+    ASSERT_GT(std::count(before.begin(), before.end(), '\n'), 100);
+    const int width = world.count(QStringLiteral("SELECT SizeX FROM dbObjectType WHERE ObjectType = 190"));
+    const int wider = width == 208 ? 224 : 208;
+    // The statements, where the connection can tell them (the local file).
+    std::unique_ptr<vimotest::StatementLog> log;
+    if (GetParam() == Backend::SQLite)
+        log = std::make_unique<vimotest::StatementLog>(*world.window->Services.pConnection);
+    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+        resizeType(world, pEditor, 190, wider);
+        clickSave(pEditor);
+        EXPECT_FALSE(pEditor.ObjTypesChanged);
+        EXPECT_EQ(world.count(QStringLiteral("SELECT SizeX FROM dbObjectType WHERE ObjectType = 190")), wider);
+        EXPECT_EQ(table(others), othersBefore);
+        if (log) {
+            EXPECT_EQ(log->starting(QStringLiteral("UPDATE dbObjectType")).size(), 1);
+        }
+        resizeType(world, pEditor, 190, width);
+        clickSave(pEditor);
+    }));
+    EXPECT_EQ(table(QString()), before);
 }
 
 // A statement the database refuses rolls the whole save back: the rows, the objects and the

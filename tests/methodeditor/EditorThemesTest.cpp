@@ -6,6 +6,7 @@
 #include "diagram/comTObj.h"
 #include "editor/TfrmModel.h"
 #include "methodeditor/kSampleShape.h"
+#include "repository/kModelLock.h"
 #include "util/kfgConvert.h"
 
 #include <gtest/gtest.h>
@@ -217,57 +218,63 @@ TEST(EditorThemes, RefusedThemeSaysItWasNotApplied)
 
 // A theme writes every model: while another user holds one, every theme command (the fixed
 // themes, the two-colour theme and its presets, the synchronisation) is refused with the box that
-// names the model and its holder, as the repairs of every model are, and nothing changes.
+// names the model and its holder, as the repairs of every model are, and nothing changes. So too
+// while his fresh lock stands swept by the explorer of another program of his on his machine: his
+// window takes it back at its next tick. Before, a swept lock counted as free.
 TEST_P(EditorThemesOn, EveryThemeCommandIsRefusedWhileAnotherUserHoldsAModel)
 {
-    EditorWorld world(GetParam());
-    ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
-    const QString now = GetParam() == Backend::MariaDB ? QStringLiteral("NOW()") : QStringLiteral("datetime('now','localtime')");
-    ASSERT_TRUE(world.exec(QStringLiteral("UPDATE dbModel SET FlagOpen = 1, LastChangeUser = 'u02', LastChangeMachine = 'vm', "
-                                          "LastChangeDate = %1 WHERE ModelID = 'M1'")
-                               .arg(now)));
-    const QString occurrences = QStringLiteral("SELECT * FROM dbObjectOcc ORDER BY ObjectOccID");
-    const QString types = QStringLiteral("SELECT * FROM dbObjectType ORDER BY ObjectType");
-    const QList<QStringList> occurrencesBefore = world.rows(occurrences), typesBefore = world.rows(types);
-    const QString refused = QStringLiteral(" MODELO EN USO \r\n \r\n El modelo Order handling \r\n \r\n está siendo editado por "
-                                           "u02 (vm) \r\n \r\n No se ha cambiado nada ");
-    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
-        const struct
-        {
-            const char* Name;
-            QWidget* Page;
-            QToolButton* Button;
-        } cases[] = {
-            {"VIMO Legacy", pEditor.pnlMenu_03, pEditor.btnTheme_VimoLegacy},
-            {"VIMO Neo", pEditor.pnlMenu_03, pEditor.btnTheme_VimoNeo},
-            {"Bizagi", pEditor.pnlMenu_03, pEditor.btnTheme_Bizagi},
-            {"Aris Express", pEditor.pnlMenu_03, pEditor.btnTheme_ArisExpress},
-            {"white", pEditor.pnlMenu_03, pEditor.btnTheme_OnlyWhite},
-            {"two colours", pEditor.pnlMenu_04, pEditor.SpeedButton2},
-            {"synchronisation", pEditor.pnlMenu_05, pEditor.SpeedButton8},
-        };
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.Name);
-            EditorWorld::click(c.Page);
+    for (const int flag : {1, kModelLockSwept}) {
+        SCOPED_TRACE(flag);
+        EditorWorld world(GetParam());
+        ASSERT_TRUE(world.problem.isEmpty()) << world.problem.toStdString();
+        const QString now = GetParam() == Backend::MariaDB ? QStringLiteral("NOW()") : QStringLiteral("datetime('now','localtime')");
+        ASSERT_TRUE(world.exec(QStringLiteral("UPDATE dbModel SET FlagOpen = %2, LastChangeUser = 'u02', LastChangeMachine = 'vm', "
+                                              "LastChangeDate = %1 WHERE ModelID = 'M1'")
+                                   .arg(now)
+                                   .arg(flag)));
+        const QString occurrences = QStringLiteral("SELECT * FROM dbObjectOcc ORDER BY ObjectOccID");
+        const QString types = QStringLiteral("SELECT * FROM dbObjectType ORDER BY ObjectType");
+        const QList<QStringList> occurrencesBefore = world.rows(occurrences), typesBefore = world.rows(types);
+        const QString refused = QStringLiteral(" MODELO EN USO \r\n \r\n El modelo Order handling \r\n \r\n está siendo editado por "
+                                               "u02 (vm) \r\n \r\n No se ha cambiado nada ");
+        ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+            const struct
+            {
+                const char* Name;
+                QWidget* Page;
+                QToolButton* Button;
+            } cases[] = {
+                {"VIMO Legacy", pEditor.pnlMenu_03, pEditor.btnTheme_VimoLegacy},
+                {"VIMO Neo", pEditor.pnlMenu_03, pEditor.btnTheme_VimoNeo},
+                {"Bizagi", pEditor.pnlMenu_03, pEditor.btnTheme_Bizagi},
+                {"Aris Express", pEditor.pnlMenu_03, pEditor.btnTheme_ArisExpress},
+                {"white", pEditor.pnlMenu_03, pEditor.btnTheme_OnlyWhite},
+                {"two colours", pEditor.pnlMenu_04, pEditor.SpeedButton2},
+                {"synchronisation", pEditor.pnlMenu_05, pEditor.SpeedButton8},
+            };
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.Name);
+                EditorWorld::click(c.Page);
+                world.messages.texts.clear();
+                world.messages.kinds.clear();
+                EditorWorld::click(c.Button);
+                EXPECT_EQ(world.messages.texts, QStringList{refused});
+                EXPECT_EQ(world.messages.kinds, QList<int>{1});
+                EXPECT_FALSE(pEditor.ThemeApplied);
+                EXPECT_EQ(world.rows(occurrences), occurrencesBefore);
+                EXPECT_EQ(world.rows(types), typesBefore);
+            }
+        }));
+        // Once the other user has let the model go, the theme runs.
+        ASSERT_TRUE(world.exec(QStringLiteral("UPDATE dbModel SET FlagOpen = 0 WHERE ModelID = 'M1'")));
+        ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
+            EditorWorld::click(pEditor.pnlMenu_03);
             world.messages.texts.clear();
-            world.messages.kinds.clear();
-            EditorWorld::click(c.Button);
-            EXPECT_EQ(world.messages.texts, QStringList{refused});
-            EXPECT_EQ(world.messages.kinds, QList<int>{1});
-            EXPECT_FALSE(pEditor.ThemeApplied);
-            EXPECT_EQ(world.rows(occurrences), occurrencesBefore);
-            EXPECT_EQ(world.rows(types), typesBefore);
-        }
-    }));
-    // Once the other user has let the model go, the theme runs.
-    ASSERT_TRUE(world.exec(QStringLiteral("UPDATE dbModel SET FlagOpen = 0 WHERE ModelID = 'M1'")));
-    ASSERT_TRUE(world.runEditor([&](TfrmMethodObject& pEditor) {
-        EditorWorld::click(pEditor.pnlMenu_03);
-        world.messages.texts.clear();
-        EditorWorld::click(pEditor.btnTheme_Bizagi);
-        EXPECT_EQ(world.messages.texts, QStringList{kThemeDone});
-    }));
-    EXPECT_NE(world.rows(occurrences), occurrencesBefore);
+            EditorWorld::click(pEditor.btnTheme_Bizagi);
+            EXPECT_EQ(world.messages.texts, QStringList{kThemeDone});
+        }));
+        EXPECT_NE(world.rows(occurrences), occurrencesBefore);
+    }
 }
 
 // The user's own open model, changed, whose save the repository refused when the editor opened:

@@ -312,7 +312,8 @@ struct ComeBackAnswerLostCase
 
 // The network drops while the server runs the statement, so that its answer is lost: a read is
 // read again on the session that comes back; a write, which the server may have done, is not sent
-// twice: it fails in the user's words, and the next statement comes back.
+// twice: it fails in the user's words (that it is not known whether it was written), and the next
+// statement comes back.
 TEST(AdoComeBack, MariaDbAStatementWhoseAnswerWasLostIsReadAgainButNeverWrittenTwice)
 {
     for (const ComeBackAnswerLostCase& c : {ComeBackAnswerLostCase{"a read", comeBackStatement::Read},
@@ -348,7 +349,8 @@ TEST(AdoComeBack, MariaDbAStatementWhoseAnswerWasLostIsReadAgainButNeverWrittenT
             continue;
         }
         EXPECT_TRUE(failed);
-        EXPECT_EQ(reason.toStdString(), "se perdió la conexión con el repositorio");
+        // Nothing marks a write of its own: whether it was done is not known, and it says so.
+        EXPECT_EQ(reason, kfgAdoUnknownReason());
         // The server finishes the statement it had.
         QTest::qWait(700);
         EXPECT_EQ(world.amount(1), 1) << "the write was done once";

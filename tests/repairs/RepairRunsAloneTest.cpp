@@ -166,12 +166,21 @@ TEST(RepairRunsAloneServer, ARepairWaitsInTheWaitWindowForAnotherCommandOfEveryM
 // A user's program is paused (a laptop asleep) with a changed model open, past the time a lock
 // takes to go stale; another user applies a theme, which is not refused, and takes the stale lock
 // over before it writes. When the program wakes, its save finds the lock taken: the window turns
-// read-only and says why, and the theme's colours stay, not the window's old ones.
+// read-only and says why, and the theme's colours stay, not the window's old ones. So too where
+// the other user's explorer swept the stale lock first, when it read the project: the swept lock
+// still names the sleeper, whose window took it back when it woke and wrote its old colours.
 TEST_P(RepairRunsAlone, AWindowWhoseStaleLockARunTookOverWritesNothingBackWhenItWakes)
 {
-    // Asleep just past the stale time, and well past it.
-    for (const int asleep : {130, 300}) {
+    // Asleep just past the stale time, and well past it; the lock swept by a project read first.
+    const struct
+    {
+        int Asleep;
+        bool Swept;
+    } cases[] = {{130, false}, {300, false}, {130, true}};
+    for (const auto& c : cases) {
+        const int asleep = c.Asleep;
         SCOPED_TRACE(asleep);
+        SCOPED_TRACE(c.Swept ? "swept" : "not swept");
         ToolsWorld world(GetParam(), runAloneFixture);
         ASSERT_TRUE(world.ok()) << world.Problem.toStdString();
         ASSERT_TRUE(world.open("M1"));
@@ -184,6 +193,12 @@ TEST_P(RepairRunsAlone, AWindowWhoseStaleLockARunTookOverWritesNothingBackWhenIt
                                    : QStringLiteral("UPDATE dbModel SET LastChangeDate = datetime('now','localtime','-%1 seconds') "
                                                     "WHERE ModelID = 'M1'").arg(asleep)));
         modelopentest::Client& other = runAloneOther(world);
+        if (c.Swept) {
+            ASSERT_TRUE(other.click(QStringLiteral("D1")));
+            // Cleared, still naming the sleeper.
+            ASSERT_EQ(world.rows(QStringLiteral("SELECT FlagOpen <> 1, LastChangeUser FROM dbModel WHERE ModelID = 'M1'")),
+                      QStringList{QStringLiteral("1|ana")});
+        }
         {
             kSetCommand run(other.services(), AdoConnection::WriterWork::ApplyingTheme);
             ASSERT_EQ(run.cBegin(), QString()) << "a stale lock refused the theme";

@@ -4,6 +4,7 @@
 #include "support/MethodRepository.h"
 #include "support/RepositoryDump.h"
 #include "support/ServerEnds.h"
+#include "support/TcpStallProxy.h"
 
 #include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
@@ -905,6 +906,45 @@ TEST(ColorThemeMariaDb, AWindowMadeADeadlocksVictimIsTriedAgainAfterAPauseAsASav
     EXPECT_TRUE(themeHoldsNeo(repo, QStringLiteral("SM01-1")));
     EXPECT_TRUE(themeHoldsNeo(repo, QStringLiteral("SM03-1")));
     EXPECT_FALSE(themeHoldsNeo(repo, QStringLiteral("SM02-1")));
+}
+
+// On a server far away (every chunk 20 ms late each way once the occurrences are read) the windows
+// keep their rows: their round trips are no work of the server's, and a window sized by its time
+// shrank to one model, so that the run's round trips grew with the models (about an hour for a
+// thousand models at a round trip of 200 ms). Here windows of at most 100 rows take 60 models of
+// 10 occurrences in a handful of windows, as on the server next door.
+TEST(ColorThemeMariaDb, AFarServersRoundTripsDoNotShrinkTheWindowsToAModel)
+{
+    MethodRepository repo(DbBackend::MariaDB);
+    ASSERT_TRUE(repo.problem().isEmpty()) << repo.problem().toStdString();
+    themeModels(repo, 60, 10);
+    if (HasFatalFailure())
+        return;
+    AdoConnection& connection = *repo.query().Connection();
+    vimotest::TcpStallProxy relay(connection.Server(), connection.Port());
+    ASSERT_TRUE(relay.problem().isEmpty()) << relay.problem().toStdString();
+    connection.cSetServer(relay.host());
+    connection.cSetPort(relay.port());
+    QString problem;
+    ASSERT_TRUE(connection.cOpen(&problem)) << problem.toStdString();
+    bool far = false;
+    AdoConnection::cSetStatementHook([&](const AdoQuery& pQuery) {
+        if (!far && pQuery.SQL().startsWith(QLatin1String("SELECT ModelID, ObjectOccType"))) {
+            far = true;
+            relay.delay(20);
+        }
+    });
+    kClassColorTheme& theme = repo.database().ColorTheme;
+    theme.MaxWindowRows = 100;
+    const bool applied = repo.database().cColorThemeApply(nullptr, true, true);
+    AdoConnection::cSetStatementHook({});
+    relay.delay(0);
+    EXPECT_TRUE(far);
+    EXPECT_TRUE(applied) << theme.LastError.toStdString();
+    EXPECT_LE(theme.WrittenWindows, 10) << "the windows shrank with the round trips";
+    EXPECT_GE(theme.WrittenWindows, 6) << "a window took more rows than its most";
+    for (const QString& occurrence : {QStringLiteral("SM01-1"), QStringLiteral("SM30-0"), QStringLiteral("SM60-9")})
+        EXPECT_TRUE(themeHoldsNeo(repo, occurrence)) << occurrence.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ColorThemeWindows, ::testing::Values(DbBackend::SQLite, DbBackend::MariaDB),

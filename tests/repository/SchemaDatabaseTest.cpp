@@ -3,6 +3,7 @@
 #include "repository/kClassVimoDatabase.h"
 
 #include "RepositoryTestSupport.h"
+#include "platform/AdoCommitCheck.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoQuery.h"
 #include "repository/kRepositorySchema.h"
@@ -361,6 +362,56 @@ TEST_P(SchemaDatabase, ARepositoryMadeBeforeGetsTheIndexesOfTheDeletionMarksOnce
 // The relationship's id and type are indexed together even though the id has an index of its
 // own; an index an older program made on both, in that order, serves under any name, and one on
 // the two the other way round does not.
+// A server repository's commits mark themselves in a table of the database layer's own
+// (AdoCommitCheck), keyed by their connection, so that one whose answer the network lost is settled
+// from the rows: a new repository has it, a start adds it to one made before, where it is missing,
+// and removes the marks of programs that ended long ago. A local file has none, before or after.
+TEST_P(SchemaDatabase, AServerRepositoryHasTheTableOfCommitMarksWhichAStartAddsWhereMissing)
+{
+    ASSERT_TRUE(db().cCreateAllTables()) << db().LastError.toStdString();
+    const QString marks = AdoCommitCheck::cTable();
+    if (GetParam() == Backend::SQLite) {
+        EXPECT_TRUE(repo().columns(marks).isEmpty());
+        EXPECT_TRUE(db().cIndexes_Ensure());
+        EXPECT_TRUE(repo().columns(marks).isEmpty());
+        return;
+    }
+    const auto shape = [&] {
+        QStringList columns;
+        for (const ColumnInfo& column : repo().columns(marks))
+            columns << column.Name + u' ' + column.Type + (column.NotNull ? QStringLiteral(" not null") : QString());
+        return columns;
+    };
+    const QStringList made{QStringLiteral("Owner varchar(40) not null"), QStringLiteral("Mark bigint(20) not null"),
+                           QStringLiteral("MarkDate datetime not null")};
+    EXPECT_EQ(shape(), made);
+    const QMap<QString, bool> key{{QStringLiteral("Owner"), true}};
+    EXPECT_EQ(repo().indexes(marks), key);
+    QSqlQuery read(repo().reader());
+    ASSERT_TRUE(read.exec(QStringLiteral("SELECT ENGINE FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
+                                         "TABLE_NAME = '%1'").arg(marks))
+                && read.next());
+    EXPECT_EQ(read.value(0).toString(), QStringLiteral("InnoDB")) << "a mark stands only where its transaction does";
+
+    // As an older program made it: without.
+    ASSERT_TRUE(repo().exec(QStringLiteral("DROP TABLE ") + marks));
+    EXPECT_TRUE(db().cIndexes_Ensure()) << db().LastError.toStdString();
+    EXPECT_EQ(shape(), made);
+    EXPECT_EQ(repo().indexes(marks), key);
+    // The marks of a program that ended a month ago go at the next start; newer ones stay.
+    ASSERT_TRUE(repo().exec(QStringLiteral("INSERT INTO %1 VALUES ('ended', 7, NOW() - INTERVAL %2 DAY), ('recent', 9, NOW() "
+                                           "- INTERVAL %3 DAY)")
+                                .arg(marks)
+                                .arg(AdoCommitCheck::kMarkDays + 1)
+                                .arg(AdoCommitCheck::kMarkDays - 1)));
+    EXPECT_TRUE(db().cIndexes_Ensure());
+    ASSERT_TRUE(read.exec(QStringLiteral("SELECT Owner, Mark FROM ") + marks));
+    QStringList kept;
+    while (read.next())
+        kept << read.value(0).toString() + u'|' + read.value(1).toString();
+    EXPECT_EQ(kept, QStringList{QStringLiteral("recent|9")});
+}
+
 TEST_P(SchemaDatabase, TheRelationshipIdAndTypeIndexIsMadeUnlessOneLeadsWithBothInOrder)
 {
     ASSERT_TRUE(db().cCreateAllTables()) << db().LastError.toStdString();
@@ -443,6 +494,44 @@ TEST_P(SchemaDatabase, NewRepositoryRefusesASecondRuleWithTheSameKeyAndHasNoOlde
             << c.values << " " << error.toStdString();
     }
     EXPECT_EQ(db().FRecordCount(QStringLiteral("dbModelObject")), 4);
+}
+
+// A server repository made before, whose connection's user may not make tables: the start leaves
+// the table of commit marks out without a word and the repository works, its commits unmarked (a
+// lost answer is then told as not known, AdoCommitCheckTest).
+TEST(SchemaMariaDb, ARepositoryThatCannotGetTheTableOfCommitMarksStillOpensAndCommits)
+{
+    RepositoryDatabase world(Backend::MariaDB);
+    ASSERT_TRUE(world.Ready) << world.Problem.toStdString();
+    ASSERT_TRUE(world.Database.cCreateAllTables()) << world.Database.LastError.toStdString();
+    ASSERT_TRUE(world.exec(QStringLiteral("DROP TABLE ") + AdoCommitCheck::cTable()));
+    const vimotest::MariaDbAddress address = vimotest::mariaDb();
+    const QString account = QStringLiteral("marcas_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString database = world.Connection.DatabaseName();
+    ASSERT_TRUE(world.exec(QStringLiteral("CREATE USER '%1'@'%2' IDENTIFIED BY 'marcas-clave-1'").arg(account, address.host)));
+    ASSERT_TRUE(world.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON `%1`.* TO '%2'@'%3'")
+                               .arg(database, account, address.host)));
+    {
+        AdoConnection connection;
+        connection.cCopySettings(world.Connection);
+        connection.cSetUserName(account);
+        connection.cSetPassword(QStringLiteral("marcas-clave-1"));
+        QString error;
+        ASSERT_TRUE(connection.cOpen(&error)) << error.toStdString();
+        AdoQuery query(&connection);
+        kClassVimoDatabase user;
+        user.cSetConnection(&connection, &query);
+        ASSERT_TRUE(user.FSetDefaultLocation(world.Location));
+        user.cIndexes_Ensure();
+        EXPECT_TRUE(world.columns(AdoCommitCheck::cTable()).isEmpty());
+        connection.BeginTrans();
+        query.SetSQL(QStringLiteral("INSERT INTO dbGroup (GroupID, DatabaseID, GroupLevel) VALUES ('G1', 'D1', 1)"));
+        query.ExecSQL();
+        EXPECT_NO_THROW(connection.CommitTrans());
+    }
+    QSqlQuery read(world.reader());
+    EXPECT_TRUE(read.exec(QStringLiteral("SELECT COUNT(*) FROM dbGroup WHERE GroupID = 'G1'")) && read.next() && read.value(0).toInt() == 1);
+    EXPECT_TRUE(world.exec(QStringLiteral("DROP USER '%1'@'%2'").arg(account, address.host)));
 }
 
 TEST(SchemaSqlite, DialectZeroKeepsTextsAsText)

@@ -77,4 +77,53 @@ QStringList mariaDbSessionsWaiting(const QSqlDatabase& pConnection, const QStrin
     return waiting;
 }
 
+struct MariaDbOwnSession::State
+{
+    QString Name = QStringLiteral("own-session-") + QUuid::createUuid().toString(QUuid::Id128);
+    QSqlDatabase Database;
+};
+
+MariaDbOwnSession::MariaDbOwnSession(const QString& pDatabase) : mState(std::make_unique<State>())
+{
+    const MariaDbAddress address = mariaDb();
+    mState->Database = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), mState->Name);
+    mState->Database.setHostName(address.host);
+    mState->Database.setPort(address.port);
+    mState->Database.setUserName(address.user);
+    mState->Database.setPassword(address.password);
+    mState->Database.setDatabaseName(pDatabase);
+    EXPECT_TRUE(mState->Database.open()) << mState->Database.lastError().text().toStdString();
+}
+
+MariaDbOwnSession::~MariaDbOwnSession()
+{
+    mState->Database.close();
+    mState->Database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(mState->Name);
+}
+
+QSqlDatabase& MariaDbOwnSession::database()
+{
+    return mState->Database;
+}
+
+QString MariaDbOwnSession::setCommandHolder()
+{
+    QSqlQuery query(mState->Database);
+    if (!query.exec(QStringLiteral("SELECT IS_USED_LOCK(SHA1(CONCAT(DATABASE(), '.', 'vimo-set-command')))")) || !query.next())
+        return QStringLiteral("failed");
+    return query.value(0).isNull() ? QString() : query.value(0).toString();
+}
+
+bool MariaDbOwnSession::endSetCommandHold()
+{
+    const QString holder = setCommandHolder();
+    if (holder.isEmpty() || holder == QLatin1String("failed"))
+        return false;
+    killMariaDbSession(holder);
+    for (QDeadlineTimer gone(5000); !setCommandHolder().isEmpty() && !gone.hasExpired();)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return setCommandHolder().isEmpty();
+}
+
 }  // namespace vimotest

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class AdoConnection;
 class QSqlDatabase;
 
@@ -20,5 +22,28 @@ void killMariaDbSession(const QString& pSession);
 // server's InnoDB monitor lists them, read through pConnection (the server's transaction table
 // leaves out a read-only transaction that waits, as a locking read's is).
 QStringList mariaDbSessionsWaiting(const QSqlDatabase& pConnection, const QString& pDatabase);
+
+// A session of the test's own on pDatabase of the test server, open from its making to its end:
+// what another program sees, or another user's transaction.
+class MariaDbOwnSession
+{
+public:
+    explicit MariaDbOwnSession(const QString& pDatabase);
+    ~MariaDbOwnSession();
+    MariaDbOwnSession(const MariaDbOwnSession&) = delete;
+    MariaDbOwnSession& operator=(const MariaDbOwnSession&) = delete;
+
+    QSqlDatabase& database();
+    // The server's number of the session that holds the set commands' name now (a colour theme's,
+    // a repair of every model's); empty while nobody does.
+    QString setCommandHolder();
+    // Ends the session that holds the set commands' name, as an administrator's KILL or a network
+    // that dropped that session alone; returns once the name is free. False when nobody held it.
+    bool endSetCommandHold();
+
+private:
+    struct State;
+    std::unique_ptr<State> mState;
+};
 
 }  // namespace vimotest

@@ -125,12 +125,14 @@ inline QString chooseListRow(QComboBox* pList, int pRow)
 
 
 // Clicks the entry pCaption of the menu shown as the application's popup once it shows (once),
-// after pAfter (for a submenu's entry). The timer lives with pOwner.
-inline void clickMenuEntry(QObject* pOwner, const QString& pCaption, std::function<void()> pAfter = {})
+// after pAfter (for a submenu's entry). The timer lives with pOwner. pFromItsLoop: the click comes
+// from the menu's own loop, after the timer's tick, as a person's does: a command run inside a
+// timer's tick is the program's own work, whose waits the program bounds.
+inline void clickMenuEntry(QObject* pOwner, const QString& pCaption, std::function<void()> pAfter = {}, bool pFromItsLoop = false)
 {
     auto* timer = new QTimer(pOwner);
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, pCaption, pAfter] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, pCaption, pAfter, pFromItsLoop] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu || !menu->isVisible())
             return;
@@ -140,7 +142,11 @@ inline void clickMenuEntry(QObject* pOwner, const QString& pCaption, std::functi
                 timer->deleteLater();
                 if (pAfter)
                     pAfter();
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+                const QPoint at = menu->actionGeometry(entry).center();
+                if (pFromItsLoop)
+                    QMetaObject::invokeMethod(menu, [menu, at] { QTest::mouseClick(menu, Qt::LeftButton, {}, at); }, Qt::QueuedConnection);
+                else
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
                 return;
             }
     });

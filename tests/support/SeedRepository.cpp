@@ -1,6 +1,7 @@
 #include "SeedRepository.h"
 
 #include "TestEnv.h"
+#include "platform/AdoCommitCheck.h"
 #include "platform/AdoConnection.h"
 #include "repository/kRepositoryFactory.h"
 #include "repository/kRepositorySchema.h"
@@ -167,6 +168,9 @@ bool createRepository(AdoConnection& pConnection, QString* pError, const QString
         }
         if (ok)
             ok = seedExec(db, QStringLiteral("SET SESSION innodb_strict_mode = DEFAULT"), pError);
+        // The layer's own tables, made as a new repository makes them (no rows of the seed's).
+        if (ok)
+            ok = AdoCommitCheck::cEnsureTable(pConnection, false, pError);
         if (!ok)
             pConnection.cClose();
         return ok;

@@ -50,6 +50,36 @@ int stallProxyConnect(const QString& pHost, int pPort)
     return result;
 }
 
+// The payloads of the MariaDB protocol's packets in the bytes (each packet a length of three bytes,
+// a sequence number and the payload); the last one as far as the bytes hold it.
+std::vector<QByteArray> stallProxyPayloads(const QByteArray& pBytes)
+{
+    std::vector<QByteArray> payloads;
+    qsizetype at = 0;
+    while (at + 4 <= pBytes.size()) {
+        const auto byte = [&](qsizetype pIndex) { return qsizetype(static_cast<unsigned char>(pBytes.at(pIndex))); };
+        const qsizetype length = byte(at) | (byte(at + 1) << 8) | (byte(at + 2) << 16);
+        payloads.push_back(pBytes.mid(at + 4, length));
+        at += 4 + length;
+    }
+    return payloads;
+}
+
+quint32 stallProxyStatementId(const QByteArray& pPayload)
+{
+    quint32 id = 0;
+    for (int i = 4; i >= 1; --i)
+        id = (id << 8) | quint32(static_cast<unsigned char>(pPayload.at(i)));
+    return id;
+}
+
+// The protocol's commands that the pass and cut tells apart: a text statement, a preparation, an
+// execution of a prepared statement.
+constexpr char kStallProxyPrepare = 0x16;
+constexpr char kStallProxyExecute = 0x17;
+// How long the answer is held before the cut.
+constexpr int kStallProxyHoldMs = 100;
+
 }  // namespace
 
 // Bytes on their way to one side, and when they may go.
@@ -63,8 +93,20 @@ struct StallProxyChunk
 struct TcpStallProxy::Pair
 {
     int Sides[2] = {-1, -1};
+    int Number = 0;
     std::deque<StallProxyChunk> Pending[2];
     bool Ended = false;
+    // The pass and cut on this connection: the preparation's answer awaited (its statement's id
+    // read from it), then the execution of that statement; then the answer, which is held from
+    // the moment it began to come.
+    enum class Pass { None, Prepared, Execution, Answer, Holding };
+    Pass Passing = Pass::None;
+    // The hold: what the program sent from the armed text's packet on, for the server later.
+    QByteArray Held;
+    quint32 Statement = 0;
+    std::chrono::steady_clock::time_point HeldSince;
+    // Which side sent last: the program's next bytes after the server's are a turn of its.
+    int LastFrom = 1;
 
     bool due(int pSide, std::chrono::steady_clock::time_point pNow) const
     {
@@ -170,6 +212,67 @@ void TcpStallProxy::cut()
     }
 }
 
+void TcpStallProxy::passThenCutAt(const QByteArray& pText)
+{
+    std::lock_guard<std::mutex> lock(mCutMutex);
+    mPassText = pText;
+}
+
+int TcpStallProxy::FPassesAt(const QByteArray& pBytes)
+{
+    std::lock_guard<std::mutex> lock(mCutMutex);
+    if (mPassText.isEmpty() || !pBytes.contains(mPassText))
+        return -1;
+    int command = 0;
+    for (const QByteArray& payload : stallProxyPayloads(pBytes))
+        if (payload.contains(mPassText)) {
+            command = payload.isEmpty() ? 0 : int(static_cast<unsigned char>(payload.at(0)));
+            break;
+        }
+    mPassText.clear();
+    return command;
+}
+
+void TcpStallProxy::holdAt(const QByteArray& pText)
+{
+    std::lock_guard<std::mutex> lock(mCutMutex);
+    mHoldText = pText;
+}
+
+void TcpStallProxy::watchFor(const QByteArray& pText)
+{
+    std::lock_guard<std::mutex> lock(mCutMutex);
+    mWatchText = pText;
+    mWatched = 0;
+}
+
+void TcpStallProxy::releaseHeld()
+{
+    mReleaseHeld = true;
+    FWake();
+}
+
+qsizetype TcpStallProxy::FHoldsAt(const QByteArray& pBytes)
+{
+    std::lock_guard<std::mutex> lock(mCutMutex);
+    if (mHoldText.isEmpty() || !pBytes.contains(mHoldText))
+        return -1;
+    qsizetype at = 0;
+    for (const QByteArray& payload : stallProxyPayloads(pBytes)) {
+        if (payload.contains(mHoldText))
+            break;
+        at += 4 + payload.size();
+    }
+    mHoldText.clear();
+    return std::min(at, pBytes.size());
+}
+
+void TcpStallProxy::listen(Listener pListener)
+{
+    std::lock_guard<std::mutex> lock(mListenMutex);
+    mListening = std::move(pListener);
+}
+
 bool TcpStallProxy::FCutsAt(const QByteArray& pBytes)
 {
     std::lock_guard<std::mutex> lock(mCutMutex);
@@ -208,7 +311,12 @@ void TcpStallProxy::FRun()
         auto now = std::chrono::steady_clock::now();
         int wait = 200;
         if (!stalled)
-            for (const auto& pair : pairs)
+            for (const auto& pair : pairs) {
+                if (pair->Passing == Pair::Pass::Holding) {
+                    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        pair->HeldSince + std::chrono::milliseconds(kStallProxyHoldMs) - now);
+                    wait = std::max(0, std::min(wait, int(left.count()) + 1));
+                }
                 for (int side = 0; side < 2; ++side) {
                     polls.push_back({pair->Sides[side], short(POLLIN | (pair->due(side, now) ? POLLOUT : 0)), 0});
                     if (!pair->Pending[side].empty() && !pair->due(side, now)) {
@@ -217,6 +325,7 @@ void TcpStallProxy::FRun()
                         wait = std::min(wait, int((left.count() + 999) / 1000));
                     }
                 }
+            }
         if (::poll(polls.data(), polls.size(), wait) < 0 && errno != EINTR)
             break;
         now = std::chrono::steady_clock::now();
@@ -236,6 +345,7 @@ void TcpStallProxy::FRun()
                     auto pair = std::make_unique<Pair>();
                     pair->Sides[0] = accepted;
                     pair->Sides[1] = server;
+                    pair->Number = mRelayed.load() + 1;
                     for (const int side : pair->Sides) {
                         stallProxyNonBlocking(side);
                         const int on = 1;
@@ -270,7 +380,58 @@ void TcpStallProxy::FRun()
                 }
                 if (events & (POLLIN | POLLHUP | POLLERR)) {
                     const ssize_t got = ::recv(pair->Sides[side], buffer, sizeof(buffer), 0);
-                    if (got > 0 && side == 0 && FCutsAt(QByteArray::fromRawData(buffer, qsizetype(got)))) {
+                    const QByteArray bytes = got > 0 ? QByteArray::fromRawData(buffer, qsizetype(got)) : QByteArray();
+                    if (got > 0) {
+                        std::lock_guard<std::mutex> lock(mListenMutex);
+                        if (mListening)
+                            mListening(pair->Number, side, bytes);
+                    }
+                    if (got > 0 && side == 0 && pair->Passing == Pair::Pass::None) {
+                        const int command = FPassesAt(bytes);
+                        if (command == kStallProxyPrepare)
+                            pair->Passing = Pair::Pass::Prepared;
+                        else if (command >= 0)
+                            pair->Passing = Pair::Pass::Answer;
+                    } else if (got > 0 && side == 0 && pair->Passing == Pair::Pass::Execution) {
+                        for (const QByteArray& payload : stallProxyPayloads(bytes))
+                            if (payload.size() >= 5 && payload.at(0) == kStallProxyExecute
+                                && stallProxyStatementId(payload) == pair->Statement)
+                                pair->Passing = Pair::Pass::Answer;
+                    } else if (got > 0 && side == 1 && pair->Passing == Pair::Pass::Prepared) {
+                        // The preparation's answer: its first byte 0 and the statement's id, or
+                        // a refusal, after which nothing is cut.
+                        const std::vector<QByteArray> payloads = stallProxyPayloads(bytes);
+                        const bool prepared = !payloads.empty() && payloads.front().size() >= 5 && payloads.front().at(0) == 0;
+                        pair->Passing = prepared ? Pair::Pass::Execution : Pair::Pass::None;
+                        if (prepared)
+                            pair->Statement = stallProxyStatementId(payloads.front());
+                    } else if (got > 0 && side == 1 && pair->Passing == Pair::Pass::Answer) {
+                        pair->Passing = Pair::Pass::Holding;
+                        pair->HeldSince = now;
+                    }
+                    if (got > 0 && side != pair->LastFrom) {
+                        pair->LastFrom = side;
+                        if (side == 0)
+                            ++mTurns;
+                    }
+                    if (got > 0 && side == 0) {
+                        std::lock_guard<std::mutex> lock(mCutMutex);
+                        if (!mWatchText.isEmpty() && bytes.contains(mWatchText))
+                            ++mWatched;
+                    }
+                    const qsizetype held = got > 0 && side == 0 ? FHoldsAt(bytes) : -1;
+                    if (held >= 0) {
+                        // The program's side goes now; the server's stays, the rest held back.
+                        if (held > 0)
+                            pair->Pending[1].push_back({now, bytes.left(held)});
+                        pair->Held = bytes.mid(held);
+                        ::close(pair->Sides[0]);
+                        pair->Sides[0] = -1;
+                        pair->Pending[0].clear();
+                        ++mHeldAt;
+                    } else if (got > 0 && side == 1 && (pair->Passing == Pair::Pass::Holding || pair->Sides[0] < 0)) {
+                        // The answer never reaches the program.
+                    } else if (got > 0 && side == 0 && FCutsAt(bytes)) {
                         // Dropped with the statement: nothing more passes either way.
                         pair->Pending[0].clear();
                         pair->Pending[1].clear();
@@ -283,6 +444,19 @@ void TcpStallProxy::FRun()
                 }
             }
         }
+        if (mReleaseHeld.exchange(false))
+            for (const auto& pair : pairs)
+                if (!pair->Held.isEmpty())
+                    pair->Pending[1].push_back({now, std::exchange(pair->Held, QByteArray())});
+        // An answer held long enough: the connection drops with it.
+        for (const auto& pair : pairs)
+            if (pair->Passing == Pair::Pass::Holding && !pair->Ended
+                && now >= pair->HeldSince + std::chrono::milliseconds(kStallProxyHoldMs)) {
+                pair->Pending[0].clear();
+                pair->Pending[1].clear();
+                pair->Ended = true;
+                ++mPassedThenCut;
+            }
         // A side that closed closes the other once what it sent has passed.
         for (auto it = pairs.begin(); it != pairs.end();) {
             Pair& pair = **it;

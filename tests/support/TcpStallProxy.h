@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -25,7 +26,19 @@ namespace vimotest {
 //   round trip takes twice that;
 // - cut at a statement: the first connection whose program side then sends the given text is
 //   closed on both sides before those bytes reach the server, as when the network drops just as
-//   the program sends that statement (the text must travel in the clear: no TLS).
+//   the program sends that statement (the text must travel in the clear: no TLS);
+// - pass and cut at a statement: the first connection whose program side then sends the given
+//   text passes the statement through to the server, which runs it, and is closed on both sides
+//   when the server's answer to it comes back, before the program gets a byte of it, as when the
+//   network drops just as the answer is on its way. A statement the program prepares (its text in
+//   the preparation) is cut at the answer of its execution, not of its preparation; the answer is
+//   held a moment before the cut, so that whatever the program sent with the statement (a
+//   statement after it in the same round trip) has run on the server too;
+// - hold at a statement: the first connection whose program side then sends the given text passes
+//   what came before the text's packet, holds that packet and all after it, and closes the program
+//   side at once, while the server's side stays open, its session waiting, as when the network
+//   breaks on the program's side and the statement is still on its way; the held bytes reach the
+//   server when the test releases them (a statement that arrives late).
 class TcpStallProxy
 {
 public:
@@ -52,8 +65,31 @@ public:
     void cutAt(const QByteArray& pText);
     // Connections closed so far by an armed cut.
     int cutsAt() const { return mCutsAt.load(); }
+    // Arms the pass and cut at the next connection that sends pText (one cut; an empty text
+    // disarms).
+    void passThenCutAt(const QByteArray& pText);
+    // Connections closed so far by an armed pass and cut, once the server had answered.
+    int passedThenCut() const { return mPassedThenCut.load(); }
+    // Arms the hold at the next connection that sends pText (one; an empty text disarms).
+    void holdAt(const QByteArray& pText);
+    // Sends the held bytes on to the server, whose session still waits for them (if it does).
+    void releaseHeld();
+    // Connections whose program side was closed by an armed hold so far.
+    int heldAt() const { return mHeldAt.load(); }
+    // Counts the program's chunks that hold pText from now on, letting them pass (an empty text
+    // stops counting); how many did so far.
+    void watchFor(const QByteArray& pText);
+    int watched() const { return mWatched.load(); }
     // Connections taken through to the server so far.
     int relayed() const { return mRelayed.load(); }
+    // The program's turns so far, over every connection: bytes from a program side after the
+    // server's answer on that connection (or its first), each a round trip the program waited for.
+    int turns() const { return mTurns.load(); }
+    // Hears every chunk as it comes from a side (0 the program's, 1 the server's) of the relayed
+    // connection pConnection (numbered from 1 in the order they were taken), before any delay, on
+    // the relay's thread; an empty one stops hearing. For a counter of what passes.
+    using Listener = std::function<void(int pConnection, int pSide, const QByteArray& pBytes)>;
+    void listen(Listener pListener);
 
 private:
     struct Pair;
@@ -61,6 +97,12 @@ private:
     void FWake();
     // Whether these bytes from a program side meet the armed cut (which it then uses up).
     bool FCutsAt(const QByteArray& pBytes);
+    // The command byte of the packet of these bytes from a program side that holds the armed text
+    // of the pass and cut (which it then uses up); -1 when none does.
+    int FPassesAt(const QByteArray& pBytes);
+    // Where in these bytes from a program side the packet holding the armed hold's text begins
+    // (which it then uses up); -1 when none holds it.
+    qsizetype FHoldsAt(const QByteArray& pBytes);
 
     QString mProblem;
     int mPort = 0;
@@ -76,8 +118,18 @@ private:
     std::atomic<int> mRelayed{0};
     std::atomic<int> mDelay{0};
     std::atomic<int> mCutsAt{0};
+    std::atomic<int> mPassedThenCut{0};
+    std::atomic<int> mHeldAt{0};
+    std::atomic<int> mTurns{0};
+    std::atomic<int> mWatched{0};
+    QByteArray mWatchText;  // under mCutMutex
+    std::atomic<bool> mReleaseHeld{false};
+    QByteArray mHoldText;  // under mCutMutex
     QByteArray mCutText;  // under mCutMutex
+    QByteArray mPassText;  // under mCutMutex
     std::mutex mCutMutex;
+    Listener mListening;  // under mListenMutex
+    std::mutex mListenMutex;
     int mCutsAsked = 0;
     int mCutsDone = 0;
     std::thread mThread;

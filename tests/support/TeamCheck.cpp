@@ -1,6 +1,7 @@
 #include "TeamCheck.h"
 
 #include "TestEnv.h"
+#include "repository/kRepositorySchema.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,10 @@ QList<TeamTable> teamReadTables(const QString& pDatabase)
         return tables;
     }
     for (const QString& name : names) {
+        // The database layer's own bookkeeping differs from run to run (each connection marks its
+        // commits under a key of its own): no command's work.
+        if (kfgServerRepositoryTables().contains(name, Qt::CaseInsensitive))
+            continue;
         QSqlQuery query(server.database());
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral("SELECT * FROM ") + name)) {

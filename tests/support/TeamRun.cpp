@@ -30,6 +30,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+
+#include <csignal>
+#include <sys/types.h>
 #include <QTimer>
 
 #include <algorithm>
@@ -303,6 +306,19 @@ void TeamRun::kill(const QString& pName)
             child->Process->kill();
             child->Process->waitForFinished(30000);
         }
+}
+
+void TeamRun::pause(const QString& pName, bool pPaused)
+{
+    for (const auto& child : mChildren)
+        if (child->Name == pName && child->Process->state() != QProcess::NotRunning)
+            ::kill(pid_t(child->Process->processId()), pPaused ? SIGSTOP : SIGCONT);
+}
+
+void TeamRun::mark(const QString& pName)
+{
+    QFile mark(mFolder + QStringLiteral("/barriers/") + pName + QStringLiteral(".mark"));
+    mark.open(QIODevice::WriteOnly);
 }
 
 bool TeamRun::running(const QString& pName) const

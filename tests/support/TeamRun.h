@@ -102,6 +102,11 @@ public:
     bool wait(int pSeconds, const std::function<void()>& pPoll = {});
     // Ends the child at once with SIGKILL, as a crash or a power cut ends a program.
     void kill(const QString& pName);
+    // Stops the child where it is (SIGSTOP), as a laptop put to sleep stops a program, or lets it
+    // go on (SIGCONT).
+    void pause(const QString& pName, bool pPaused);
+    // Sets a mark the children see (teamMarked), from the parent's side.
+    void mark(const QString& pName);
     bool running(const QString& pName) const;
     // The events the child's log holds so far.
     QList<QJsonObject> events(const QString& pName) const;

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QElapsedTimer>
@@ -21,6 +23,7 @@
 #include <QObject>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -114,6 +117,21 @@ inline void onWaitWindow(const std::function<bool(TfrmWriterWait&)>& pWhile)
         poll->deleteLater();
     });
     poll->start();
+}
+
+// Clicks "Cancelar" in the wait window, as the user does, once it has counted pSeconds of its
+// wait; *pClicked tells that it did.
+inline void cancelWaitWindowAt(int pSeconds, bool* pClicked)
+{
+    *pClicked = false;
+    const QString seconds = QStringLiteral("(%1 s)").arg(pSeconds);
+    onWaitWindow([seconds, pClicked](TfrmWriterWait& pWait) {
+        if (!pWait.lblWork->text().contains(seconds))
+            return false;
+        QTest::mouseClick(pWait.btnCancel, Qt::LeftButton);
+        *pClicked = true;
+        return true;
+    });
 }
 
 // Counts the wait window's showings, as the window system sees them.
