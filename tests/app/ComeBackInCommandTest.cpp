@@ -12,8 +12,10 @@
 #include "CommandGivenUpHands.h"
 
 #include "app/FormMDI.h"
+#include "explorer/FormProjectTree.h"
 #include "explorer/FormReorganize.h"
 #include "maintenance/FormDefrag.h"
+#include "maintenance/FormDelete.h"
 #include "platform/AdoStatementWatch.h"
 
 #include <QLabel>
@@ -33,11 +35,15 @@ using lockwaittest::lockWaitWorld;
 // closes the connection before the statement reaches the server); else once the command's first
 // read has returned, on any of its connections, or (Outside) its first read on the user's
 // connection outside a transaction, so that the next statement finds the session gone and the
-// layer brings it back in the middle of the command.
+// layer brings it back in the middle of the command; or (AtTimerDialog) as the window that runs the
+// command's next steps from its own timer shows, nothing sent between, so that the first statement
+// of its first tick finds the session gone; or (Before) right before the command's last event.
 struct comeBackCut
 {
     const char* Text = nullptr;
     bool Outside = false;
+    bool AtTimerDialog = false;
+    bool Before = false;
 };
 
 struct comeBackCase
@@ -59,6 +65,8 @@ struct comeBackCase
     // transaction (a save does all its work in one, a document reads its own snapshot, an undo
     // its rows inside its transaction).
     bool ComesBackInside = true;
+    // A window it shows runs its next steps from a timer of its own.
+    bool TimerDialog = false;
     // How the window tells the command done, past its boxes: "" when it does.
     std::function<std::string(lockWaitWorld&)> Told = [](lockWaitWorld&) { return std::string(); };
 };
@@ -69,7 +77,9 @@ class comeBackDrop
 public:
     comeBackDrop(lockWaitWorld& pWorld, const comeBackCut& pCut) : mWorld(pWorld), mCut(pCut)
     {
-        if (mCut.Text)
+        if (mCut.AtTimerDialog)
+            qApp->installEventFilter(&mAtShow);
+        if (mCut.Text || mCut.AtTimerDialog || mCut.Before)
             return;
         AdoConnection* user = pWorld.ana().services().pConnection;
         adoSetStatementObserver([this, user](const AdoStatementEvent& pEvent) {
@@ -86,7 +96,11 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
         });
     }
-    ~comeBackDrop() { adoSetStatementObserver({}); }
+    ~comeBackDrop()
+    {
+        qApp->removeEventFilter(&mAtShow);
+        adoSetStatementObserver({});
+    }
     comeBackDrop(const comeBackDrop&) = delete;
     comeBackDrop& operator=(const comeBackDrop&) = delete;
 
@@ -94,15 +108,45 @@ public:
     {
         if (mCut.Text)
             mWorld.relay->cutAt(QByteArray(mCut.Text));
+        if (mCut.Before)
+            cutNow();
         mArmed = true;
     }
     bool dropped() const { return mDropped.load() || mWorld.relay->cutsAt() > 0; }
 
 private:
+    void cutNow()
+    {
+        mDropped = true;
+        mWorld.relay->cut();
+        // The program's socket hears of the end before the next statement, which no event sends
+        // meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+
+    // Cuts the network as a window that runs a command's steps from its timer shows.
+    class atShow : public QObject
+    {
+    public:
+        explicit atShow(comeBackDrop& pDrop) : mDrop(pDrop) {}
+        bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+        {
+            if (pEvent->type() == QEvent::Show && mDrop.mArmed.load() && !mDrop.mDropped.load()
+                && (qobject_cast<TfrmDelete*>(pWatched) || qobject_cast<TfrmDefrag*>(pWatched)
+                    || qobject_cast<TfrmReorganize*>(pWatched) || qobject_cast<TfrmProjectTree*>(pWatched)))
+                mDrop.cutNow();
+            return false;
+        }
+
+    private:
+        comeBackDrop& mDrop;
+    };
+
     lockWaitWorld& mWorld;
     comeBackCut mCut;
     std::atomic<bool> mArmed{false};
     std::atomic<bool> mDropped{false};
+    atShow mAtShow{*this};
 };
 
 // The two tasks of M1 and the relationship between them copied (a click on the first, Shift and a
@@ -337,6 +381,7 @@ std::vector<comeBackCase> comeBackCommands()
     save.ComesBackInside = false;
 
     comeBackCase& copy = add("the copy of a model into another project");
+    copy.TimerDialog = true;
     copy.Prepare = givenUpCopyPrepare;
     copy.Act = givenUpCopyModel;
     std::tie(copy.Rows, copy.Done) = counted(kComeBackModels, 1);
@@ -359,6 +404,7 @@ std::vector<comeBackCase> comeBackCommands()
     };
 
     comeBackCase& defrag = add("the defragmentation of the project");
+    defrag.TimerDialog = true;
     defrag.Content = comeBackDefragContent;
     defrag.Act = [](lockWaitWorld& w, givenUpHand& h) {
         comeBackFromProjectPopup<TfrmDefrag>(w, h, "btnProjectDefrag", &TfrmDefrag::btnOK);
@@ -368,6 +414,7 @@ std::vector<comeBackCase> comeBackCommands()
     defrag.Told = [](lockWaitWorld& w) { return comeBackStatus(w, "Proyecto desfragmentado"); };
 
     comeBackCase& reorganize = add("the reorganisation of the project");
+    reorganize.TimerDialog = true;
     reorganize.Content = comeBackReorganizeContent;
     reorganize.Act = [](lockWaitWorld& w, givenUpHand& h) {
         comeBackFromProjectPopup<TfrmReorganize>(w, h, "btnProjectReorganize", &TfrmReorganize::btnClose);
@@ -415,6 +462,7 @@ std::vector<comeBackCase> comeBackCommands()
     backup.DoneBox = "Backup del proyecto creado con éxito";
 
     comeBackCase& deletion = add("the explorer's deletion of a model");
+    deletion.TimerDialog = true;
     deletion.Content = comeBackDeletionContent;
     deletion.Prepare = [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("MDEL"))); };
     deletion.Act = comeBackDeleteModel;
@@ -449,7 +497,7 @@ std::vector<comeBackCase> comeBackCommands()
 void checkComeBacks(const comeBackCut& pCut, bool pMustBeDone)
 {
     for (const comeBackCase& c : comeBackCommands()) {
-        if (pCut.Outside && !c.ComesBackInside)
+        if ((pCut.Outside && !c.ComesBackInside) || (pCut.AtTimerDialog && !c.TimerDialog))
             continue;
         SCOPED_TRACE(c.Name);
         checkComeBack(c, pCut, pMustBeDone);
@@ -486,4 +534,28 @@ TEST(ComeBackInCommand, ACommandWhoseSessionComesBackInItsMiddleIsDone)
     comeBackCut outside;
     outside.Outside = true;
     checkComeBacks(outside, true);
+}
+
+// Each command whose window runs its next steps from a timer of its own (the deletion, the
+// defragmentation, the reorganisation; the explorer's read of the project a copy or a move wrote
+// into), the network dropped as that window shows, nothing sent between: its first statement finds
+// the session gone, the layer brings it back in the command's wait, and the command is done and
+// told done. Before, the timer's steps were taken for the program's own work, which brings no
+// session back: the deletion and the defragmentation said that the connection was lost, and after
+// a copy the explorer could not read the project it was copied into.
+TEST(ComeBackInCommand, ACommandRunFromItsWindowsTimerRightAfterADropIsDone)
+{
+    comeBackCut atDialog;
+    atDialog.AtTimerDialog = true;
+    checkComeBacks(atDialog, true);
+}
+
+// Each command given right after the network dropped, nothing sent between (the move of the open
+// model runs all its steps in the user's events): its first statement finds the session gone, the
+// layer brings it back, and the command is done and told done.
+TEST(ComeBackInCommand, ACommandGivenRightAfterADropIsDone)
+{
+    comeBackCut before;
+    before.Before = true;
+    checkComeBacks(before, true);
 }
