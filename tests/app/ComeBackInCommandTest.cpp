@@ -67,6 +67,8 @@ struct comeBackCase
     bool ComesBackInside = true;
     // A window it shows runs its next steps from a timer of its own.
     bool TimerDialog = false;
+    // That window's run is looked at given up (the project's popup commands).
+    bool GivenUpInItsWindow = false;
     // How the window tells the command done, past its boxes: "" when it does.
     std::function<std::string(lockWaitWorld&)> Told = [](lockWaitWorld&) { return std::string(); };
 };
@@ -405,6 +407,7 @@ std::vector<comeBackCase> comeBackCommands()
 
     comeBackCase& defrag = add("the defragmentation of the project");
     defrag.TimerDialog = true;
+    defrag.GivenUpInItsWindow = true;
     defrag.Content = comeBackDefragContent;
     defrag.Act = [](lockWaitWorld& w, givenUpHand& h) {
         comeBackFromProjectPopup<TfrmDefrag>(w, h, "btnProjectDefrag", &TfrmDefrag::btnOK);
@@ -415,6 +418,7 @@ std::vector<comeBackCase> comeBackCommands()
 
     comeBackCase& reorganize = add("the reorganisation of the project");
     reorganize.TimerDialog = true;
+    reorganize.GivenUpInItsWindow = true;
     reorganize.Content = comeBackReorganizeContent;
     reorganize.Act = [](lockWaitWorld& w, givenUpHand& h) {
         comeBackFromProjectPopup<TfrmReorganize>(w, h, "btnProjectReorganize", &TfrmReorganize::btnClose);
@@ -558,4 +562,51 @@ TEST(ComeBackInCommand, ACommandGivenRightAfterADropIsDone)
     comeBackCut before;
     before.Before = true;
     checkComeBacks(before, true);
+}
+
+// The project's commands whose window runs them from its timer (the defragmentation, the
+// reorganisation), the server answering every chunk 200 ms late: the whole command waits in one
+// window; Cancelar clicked in it 90 ms or 2.5 s after it showed writes nothing and is told in one
+// box in the user's words, and the same command given again is done and told done. Before, the
+// name read as the window showed and the run from its timer waited in two windows, and Cancelar
+// in the first one was told although the run went on and was done.
+TEST(ComeBackInCommand, ACommandRunFromItsWindowsTimerWaitsInOneWindowAndIsGivenUpThere)
+{
+    for (const comeBackCase& c : comeBackCommands()) {
+        if (!c.GivenUpInItsWindow)
+            continue;
+        for (const int clickMs : {-1, 90, 2500}) {
+            SCOPED_TRACE(std::string(c.Name) + ", Cancelar " + std::to_string(clickMs) + " ms after the window showed");
+            lockWaitWorld world(true, c.Content);
+            c.Prepare(world);
+            const QString before = c.Rows(world);
+            givenUpHand hand;
+            const givenUpRun run = givenUpRunCommand(world, [&](givenUpHand& h) { c.Act(world, h); }, hand, clickMs);
+            world.relay->delay(0);
+            vimotest::commandReturnedToTheLoop();
+            QApplication::processEvents();
+            const QString boxes = world.Boxes.join(QStringLiteral(" | "));
+            EXPECT_EQ(run.Windows, 1) << boxes.toStdString();
+            if (!run.Clicked) {
+                EXPECT_TRUE(c.Done(before, c.Rows(world))) << boxes.toStdString();
+                EXPECT_TRUE(world.Boxes.isEmpty()) << boxes.toStdString();
+                EXPECT_EQ(c.Told(world), std::string());
+                continue;
+            }
+            EXPECT_EQ(c.Rows(world), before) << "the command given up wrote";
+            ASSERT_EQ(world.Boxes.size(), 1) << boxes.toStdString();
+            EXPECT_TRUE(givenUpTold(world.Boxes.front())) << boxes.toStdString();
+            EXPECT_EQ(givenUpEnglish(world.Boxes.front()), QString()) << boxes.toStdString();
+
+            world.Boxes.clear();
+            givenUpHand next;
+            c.Act(world, next);
+            vimotest::commandReturnedToTheLoop();
+            QApplication::processEvents();
+            EXPECT_TRUE(c.Done(before, c.Rows(world))) << "the next command was not done: "
+                                                       << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(world.Boxes.isEmpty()) << world.Boxes.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(c.Told(world), std::string());
+        }
+    }
 }
