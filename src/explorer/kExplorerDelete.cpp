@@ -353,8 +353,15 @@ bool kClassExplorerCommands::FModelDelete(bool pFirstLevel)
             FStatus(QString());
             FDeleteRunFailed(*dialog);
         }
-        FSelectNodeByID(parentId, true);
-        explorer.cNodeSelect(parentNode);
+        // Given up, the model stays as it was and selected, as a group's deletion leaves it:
+        // selecting its parent would read the server the user has just stopped waiting for, in a
+        // second wait window.
+        if (dialog->FGivenUp) {
+            explorer.cNodeSelect(node);
+        } else {
+            FSelectNodeByID(parentId, true);
+            explorer.cNodeSelect(parentNode);
+        }
         explorer.cSyncSelection();
         FUpdate();
         return true;

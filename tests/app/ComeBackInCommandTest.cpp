@@ -20,6 +20,7 @@
 
 #include <QLabel>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -67,8 +68,9 @@ struct comeBackCase
     bool ComesBackInside = true;
     // A window it shows runs its next steps from a timer of its own.
     bool TimerDialog = false;
-    // That window's run is looked at given up (the project's popup commands).
-    bool GivenUpInItsWindow = false;
+    // That window's run is looked at given up, Cancelar clicked so long after the wait window
+    // showed (-1: never); none when empty.
+    std::vector<int> GivenUpAtMs;
     // How the window tells the command done, past its boxes: "" when it does.
     std::function<std::string(lockWaitWorld&)> Told = [](lockWaitWorld&) { return std::string(); };
 };
@@ -407,7 +409,7 @@ std::vector<comeBackCase> comeBackCommands()
 
     comeBackCase& defrag = add("the defragmentation of the project");
     defrag.TimerDialog = true;
-    defrag.GivenUpInItsWindow = true;
+    defrag.GivenUpAtMs = {-1, 90, 2500};
     defrag.Content = comeBackDefragContent;
     defrag.Act = [](lockWaitWorld& w, givenUpHand& h) {
         comeBackFromProjectPopup<TfrmDefrag>(w, h, "btnProjectDefrag", &TfrmDefrag::btnOK);
@@ -418,7 +420,7 @@ std::vector<comeBackCase> comeBackCommands()
 
     comeBackCase& reorganize = add("the reorganisation of the project");
     reorganize.TimerDialog = true;
-    reorganize.GivenUpInItsWindow = true;
+    reorganize.GivenUpAtMs = {-1, 90, 2500};
     reorganize.Content = comeBackReorganizeContent;
     reorganize.Act = [](lockWaitWorld& w, givenUpHand& h) {
         comeBackFromProjectPopup<TfrmReorganize>(w, h, "btnProjectReorganize", &TfrmReorganize::btnClose);
@@ -467,6 +469,7 @@ std::vector<comeBackCase> comeBackCommands()
 
     comeBackCase& deletion = add("the explorer's deletion of a model");
     deletion.TimerDialog = true;
+    deletion.GivenUpAtMs = {2500};
     deletion.Content = comeBackDeletionContent;
     deletion.Prepare = [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("MDEL"))); };
     deletion.Act = comeBackDeleteModel;
@@ -564,18 +567,24 @@ TEST(ComeBackInCommand, ACommandGivenRightAfterADropIsDone)
     checkComeBacks(before, true);
 }
 
-// The project's commands whose window runs them from its timer (the defragmentation, the
-// reorganisation), the server answering every chunk 200 ms late: the whole command waits in one
-// window; Cancelar clicked in it 90 ms or 2.5 s after it showed writes nothing and is told in one
-// box in the user's words, and the same command given again is done and told done. Before, the
-// name read as the window showed and the run from its timer waited in two windows, and Cancelar
-// in the first one was told although the run went on and was done.
-TEST(ComeBackInCommand, ACommandRunFromItsWindowsTimerWaitsInOneWindowAndIsGivenUpThere)
+// The commands whose window runs them from its timer (the defragmentation, the reorganisation, the
+// explorer's deletion of a model), the server answering every chunk 200 ms late: the whole command
+// waits in one window; Cancelar clicked in it 90 ms or 2.5 s after it showed writes nothing and is
+// told in one box in the user's words, and the same command given again is done and told done.
+// Before, the project's name read as the window showed and the run from its timer waited in two
+// windows, and Cancelar in the first one was told although the run went on and was done; a
+// deletion given up in its run selected the model's parent after its box, reading the server in a
+// second window, and the same click of the user then deleted nothing.
+namespace {
+
+// The cases named pNames, each given up as its GivenUpAtMs says.
+void checkGivenUpInItsWindow(const std::vector<std::string>& pNames)
 {
     for (const comeBackCase& c : comeBackCommands()) {
-        if (!c.GivenUpInItsWindow)
+        if (std::find(pNames.begin(), pNames.end(), std::string(c.Name)) == pNames.end())
             continue;
-        for (const int clickMs : {-1, 90, 2500}) {
+        ASSERT_FALSE(c.GivenUpAtMs.empty()) << c.Name;
+        for (const int clickMs : c.GivenUpAtMs) {
             SCOPED_TRACE(std::string(c.Name) + ", Cancelar " + std::to_string(clickMs) + " ms after the window showed");
             lockWaitWorld world(true, c.Content);
             c.Prepare(world);
@@ -609,4 +618,16 @@ TEST(ComeBackInCommand, ACommandRunFromItsWindowsTimerWaitsInOneWindowAndIsGiven
             EXPECT_EQ(c.Told(world), std::string());
         }
     }
+}
+
+}  // namespace
+
+TEST(ComeBackInCommand, AProjectCommandRunFromItsWindowsTimerWaitsInOneWindowAndIsGivenUpThere)
+{
+    checkGivenUpInItsWindow({"the defragmentation of the project", "the reorganisation of the project"});
+}
+
+TEST(ComeBackInCommand, AModelDeletionGivenUpInItsRunLeavesTheModelSelectedForTheNextOne)
+{
+    checkGivenUpInItsWindow({"the explorer's deletion of a model"});
 }
