@@ -74,7 +74,9 @@ TEST_P(DeletionRefused, ARunTheDatabaseStopsAtOneRowShowsNothingDeleted)
         // The project has its objects-repository group, as every project the program made has.
         QString repository;
         ASSERT_TRUE(kfgGetRepositoryID(&client.services().qryMain, QStringLiteral("D1"), repository));
-        const QSqlDatabase& database = client.services().pConnection->database();
+        // Read on the holder's session where there is one: a wait given up on a server that seemed
+        // slow to answer ends the program's session, which comes back at its next statement only.
+        const QSqlDatabase& database = c.Held ? other->database() : client.services().pConnection->database();
         const QString before = vimotest::dumpRepository(database);
 
         ASSERT_TRUE(client.click(QStringLiteral("D1")));
@@ -88,14 +90,14 @@ TEST_P(DeletionRefused, ARunTheDatabaseStopsAtOneRowShowsNothingDeleted)
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->isVisible() && button->isEnabled());
         world.Messages.clear();
-        // The user gives the wait for the held row up once its window has shown a moment.
+        // The user gives the wait for the held row up once its window has shown a second.
         QTimer giveUp;
         int shownTicks = 0;
         bool clicked = false;
         giveUp.setInterval(20);
         QObject::connect(&giveUp, &QTimer::timeout, &giveUp, [&] {
             TfrmWriterWait* wait = kfgWriterWaitWindow();
-            if (!wait || !wait->isVisible() || ++shownTicks < 15)
+            if (!wait || !wait->isVisible() || ++shownTicks < 50)
                 return;
             giveUp.stop();
             clicked = true;
