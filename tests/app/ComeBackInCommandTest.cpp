@@ -271,17 +271,6 @@ void comeBackDeletionContent(modelopentest::World& pWorld)
     lockwaittest::lockWaitAddModelToDelete(pWorld);
 }
 
-// The explorer's deletion of the selected model MDEL, both questions answered yes.
-void comeBackDeleteModel(lockWaitWorld& pWorld, givenUpHand& pHand)
-{
-    modelopentest::QueuedAnswers answers;
-    answers.Default = true;
-    QToolButton* button = givenUpButton(pWorld, "actModelOneDelete");
-    pHand.Begin();
-    QTest::mouseClick(button, Qt::LeftButton);
-    QApplication::processEvents();
-}
-
 // The repository of the given-up commands with a repository group GREP in the project D1 and the
 // fragment the defragmentation moves there: the definition OFRAG, which lies in the copy's source
 // project and is shown only on D1's model M2.
@@ -472,7 +461,7 @@ std::vector<comeBackCase> comeBackCommands()
     deletion.GivenUpAtMs = {2500};
     deletion.Content = comeBackDeletionContent;
     deletion.Prepare = [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("MDEL"))); };
-    deletion.Act = comeBackDeleteModel;
+    deletion.Act = givenUpModelDelete;
     deletion.Rows = comeBackDeletionRows;
     deletion.Done = [](const QString&, const QString& a) { return a == QStringLiteral("0|0|1"); };
     deletion.Told = [](lockWaitWorld& w) {
