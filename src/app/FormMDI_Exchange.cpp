@@ -151,6 +151,13 @@ void importIntoOpenModel(TfrmMDI& pMain, QObject* pSender, const QString& pLabel
     pDialog->cApplySkin(pMain.AppSkin.cDialogSkin());
     pDialog->exec();
     pDialog->WindowBefore = nullptr;
+    // A run given up and none kept: nothing follows the dialog, as after the other imports given
+    // up (the save would wait in a second window on a slow server), and no step is left to undo.
+    if (pDialog->GivenUp && !pDialog->Imported) {
+        pMain.EditorServices.UndoStack.cPushWithdraw();
+        pMain.FUpdateActions();
+        return;
+    }
     if (pAfterDialog)
         pAfterDialog();
     pMain.FImportLanesFormat();

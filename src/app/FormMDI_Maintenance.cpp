@@ -4,6 +4,7 @@
 
 #include "maintenance/FormDefrag.h"
 #include "maintenance/FormExportBackup.h"
+#include "platform/AdoConnection.h"
 #include "util/kfgControls.h"
 
 #include <QAction>
@@ -72,7 +73,11 @@ void TfrmMDI::actProjectDefragExecute(QObject* pSender)
     TfrmDefrag* dialog = FDefragDialog();
     dialog->FSetParameters(&Services.qryMain, kfgTreeNodeID(node));
     dialog->FApplyColors(AppSkin.cDialogSkin());
-    dialog->exec();
+    {
+        // The run goes on in the window's own loop, from its timer: one wait for the whole command.
+        const AdoConnection::CommandGoesOn goesOn;
+        dialog->exec();
+    }
     // Only a run that looked at the project and was kept defragmented it.
     if (dialog->RunStarted && !dialog->RunFailed)
         FShowStatus(Services.Texts.LogProjectDefragmented + QStringLiteral(": ") + node->text(0));

@@ -4,8 +4,21 @@
 
 #include <QAbstractEventDispatcher>
 #include <QEvent>
+#include <QTimer>
 
 #include <optional>
+
+namespace {
+
+// The property of a timer whose ticks are steps of a command the user gave.
+constexpr const char* kUserCommandTimer = "vimoUserCommandTimer";
+
+bool appUserCommandTick(QObject* pReceiver)
+{
+    return qobject_cast<QTimer*>(pReceiver) && pReceiver->property(kUserCommandTimer).toBool();
+}
+
+}  // namespace
 
 kApplication::kApplication(int& pArgc, char** pArgv) : QApplication(pArgc, pArgv)
 {
@@ -18,6 +31,14 @@ int kApplication::cDepth()
 {
     const auto* application = dynamic_cast<const kApplication*>(QCoreApplication::instance());
     return application ? application->mDepth : 0;
+}
+
+void kApplication::cStartInThisWork(QTimer* pTimer)
+{
+    if (!pTimer)
+        return;
+    pTimer->setProperty(kUserCommandTimer, !AdoConnection::cProgramsOwnWork());
+    pTimer->start();
 }
 
 bool kApplication::notify(QObject* pReceiver, QEvent* pEvent)
@@ -33,9 +54,9 @@ bool kApplication::notify(QObject* pReceiver, QEvent* pEvent)
         const depth delivering(mDepth);
         // A timer's work is the program's own: nobody waits for it, so its statements wait no longer
         // than the connection's answer bound (a user's command waits as long as the server takes,
-        // and he may give it up).
+        // and he may give it up). Not the ticks of a timer that runs a step of his command.
         std::optional<AdoConnection::WaitScope> bounded;
-        if (pEvent->type() == QEvent::Timer)
+        if (pEvent->type() == QEvent::Timer && !appUserCommandTick(pReceiver))
             bounded.emplace(AdoConnection::WaitScope::Bounded);
         done = QApplication::notify(pReceiver, pEvent);
     }

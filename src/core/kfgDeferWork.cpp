@@ -1,5 +1,6 @@
 #include "core/kfgDeferWork.h"
 
+#include "core/kApplication.h"
 #include "core/kClassMainServices.h"
 #include "platform/AdoConnection.h"
 #include "util/kMessageWindows.h"
@@ -63,8 +64,16 @@ bool kfgDeferWhileStatementRuns(QObject* pContext, AdoConnection* pConnection, s
 {
     if (!pConnection || !(pConnection->cRunsAside() || pConnection->cWaitingForWriters()))
         return false;
-    // The work is the command's own, which waits for it: it runs even in a program that closes.
-    QTimer::singleShot(kBusyLookMs, pContext, std::move(pWork));
+    // The work is the command's own, which waits for it: it runs even in a program that closes, and
+    // as a step of that command.
+    auto* timer = new QTimer(pContext);
+    timer->setSingleShot(true);
+    timer->setInterval(kBusyLookMs);
+    QObject::connect(timer, &QTimer::timeout, pContext, [timer, work = std::move(pWork)] {
+        timer->deleteLater();
+        work();
+    });
+    kApplication::cStartInThisWork(timer);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "explorer/FormProjectTree.h"
 
 #include "core/FormWriterWait.h"
+#include "core/kApplication.h"
 #include "core/kfgDeferWork.h"
 #include "explorer/kClassProcessExplorer.h"
 #include "platform/AdoConnection.h"
@@ -180,7 +181,10 @@ void TfrmProjectTree::showEvent(QShowEvent* pEvent)
     // that statement's wait, and waiting for its end would wait for ever.
     AdoConnection* connection = pQuery ? pQuery->Connection() : nullptr;
     mBusyAtShow = connection && (connection->cRunsAside() || connection->cWaitingForWriters());
-    tmrExecution->start();
+    mBuildDue = true;
+    // The build is a step of the command that showed the window (a click on a project, a copy's
+    // target, a refresh).
+    kApplication::cStartInThisWork(tmrExecution);
 }
 
 void TfrmProjectTree::FSetParameters(AdoQuery* pQuery, QTreeWidget* pTree, bool pFullBuild,
@@ -294,8 +298,23 @@ void TfrmProjectTree::FBuildWhenFree()
     AdoConnection* connection = pQuery ? pQuery->Connection() : nullptr;
     if (!mBusyAtShow && kfgDeferWhileStatementRuns(this, connection, [this] { FBuildWhenFree(); }))
         return;
+    // Once: a tick after the window went must not build again.
+    if (!mBuildDue)
+        return;
+    mBuildDue = false;
     FBuildProject();
     close();
+}
+
+void TfrmProjectTree::reject()
+{
+    // The window asks to wait for the end. Closed before its build, the command that showed it
+    // would go on without it, and the build would run from the window's timer afterwards, out of
+    // turn: after a refresh had opened the model again, its sweep took that model's lock, which
+    // left the model free for another user to edit while its window still edits it.
+    if (mBuildDue)
+        return;
+    QDialog::reject();
 }
 
 bool TfrmProjectTree::FBuildProject()

@@ -90,6 +90,9 @@ public:
     QLabel* valModels = nullptr;
     QTimer* tmrExecution = nullptr;
 
+    // Escape, or a close by anyone but the build itself, before the build has run: ignored.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* pEvent) override;
 
@@ -100,6 +103,8 @@ private:
     void FBuildWhenFree();
     // A statement was under way when the window showed (the build runs inside its wait).
     bool mBusyAtShow = false;
+    // Shown, and its build not run yet.
+    bool mBuildDue = false;
     int FAddRootModels(QTreeWidgetItem* pGroupNode);
     int FAddModelLevel(int pLevel);
     QTreeWidgetItem* FPlace(QTreeWidgetItem* pParent, int pRow);

@@ -1,5 +1,6 @@
 #include "explorer/FormReorganize.h"
 
+#include "core/kApplication.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
@@ -241,7 +242,8 @@ void TfrmReorganize::FormActivate()
     };
     pnlCxn_QuantTotal->setText(total(QStringLiteral("dbConnector")));
     pnlObj_QuantTotal->setText(total(QStringLiteral("dbObject")));
-    tmrExecution->start();
+    // The run is the step of the user's command that showed the window.
+    kApplication::cStartInThisWork(tmrExecution);
 }
 
 void TfrmReorganize::tmrExecutionTimer()

@@ -10,6 +10,7 @@
 #include "explorer/FormTemplateGroups.h"
 #include "explorer/kClassExplorerServices.h"
 #include "maintenance/FormDelete.h"
+#include "platform/AdoConnection.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"
 
@@ -103,7 +104,12 @@ void kClassExplorerCommands::actProjectReorganizeExecute()
             dialog->CenterOver = MainWindow;
             if (SkinColors)
                 dialog->cApplySkin(SkinColors());
-            dialog->exec();
+            {
+                // The run goes on in the window's own loop, from its timer: one wait for the whole
+                // command.
+                const AdoConnection::CommandGoesOn goesOn;
+                dialog->exec();
+            }
             // A run that was undone is no reorganisation: the dialog has said so.
             FStatus(dialog->RunFailed ? QString() : Services->Texts.LogProjectReorganized + QStringLiteral(": ") + node->text(0));
         }

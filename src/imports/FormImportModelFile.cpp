@@ -275,6 +275,8 @@ void TfrmImportModelFile::FormActivate()
 {
     if (CenterOver)
         kfgCenterForm(this, CenterOver);
+    Imported = false;
+    GivenUp = false;
 }
 
 void TfrmImportModelFile::FFileReset()
@@ -394,6 +396,8 @@ void TfrmImportModelFile::actExecuteExecute()
                   },
                   // Each run places the whole file read: a deadlock's victim runs again as it is.
                   [] {});
+    GivenUp = GivenUp || outcome.GivenUp;
+    Imported = Imported || outcome.Kept;
     if (outcome.WritersBusy || outcome.GivenUp) {
         LastFailure = outcome.Reason;
     } else if (outcome.Thrown) {

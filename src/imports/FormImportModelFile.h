@@ -58,6 +58,10 @@ public:
     // The last run's result and, when it ended early, why.
     bool LastRunOK = false;
     QString LastFailure;
+    // Of this showing: a run was kept; a run was given up in its wait (Cancelar). FormActivate
+    // clears both.
+    bool Imported = false;
+    bool GivenUp = false;
 
     QFrame* pnlForm = nullptr;
     QFrame* pnlMenu = nullptr;

@@ -1,5 +1,7 @@
 #include "maintenance/FormDefrag.h"
 
+#include "core/kApplication.h"
+
 #include "maintenance/kClassDefrag.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgControls.h"
@@ -204,7 +206,8 @@ void TfrmDefrag::FormActivate()
     pnlQuant_Total->setText(QStringLiteral("0"));
     barExecution->setValue(0);
     RunDone = false;
-    tmrExecution->start();
+    // The run is the step of the user's command that showed the window.
+    kApplication::cStartInThisWork(tmrExecution);
 }
 
 void TfrmDefrag::tmrExecutionTimer()

@@ -3,6 +3,8 @@
 
 #include "maintenance/FormDelete.h"
 
+#include "core/kApplication.h"
+
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
 #include "util/kfgForms.h"
@@ -287,7 +289,8 @@ void TfrmDelete::FormActivate()
     for (QLabel* counter : {valGroup, valModel, valObjDef, valObjOcc, valCxnDef, valCxnOcc})
         counter->setText(QStringLiteral("---"));
     FShowMessage(QString());
-    tmrExecution->start();
+    // The run is the step of the user's command that showed the window.
+    kApplication::cStartInThisWork(tmrExecution);
 }
 
 void TfrmDelete::tmrExecutionTimer()

@@ -308,6 +308,8 @@ public:
     private:
         Kind mKind;
     };
+    // Whether a WaitScope::Bounded stands: the interface thread runs the program's own work now.
+    static bool cProgramsOwnWork();
     // The session was lost (ended by the layer or found gone) and has not come back yet.
     bool cLost() const;
     // True while a statement of this connection runs on another thread (FRunAside): the

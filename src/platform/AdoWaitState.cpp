@@ -167,6 +167,11 @@ AdoConnection::WaitScope::~WaitScope()
     --adoWaitScopes(mKind);
 }
 
+bool AdoConnection::cProgramsOwnWork()
+{
+    return adoBoundedWaits() > 0;
+}
+
 void AdoConnection::cSetEnding(bool pEnding)
 {
     adoEnding() = pEnding;

@@ -310,7 +310,7 @@ TEST(CommandGivenUp, AModelCommandGivenUpLeavesNoStepToUndoAndSaysItWasCancelled
         // load), so its windows are not counted here.
         {"BPMN file into the empty model", false, [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("ME"))); },
          givenUpBpmnImport, [](lockWaitWorld& w) { return countOf(w, kOccurrences); },
-         [](const QString& b, const QString& a) { return oneMore(b, a, 3); }, nullptr, nullptr, false, {90, 2500}, false,
+         [](const QString& b, const QString& a) { return oneMore(b, a, 3); }, nullptr, nullptr, true, {90, 2500}, false,
          nullptr, givenUpContent, nullptr, nullptr, false},
         {"Visio drawing into the empty model", false, [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("ME"))); },
          [](lockWaitWorld& w, givenUpHand& h) {

@@ -260,10 +260,11 @@ TEST(CommandOneWindow, CancelarGivesTheCommandUpInItsOneWindowWithoutWaitingForT
     }
 }
 
-// Spreadsheet rows and a Visio drawing imported into the open model and given up in their wait
-// 90 ms after it showed: the window shows once, for the run the user gave up, and nothing follows
-// the dialog, which he then closes: the model keeps its unsaved change and its history. Before, the
-// model's reopening after the dialog waited in a second window, and saved the change.
+// Spreadsheet rows, a Visio drawing and a BPMN file imported into the open model and given up in
+// their wait 90 ms after it showed: the window shows once, for the run the user gave up, and nothing
+// follows the dialog, which he then closes (the BPMN dialog closes after its run): the model keeps
+// its unsaved change and its history. Before, the model's reopening (the BPMN import's save) after
+// the dialog waited in a second window, and saved the change.
 TEST(CommandOneWindow, AnImportIntoTheModelGivenUpShowsNoSecondWindowAfterItsDialog)
 {
     const struct
@@ -272,6 +273,8 @@ TEST(CommandOneWindow, AnImportIntoTheModelGivenUpShowsNoSecondWindowAfterItsDia
         std::function<void(lockWaitWorld&)> Prepare;
         std::function<void(lockWaitWorld&, givenUpHand&)> Act;
         bool Changed;
+        // The dialog stays open after the run given up.
+        bool Stays = true;
     } cases[] = {
         {"spreadsheet rows",
          [](lockWaitWorld& w) {
@@ -288,6 +291,12 @@ TEST(CommandOneWindow, AnImportIntoTheModelGivenUpShowsNoSecondWindowAfterItsDia
              longcommandtest::longVisioImport(*w.ana().Window, h, longcommandtest::longVisioDrawing(vimotest::newTempDir(), 3));
          },
          false},
+        {"BPMN file",
+         [](lockWaitWorld& w) {
+             if (!w.ana().click(QStringLiteral("ME")))
+                 throw std::runtime_error("no node ME");
+         },
+         givenUpBpmnImport, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -305,7 +314,9 @@ TEST(CommandOneWindow, AnImportIntoTheModelGivenUpShowsNoSecondWindowAfterItsDia
         EXPECT_EQ(run.Windows, 1) << boxes.toStdString();
         ASSERT_EQ(run.Boxes.size(), 1) << boxes.toStdString();
         EXPECT_TRUE(givenUpTold(run.Boxes.front())) << boxes.toStdString();
-        EXPECT_TRUE(hand.Stayed) << "the dialog closed at the click";
+        if (c.Stays) {
+            EXPECT_TRUE(hand.Stayed) << "the dialog closed at the click";
+        }
         ASSERT_NE(world.ana().model(), nullptr);
         EXPECT_EQ(world.ana().model()->Changed, c.Changed);
         EXPECT_EQ(undo.Count, steps) << "the history changed";

@@ -1,13 +1,18 @@
 // A project's deletion that the database refuses at one of its rows, started as the user starts
 // it (a click on the project, a right click, the popup's delete button and three Yes): nothing
-// is deleted, the box says so, and the deletion window's counters say so too.
+// is deleted, the box says so, and the deletion window's counters say so too. A row another user's
+// session holds stops the run where the user gives its wait up: the deletion is his command, which
+// waits for another user's work until he says otherwise.
 #include "app/ModelOpenWorld.h"
 
+#include "core/FormWriterWait.h"
 #include "maintenance/FormDelete.h"
 #include "platform/AdoTransaction.h"
 #include "support/RepositoryDump.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -43,8 +48,6 @@ TEST_P(DeletionRefused, ARunTheDatabaseStopsAtOneRowShowsNothingDeleted)
         std::unique_ptr<AdoConnection> other;
         std::unique_ptr<AdoTransaction> holding;
         if (c.Held) {
-            // The run gives up on the held row after a second (the server's default is fifty).
-            ASSERT_TRUE(world.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout=1")));
             const AdoConnection& from = *client.services().pConnection;
             other = std::make_unique<AdoConnection>();
             other->cSetDriver(from.Driver());
@@ -71,7 +74,9 @@ TEST_P(DeletionRefused, ARunTheDatabaseStopsAtOneRowShowsNothingDeleted)
         // The project has its objects-repository group, as every project the program made has.
         QString repository;
         ASSERT_TRUE(kfgGetRepositoryID(&client.services().qryMain, QStringLiteral("D1"), repository));
-        const QSqlDatabase& database = client.services().pConnection->database();
+        // Read on the holder's session where there is one: a wait given up on a server that seemed
+        // slow to answer ends the program's session, which comes back at its next statement only.
+        const QSqlDatabase& database = c.Held ? other->database() : client.services().pConnection->database();
         const QString before = vimotest::dumpRepository(database);
 
         ASSERT_TRUE(client.click(QStringLiteral("D1")));
@@ -85,9 +90,26 @@ TEST_P(DeletionRefused, ARunTheDatabaseStopsAtOneRowShowsNothingDeleted)
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->isVisible() && button->isEnabled());
         world.Messages.clear();
+        // The user gives the wait for the held row up once its window has shown a second.
+        QTimer giveUp;
+        int shownTicks = 0;
+        bool clicked = false;
+        giveUp.setInterval(20);
+        QObject::connect(&giveUp, &QTimer::timeout, &giveUp, [&] {
+            TfrmWriterWait* wait = kfgWriterWaitWindow();
+            if (!wait || !wait->isVisible() || ++shownTicks < 50)
+                return;
+            giveUp.stop();
+            clicked = true;
+            QTest::mouseClick(wait->btnCancel, Qt::LeftButton);
+        });
+        if (c.Held)
+            giveUp.start();
         QTest::mouseClick(button, Qt::LeftButton);
         QApplication::processEvents();
+        giveUp.stop();
         holding.reset();
+        EXPECT_EQ(clicked, c.Held);
 
         EXPECT_EQ(answers.Questions.size(), 3);
         ASSERT_EQ(world.Messages.size(), 1) << world.Messages.join(u'|').toStdString();
