@@ -3,6 +3,8 @@
 #include "explorer/FormEditGroup.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoError.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
 #include "repository/kModelLock.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgCommandStop.h"
@@ -162,19 +164,31 @@ bool TfrmEditModel::FRecordInsert()
               && kfgRunSerialised(
                   Query, kfgProjectImportWriters(project), QStringLiteral("dbObject"),
                   [&] {
-                      if (!kfgRecordFound(Query, QStringLiteral("dbGroup"), QStringLiteral("GroupID = :GroupID"),
-                                          {{QStringLiteral("GroupID"), GroupID}})) {
+                      // The group under the lock and the names its project's models of the type
+                      // hold, in one read: a far server costs a round trip a read.
+                      kfgQueryOpenFound(Query,
+                                        QStringLiteral("SELECT 0, 'OK' FROM dbGroup WHERE GroupID = :GroupID"
+                                                       " UNION ALL SELECT 1, Name FROM dbModel WHERE GroupID IN (SELECT"
+                                                       " GroupID FROM dbGroup WHERE DatabaseID = :DatabaseID) AND"
+                                                       " ModelType = :ModelType"),
+                                        {{QStringLiteral("GroupID"), GroupID},
+                                         {QStringLiteral("DatabaseID"), project},
+                                         {QStringLiteral("ModelType"), ModelType}});
+                      bool found = false;
+                      QStringList taken;
+                      for (Query->First(); !Query->Eof(); Query->Next()) {
+                          if (Query->Fields(0)->AsInteger() == 0)
+                              found = true;
+                          else
+                              taken << Query->Fields(1)->AsString();
+                      }
+                      Query->Close();
+                      if (!found) {
                           gone = true;
                           return false;
                       }
                       DatabaseID = project;
-                      StoredName = kfgGetUniqueName(Query,
-                                                    QStringLiteral("SELECT Name FROM dbModel WHERE GroupID IN (SELECT GroupID"
-                                                                   " FROM dbGroup WHERE DatabaseID = :DatabaseID) AND"
-                                                                   " ModelType = :ModelType"),
-                                                    typed,
-                                                    {{QStringLiteral("DatabaseID"), DatabaseID},
-                                                     {QStringLiteral("ModelType"), ModelType}});
+                      StoredName = kfgUniqueNameAmong(taken, typed);
                       if (!kfgInsertModel(Query, ModelID, GroupID, QString(), StoredName, ModelType, 1, StoredDescription,
                                           UserName, MachineName))
                           return false;

@@ -4,6 +4,7 @@
 #include "files/kClassProjectCopy.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
+#include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
 #include "util/kMessageWindows.h"
@@ -437,15 +438,37 @@ bool TfrmMerge::FExecute()
     return ok;
 }
 
-bool TfrmMerge::FCheckSameProject(AdoQuery* pQuery, const QString& pGroupId, const QString& pModelId)
+bool TfrmMerge::FCheckSameProject(AdoQuery* pQuery, const QString& pGroupId, const QString& pModelId, QStringList* pGroups,
+                                  QStringList* pModels)
 {
-    // Only reads that answered say that a row is gone: one that fails raises its refusal, which
-    // the move's transaction tells.
-    const QString groupProject = kfgSelectFound(pQuery, QStringLiteral("DatabaseID"), QStringLiteral("dbGroup"),
-                                                QStringLiteral("GroupID = :GroupID"), {{QStringLiteral("GroupID"), pGroupId}});
-    const QString modelProject = kfgSelectFound(pQuery, QStringLiteral("dbGroup.DatabaseID"), QStringLiteral("dbGroup, dbModel"),
-                                                QStringLiteral("dbModel.ModelID = :ModelID AND dbModel.GroupID = dbGroup.GroupID"),
-                                                {{QStringLiteral("ModelID"), pModelId}});
+    // Only a read that answered says that a row is gone: one that fails raises its refusal, which
+    // the move's transaction tells. The group's project, the model's and the model's children in
+    // one read, each part's first row as its own read took it: a far server costs a round trip a
+    // read.
+    kfgQueryOpenFound(pQuery,
+                      QStringLiteral("SELECT 0, DatabaseID, NULL FROM dbGroup WHERE GroupID = :GroupID"
+                                     " UNION ALL SELECT 1, dbGroup.DatabaseID, NULL FROM dbGroup, dbModel"
+                                     " WHERE dbModel.ModelID = :ModelID AND dbModel.GroupID = dbGroup.GroupID"
+                                     " UNION ALL SELECT 2, GroupID, ModelID FROM dbModel WHERE ModelIDParent = :ModelIDParent"),
+                      {{QStringLiteral("GroupID"), pGroupId},
+                       {QStringLiteral("ModelID"), pModelId},
+                       {QStringLiteral("ModelIDParent"), pModelId}});
+    QString groupProject, modelProject;
+    bool groupRead = false, modelRead = false;
+    QList<QPair<QString, QString>> children;
+    for (pQuery->First(); !pQuery->Eof(); pQuery->Next()) {
+        const int part = pQuery->Fields(0)->AsInteger();
+        if (part == 0 && !groupRead) {
+            groupRead = true;
+            groupProject = pQuery->Fields(1)->AsString();
+        } else if (part == 1 && !modelRead) {
+            modelRead = true;
+            modelProject = pQuery->Fields(1)->AsString();
+        } else if (part == 2) {
+            children.append({pQuery->Fields(1)->AsString(), pQuery->Fields(2)->AsString()});
+        }
+    }
+    pQuery->Close();
     if (groupProject.isEmpty() || modelProject.isEmpty()) {
         LastErrorText = QStringLiteral("El modelo o el grupo de destino ya no existe: otro usuario lo borró");
         return false;
@@ -455,6 +478,7 @@ bool TfrmMerge::FCheckSameProject(AdoQuery* pQuery, const QString& pGroupId, con
         LastErrorText = QStringLiteral("el grupo de destino pertenece a otro proyecto");
         return false;
     }
+    kfgGetSubModelsBelow(pQuery, children, pGroups, pModels);
     return true;
 }
 
@@ -463,12 +487,10 @@ bool TfrmMerge::FMoveToGroup(AdoQuery* pQuery, QProgressBar* pBar, const QString
 {
     if (pBar != nullptr)
         pBar->setValue(pBar->minimum());
-    if (!FCheckSameProject(pQuery, pTargetGroupId, pModelId))
-        return false;
     QStringList models{pModelId};
     QStringList groups;
-    mergeProgress(pBar, 0.15);
-    kfgGetSubModels(pQuery, pModelId, &groups, &models);
+    if (!FCheckSameProject(pQuery, pTargetGroupId, pModelId, &groups, &models))
+        return false;
     mergeProgress(pBar, 0.35);
     kSqlParams params = kfgInConditionParams(models, QStringLiteral("m"));
     params.append({QStringLiteral("GroupID"), pTargetGroupId});
@@ -488,17 +510,15 @@ bool TfrmMerge::FMoveToParent(AdoQuery* pQuery, QProgressBar* pBar, int pOccType
 {
     if (pBar != nullptr)
         pBar->setValue(pBar->minimum());
-    if (!FCheckSameProject(pQuery, pTargetGroupId, pModelId)
+    QStringList models{pModelId};
+    QStringList groups;
+    if (!FCheckSameProject(pQuery, pTargetGroupId, pModelId, &groups, &models)
         || !kfgRecordFound(pQuery, QStringLiteral("dbModel"), QStringLiteral("ModelID = :ModelID"),
                            {{QStringLiteral("ModelID"), pTargetModelId}})) {
         if (LastErrorText.isEmpty())
             LastErrorText = QStringLiteral("El modelo de destino ya no existe: otro usuario lo borró");
         return false;
     }
-    QStringList models{pModelId};
-    QStringList groups;
-    mergeProgress(pBar, 0.15);
-    kfgGetSubModels(pQuery, pModelId, &groups, &models);
     mergeProgress(pBar, 0.35);
     // Hanging a model under itself or one of its sub-models would cut the subtree off the tree.
     if (models.contains(pTargetModelId)) {

@@ -109,7 +109,10 @@ private:
     void FSetTexts();
     // Whether the target group and the model are there, in one project (LastErrorText says why
     // not); a read that fails raises its AdoError.
-    bool FCheckSameProject(AdoQuery* pQuery, const QString& pGroupId, const QString& pModelId);
+    // Whether the target group and the model stand in one project; the models below the model and
+    // their groups are appended to the lists (read in the same statement).
+    bool FCheckSameProject(AdoQuery* pQuery, const QString& pGroupId, const QString& pModelId, QStringList* pGroups,
+                           QStringList* pModels);
 
     bool mRunning = false;
 };

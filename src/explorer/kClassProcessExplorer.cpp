@@ -145,7 +145,14 @@ bool kClassProcessExplorer::FFillPosition(QTreeWidgetItem* pNode, int pTreeLevel
         projectNode = projectNode->parent();
     }
     ProjectID = FGetNodeID(projectNode);
-    if (!kfgGetRepositoryID(Query, ProjectID, RepositoryID)) {
+    // A model's node asks the project's objects repository and the model's type in one read: a
+    // far server costs every click a round trip a read. A project without the group is left to
+    // the look-up that makes it.
+    int modelType = 0;
+    const bool both = pTreeLevel >= 2 && FReadRepositoryAndType(ProjectID, FGetNodeID(pNode), modelType);
+    if (pTreeLevel >= 2 && !both && AdoConnection::cCommandGivenUp())
+        return false;
+    if (!both && !kfgGetRepositoryID(Query, ProjectID, RepositoryID)) {
         // A read the user gave up in its wait says nothing of the repository: nothing is gone,
         // and the tree is not read again from a server he stopped waiting for.
         if (AdoConnection::cCommandGivenUp())
@@ -176,7 +183,7 @@ bool kClassProcessExplorer::FFillPosition(QTreeWidgetItem* pNode, int pTreeLevel
     }
     GroupID = FGetNodeID(groupNode);
     ModelID = FGetNodeID(pNode);
-    ModelType = kfgGetModelType(Query, ModelID);
+    ModelType = both ? modelType : kfgGetModelType(Query, ModelID);
     if (ModelType == 0 && AdoConnection::cCommandGivenUp())
         return false;
     if (ModelType == 0) {
@@ -195,6 +202,33 @@ bool kClassProcessExplorer::FFillPosition(QTreeWidgetItem* pNode, int pTreeLevel
     if (BackgroundPanel)
         BackgroundPanel->setVisible(true);
     return true;
+}
+
+bool kClassProcessExplorer::FReadRepositoryAndType(const QString& pProjectID, const QString& pModelID, int& pModelType)
+{
+    pModelType = 0;
+    try {
+        // Each as its own look-up reads it: the first row, a missing model's type 0.
+        if (!kfgQueryOpen(Query,
+                          QStringLiteral("SELECT (SELECT GroupID FROM dbGroup WHERE DatabaseID=:DatabaseID AND Name=:RepositoryName"
+                                         " LIMIT 1), (SELECT ModelType FROM dbModel WHERE ModelID=:ModelID LIMIT 1)"),
+                          {{QStringLiteral("DatabaseID"), pProjectID},
+                           {QStringLiteral("RepositoryName"), QStringLiteral("VIMO_Objects_Repository")},
+                           {QStringLiteral("ModelID"), pModelID}})
+            || Query->RecordCount() < 1 || Query->Fields(0)->IsNull())
+            return false;
+        const QString repository = Query->Fields(0)->AsString();
+        pModelType = Query->Fields(1)->IsNull() ? 0 : Query->Fields(1)->AsInteger();
+        Query->Close();
+        if (repository.isEmpty())
+            return false;
+        RepositoryID = repository;
+        return true;
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    }
+    pModelType = 0;
+    return false;
 }
 
 bool kClassProcessExplorer::FModelGone(const QString& pModelID)

@@ -191,6 +191,11 @@ void openOrRaise(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParam
 
 }  // namespace
 
+void kfgQueryOpenFound(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
+{
+    openOrRaise(pQuery, pSql, pParams);
+}
+
 bool kfgRecordFound(AdoQuery* pQuery, const QString& pTable, const QString& pCondition, const kSqlParams& pParams)
 {
     if (!isIdentifierList(pTable))
