@@ -40,6 +40,7 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -90,6 +91,27 @@ int startupServerTableCount(AdoConnection& pConnection)
     } catch (const std::exception& error) {
         kfgLogError(QStringLiteral("Server tables: ") + QString::fromUtf8(error.what()));
         return -1;
+    }
+}
+
+// Tables, views included, of the server database the connection reaches, and whether the
+// repository's projects' table is among them, in one read (a far server's start costs a round trip
+// a read); -1 tables when they cannot be counted.
+std::pair<int, bool> startupServerTablesSeen(AdoConnection& pConnection)
+{
+    try {
+        AdoQuery query(&pConnection);
+        query.SetSQL(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(LOWER(TABLE_NAME) = 'dbdatabase'), 0) FROM"
+                                    " information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"));
+        query.Open();
+        const std::pair<int, bool> seen = query.RecordCount() == 1
+                                              ? std::pair{query.Fields(0)->AsInteger(), query.Fields(1)->AsInteger() > 0}
+                                              : std::pair{-1, false};
+        query.Close();
+        return seen;
+    } catch (const std::exception& error) {
+        kfgLogError(QStringLiteral("Server tables: ") + QString::fromUtf8(error.what()));
+        return {-1, false};
     }
 }
 
@@ -306,8 +328,10 @@ bool TfrmMDI::FServerRepositoryOffer()
         return true;
     const QString database = connection.DatabaseName();
     const QString server = connection.Server();
-    const int tables = startupServerTableCount(connection);
+    const auto [tables, repository] = startupServerTablesSeen(connection);
     if (tables > 0) {
+        if (repository)
+            return true;
         // Tables, and none of them the repository's: the read below would only say that the
         // network or the server changed.
         const QStringList other = startupServerOtherTables(connection);
@@ -430,13 +454,9 @@ bool TfrmMDI::FCheckWriteRight()
     try {
         AdoQuery* query = &Services.qryMain;
         query->Close();
-        query->SetSQL(QStringLiteral("SELECT Description FROM dbDimensionType WHERE DimensionType=:DimensionType"));
-        query->ParamByName(QStringLiteral("DimensionType"))->SetValue(10);
-        query->Open();
-        const QVariant description = query->RecordCount() > 0 ? query->Fields(0)->Value() : QVariant();
-        query->Close();
-        query->SetSQL(QStringLiteral("UPDATE dbDimensionType SET Description=:Description WHERE DimensionType=:DimensionType"));
-        query->ParamByName(QStringLiteral("Description"))->SetValue(description);
+        // The row's description written back as it stands, without reading it first: a far
+        // server costs a round trip a statement.
+        query->SetSQL(QStringLiteral("UPDATE dbDimensionType SET Description=Description WHERE DimensionType=:DimensionType"));
         query->ParamByName(QStringLiteral("DimensionType"))->SetValue(10);
         query->ExecSQL();
         ok = query->RowsAffected() == 1;
@@ -583,7 +603,8 @@ bool TfrmMDI::FStartupRun()
             staPanels[4]->repaint();
             said = true;
         };
-        const bool updated = step("cDatabase_Update", [&database] { return database.cDatabase_Update(); });
+        // Nothing changed the repository since its open, whose version check stands.
+        const bool updated = step("cDatabase_Update", [&database] { return database.cDatabase_Update(true); });
         database.OnIndexProgress = nullptr;
         // The indexes are made: the line no longer says they are being made while the login
         // dialog waits.
