@@ -208,20 +208,32 @@ bool kClassProcessExplorer::FReadRepositoryAndType(const QString& pProjectID, co
 {
     pModelType = 0;
     try {
-        // Each as its own look-up reads it: the first row, a missing model's type 0.
+        // Each part's first row, as its own look-up took it; a missing model's type is 0. The
+        // values are bound in the conditions only, where the server takes the statement as it runs.
         if (!kfgQueryOpen(Query,
-                          QStringLiteral("SELECT (SELECT GroupID FROM dbGroup WHERE DatabaseID=:DatabaseID AND Name=:RepositoryName"
-                                         " LIMIT 1), (SELECT ModelType FROM dbModel WHERE ModelID=:ModelID LIMIT 1)"),
+                          QStringLiteral("SELECT 0, GroupID FROM dbGroup WHERE DatabaseID=:DatabaseID AND Name=:RepositoryName"
+                                         " UNION ALL SELECT 1, ModelType FROM dbModel WHERE ModelID=:ModelID"),
                           {{QStringLiteral("DatabaseID"), pProjectID},
                            {QStringLiteral("RepositoryName"), QStringLiteral("VIMO_Objects_Repository")},
-                           {QStringLiteral("ModelID"), pModelID}})
-            || Query->RecordCount() < 1 || Query->Fields(0)->IsNull())
+                           {QStringLiteral("ModelID"), pModelID}}))
             return false;
-        const QString repository = Query->Fields(0)->AsString();
-        pModelType = Query->Fields(1)->IsNull() ? 0 : Query->Fields(1)->AsInteger();
+        QString repository;
+        bool repositoryRead = false, typeRead = false;
+        for (Query->First(); !Query->Eof(); Query->Next()) {
+            const int part = Query->Fields(0)->AsInteger();
+            if (part == 0 && !repositoryRead) {
+                repositoryRead = true;
+                repository = Query->Fields(1)->AsString();
+            } else if (part == 1 && !typeRead) {
+                typeRead = true;
+                pModelType = Query->Fields(1)->AsInteger();
+            }
+        }
         Query->Close();
-        if (repository.isEmpty())
+        if (repository.isEmpty()) {
+            pModelType = 0;
             return false;
+        }
         RepositoryID = repository;
         return true;
     } catch (const std::exception& error) {
