@@ -233,18 +233,22 @@ bool TfrmMerge::cPrepareCopyModel(const QString& pModelId, const QString& pTarge
     return true;
 }
 
-bool TfrmMerge::cPrepareMoveToGroup(const QString& pModelId, const QString& pTargetGroupId)
+bool TfrmMerge::cPrepareMoveToGroup(const QString& pModelId, const QString& pTargetGroupId,
+                                    const QString& pTargetProjectId)
 {
     cMergeMode = 21;
     cModelID = pModelId;
     cTargetGroupID = pTargetGroupId;
+    cTargetProjectID = pTargetProjectId;
     return true;
 }
 
 bool TfrmMerge::cPrepareMoveToParent(const QString& pModelId, const QString& pTargetGroupId, int pObjectType,
-                                     const QString& pParentObjectId, const QString& pTargetModelId)
+                                     const QString& pParentObjectId, const QString& pTargetModelId,
+                                     const QString& pTargetProjectId)
 {
     cMergeMode = 22;
+    cTargetProjectID = pTargetProjectId;
     cModelID = pModelId;
     cTargetGroupID = pTargetGroupId;
     cObjectType = pObjectType;
@@ -393,29 +397,42 @@ bool TfrmMerge::FExecute()
         }
     } else if (cMergeMode == 21 || cMergeMode == 22) {
         mergeProgress(barSource, 1.0);
-        // A group never changes its project: read before the move's transaction, whose first
-        // read must come after the project's import lock.
-        const QString project = kfgSelectString(query, QStringLiteral("DatabaseID"), QStringLiteral("dbGroup"),
+        // A group never changes its project: the explorer's names the import lock, and the
+        // check under it reads the group's own; a group of another project than the explorer said
+        // runs the move again under that one's lock. Only without the explorer's is it read
+        // before the transaction, whose first read must come after the lock.
+        QString project = cTargetProjectID.size() > 2
+                              ? cTargetProjectID
+                              : kfgSelectString(query, QStringLiteral("DatabaseID"), QStringLiteral("dbGroup"),
                                                 QStringLiteral("GroupID = :GroupID"),
                                                 {{QStringLiteral("GroupID"), cTargetGroupID}});
         AdoError refusal{QString()};
-        ok = kfgRunInTransaction(query, [&] {
-            // A deletion of the target group or of its project holds the project's import lock
-            // until it has committed: the move waits for it and then finds its target gone, or
-            // the deletion waits for the move and takes the moved models with the group.
-            if (!project.isEmpty() && query->Connection()->Driver() != AdoDriver::SQLite)
-                query->Connection()->cSerialiseWriters(kfgProjectImportWriters(project), QStringLiteral("dbObject"));
-            if (cMergeMode == 21)
-                return FMoveToGroup(query, barTarget, cTargetGroupID, cModelID) && !kfgCommandGivenUp();
-            QString parent = kfgGetModelIDParent(query, cModelID);
-            if (parent.size() <= 2)
-                parent = cModelID;
-            const int occType = kfgGetObjOccTypeInModel(query, parent, cParentObjectID);
-            // A statement given up in its wait fails the rest of the command: nothing of it is
-            // committed.
-            return FMoveToParent(query, barTarget, occType, cParentObjectID, cTargetGroupID, cTargetModelID, cModelID)
-                   && !kfgCommandGivenUp();
-        }, &refusal);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            FLockedProject = project;
+            FSeenProject.clear();
+            LastErrorText.clear();
+            ok = kfgRunInTransaction(query, [&] {
+                // A deletion of the target group or of its project holds the project's import lock
+                // until it has committed: the move waits for it and then finds its target gone, or
+                // the deletion waits for the move and takes the moved models with the group.
+                if (!project.isEmpty() && query->Connection()->Driver() != AdoDriver::SQLite)
+                    query->Connection()->cSerialiseWriters(kfgProjectImportWriters(project), QStringLiteral("dbObject"));
+                if (cMergeMode == 21)
+                    return FMoveToGroup(query, barTarget, cTargetGroupID, cModelID) && !kfgCommandGivenUp();
+                QString parent = kfgGetModelIDParent(query, cModelID);
+                if (parent.size() <= 2)
+                    parent = cModelID;
+                const int occType = kfgGetObjOccTypeInModel(query, parent, cParentObjectID);
+                // A statement given up in its wait fails the rest of the command: nothing of it is
+                // committed.
+                return FMoveToParent(query, barTarget, occType, cParentObjectID, cTargetGroupID, cTargetModelID, cModelID)
+                       && !kfgCommandGivenUp();
+            }, &refusal);
+            if (ok || FSeenProject.isEmpty() || FSeenProject == project || !refusal.message().isEmpty())
+                break;
+            project = FSeenProject;
+        }
+        FLockedProject.clear();
         if (!ok) {
             // What stopped the move in the user's words: a refusal, or the command given up, tells
             // its reason whatever the failed steps made of it.
@@ -473,6 +490,11 @@ bool TfrmMerge::FCheckSameProject(AdoQuery* pQuery, const QString& pGroupId, con
         LastErrorText = QStringLiteral("El modelo o el grupo de destino ya no existe: otro usuario lo borró");
         return false;
     }
+    // The group stands in another project than the one whose lock the move holds: the move runs
+    // again under that one's.
+    FSeenProject = groupProject;
+    if (!FLockedProject.isEmpty() && groupProject != FLockedProject)
+        return false;
     // A model moved into another project would leave its objects behind in the old one.
     if (groupProject != modelProject) {
         LastErrorText = QStringLiteral("el grupo de destino pertenece a otro proyecto");
