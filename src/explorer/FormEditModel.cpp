@@ -159,7 +159,7 @@ bool TfrmEditModel::FRecordInsert()
         // The explorer's project of the group names the lock (a group never changes its project);
         // the row read under it says whether it was the group's, else the command runs again
         // under the row's. Only where the explorer names none is it read first.
-        QString project = DatabaseID.size() > 2 ? DatabaseID : QString();
+        QString project = DatabaseID != QStringLiteral("0") ? DatabaseID : QString();
         if (project.isEmpty()) {
             project = kfgSelectFound(Query, QStringLiteral("DatabaseID"), QStringLiteral("dbGroup"),
                                      QStringLiteral("GroupID = :GroupID"), {{QStringLiteral("GroupID"), GroupID}});

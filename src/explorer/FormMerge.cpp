@@ -401,7 +401,7 @@ bool TfrmMerge::FExecute()
         // check under it reads the group's own; a group of another project than the explorer said
         // runs the move again under that one's lock. Only without the explorer's is it read
         // before the transaction, whose first read must come after the lock.
-        QString project = cTargetProjectID.size() > 2
+        QString project = !cTargetProjectID.isEmpty() && cTargetProjectID != QStringLiteral("0")
                               ? cTargetProjectID
                               : kfgSelectString(query, QStringLiteral("DatabaseID"), QStringLiteral("dbGroup"),
                                                 QStringLiteral("GroupID = :GroupID"),
