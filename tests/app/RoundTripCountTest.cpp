@@ -61,7 +61,8 @@ struct rtGeneralLog
 
 // Opening a model from the explorer, moving a task and saving it: a statement on the wire is a
 // query or an execution in the log; a round trip is every logged command that has an answer (all
-// but the close of a prepared statement and the end of a session).
+// but the close of a prepared statement and the end of a session), but a COMMIT sent behind its
+// transaction's mark, in the mark's round trip.
 TEST(RoundTripCount, TheRelaysCountIsTheServersLog)
 {
     lockWaitWorld world(true);
@@ -88,5 +89,8 @@ TEST(RoundTripCount, TheRelaysCountIsTheServersLog)
     EXPECT_EQ(figures.Statements, logged.value(QStringLiteral("Query")) + logged.value(QStringLiteral("Execute")));
     EXPECT_EQ(figures.Prepares, logged.value(QStringLiteral("Prepare")));
     EXPECT_EQ(figures.Resets, logged.value(QStringLiteral("Reset stmt")));
-    EXPECT_EQ(figures.RoundTrips, answered);
+    // Only a commit goes behind its mark without waiting for the mark's answer.
+    EXPECT_EQ(figures.RoundTrips + figures.Pipelined, answered);
+    for (const QString& text : figures.PipelinedTexts)
+        EXPECT_EQ(text, QStringLiteral("Query COMMIT"));
 }

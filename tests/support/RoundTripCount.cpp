@@ -55,7 +55,9 @@ RoundTripCount::Figures RoundTripCount::FFigures() const
     Figures figures;
     for (auto it = mConnections.begin(); it != mConnections.end(); ++it) {
         const Connection& connection = it.value();
-        if (connection.ServerThread >= 0)
+        // A watching session's questions are counted apart, so its thread is not the command's: a
+        // slow statement that set a watch going would else count in the server's log alone.
+        if (connection.ServerThread >= 0 && !connection.watch())
             figures.ServerThreads << connection.ServerThread;
         const Counts& counted = connection.Counted;
         if (connection.watch()) {
@@ -68,6 +70,8 @@ RoundTripCount::Figures RoundTripCount::FFigures() const
         figures.Prepares += counted.Prepares;
         figures.Resets += counted.Resets;
         figures.Logins += counted.Logins;
+        figures.Pipelined += counted.Pipelined;
+        figures.PipelinedTexts += counted.PipelinedTexts;
         figures.BytesSent += counted.Sent;
         figures.BytesReceived += counted.Received;
     }
@@ -192,6 +196,9 @@ void RoundTripCount::FProgramPacket(int pNumber, Connection& pConnection, quint8
     if (answered && !pConnection.Awaiting) {
         ++counted.RoundTrips;
         pConnection.Awaiting = true;
+    } else if (answered) {
+        ++counted.Pipelined;
+        counted.PipelinedTexts << text;
     }
 }
 

@@ -38,6 +38,10 @@ public:
         int Prepares = 0;
         int Resets = 0;
         int Logins = 0;
+        // Commands that wait for an answer but went behind the one before, in its round trip
+        // (the commit's mark and its COMMIT), and their texts.
+        int Pipelined = 0;
+        QStringList PipelinedTexts;
         qint64 BytesSent = 0;
         qint64 BytesReceived = 0;
         // Those of the watching sessions.
@@ -47,8 +51,8 @@ public:
         // "Reset", "Close", "Login", "Ping" and so on, each with the connection's number in front
         // (and a "w" after it for a watching session).
         QStringList Commands;
-        // The server's ids of every connection the relay took so far (its thread ids, as its
-        // general log names them).
+        // The server's ids of every connection the relay took so far but the watching ones (its
+        // thread ids, as its general log names them).
         QList<qint64> ServerThreads;
     };
 
@@ -66,7 +70,8 @@ private:
     // What one connection sent since the count was last taken.
     struct Counts
     {
-        int Statements = 0, RoundTrips = 0, Prepares = 0, Resets = 0, Logins = 0;
+        int Statements = 0, RoundTrips = 0, Prepares = 0, Resets = 0, Logins = 0, Pipelined = 0;
+        QStringList PipelinedTexts;
         qint64 Sent = 0, Received = 0;
     };
     struct Connection
