@@ -417,10 +417,21 @@ bool TfrmMDI::FQueriesAttach()
         }
         // The nine share the one connection: one read of the projects' table proves it and the
         // repository for all of them. A read of each cost a far server nine times its round trips
-        // at every start and reconnection.
+        // at every start and reconnection. The start's read check asks in the same read whether
+        // its row is there; where that part is refused, the projects' table alone proves the
+        // attach and the read check tells its own refusal.
         AdoQuery* proof = &Services.qryMain;
-        proof->SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbDatabase"));
-        proof->Open();
+        ReadRightSeen = false;
+        try {
+            proof->SetSQL(QStringLiteral("SELECT COUNT(*), (SELECT COUNT(*) FROM dbDimensionType WHERE DimensionType = 10)"
+                                         " FROM dbDatabase"));
+            proof->Open();
+            ReadRightSeen = proof->RecordCount() > 0 && proof->Fields(1)->AsInteger() > 0;
+        } catch (const std::exception&) {
+            proof->Close();
+            proof->SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbDatabase"));
+            proof->Open();
+        }
         proof->Close();
         return true;
     } catch (const std::exception& error) {
@@ -431,6 +442,11 @@ bool TfrmMDI::FQueriesAttach()
 
 bool TfrmMDI::FCheckReadRight()
 {
+    // Seen by the attach's read a moment ago.
+    if (ReadRightSeen) {
+        ReadRightSeen = false;
+        return true;
+    }
     bool ok = false;
     try {
         AdoQuery* query = &Services.qryMain;

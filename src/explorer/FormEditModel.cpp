@@ -180,17 +180,13 @@ bool TfrmEditModel::FRecordInsert()
                                       {{QStringLiteral("GroupID"), GroupID},
                                        {QStringLiteral("DatabaseID"), project},
                                        {QStringLiteral("ModelType"), ModelType}});
-                    bool found = false;
+                    const QList<QList<QStringList>> parts = kfgReadParts(Query, 2);
+                    const bool found = !parts[0].isEmpty();
+                    if (found)
+                        seen = parts[0].front().value(0);
                     QStringList taken;
-                    for (Query->First(); !Query->Eof(); Query->Next()) {
-                        if (Query->Fields(0)->AsInteger() != 0)
-                            taken << Query->Fields(1)->AsString();
-                        else if (!found) {
-                            found = true;
-                            seen = Query->Fields(1)->AsString();
-                        }
-                    }
-                    Query->Close();
+                    for (const QStringList& row : parts[1])
+                        taken << row.value(0);
                     if (!found) {
                         gone = true;
                         return false;

@@ -470,22 +470,12 @@ bool TfrmMerge::FCheckSameProject(AdoQuery* pQuery, const QString& pGroupId, con
                       {{QStringLiteral("GroupID"), pGroupId},
                        {QStringLiteral("ModelID"), pModelId},
                        {QStringLiteral("ModelIDParent"), pModelId}});
-    QString groupProject, modelProject;
-    bool groupRead = false, modelRead = false;
+    const QList<QList<QStringList>> parts = kfgReadParts(pQuery, 3);
+    const QString groupProject = parts[0].isEmpty() ? QString() : parts[0].front().value(0);
+    const QString modelProject = parts[1].isEmpty() ? QString() : parts[1].front().value(0);
     QList<QPair<QString, QString>> children;
-    for (pQuery->First(); !pQuery->Eof(); pQuery->Next()) {
-        const int part = pQuery->Fields(0)->AsInteger();
-        if (part == 0 && !groupRead) {
-            groupRead = true;
-            groupProject = pQuery->Fields(1)->AsString();
-        } else if (part == 1 && !modelRead) {
-            modelRead = true;
-            modelProject = pQuery->Fields(1)->AsString();
-        } else if (part == 2) {
-            children.append({pQuery->Fields(1)->AsString(), pQuery->Fields(2)->AsString()});
-        }
-    }
-    pQuery->Close();
+    for (const QStringList& child : parts[2])
+        children.append({child.value(0), child.value(1)});
     if (groupProject.isEmpty() || modelProject.isEmpty()) {
         LastErrorText = QStringLiteral("El modelo o el grupo de destino ya no existe: otro usuario lo borró");
         return false;

@@ -217,19 +217,9 @@ bool kClassProcessExplorer::FReadRepositoryAndType(const QString& pProjectID, co
                            {QStringLiteral("RepositoryName"), QStringLiteral("VIMO_Objects_Repository")},
                            {QStringLiteral("ModelID"), pModelID}}))
             return false;
-        QString repository;
-        bool repositoryRead = false, typeRead = false;
-        for (Query->First(); !Query->Eof(); Query->Next()) {
-            const int part = Query->Fields(0)->AsInteger();
-            if (part == 0 && !repositoryRead) {
-                repositoryRead = true;
-                repository = Query->Fields(1)->AsString();
-            } else if (part == 1 && !typeRead) {
-                typeRead = true;
-                pModelType = Query->Fields(1)->AsInteger();
-            }
-        }
-        Query->Close();
+        const QList<QList<QStringList>> parts = kfgReadParts(Query, 2);
+        const QString repository = parts[0].isEmpty() ? QString() : parts[0].front().value(0);
+        pModelType = parts[1].isEmpty() ? 0 : parts[1].front().value(0).toInt();
         if (repository.isEmpty()) {
             pModelType = 0;
             return false;

@@ -75,6 +75,11 @@ QString kfgSelectFound(AdoQuery* pQuery, const QString& pColumn, const QString& 
 int kfgCountFound(AdoQuery* pQuery, const QString& pTable, const QString& pCondition, const kSqlParams& pParams = {});
 // Opens the statement, raising its AdoError where it fails (as the three above).
 void kfgQueryOpenFound(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams = {});
+// The rows of the open result of a UNION ALL whose first column numbers the part each row comes
+// from (0 to pParts - 1): for each part its rows in the order read, each row the other columns as
+// text. Several reads in one statement, which a far server answers in one round trip. The result
+// is closed.
+QList<QList<QStringList>> kfgReadParts(AdoQuery* pQuery, int pParts);
 
 // True when the probe statement runs on the connection. With pReconnect a failed probe closes
 // the connection and opens it again, whatever state it reports, and probes once more; not while
