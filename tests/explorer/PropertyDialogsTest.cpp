@@ -162,6 +162,10 @@ TEST(PropertyDialogs, ModelCreatedInAGroupOfAnotherProjectThanTheTreeSaysTakesTh
         DialogWorld::type(pDialog->edtName, QStringLiteral("Alta de pedido"));
         pDialog->cboType->setCurrentIndex(static_cast<int>(it - codes.begin()));
         QTest::keyClick(pDialog->edtName, Qt::Key_F2);
+        // A model not written keeps the dialog open.
+        EXPECT_FALSE(pDialog->isVisible());
+        if (pDialog->isVisible())
+            pDialog->reject();
     });
     world.commands.actModelOneCreateExecute();
     EXPECT_EQ(world.field(QStringLiteral("SELECT Name FROM dbModel WHERE GroupID='GB'")), QStringLiteral("Alta de pedido"));
