@@ -246,10 +246,8 @@ bool kfgTestConnection(AdoConnection* pConnection, AdoQuery* pQuery, bool pRecon
 {
     if (pConnection == nullptr || pQuery == nullptr)
         return false;
-    // A fixed text without parameters: the driver sends it as it stands, in one round trip, where a
-    // bound value cost a far server a preparation and a reset besides.
-    const QString probe = QStringLiteral("SELECT ListPosition FROM dbDimensionType WHERE DimensionType=10");
-    const kSqlParams params;
+    const QString probe = QStringLiteral("SELECT ListPosition FROM dbDimensionType WHERE DimensionType=:DimensionType");
+    const kSqlParams params{{QStringLiteral("DimensionType"), 10}};
     if (openWith(pQuery, probe, params))
         return true;
     // A connection that still claims to be open proves nothing: only a probe that runs counts.
