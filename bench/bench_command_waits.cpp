@@ -6,8 +6,14 @@
 // and, on the slow server only, the commands that tell how they were given up: a new model and a
 // new group in the explorer, a model's description, a relationship's dialog, a save, the explorer's
 // refresh, a new account, the copy of a model into another project, the move of a model to another
-// group, its Word document, a project's backup, the methodology's save and rows pasted from a
-// spreadsheet.
+// group, its Word document, a project's backup, the methodology's save, rows pasted from a
+// spreadsheet, the Morvaine edition, a backup's restore, a workbook's import, the process cockpit's
+// save, the gateway and task-line patterns, a profile's save and opening, the password change, the
+// views list and the explorer's deletion of a model; the new model, the new group and the move
+// given up once their write shows on the other connection (told done, and nothing of them after
+// the click), the Word document as its
+// model's picture is read; and the explorer's deletion of a model with a sub-model on a silent
+// server, given up a second after the window says that the server does not answer.
 // Each is done as a person does it, and runs
 // - behind another connection that holds the rows it writes for 12 s in an open transaction, let go
 //   then (the command goes through) or given up with Cancelar 2.5 s after the wait window shows;
@@ -19,7 +25,8 @@
 // the time from the click on Cancelar to the command's end, whether the rows are as the command says
 // (written when it went through, untouched when given up, the user told then by a box and only
 // then), whether the connection kept its session and whether the next save of the model was told
-// done. The goals: pauses and click-to-end under 200 ms, one wait window a command; the program
+// done. The goals: pauses and click-to-end under 200 ms (a command done as the click came, within
+// 200 ms of its answer's trip), one wait window a command; the program
 // fails above them, on a wrong result, and when its world cannot be made (no server). Run it from
 // a Release tree on a quiet machine:
 //   eval "$(scripts/mariadb-test-server start /tmp/vimo-server)"; build/rel/bench/bench_command_waits --rounds 2
@@ -59,9 +66,14 @@ constexpr qint64 kGoalMs = 200;
 constexpr int kHoldMs = 12000;
 constexpr int kStallMs = 10000;
 constexpr int kSlowChunkMs = 200;
+// A command whose last write was on the wire as the user clicked is done and told so once its
+// answer is back: on the slow server that answer takes a chunk's delay each way, which no Cancelar
+// can shorten (ending sooner would leave the write untold), so its end is held to the goal past it.
+constexpr qint64 kDoneGoalMs = kGoalMs + 2 * kSlowChunkMs;
 constexpr int kGivenUpAfterMs = 2500;
 
-enum class condition { HeldLetGo, HeldGivenUp, Stalled, Slow, SlowGivenUp50, SlowGivenUp90, SlowGivenUp2500 };
+enum class condition { HeldLetGo, HeldGivenUp, Stalled, Slow, SlowGivenUp50, SlowGivenUp90, SlowGivenUp2500,
+                       StalledGivenUp };
 
 struct conditionInfo
 {
@@ -79,6 +91,9 @@ const conditionInfo kConditions[] = {
     {condition::SlowGivenUp50, "chunks 200 ms late, Cancelar at 50 ms", 50},
     {condition::SlowGivenUp90, "chunks 200 ms late, Cancelar at 90 ms", 90},
     {condition::SlowGivenUp2500, "chunks 200 ms late, Cancelar at 2.5 s", kGivenUpAfterMs},
+    // The commands told to give up on a silent server only: the relay stalled until the command
+    // has ended, Cancelar a second after the window says that the server does not answer.
+    {condition::StalledGivenUp, "server silent, Cancelar 1 s after told", 1000},
 };
 
 // The rows the commands write, held by the other connection: every definition of the group G1,
@@ -189,6 +204,13 @@ struct benchCommand
     // The rows written before the explorer shows them, where they are not those of SecondGroup
     // (the commands given up: givenuptest::givenUpContent).
     std::function<void(modelopentest::World&)> Content;
+    // When given, the user clicks Cancelar on the slow server once this holds (the command's write
+    // seen on the other connection, a statement late in it sent) in place of the condition's times:
+    // the command then runs once waited through and once given up so.
+    std::function<bool(lockWaitWorld&)> ClickWhen;
+    const char* ClickWhenName = nullptr;
+    // The command runs given up on a silent server only (StalledGivenUp).
+    bool SilentOnly = false;
 };
 
 // "n|m": the counts of the statements, read on the other connection.
@@ -270,17 +292,11 @@ std::vector<benchCommand> benchCommands()
     task.Name = "new task from the sidebar";
     task.Rows = modelCounts;
     task.Through = [](const QString& b, const QString& a) { return grewBy(b, a, 1); };
-    task.Prepare = [](lockWaitWorld& w) {
-        QToolButton* tasks = w.ana().Window->SidebarButtons.value(QStringLiteral("btnSidebarTasks"));
-        if (!tasks || !tasks->isEnabled())
-            throw std::runtime_error("no tasks button in the sidebar");
-        vimotest::CanvasHand::clickButton(tasks);
-    };
+    task.Prepare = [](lockWaitWorld&) {};
     task.Act = [](lockWaitWorld& w, const std::function<void()>& pBegin) {
-        const QPoint at = lockwaittest::lockWaitFreeSpot(w);
-        pBegin();
-        w.ana().clickAt(at);
-        typeKey(w, Qt::Key_Escape);
+        givenuptest::givenUpHand hand;
+        hand.Begin = pBegin;
+        givenuptest::givenUpSidebarTask(w, hand);
     };
     commands.push_back(task);
 
@@ -333,14 +349,9 @@ std::vector<benchCommand> benchCommands()
     };
     group.Act = [](lockWaitWorld& w, const std::function<void()>& pBegin) {
         // Both questions (the group, then its models) answered yes.
-        modelopentest::QueuedAnswers answers;
-        answers.Default = true;
-        QToolButton* button = vimotest::ribbonButton(*w.ana().Window, "actGroupDelete");
-        if (!button || !button->isEnabled())
-            throw std::runtime_error("no delete button for the group");
-        pBegin();
-        QTest::mouseClick(button, Qt::LeftButton);
-        QApplication::processEvents();
+        givenuptest::givenUpHand hand;
+        hand.Begin = pBegin;
+        givenuptest::givenUpGroupDelete(w, hand);
     };
     group.Hold = {QStringLiteral("SELECT GroupID FROM dbGroup WHERE GroupID = 'G2' FOR UPDATE"),
                   QStringLiteral("SELECT ModelID FROM dbModel WHERE GroupID = 'G2' FOR UPDATE"),
@@ -389,7 +400,7 @@ std::vector<benchCommand> benchCommands()
         command.Rows = std::move(pRows);
         command.Through = std::move(pThrough);
         command.Prepare = std::move(pPrepare);
-        command.Act = [pHand](lockWaitWorld& w, const std::function<void()>& pBegin) {
+        command.Act = [pHand = std::move(pHand)](lockWaitWorld& w, const std::function<void()>& pBegin) {
             givenUpHand hand;
             hand.Begin = pBegin;
             // What the user does after the command (closing the editor or the list it ran from)
@@ -463,6 +474,121 @@ std::vector<benchCommand> benchCommands()
           count("SELECT Description FROM dbObjectType WHERE ObjectType = 190"), is("Tarea revisada"));
     given("Excel rows into the model", true, givenuptest::givenUpExcelPrepare, givenuptest::givenUpExcelImport,
           count("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID = 'M1'"), grew(2));
+
+    // The commands that were given up and went on, or told another reason. A write the other
+    // connection sees is the moment its answer, or the command's reads after it, are on their way.
+    const auto seen = [](const char* pSql) {
+        return [sql = QString::fromLatin1(pSql)](lockWaitWorld& w) { return w.read(sql) != QStringLiteral("0"); };
+    };
+    given("new model, its write seen", false, click("G1"), givenuptest::givenUpNewModel,
+          count("SELECT COUNT(*) FROM dbModel"), grew(1));
+    commands.back().ClickWhen = seen("SELECT COUNT(*) FROM dbModel WHERE Name = 'Entrega' AND GroupID = 'G1'");
+    commands.back().ClickWhenName = "once written";
+    given("new group, its write seen", false, click("D1"), givenuptest::givenUpNewGroup,
+          count("SELECT COUNT(*) FROM dbGroup"), grew(1));
+    commands.back().ClickWhen = seen("SELECT COUNT(*) FROM dbGroup WHERE Name = 'Compras'");
+    commands.back().ClickWhenName = "once written";
+    given("move of a model, its write seen", false, givenuptest::givenUpMovePrepare, givenuptest::givenUpMoveModel,
+          count("SELECT GroupID FROM dbModel WHERE ModelID = 'M2'"), is("G2"));
+    commands.back().Content = givenuptest::givenUpMoveContent;
+    commands.back().ClickWhen = seen("SELECT COUNT(*) FROM dbModel WHERE ModelID = 'M2' AND GroupID = 'G2'");
+    commands.back().ClickWhenName = "once written";
+    {
+        // Given up as the model's picture is read.
+        static std::unique_ptr<givenuptest::givenUpStatementSeen> picture;
+        given("Word document, in its picture", false,
+              [](lockWaitWorld& w) {
+                  made.clear();
+                  if (!w.ana().click(QStringLiteral("M2")))
+                      throw std::runtime_error("no node M2");
+                  picture = std::make_unique<givenuptest::givenUpStatementSeen>(
+                      QStringLiteral("SELECT OCC.ModelID AS ModelID,OBJ.ObjectID"));
+              },
+              [](lockWaitWorld& w, givenUpHand& h) {
+                  givenuptest::givenUpWordExport(w, h);
+                  made = h.Kept;
+                  picture.reset();
+              },
+              [](lockWaitWorld&) { return made; }, is("file"), " CREAR DOCUMENTACIÓN MS-WORD ");
+        commands.back().ClickWhen = [](lockWaitWorld&) { return picture && picture->seen(); };
+        commands.back().ClickWhenName = "in the picture's read";
+    }
+    given("Morvaine edition", false,
+          [](lockWaitWorld& w) {
+              made.clear();
+              givenuptest::givenUpMorvainePrepare(w);
+          },
+          [](lockWaitWorld& w, givenUpHand& h) {
+              givenuptest::givenUpMorvaine(w, h);
+              made = h.Kept;
+          },
+          [](lockWaitWorld&) { return made; }, is("file"));
+    commands.back().Content = givenuptest::givenUpMorvaineContent;
+    {
+        static QString backup;
+        given("restore of a backup", false, [](lockWaitWorld& w) { backup = givenuptest::givenUpBackupFile(w); },
+              [](lockWaitWorld& w, givenUpHand& h) { givenuptest::givenUpRestore(w, h, backup); },
+              count("SELECT COUNT(*) FROM dbDatabase"), grew(1));
+    }
+    {
+        static QString workbook;
+        given("import of a workbook", false,
+              [](lockWaitWorld& w) {
+                  givenuptest::givenUpStarted(w);
+                  workbook = givenuptest::givenUpWorkbookFile();
+              },
+              [](lockWaitWorld& w, givenUpHand& h) { givenuptest::givenUpWorkbookImport(w, h, workbook); },
+              count("SELECT COUNT(*) FROM dbDatabase"), grew(1), "Importación del proyecto completada con éxito");
+    }
+    given("process cockpit's save", false, [](lockWaitWorld&) {}, givenuptest::givenUpCockpitSave,
+          count("SELECT COUNT(*) FROM dbModelObject WHERE ModelType = 238"), is("0"), "La metodología personalizada");
+    for (const char* entry : {"mnuBpmnAndH", "mnuBpmnActivityH"}) {
+        given(entry == std::string("mnuBpmnAndH") ? "gateway pattern" : "task line pattern", true, [](lockWaitWorld&) {},
+              [entry](lockWaitWorld& w, givenUpHand& h) { givenuptest::givenUpPattern(w, h, entry); },
+              count("SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID = 'M1'"),
+              [](const QString& b, const QString& a) { return a.toInt() > b.toInt(); });
+    }
+    given("profile's save", false, givenuptest::givenUpStarted,
+          [](lockWaitWorld& w, givenUpHand& h) { givenuptest::givenUpProfileEdit(w, h); },
+          count("SELECT COUNT(*) FROM dbUserProfile WHERE Description = 'Perfil revisado'"), is("1"));
+    given("profile's opening", false,
+          [](lockWaitWorld& w) {
+              made.clear();
+              givenuptest::givenUpStarted(w);
+          },
+          [](lockWaitWorld& w, givenUpHand& h) {
+              givenuptest::givenUpProfileEdit(w, h, true);
+              made = h.Kept;
+          },
+          [](lockWaitWorld&) { return made; }, [](const QString&, const QString& a) { return !a.isEmpty(); });
+    given("password change", false, givenuptest::givenUpPasswordPrepare, givenuptest::givenUpPasswordChange,
+          count("SELECT UserPassword FROM dbUser WHERE UserID = 'mvimo'"),
+          [](const QString& b, const QString& a) { return a != b; });
+    given("views list", false,
+          [](lockWaitWorld& w) {
+              made.clear();
+              givenuptest::givenUpViewsPrepare(w);
+          },
+          [](lockWaitWorld& w, givenUpHand& h) {
+              givenuptest::givenUpViewsList(w, h);
+              made = h.Kept == QStringLiteral("0") ? QString() : h.Kept;
+          },
+          [](lockWaitWorld&) { return made; }, is("1"));
+    // On the slow server: the deletion of a model MDEL of the second group.
+    given("model's deletion in the explorer, slow", false, click("MDEL"), givenuptest::givenUpModelDelete,
+          count("SELECT COUNT(*) FROM dbModel WHERE ModelID = 'MDEL'"), is("0"));
+    commands.back().Content = [](modelopentest::World& w) {
+        givenuptest::givenUpContent(w);
+        lockwaittest::lockWaitAddSecondGroup(w);
+        lockwaittest::lockWaitAddModelToDelete(w);
+    };
+    // On a silent server: the deletion of a model with a sub-model, which first saves and closes
+    // the open one.
+    given("model's deletion in the explorer", false, givenuptest::givenUpSubModelPrepare, givenuptest::givenUpModelDelete,
+          count("SELECT COUNT(*) FROM dbModel WHERE ModelID IN ('M2', 'MS')"), is("0"));
+    commands.back().Content = givenuptest::givenUpSubModelContent;
+    commands.back().SilentOnly = true;
+    commands.back().SlowOnly = false;
     return commands;
 }
 
@@ -540,17 +666,30 @@ commandFigure runCommand(const benchCommand& pCommand, const conditionInfo& pCon
                 world.relay->stall(false);
             });
             break;
+        case condition::StalledGivenUp: world.relay->stall(true); break;
         default: world.relay->delay(kSlowChunkMs); break;
         }
         beganAt = world.beat.now();
     };
     vimotest::WaitShowings showings;
     std::string failure;
+    qint64 silentAt = -1;
+    const bool silent = pCondition.Kind == condition::StalledGivenUp;
     try {
         lockwaittest::lockWaitRun(
             world, [&] { pCommand.Act(world, begin); },
             [&](TfrmWriterWait& pWindow, qint64 pShown) {
-                if (pCondition.ClickMs < 0 || pShown < pCondition.ClickMs)
+                if (pCondition.ClickMs < 0 || beganAt < 0)
+                    return false;
+                if (silent) {
+                    // From the window's word that the server does not answer.
+                    if (!pWindow.lblServer->isVisible())
+                        return false;
+                    if (silentAt < 0)
+                        silentAt = pShown;
+                    pShown -= silentAt;
+                }
+                if (pCommand.ClickWhen && !silent ? !pCommand.ClickWhen(world) : pShown < pCondition.ClickMs)
                     return false;
                 clickAt = world.beat.now();
                 QTest::mouseClick(pWindow.btnCancel, Qt::LeftButton);
@@ -562,6 +701,8 @@ commandFigure runCommand(const benchCommand& pCommand, const conditionInfo& pCon
     }
     const qint64 endedAt = world.beat.now();
     world.relay->delay(0);
+    if (silent)
+        world.relay->stall(false);
     QCoreApplication::sendPostedEvents();
     if (answerAgain.joinable())
         answerAgain.join();
@@ -617,7 +758,9 @@ commandFigure runCommand(const benchCommand& pCommand, const conditionInfo& pCon
     if (holder && !holder->Problems.isEmpty())
         wrong << QStringLiteral("the holder: ") + holder->Problems.join(u' ');
     figure.Right = wrong.isEmpty();
-    figure.Alive = connection.cConnected() && vimotest::mariaDbSessionOf(connection) == session;
+    // A wait given up on a server silent for the window's time ends its session, as the window
+    // says: the next command brings it back.
+    figure.Alive = silent || (connection.cConnected() && vimotest::mariaDbSessionOf(connection) == session);
     if (!figure.Alive)
         wrong << QStringLiteral("the session was not kept");
     const QString saved = nextSave(world);
@@ -634,7 +777,7 @@ TEST(CommandWaits, EveryCommandAnswersWithinItsGoal)
 {
     const int rounds = benchRoundsAsked();
     const QString only = benchOnlyAsked();
-    qint64 worstPause = -1, worstInWindow = -1, worstClick = -1;
+    qint64 worstPause = -1, worstInWindow = -1, worstClick = -1, worstDoneClick = -1;
     int mostWindows = 0, fewestWindows = 1000;
     std::printf("%-38s %-40s %8s %8s %5s %8s %6s %6s %5s\n", "command", "condition", "pause", "in win", "wins", "click",
                 "right", "alive", "next");
@@ -644,9 +787,15 @@ TEST(CommandWaits, EveryCommandAnswersWithinItsGoal)
         for (const conditionInfo& condition : kConditions) {
             const bool slow = condition.Kind == condition::Slow || condition.Kind == condition::SlowGivenUp50
                               || condition.Kind == condition::SlowGivenUp90 || condition.Kind == condition::SlowGivenUp2500;
+            if (command.SilentOnly != (condition.Kind == condition::StalledGivenUp))
+                continue;
             if (command.SlowOnly && !slow)
                 continue;
+            // A command clicked at its moment runs once waited through and once given up so.
+            if (command.ClickWhen && condition.Kind != condition::Slow && condition.Kind != condition::SlowGivenUp90)
+                continue;
             commandFigure worst;
+            qint64 doneClick = -1, givenUpClick = -1;
             worst.Right = worst.Alive = worst.NextSaved = true;
             worst.Windows = -1;
             QStringList notes;
@@ -669,6 +818,8 @@ TEST(CommandWaits, EveryCommandAnswersWithinItsGoal)
                 worst.Pause = std::max(worst.Pause, figure.Pause);
                 worst.PauseInWindow = std::max(worst.PauseInWindow, figure.PauseInWindow);
                 worst.Click = std::max(worst.Click, figure.Click);
+                qint64& kindClick = figure.ToldDone ? doneClick : givenUpClick;
+                kindClick = std::max(kindClick, figure.Click);
                 worst.Windows = std::max(worst.Windows, figure.Windows);
                 worst.Right = worst.Right && figure.Right;
                 worst.Alive = worst.Alive && figure.Alive;
@@ -689,7 +840,10 @@ TEST(CommandWaits, EveryCommandAnswersWithinItsGoal)
                 std::fflush(stdout);
                 continue;
             }
-            std::printf("%-38s %-40s %8lld %8s %5d %8s %6s %6s %5s\n", command.Name, condition.Name,
+            const QString conditionName = command.ClickWhen && condition.Kind == condition::SlowGivenUp90
+                                              ? QStringLiteral("chunks 200 ms late, Cancelar ") + QString::fromUtf8(command.ClickWhenName)
+                                              : QString::fromUtf8(condition.Name);
+            std::printf("%-38s %-40s %8lld %8s %5d %8s %6s %6s %5s\n", command.Name, qPrintable(conditionName),
                         static_cast<long long>(worst.Pause),
                         worst.PauseInWindow >= 0 ? qPrintable(QString::number(worst.PauseInWindow)) : "-", worst.Windows,
                         endedFirst > 0 && worst.Click < 0 ? "ended"
@@ -702,16 +856,20 @@ TEST(CommandWaits, EveryCommandAnswersWithinItsGoal)
             std::fflush(stdout);
             worstPause = std::max(worstPause, worst.Pause);
             worstInWindow = std::max(worstInWindow, worst.PauseInWindow);
-            worstClick = std::max(worstClick, worst.Click);
+            // The end of a command given up is held to the goal, of one done as the click came to
+            // the goal past its answer's trip.
+            worstClick = std::max(worstClick, givenUpClick);
+            worstDoneClick = std::max(worstDoneClick, doneClick);
         }
     }
     std::printf("\nslowest over %d round(s): pause %lld ms (%lld ms while a wait window showed), click %lld ms (goal %lld "
-                "ms); wait windows a command %d-%d\n",
+                "ms), click on a command done as it came %lld ms (goal %lld ms); wait windows a command %d-%d\n",
                 rounds, static_cast<long long>(worstPause), static_cast<long long>(worstInWindow),
-                static_cast<long long>(worstClick),
-                static_cast<long long>(kGoalMs), fewestWindows, mostWindows);
+                static_cast<long long>(worstClick), static_cast<long long>(kGoalMs),
+                static_cast<long long>(worstDoneClick), static_cast<long long>(kDoneGoalMs), fewestWindows, mostWindows);
     EXPECT_LT(worstPause, kGoalMs) << "the interface thread stood still";
     EXPECT_LT(worstClick, kGoalMs) << "a command ended late after Cancelar";
+    EXPECT_LT(worstDoneClick, kDoneGoalMs) << "a command done as the click came was told late";
     EXPECT_EQ(mostWindows, 1) << "a command showed more than one wait window";
     EXPECT_EQ(fewestWindows, 1) << "a command waited without a wait window";
 }

@@ -3,7 +3,7 @@
 // a row the other holds, and his new project waiting for the other's restore, while the network
 // answers, goes silent for seconds or for good; his save on a server whose every chunk comes 200 ms
 // late, waited through or given up at 50 ms, 90 ms and 2.5 s (the next save then told done), and
-// tried again after the network dropped the session. For each wait: the longest a beat sent to the
+// the first save after the network dropped the session (the session comes back in its wait). For each wait: the longest a beat sent to the
 // interface thread every 10 ms (as a click or a repaint reaches it) waited for it, and how long
 // after the click on Cancelar the command had ended; for the slow saves, the wait windows each
 // showed (one a command). The goal is 200 ms for both; the program fails
@@ -133,15 +133,13 @@ waitFigure slowSave(int pClickMs, int* pWindows)
     return figure;
 }
 
-// After the network dropped the session: the save that meets it, and the save tried again, from its
-// click to its end (Click), which must be told done.
+// After the network dropped the session: the save that meets it, from its click to its end (Click),
+// which must be told done, its session brought back in its wait.
 waitFigure saveAfterADrop()
 {
     lockwaittest::lockWaitWorld world(true);
     lockwaittest::lockWaitChangeModel(world);
     world.relay->cut();
-    world.Boxes.clear();
-    world.clickSave();
     QCoreApplication::sendPostedEvents();
     world.Boxes.clear();
     const qint64 from = world.beat.now();
@@ -149,7 +147,7 @@ waitFigure saveAfterADrop()
     const qint64 took = world.beat.now() - from;
     TfrmModel* model = world.ana().model();
     if (!model || model->Changed || !world.Boxes.isEmpty())
-        throw std::runtime_error("the save tried again was not told done: " + world.Boxes.join(QStringLiteral(" | ")).toStdString());
+        throw std::runtime_error("the save after the drop was not told done: " + world.Boxes.join(QStringLiteral(" | ")).toStdString());
     return {world.beat.longestBetween(from, from + took), took};
 }
 
@@ -192,7 +190,7 @@ TEST(WaitWindowPromptness, EveryWaitAnswersWithinItsGoal)
         {"save, every chunk 200 ms late, Cancelar at 50 ms", [] { return slowSaveCounted(50); }},
         {"save, every chunk 200 ms late, Cancelar at 90 ms", [] { return slowSaveCounted(90); }},
         {"save, every chunk 200 ms late, Cancelar at 2.5 s", [] { return slowSaveCounted(2500); }},
-        {"save after a network drop, tried again (click: the save's time)", [] { return saveAfterADrop(); }},
+        {"save after a network drop (click: the save's time)", [] { return saveAfterADrop(); }},
     };
     const int rounds = benchRoundsAsked();
     qint64 worstPause = -1, worstClick = -1;

@@ -3,10 +3,12 @@
 #include "account/kfgAdminWindows.h"
 #include "core/kClassMainServices.h"
 #include "diagram/kfgSymbolServices.h"
+#include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kClassAdoParam.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgFields.h"
 #include "util/kfgForms.h"
 #include "util/kfgMessages.h"
@@ -28,6 +30,26 @@
 TfrmEditProfile* frmEditProfile = nullptr;
 
 namespace {
+
+// Why the repository did not read or write the profile, in the user's words; the database's own
+// words go to the log.
+struct profileRefused
+{
+    QString Reason;
+};
+
+// A statement of the editor that the repository refused: raised as its AdoError where there is
+// one (a transaction around it then knows why), else as the reason.
+[[noreturn]] void profileRefuse(const kClassAdoParam& pParam)
+{
+    kfgLogError(QStringLiteral("TfrmEditProfile: ") + pParam.cGetLastError());
+    if (const AdoError* refusal = pParam.cGetLastRefusal())
+        throw *refusal;
+    throw profileRefused{pParam.cGetLastReason()};
+}
+
+const QString kProfileUnread = QStringLiteral(" PERFIL DE USUARIO \r\n \r\n No se pudo leer el perfil: \r\n \r\n ");
+const QString kProfileNotSaved = QStringLiteral(" PERFIL DE USUARIO \r\n \r\n Nada fue grabado: \r\n \r\n ");
 
 // Right number, its caption, whether a new profile has it.
 struct kRightDef
@@ -281,12 +303,11 @@ bool TfrmEditProfile::FReadProfile()
     QStringList columns{QStringLiteral("Description")};
     for (int number = 1; number <= 42; ++number)
         columns << columnName(number);
-    if (!query
-        || !kfgQueryOpen(query,
-                         QStringLiteral("SELECT ") + columns.join(u',')
-                             + QStringLiteral(" FROM dbUserProfile WHERE UserProfile=:UserProfile"),
-                         {{QStringLiteral("UserProfile"), ProfileName}}))
-        throw std::runtime_error("TfrmEditProfile: the profile could not be read");
+    kClassAdoParam param(query);
+    if (!param.cSetSQL_Generic(QStringLiteral("SELECT ") + columns.join(u',')
+                               + QStringLiteral(" FROM dbUserProfile WHERE UserProfile=:UserProfile"))
+        || !param.cSetParamString(QStringLiteral("UserProfile"), ProfileName, false) || !param.cOpen())
+        profileRefuse(param);
     if (query->RecordCount() != 1)
         return false;
     ProfileDescription = kfgVariantToString(query->Fields(0)->Value());
@@ -322,8 +343,11 @@ void TfrmEditProfile::showEvent(QShowEvent* pEvent)
         setWindowTitle(TitleModify);
         try {
             found = FReadProfile();
+        } catch (const profileRefused& refused) {
+            kfgMessageError(kProfileUnread + refused.Reason + u' ');
+            found = false;
         } catch (const std::exception& error) {
-            kfgMessageError(QString::fromUtf8(error.what()));
+            kfgMessageError(kProfileUnread + kfgCommandStopReason(error) + u' ');
             found = false;
         }
         if (!found) {
@@ -398,12 +422,12 @@ bool TfrmEditProfile::FCheckMinLength(QLabel* pLabel, QLineEdit* pEdit, int pMin
 bool TfrmEditProfile::FCheckNameFree(const QString& pName)
 {
     kClassMainServices* services = kfgMainServices();
-    const int count = kfgCountRecords(services ? &services->qryAux1 : nullptr, QStringLiteral("dbUserProfile"),
-                                      QStringLiteral("UserProfile=:UserProfile"),
-                                      {{QStringLiteral("UserProfile"), pName}});
-    if (count < 0)
-        throw std::runtime_error("TfrmEditProfile: the profile names could not be counted");
-    return count == 0;
+    if (!services)
+        throw profileRefused{QStringLiteral("el repositorio no está conectado")};
+    // A count that fails raises its refusal: the name is never taken for free on a guess.
+    return kfgCountFound(&services->qryAux1, QStringLiteral("dbUserProfile"), QStringLiteral("UserProfile=:UserProfile"),
+                         {{QStringLiteral("UserProfile"), pName}})
+           == 0;
 }
 
 bool TfrmEditProfile::FWriteProfile()
@@ -431,7 +455,7 @@ bool TfrmEditProfile::FWriteProfile()
         param.cSetParamString(QStringLiteral("ProfileName"), ProfileName, false);
     }
     if (!param.cExec())
-        throw std::runtime_error(param.cGetLastError().toStdString());
+        profileRefuse(param);
     return param.cRowsAffected() == 1;
 }
 
@@ -449,6 +473,7 @@ void TfrmEditProfile::actSaveExecute()
             // is let go.
             bool free = false;
             bool inserted = false;
+            AdoError refusal{QString()};
             QString failure;
             kfgRunSerialised(
                 FQuery(), kfgProfileNameWriters, QStringLiteral("dbUserProfile"),
@@ -460,9 +485,12 @@ void TfrmEditProfile::actSaveExecute()
                     inserted = FWriteProfile();
                     return inserted;
                 },
-                &failure);
-            if (!failure.isEmpty())
-                throw std::runtime_error(failure.toStdString());
+                &failure, AdoConnection::WriterWork::Unsaid, nullptr, &refusal);
+            // A refusal, or the save given up, is why: not a name already taken.
+            if (!failure.isEmpty() || kfgCommandGivenUp()) {
+                const QString reason = kfgCommandStopReason(refusal);
+                throw profileRefused{reason.isEmpty() ? QStringLiteral("el repositorio no pudo completar la operación") : reason};
+            }
             if (!free) {
                 kfgMessageInfo(QStringLiteral(
                     " PERFIL DE USUARIO \r\n \r\n Perfil de usuario ya existe \r\n \r\n Ingresar uno nuevo "));
@@ -474,10 +502,19 @@ void TfrmEditProfile::actSaveExecute()
         } else if (!FWriteProfile()) {
             kfgMessageWarning(MsgUpdateFailed);
         }
-    } catch (const std::exception& error) {
+    } catch (const profileRefused& refused) {
         // A database error leaves the dialog open with the entries.
-        kfgMessageError(QString::fromUtf8(error.what()));
+        kfgMessageError(kProfileNotSaved + refused.Reason + u' ');
+        return;
+    } catch (const AdoError& error) {
+        kfgMessageError(kProfileNotSaved + kfgCommandStopReason(error) + u' ');
+        return;
+    } catch (const std::exception& error) {
+        kfgLogError(QStringLiteral("TfrmEditProfile::actSaveExecute: ") + QString::fromUtf8(error.what()));
+        kfgMessageError(kProfileNotSaved + kfgAdoUserReason(error) + u' ');
         return;
     }
+    // Written: a Cancelar that came as the write's answer was on its way came too late.
+    kfgCommandToldDone();
     reject();
 }

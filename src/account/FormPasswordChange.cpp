@@ -11,6 +11,7 @@
 #include "repository/kfgRecords.h"
 #include "security/kSecurityNames.h"
 #include "security/kfgPasswordRecord.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgControls.h"
 #include "util/kfgFields.h"
 #include "util/kfgForms.h"
@@ -43,6 +44,25 @@ AdoQuery* editQuery()
     kClassMainServices* services = kfgMainServices();
     return services ? &services->qryAux2 : nullptr;
 }
+
+// A read of the user's row the repository refused, with why in the user's words (the database's
+// own words go to the log).
+struct passwordRefused
+{
+    QString Reason;
+};
+
+// Opens the statement over the user's row, or raises why it could not.
+void passwordRead(AdoQuery* pQuery, const QString& pSql, const QString& pUserID)
+{
+    kClassAdoParam param(pQuery);
+    if (param.cSetSQL_Generic(pSql) && param.cSetParamString(QStringLiteral("UserID"), pUserID, false) && param.cOpen())
+        return;
+    kfgLogError(QStringLiteral("TfrmPasswordChange: ") + param.cGetLastError());
+    throw passwordRefused{param.cGetLastReason()};
+}
+
+const QString kPasswordNotChanged = QStringLiteral("Su contraseña no fue cambiada: ");
 
 }  // namespace
 
@@ -228,9 +248,7 @@ bool TfrmPasswordChange::FCheckCurrentPassword()
     AdoQuery* query = editQuery();
     if (!query)
         return false;
-    if (!kfgQueryOpen(query, QStringLiteral("SELECT UserPassword FROM dbUser WHERE UserID=:UserID"),
-                      {{QStringLiteral("UserID"), UserID}}))
-        throw std::runtime_error("TfrmPasswordChange: the stored password could not be read");
+    passwordRead(query, QStringLiteral("SELECT UserPassword FROM dbUser WHERE UserID=:UserID"), UserID);
     if (query->RecordCount() != 1)
         return false;
     const QString stored = kfgVariantToString(query->Fields(0)->Value());
@@ -247,15 +265,16 @@ bool TfrmPasswordChange::FCheckCurrentPassword()
 bool TfrmPasswordChange::FIsStrongPolicy(const QString& pUserID)
 {
     AdoQuery* query = editQuery();
-    if (!query
-        || !kfgQueryOpen(query, QStringLiteral("SELECT OptionStrongPassword FROM dbUser WHERE UserID=:UserID"),
-                         {{QStringLiteral("UserID"), pUserID}}))
-        throw std::runtime_error("TfrmPasswordChange: the password policy could not be read");
+    if (!query)
+        throw passwordRefused{QStringLiteral("el repositorio no está conectado")};
+    passwordRead(query, QStringLiteral("SELECT OptionStrongPassword FROM dbUser WHERE UserID=:UserID"), pUserID);
     return query->RecordCount() == 1 && !query->Fields(0)->IsNull() && query->Fields(0)->AsInteger() == 1;
 }
 
-bool TfrmPasswordChange::FPasswordChange(const QString& pUserID, const QString& pNewPassword)
+bool TfrmPasswordChange::FPasswordChange(const QString& pUserID, const QString& pNewPassword, QString* pReason)
 {
+    if (pReason)
+        pReason->clear();
     try {
         AdoQuery* query = editQuery();
         if (!query)
@@ -271,7 +290,14 @@ bool TfrmPasswordChange::FPasswordChange(const QString& pUserID, const QString& 
         param.cSetSQL_Update(QStringLiteral("dbUser"), QStringLiteral("UserID=:UserID"));
         param.cSetParamString(0, hash, false);
         param.cSetParamString(QStringLiteral("UserID"), userID, false);
-        return param.cExec() && param.cRowsAffected() == 1;
+        if (param.cExec() && param.cRowsAffected() == 1)
+            return true;
+        if (!param.cIsOk()) {
+            kfgLogError(QStringLiteral("TfrmPasswordChange::FPasswordChange: ") + param.cGetLastError());
+            if (pReason)
+                *pReason = param.cGetLastReason();
+        }
+        return false;
     } catch (...) {
         kfgLogError(QStringLiteral("Unexpected error on TfrmPasswordChange::FPasswordChange"));
         return false;
@@ -323,12 +349,23 @@ void TfrmPasswordChange::actSaveExecute()
             refuseNew();
             return;
         }
-        if (!FPasswordChange(UserID, TypedNew))
-            FMessage(QStringLiteral("El sistema no puede cambiar su contraseña"), true);
+        QString reason;
+        if (!FPasswordChange(UserID, TypedNew, &reason)) {
+            // Nothing was changed: the dialog stays with what the user typed, to try again.
+            FMessage(reason.isEmpty() ? QStringLiteral("El sistema no puede cambiar su contraseña")
+                                      : kPasswordNotChanged + reason + u'.',
+                     true);
+            return;
+        }
+        // Written: a Cancelar that came as the write's answer was on its way came too late.
+        kfgCommandToldDone();
         for (QLineEdit* edit : {edtPassCurrent, edtPassTyped, edtPassRetyped})
             FClear(edit);
         accept();
+    } catch (const passwordRefused& refused) {
+        FMessage(kPasswordNotChanged + refused.Reason + u'.', true);
     } catch (const std::exception& error) {
-        kfgMessageError(QString::fromUtf8(error.what()));
+        kfgLogError(QStringLiteral("TfrmPasswordChange::actSaveExecute: ") + QString::fromUtf8(error.what()));
+        FMessage(QStringLiteral("El sistema no puede cambiar su contraseña"), true);
     }
 }

@@ -30,7 +30,8 @@ public:
     void actSaveExecute();
     // Stores the new password's hash for the user; false when the id or password is empty or the
     // write did not change exactly one row.
-    bool FPasswordChange(const QString& pUserID, const QString& pNewPassword);
+    // pReason, when given, takes why the repository refused the change, in the user's words.
+    bool FPasswordChange(const QString& pUserID, const QString& pNewPassword, QString* pReason = nullptr);
 
     QString UserID;
     QString TypedCurrent;

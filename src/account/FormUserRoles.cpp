@@ -10,6 +10,7 @@
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
 #include "security/kSecurityNames.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgForms.h"
 #include "util/kfgMessages.h"
 
@@ -28,8 +29,8 @@ TfrmUserRoles* frmUserRoles = nullptr;
 
 namespace {
 
-// Runs a statement of the list on the query; a failure shows the repository's own error text,
-// as the program's error display does for statements that fail, and gives false.
+// Runs a statement of the list on the query; a failure says why in the user's words (the
+// repository's own text goes to the log) and gives false.
 bool viewsRun(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams, bool pOpen)
 {
     if (!pQuery)
@@ -45,7 +46,10 @@ bool viewsRun(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams, 
             pQuery->ExecSQL();
         return true;
     } catch (const AdoError& error) {
-        kfgMessageError(error.message());
+        kfgLogError(QStringLiteral("TfrmUserRoles: ") + error.message());
+        kfgMessageError((pOpen ? QStringLiteral(" VISIONES DE USUARIO \r\n \r\n No se pudieron leer las visiones: \r\n \r\n ")
+                               : QStringLiteral(" VISIONES DE USUARIO \r\n \r\n La visión no fue borrada: \r\n \r\n "))
+                        + kfgCommandStopReason(error) + u' ');
     }
     return false;
 }

@@ -13,6 +13,7 @@
 #include "util/kfgDialogs.h"
 #include "util/kfgExchangeForms.h"
 #include "util/kfgForms.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSettings.h"
 #include "util/kfgTitles.h"
@@ -473,7 +474,7 @@ void TfrmVimoImporterExcel::actImportExecute()
         Importer.FClearImportDisplay();
         FMessage_Show(MsgFailed);
         if (!Importer.WritersBusy)
-            kfgMessageError(MsgFailed);
+            kfgMessageError(ImportRefusal.isEmpty() ? MsgFailed : MsgFailed + QStringLiteral("\r\n\r\n") + ImportRefusal);
     }
     FMessage_Show(QString());
     FSetActionsEnabled(true, false, true, true);
@@ -484,6 +485,7 @@ void TfrmVimoImporterExcel::actImportExecute()
 bool TfrmVimoImporterExcel::FImportInTransaction()
 {
     ViewCreated = false;
+    ImportRefusal.clear();
     if (!QueryImport || !QueryImport->Connection())
         return false;
     try {
@@ -519,6 +521,8 @@ bool TfrmVimoImporterExcel::FImportInTransaction()
         return imported;
     } catch (const std::exception& error) {
         kfgLogError(QStringLiteral("Project import rolled back: ") + QString::fromUtf8(error.what()));
+        // Why, in the user's words: the file another program holds, the wait given up.
+        ImportRefusal = kfgCommandStopReason(error);
     } catch (...) {
         kfgLogError(QStringLiteral("Project import rolled back"));
     }

@@ -46,6 +46,9 @@ public:
     QString ReadFileName;
     // The last import gave the importing user a view on the new project.
     bool ViewCreated = false;
+    // Why the last import's unit of work was refused, in the user's words, where the importer
+    // did not say it (empty otherwise).
+    QString ImportRefusal;
 
     QString MsgNoFile, MsgAskFile, MsgAnalysing, MsgApproved, MsgNotApproved, MsgImporting, MsgUpdatingExplorer, MsgDone,
         MsgFailed;

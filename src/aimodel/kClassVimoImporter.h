@@ -52,7 +52,9 @@ public:
     // caller once that transaction has been committed or rolled back.
     void cShowPendingMessages();
     // The last import did not run because it gave up waiting for another user's work that writes
-    // the same (its message says so in place of the import's own failure).
+    // the same (its message says so in place of the import's own failure), or because the user
+    // gave it up in its wait or the repository refused it (another program holding the file): its
+    // message says why, and no other box follows.
     bool WritersBusy = false;
     // The last import's project node (the tree sorted) and its group nodes under it; false when
     // there is nothing to add.
@@ -172,8 +174,9 @@ private:
     // Keeps the importer's message for the row that made the import fail.
     void FImportFailed(int pMessage, const QString& pName);
     // One run of cImportStructure's unit of work; pEnded gets why the repository ended its
-    // transaction, in the user's words, when it did.
-    bool FImportStructureRun(bool pNormalizeNames, bool pAddIdentifier, QString& pEnded);
+    // transaction, in the user's words, when it did, and pRefused why it refused the unit before
+    // a row (a file another program holds, the wait given up).
+    bool FImportStructureRun(bool pNormalizeNames, bool pAddIdentifier, QString& pEnded, QString& pRefused);
     QString ImportFailure;
     // Rows left out with a message that does not stop the import, shown once it is committed.
     QStringList ImportNotices;

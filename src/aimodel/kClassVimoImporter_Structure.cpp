@@ -13,6 +13,7 @@
 #include "repository/kfgRecordRows.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgConvert.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
@@ -104,19 +105,28 @@ bool kClassVimoImporter::cImportStructure(bool pNormalizeNames, bool pAddIdentif
     // runs again from them (each failed run gives them back as they were read). Its own
     // transaction only: inside the caller's, the caller runs the whole again.
     QString ended;
+    QString refused;
     AdoWholeRun whole(connection);
     bool imported = false;
     try {
-        imported = whole.cRun([&] { return FImportStructureRun(pNormalizeNames, pAddIdentifier, ended); });
+        imported = whole.cRun([&] { return FImportStructureRun(pNormalizeNames, pAddIdentifier, ended, refused); });
     } catch (...) {
         imported = false;
     }
     if (!imported) {
         // In place of the row's message, what really stopped the import: another user's work it
-        // waited for, or the repository's own end of the transaction.
+        // waited for, the user's Cancelar in its wait, the repository's refusal, or the
+        // repository's own end of the transaction.
         if (!whole.cWritersBusy().isEmpty()) {
             WritersBusy = true;
             ImportFailure = whole.cWritersBusy();
+        } else if (kfgCommandGivenUp() || !refused.isEmpty()) {
+            WritersBusy = true;
+            // The rows' messages are guesses from statements the give-up or the refusal failed.
+            ImportNotices.clear();
+            ImportFailure = QStringLiteral(" PROYECTO NO IMPORTADO \r\n \r\n Nada fue grabado: ")
+                            + (refused.isEmpty() ? kfgCommandStopReason() : refused)
+                            + QStringLiteral(". \r\n \r\n Puede importar el libro de nuevo. ");
         } else if (!ended.isEmpty()) {
             ImportFailure = QStringLiteral(" PROYECTO NO IMPORTADO \r\n \r\n El repositorio no aceptó la importación: ") + ended
                             + QStringLiteral(". \r\n \r\n Nada fue grabado; puede importar el libro de nuevo. ");
@@ -133,8 +143,10 @@ bool kClassVimoImporter::cImportStructure(bool pNormalizeNames, bool pAddIdentif
     return true;
 }
 
-bool kClassVimoImporter::FImportStructureRun(bool pNormalizeNames, bool pAddIdentifier, QString& pEnded)
+bool kClassVimoImporter::FImportStructureRun(bool pNormalizeNames, bool pAddIdentifier, QString& pEnded,
+                                             QString& pRefused)
 {
+    pRefused.clear();
     ImportedGroups = ImportedModels = ImportedObjects = ImportedOccurrences = ImportedSublevels = ImportedConnectors = 0;
     ImportFailure.clear();
     ImportNotices.clear();
@@ -174,6 +186,10 @@ bool kClassVimoImporter::FImportStructureRun(bool pNormalizeNames, bool pAddIden
     } catch (const AdoError& error) {
         if (error.transactionEnded())
             pEnded = kfgAdoUserReason(error);
+        // Refused before a row was written (the file another program holds, the wait given up):
+        // that is why, not a row.
+        else if (error.fileBusy() || kfgCommandGivenUp(error))
+            pRefused = kfgCommandStopReason(error);
         imported = false;
     } catch (...) {
         imported = false;

@@ -8,6 +8,7 @@
 #include "repository/kfgRecords.h"
 #include "util/kfgFolders.h"
 #include "util/kfgForms.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgTitles.h"
 
@@ -662,7 +663,10 @@ void TfrmAnalyseReport::FWithActionsOff(const std::function<void()>& pWork)
     try {
         pWork();
     } catch (const std::exception& error) {
-        kfgMessageError(QString::fromLocal8Bit(error.what()));
+        // The repository's and the code's own words go to the log; the box says why in the user's.
+        kfgLogError(QString::fromLocal8Bit(error.what()));
+        kfgMessageError(QStringLiteral(" EXCEPCIÓN DEL REPORTE \r\n \r\n La operación no pudo completarse: ")
+                        + kfgCommandStopReason(error) + u' ');
     }
     FEnableActions(true);
 }

@@ -6,6 +6,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoSqlText.h"
 #include "util/kfgDialogs.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgPrinter.h"
 #include "util/kfgSplit.h"
@@ -105,10 +106,8 @@ void TfrmAnalyseReport::FRerunStack(bool pShowInEditor)
     // A statement from a stack file may fail as well; it is shown, never left to end the program.
     try {
         BIStack.cExecute(pShowInEditor);
-    } catch (const AdoError& error) {
-        kfgMessageError(QStringLiteral(" EXCEPCIÓN SQL \r\n \r\n Error al abrir la query:\r\n \r\n") + error.message());
     } catch (const std::exception& error) {
-        kfgMessageError(QString::fromLocal8Bit(error.what()));
+        kfgMessageError(QStringLiteral(" EXCEPCIÓN SQL \r\n \r\n Error al abrir la query:\r\n \r\n") + kfgSqlQueryFailure(error));
     }
     FSetGridColumns();
 }

@@ -8,6 +8,7 @@
 #include "util/kfgControls.h"
 #include "util/kfgForms.h"
 #include "util/kfgLineBreaks.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgTitles.h"
 
@@ -535,7 +536,10 @@ void TfrmWizardProcess::FRunHandler(const std::function<void()>& pWork)
         pWork();
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();
-        kfgMessageError(QString::fromUtf8(error.what()));
+        // The repository's and the code's own words go to the log; the box says why in the user's.
+        kfgLogError(QStringLiteral("TfrmWizardProcess: ") + QString::fromUtf8(error.what()));
+        kfgMessageError(QStringLiteral(" ASISTENTE DEL REPORTE \r\n \r\n Las listas no pudieron leerse: ")
+                        + kfgCommandStopReason(error) + u' ');
     } catch (...) {
         QApplication::restoreOverrideCursor();
         kfgMessageError(QStringLiteral("Unexpected error on TfrmWizardProcess"));

@@ -2,6 +2,7 @@
 
 #include "platform/AdoError.h"
 #include "platform/AdoQuery.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
@@ -102,6 +103,17 @@ QString kClassSQLQuery::cGetSQL() const
     return statement;
 }
 
+QString kfgSqlQueryFailure(const std::exception& pError)
+{
+    const auto* database = dynamic_cast<const AdoError*>(&pError);
+    if (!database || kfgCommandGivenUp(*database) || database->fileBusy() || database->code() == kAdoNotOpen
+        || database->transactionEnded())
+        return kfgCommandStopReason(pError);
+    // The database's words on the statement (the read-only session's own in Spanish) are what
+    // the user needs to mend it. error-box-allowed: the statement is the user's own.
+    return database->message();
+}
+
 bool kClassSQLQuery::cOpen(AdoQuery* pQuery)
 {
     try {
@@ -114,10 +126,8 @@ bool kClassSQLQuery::cOpen(AdoQuery* pQuery)
         if (pQuery->RecordCount() >= 2)
             pQuery->First();
         return true;
-    } catch (const AdoError& error) {
-        kfgMessageError(kSqlOpenError + QStringLiteral(":\r\n \r\n") + error.message());
     } catch (const std::exception& error) {
-        kfgMessageError(kSqlOpenError + QStringLiteral(":\r\n \r\n") + QString::fromLocal8Bit(error.what()));
+        kfgMessageError(kSqlOpenError + QStringLiteral(":\r\n \r\n") + kfgSqlQueryFailure(error));
     }
     return false;
 }

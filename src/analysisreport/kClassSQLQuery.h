@@ -4,8 +4,14 @@
 #include <QStringList>
 
 #include <array>
+#include <exception>
 
 class AdoQuery;
+
+// Why a statement of the report's SQL assistant failed, for its box: the database's own words on
+// the statement the user wrote (the read-only session's own are Spanish); a wait given up, a busy
+// file, a lost session or an ended transaction in the user's words.
+QString kfgSqlQueryFailure(const std::exception& pError);
 
 // One SELECT statement held as its six clauses (select list, FROM, WHERE, GROUP BY, HAVING,
 // ORDER BY): set clause by clause or split from a typed text, composed again, opened on a query,

@@ -9,6 +9,7 @@
 #include "aimodel/kClassVimoImporter.h"
 #include "editor/TfrmModel.h"
 #include "util/kfgControls.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kMessageWindows.h"
 
@@ -106,7 +107,7 @@ void TfrmMDI::actAI_CockpitExecute(QObject* pSender)
             cockpit->exec();
         }
     } catch (const std::exception& error) {
-        kfgMessageError(QString::fromUtf8(error.what()));
+        kfgMessageError(kfgErrorText(error));
     } catch (...) {
         kfgMessageError(QStringLiteral("Unexpected error on TfrmMDI::actAI_CockpitExecute"));
     }

@@ -9,6 +9,7 @@
 #include "util/kMessageWindows.h"
 #include "util/kfgCursors.h"
 #include "util/kfgFolders.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
@@ -141,7 +142,7 @@ bool TfrmMDI::FExportModelList(AdoQuery* pQuery, int pScope, const QString& pCon
             kfgShowPlainMessage(agent.ResultText);
         return exported;
     } catch (const std::exception& error) {
-        const QString text = QString::fromUtf8(error.what());
+        const QString text = kfgErrorText(error);
         kfgShowPlainMessage(text.isEmpty() ? QStringLiteral("Erro inesperado durante a exportação.")
                                            : QStringLiteral("Erro inesperado durante a exportação.\r\n\r\n") + text);
         return false;

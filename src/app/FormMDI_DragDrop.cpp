@@ -4,6 +4,8 @@
 
 #include "app/FormMDI.h"
 
+#include "core/FormWriterWait.h"
+
 #include "editor/TfrmModel.h"
 #include "explorer/FormMerge.h"
 #include "methodology/kClassMethodology.h"
@@ -356,7 +358,12 @@ void TfrmMDI::treProcessExplorerDragDrop(QObject* pSource, int pX, int pY)
             QTreeWidgetItem* moved = explorer.cFindNodeByID(frmMerge->cModelID);
             if (dragDropMoveNode(moved, group)) {
                 group->sortChildren(0, Qt::AscendingOrder);
-                explorer.cNodeSelect(moved);
+                // Moved as the user clicked Cancelar: told done, and nothing more is read from
+                // the server he stopped waiting for; the model keeps its project and type.
+                if (!kfgWriterWaitCancelledThisTurn())
+                    explorer.cNodeSelect(moved);
+                else if (explorer.CurrentNode == moved)
+                    explorer.GroupID = frmMerge->cTargetGroupID;
             }
             explorer.cSyncSelection();
             expandOneLevel(group);
@@ -372,8 +379,10 @@ void TfrmMDI::treProcessExplorerDragDrop(QObject* pSource, int pX, int pY)
             }
             if (target)
                 target->sortChildren(0, Qt::AscendingOrder);
-            if (last)
+            if (last && !kfgWriterWaitCancelledThisTurn())
                 explorer.cNodeSelect(last);
+            else if (last && (explorer.CurrentNode == moved || explorer.CurrentNode == last))
+                explorer.GroupID = frmMerge->cTargetGroupID;
             explorer.cSyncSelection();
             expandOneLevel(target);
         }

@@ -11,6 +11,7 @@
 #include "util/kMessageWindows.h"
 #include "util/kfgConvert.h"
 #include "util/kfgFolders.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgPrinter.h"
 #include "util/kfgTitles.h"
@@ -262,6 +263,10 @@ bool TfrmMDI::FExportModelImage(AdoQuery* pQuery, const QString& pModelID, const
     // the user's input waits for the export's next progress line, which gives it to its dialog.
     if (!agent.cExportModelToFileAside(pModelID, pName.trimmed() + pExtension.trimmed().toLower(), pZoom,
                                        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); })) {
+        // Given up in its wait: the command that asked for the picture tells it, once; a box here
+        // would show the loader's text and end the wait, and the command would go on without it.
+        if (kfgCommandGivenUp())
+            return false;
         kfgMessageError(agent.ResultText);
         return false;
     }

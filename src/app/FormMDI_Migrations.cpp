@@ -10,6 +10,7 @@
 #include "repairs/kToolsStatements.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 
 #include <QApplication>
@@ -31,8 +32,7 @@ void TfrmMDI::mnuHaldMigrationVessarCountStatusClick()
                     + QString::number(query->Fields(1)->AsInteger()) + QStringLiteral(" models\r\n\r\n");
         kfgShowPlainMessage(text);
     } catch (const std::exception& error) {
-        const auto* ado = dynamic_cast<const AdoError*>(&error);
-        kfgMessageError(ado ? ado->message() : QString::fromUtf8(error.what()));
+        kfgMessageError(kfgCommandStopBox(error));
     }
 }
 

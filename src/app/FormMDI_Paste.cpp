@@ -53,9 +53,9 @@ void pasteCmdScrollTo(TfrmModel* pWindow, int pX, int pY)
 class pasteCmdRun
 {
 public:
-    pasteCmdRun(TfrmModel* pWindow, const std::vector<int>& pModes, bool pAgain) : FWindow(pWindow)
+    pasteCmdRun(TfrmModel* pWindow, const std::vector<int>& pModes, bool pAgain, bool pOneByOne) : FWindow(pWindow)
     {
-        FWindow->cPasteBegin(pModes, pAgain);
+        FWindow->cPasteBegin(pModes, pAgain, pOneByOne);
     }
     ~pasteCmdRun() { cEnd(true); }
     pasteCmdRun(const pasteCmdRun&) = delete;
@@ -213,27 +213,35 @@ bool TfrmMDI::FPasteBuffer(int pMode)
     AdoQuery* query = window->cQuery();
     AdoWholeRun whole(query ? query->Connection() : nullptr);
     const bool written = whole.cRun([&] {
-        const bool again = whole.cRuns() > 1;
-        if (again) {
-            std::copy(records.begin(), records.end(), EditorServices.ObjDataBuffer.begin());
-            buffer.PasteOccMapCount = 0;
-            window->FDeselectAll();
+        bool again = whole.cRuns() > 1;
+        // Rows the repository refused at once by a rule of its own on one of them: the paste is
+        // made again a control at a time, and only the control refused is left out.
+        for (const bool oneByOne : {false, true}) {
+            if (again) {
+                std::copy(records.begin(), records.end(), EditorServices.ObjDataBuffer.begin());
+                buffer.PasteOccMapCount = 0;
+                window->FDeselectAll();
+            }
+            pasteCmdRun run(window, kinds, again, oneByOne);
+            for (int i = 0; i < EditorServices.ObjDataCount; ++i) {
+                kClassObjData& record = EditorServices.ObjDataBuffer[size_t(i)];
+                if (atPointer)
+                    window->FPasteObject(record, kinds[size_t(i)], pMode == 4, dy, dx);
+                else
+                    window->FPasteObjectStep(record, kinds[size_t(i)], pMode == 4, step);
+            }
+            window->FFirstSelectedEnsure();
+            for (int i = 0; i < buffer.CopyCxnCount && i < int(buffer.CxnDataBuffer.size()); ++i) {
+                // A working copy: a replaced relationship type must not change the buffer.
+                kClassCxnData record = buffer.CxnDataBuffer[size_t(i)];
+                window->FCxnPaste(record);
+            }
+            const bool kept = run.cEnd(false);
+            if (kept || !window->cPasteBatchRefused())
+                return kept;
+            again = true;
         }
-        pasteCmdRun run(window, kinds, again);
-        for (int i = 0; i < EditorServices.ObjDataCount; ++i) {
-            kClassObjData& record = EditorServices.ObjDataBuffer[size_t(i)];
-            if (atPointer)
-                window->FPasteObject(record, kinds[size_t(i)], pMode == 4, dy, dx);
-            else
-                window->FPasteObjectStep(record, kinds[size_t(i)], pMode == 4, step);
-        }
-        window->FFirstSelectedEnsure();
-        for (int i = 0; i < buffer.CopyCxnCount && i < int(buffer.CxnDataBuffer.size()); ++i) {
-            // A working copy: a replaced relationship type must not change the buffer.
-            kClassCxnData record = buffer.CxnDataBuffer[size_t(i)];
-            window->FCxnPaste(record);
-        }
-        return run.cEnd(false);
+        return false;
     });
     if (!written)
         window->cPasteRefusalTell();

@@ -8,6 +8,7 @@
 #include "repairs/kClassGatewayCxnCheck.h"
 #include "repairs/kClassOccSplit.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 
 #include <QGuiApplication>
@@ -79,9 +80,7 @@ void TfrmMDI::mnuHaldDatabaseEnsureCxnGatewayClick()
             kfgShowPlainMessage(origin ? kClassGatewayCxnCheck::cOriginText(problems)
                                        : kClassGatewayCxnCheck::cDestinyText(problems));
         }
-    } catch (const AdoError& error) {
-        kfgMessageError(error.message());
     } catch (const std::exception& error) {
-        kfgMessageError(QString::fromUtf8(error.what()));
+        kfgMessageError(kfgCommandStopBox(error));
     }
 }

@@ -76,11 +76,10 @@ TfrmModel* repairModelWindow(TfrmMDI& pWindow)
     return window;
 }
 
+// Why a repair stopped: a refusal of the database in the user's words (kfgErrorText).
 QString repairErrorText(const std::exception& pError)
 {
-    if (const auto* ado = dynamic_cast<const AdoError*>(&pError))
-        return ado->message();
-    return QString::fromUtf8(pError.what());
+    return kfgErrorText(pError);
 }
 
 // Runs the planned merges once every affected model may be changed; the merges made, -1 when the

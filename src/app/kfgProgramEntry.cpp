@@ -9,6 +9,7 @@
 #include "core/kfgSystemWindows.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgFolders.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 
 #include <QApplication>
@@ -79,7 +80,7 @@ int kfgProgramEntry(const std::function<int()>& pRunLoop)
         if (exitCode == 0 && frmMDI && !frmMDI->Services.CreateOK)
             exitCode = 1;
     } catch (const std::exception& error) {
-        kfgShowPlainMessage(QString::fromUtf8(error.what()));
+        kfgShowPlainMessage(kfgErrorText(error));
         exitCode = 1;
     } catch (...) {
         kfgShowPlainMessage(QString());

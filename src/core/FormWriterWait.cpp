@@ -193,7 +193,9 @@ void TfrmWriterWait::cEnded(bool pTold)
     if (LeaveChosen)
         writerWaitLeaveChosen() = true;
     // A command the user gave up that ended without a word of its own (its failure only logged):
-    // he is told that it did not go on, once it has returned.
+    // he is told that it did not go on, once it has returned. A command whose work went through as
+    // he clicked says so itself (kfgCommandToldDone, its result shown), and comes here told; the
+    // window cannot see the rows, so a command that is done and says nothing is told cancelled.
     if (isVisible() && Cancelled && CancelClicked && !LeaveChosen && !pTold && !AdoConnection::cEnding()) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), [] { kfgWriterWaitTellCancelled(); }, Qt::QueuedConnection);
     }

@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 
+class AdoError;
 class AdoQuery;
 class QAction;
 class QCheckBox;
@@ -388,7 +389,8 @@ public:
     // ---- saving ----
     // The changed look columns of the edited occurrence's row, written inside the save's
     // transaction; true when there was nothing to write or exactly the occurrence's row was written.
-    bool FOccFormatWrite();
+    // pRefusal, when given, takes the database's refusal of the write (a busy file, a give-up).
+    bool FOccFormatWrite(AdoError* pRefusal = nullptr);
     // The look the row took brought onto the control with its flags, and the definition onto the
     // object's other occurrences of the same occurrence type in the window; whether anything
     // changed.

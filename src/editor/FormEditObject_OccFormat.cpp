@@ -10,6 +10,7 @@
 #include "methodology/kClassMethodology.h"
 #include "repository/kfgObjectTypes.h"
 #include "repository/kfgRecords.h"
+#include "platform/AdoError.h"
 #include "util/kfgMessages.h"
 
 #include <QApplication>
@@ -127,7 +128,7 @@ bool TfrmEditObject::FOccFormatUpdate()
     return FOccFormatApply();
 }
 
-bool TfrmEditObject::FOccFormatWrite()
+bool TfrmEditObject::FOccFormatWrite(AdoError* pRefusal)
 {
     if (!FObjControl)
         return false;
@@ -141,11 +142,14 @@ bool TfrmEditObject::FOccFormatWrite()
         assignments << column.Name + QStringLiteral("=:") + column.Name;
     kSqlParams params = columns;
     params.append({QStringLiteral("ObjectOccID"), FObjControl->cObjectOccID});
-    return kfgQueryExec(FQuery,
-                        QStringLiteral("UPDATE dbObjectOcc SET ") + assignments.join(QStringLiteral(", "))
-                            + QStringLiteral(" WHERE ObjectOccID=:ObjectOccID"),
-                        params)
-           == 1;  // no row: another user deleted the occurrence, and nothing was written
+    AdoError refusal{QString()};
+    const int rows = kfgQueryExec(FQuery,
+                                  QStringLiteral("UPDATE dbObjectOcc SET ") + assignments.join(QStringLiteral(", "))
+                                      + QStringLiteral(" WHERE ObjectOccID=:ObjectOccID"),
+                                  params, refusal);
+    if (pRefusal)
+        *pRefusal = refusal;
+    return rows == 1;  // no row: another user deleted the occurrence, and nothing was written
 }
 
 bool TfrmEditObject::FOccFormatApply()

@@ -383,9 +383,12 @@ void TfrmEditObject::actSaveExecute()
 
         if (name == RecName && FUpdateValues.isEmpty() && !FImageChanged && !typeChange) {
             control->cName = FNameAtOpen;
-            if (!FOccFormatWrite()) {
+            const quint64 givenUp = kfgObjSaveGivenUp(FQuery);
+            AdoError refusal{QString()};
+            if (!FOccFormatWrite(&refusal)) {
                 putBack();
-                kfgMessageInfo(kfgObjSaveFailedText());
+                // Why, where the repository said it: another program holding the file.
+                kfgMessageInfo(kfgObjSaveFailedText(FQuery, givenUp, &refusal));
                 return;
             }
             FOccFormatApply();
@@ -426,9 +429,11 @@ void TfrmEditObject::actSaveExecute()
         }
 
         if (newName == RecName && FUpdateValues.isEmpty() && !FImageChanged && !typeChange) {
-            if (!FOccFormatWrite()) {
+            const quint64 givenUp = kfgObjSaveGivenUp(FQuery);
+            AdoError refusal{QString()};
+            if (!FOccFormatWrite(&refusal)) {
                 putBack();
-                kfgMessageInfo(kfgObjSaveFailedText());
+                kfgMessageInfo(kfgObjSaveFailedText(FQuery, givenUp, &refusal));
                 return;
             }
             FOccFormatApply();

@@ -4,6 +4,7 @@
 #include "diagram/kDiagramEnums.h"
 #include "diagram/kDiagramParent.h"
 #include "diagram/kSummaryPart.h"
+#include "platform/AdoTypes.h"
 #include "platform/kColor.h"
 #include "repository/kfgObjectTypes.h"
 #include "util/kClassPointerSet.h"
@@ -147,8 +148,9 @@ public:
     // Brings every object whose cZOrder lies strictly inside -99999..99999 to the front in
     // ascending cZOrder (equal values in control order), then, with pConnectorsToo, every
     // connector in control order, in one sort. Each object so stacked is marked with
-    // cPositionChanged (unless pMark is false: the load, whose z-orders the rows hold); when there
-    // was one, Changed is set and a repaint asked for, and true.
+    // cPositionChanged (unless pMark is false: the load, which itself marks the objects whose rows
+    // hold other z-orders than it numbered them by); when there was one, Changed is set and a
+    // repaint asked for, and true.
     bool cStackByZOrder(bool pConnectorsToo, bool pMark = true);
     // The same stacking with connectors, after a placement: where the window knows its order is
     // the one the last such stacking made, and only a few objects changed since, only those that
@@ -303,6 +305,14 @@ public:
     // occurrence or connector id it was queued under, and the rows after it are dropped.
     bool cBatchFlush();
     QString cBatchRefusedID() const;
+    // A row of the queue, and a value it takes as given (FQueueCells).
+    enum class QueuedRow { Object, Occurrence, Connector, ConnectorOcc };
+    struct QueuedCell
+    {
+        QString Column;
+        TFieldType Type;
+        QVariant Value;
+    };
     // The object of the repository group that an element of the type and name would become an
     // occurrence of, as kfgFindRepositoryObject finds it ("0" when none; pName takes the stored
     // name). While a batch is open the names of a type are read once and kept up with the
@@ -600,18 +610,25 @@ public:
     // pastes. cPasteBegin takes FPasteObject's mode of each buffered object in turn: it decides
     // what the methodology refuses, with its messages, before anything is written; reads in sets
     // the source rows the pasted objects and relationships copy; and begins the transaction the
-    // paste's rows are written in, each object's own rows a savepoint inside it, so that an object
-    // refused or failed is still left out and the paste goes on. Meanwhile the window keeps the
-    // layers' top z-orders, the pasted pairs and the names of the types of unique names, and its
-    // repaint and the main window's actions wait (cManyBegin). cPasteEnd commits; when the
+    // paste's rows are written in. The rows wait in the window's batch with what they copy, a
+    // table a statement at the end (or before a read that must see them); a batch the repository
+    // refuses by a rule of its own on a row ends the paste as refused with cPasteBatchRefused,
+    // and the caller pastes again with pOneByOne, each object's own rows a savepoint inside the
+    // transaction, so that an object refused or failed is left out and the paste goes on.
+    // Meanwhile the window keeps the layers' top z-orders, the pasted pairs and the names of the
+    // types of unique names, and its repaint and the main window's actions wait (cManyBegin). cPasteEnd commits; when the
     // repository refuses the rows (also when it ended the transaction itself part-way), the
     // pasted controls go again, the changed mark is as it was, and the user is told once the
     // transaction has ended (false). pAgain: the same paste begun again after the server took the
     // run before as a deadlock's victim, whose methodology boxes were shown then. With pTell false
     // a refusal is kept for cPasteRefusalTell instead of told, for a caller that may run the paste
     // again.
-    void cPasteBegin(const std::vector<int>& pModes, bool pAgain = false);
+    void cPasteBegin(const std::vector<int>& pModes, bool pAgain = false, bool pOneByOne = false);
     bool cPasteEnd(bool pTell = true);
+    // The last paste ended because the repository refused its batch of rows by a rule of its own
+    // on one of them: nothing of it stays, and the same paste one control at a time leaves only
+    // that control out.
+    bool cPasteBatchRefused() const { return FPasteBatchRefused; }
     // Tells the refusal that the last cPasteEnd(false) kept; nothing when it kept none.
     void cPasteRefusalTell();
     // ---- end of pasting ----
@@ -1368,6 +1385,14 @@ private:
     // where every later write would be refused as well (another user's lock held too long) the
     // paste ends refused.
     bool FPasteRowsWrite(std::initializer_list<const kfgRecordRows*> pRows);
+    // Whether the open paste queues its rows in the window's batch (FQueueObject and its kin)
+    // rather than writing each control's as it goes.
+    bool FPasteQueues() const;
+    // Writes the rows the open paste queued, before a read or a write that must find them and at
+    // its end; false when they were refused: the paste then ends refused, or made again one control
+    // at a time where a rule of the database refused a row (cPasteBatchRefused).
+    bool FPasteFlush();
+    bool FPasteBatchRefused = false;
     // The repository refused a write or a locking read of the open paste (another user held the
     // rows longer than the server lets a statement wait, a statement's time bound): nothing more
     // of it is written, nothing of it is kept, and its end tells the user why.
@@ -1434,6 +1459,17 @@ private:
                          const QString& pUser, const QString& pMachine);
     // False when the object's row is not queued (it is written already).
     bool FQueueSubtype(const comTObj* pObject, int pSubtype);
+    // The last row queued for pID (an object, occurrence or relationship id) takes these cells as
+    // given, a column the queue's rows lack joining them as NULL: false when no row of pID waits
+    // (it is written already).
+    bool FQueueCells(QueuedRow pRow, const QString& pID, const std::vector<QueuedCell>& pCells);
+    // What the database said of the write cBatchFlush found refused (null: nothing), and the
+    // queued rows dropped unwritten.
+    const AdoError* FBatchRefusal() const;
+    void FBatchDrop();
+    // cBatchFlush with its statements' markers on SQLite at most pSqliteMarkers (0: the batch's
+    // own limit).
+    bool FBatchFlush(int pSqliteMarkers);
     // The vertical pools and lanes: 147, 148, 243 to 246.
     static bool FIsVerticalPoolLane(int pOccType)
     {

@@ -155,6 +155,28 @@ QString copyDataSelectList(const std::vector<copyDataColumn>& pColumns)
     return names.join(u',');
 }
 
+// The cells copyDataBind would bind for the columns that carry a value, for a row still queued.
+std::vector<TfrmModel::QueuedCell> copyDataCells(const std::vector<copyDataColumn>& pColumns,
+                                                 const std::vector<copyDataValue>& pValues)
+{
+    std::vector<TfrmModel::QueuedCell> cells;
+    for (size_t i = 0; i < pColumns.size(); ++i) {
+        if (pValues[i].isNull)
+            continue;
+        const QVariant& value = pValues[i].value;
+        switch (pColumns[i].kind) {
+        case copyDataKind::Integer: cells.push_back({pColumns[i].name, ftInteger, value.toInt()}); break;
+        case copyDataKind::Text:
+            cells.push_back({pColumns[i].name, ftString, kClassAdoParam::cBoundText(value.toString(), true)});
+            break;
+        case copyDataKind::Currency:
+            cells.push_back({pColumns[i].name, ftCurrency, QVariant::fromValue(value.value<Currency>())});
+            break;
+        }
+    }
+    return cells;
+}
+
 }  // namespace
 
 namespace {
@@ -211,6 +233,19 @@ bool TfrmModel::FObjCopyDBData(const QString& pSourceObjectID, const QString& pT
             kfgLogWarning(QStringLiteral("The picture of ") + pSourceObjectID + QStringLiteral(" is not a blob"));
     }
 
+    // A row the paste still holds is written with the copy, as the update below leaves it.
+    if (FPasteQueues() && pictureRead) {
+        std::vector<QueuedCell> cells{{QStringLiteral("Name"), ftString, kClassAdoParam::cBoundText(pName, false)}};
+        for (QueuedCell& cell : copyDataCells(columns, values))
+            cells.push_back(std::move(cell));
+        if (!picture.isEmpty())
+            cells.push_back({QStringLiteral("BlobImage"), ftBlob, picture});
+        if (FQueueCells(QueuedRow::Object, pTargetObjectID, cells))
+            return true;
+    }
+    // The update must find the row.
+    if (!FPasteFlush())
+        return false;
     // A column the source leaves empty (NULL) keeps the target's own value.
     QString sql = QStringLiteral("UPDATE dbObject SET Name=:CopyName");
     for (const QString& assignment : copyDataAssignments(columns, values))
@@ -259,6 +294,11 @@ bool TfrmModel::FObjOccCopyDBFormat(const QString& pSourceObjectOccID, const QSt
     const QStringList assignments = copyDataAssignments(columns, values);
     if (assignments.isEmpty())
         return true;
+    // A row the paste still holds is written with the format.
+    if (FPasteQueues() && FQueueCells(QueuedRow::Occurrence, pTargetObjectOccID, copyDataCells(columns, values)))
+        return true;
+    if (!FPasteFlush())
+        return false;
     param.cReset();
     param.cSetSQL_Generic(QStringLiteral("UPDATE dbObjectOcc SET ") + assignments.join(u',')
                           + QStringLiteral(" WHERE ObjectOccID=:TargetObjectOccID"));
@@ -293,5 +333,8 @@ bool TfrmModel::FObjCopyAllocModel(AdoQuery* pQuery, const QString& pSourceObjec
     if (allocModelID.isEmpty() || allocModelID == u"0" || pNewObject == nullptr)
         return false;
     const int modelType = kfgGetModelType(pQuery, allocModelID);
+    // The copy writes the new definition's row: the rows a paste queued go first.
+    if (!FPasteFlush())
+        return false;
     return FObjAllocModelCreate(this, pQuery, modelType, pNewObject, allocModelID);
 }

@@ -170,6 +170,9 @@ comTObj* TfrmModel::FObjCreateNew(eObjType pObjectType, eObjType pOccType, const
                 if (!FBatchNameCheck(name, object.get()))
                     return nullptr;
             } else {
+                // The check reads the names stored: the rows a paste queued go first.
+                if (services->Methodology.cObjDataNameUniqueness(qint32(pObjectType)) && !FPasteFlush())
+                    return nullptr;
                 kfgNameUniquenessCheck(query, name, object.get());
             }
             object->cName = name;
@@ -211,6 +214,7 @@ comTObj* TfrmModel::FObjCreateNew(eObjType pObjectType, eObjType pOccType, const
         AdoError refusal{QString()};
         const bool written = FBatch > 0 ? (FQueueObject(object.get(), pIdentifier, pDescription, factoryUser(), factoryMachine(), corner),
                                            FBatchNamesCreated(object.get()), true)
+                           : FPasteQueues() ? (FQueueObject(object.get(), pIdentifier, pDescription, factoryUser(), factoryMachine(), corner), true)
                            : FPasteWrites() ? pasteWrite()
                                         : kfgRunInTransaction(query, [&] {
             return kfgInsertObject(query, object->cObjectID, object->cGroupID, object->cName, int(object->cObjectType()),
@@ -293,7 +297,7 @@ comTObj* TfrmModel::FOccurrenceCreate(const QString& pObjectID, eObjType pOccTyp
         object->Visible = true;
         object->cPositionChanged = true;
 
-        if (FBatch > 0) {
+        if (FBatch > 0 || FPasteQueues()) {
             FQueueOccurrence(object.get(), pObjectID, factoryUser(), factoryMachine(), corner);
         } else if (FPasteWrites()) {
             kfgRecordRows occurrence;
@@ -435,7 +439,8 @@ comTCxn* TfrmModel::FCxnCreateNew(comTObj* pOrigin, int pOriginDock, comTObj* pD
                 point = QPoint(factoryRound((point.x() + scrollX) * 100.0 / Zoom),
                                factoryRound((point.y() + scrollY) * 100.0 / Zoom));
         quant = std::clamp(quant, 2, 6);
-        if (FBatch > 0)
+        const bool queued = FBatch > 0 || FPasteQueues();
+        if (queued)
             FQueueConnector(connector.get(), int(pType), pOrigin, pOriginDock, pDestiny, pDestinyDock, quant, points.data(),
                             factoryUser(), factoryMachine());
         const auto pasteWrite = [&] {
@@ -448,7 +453,7 @@ comTCxn* TfrmModel::FCxnCreateNew(comTObj* pOrigin, int pOriginDock, comTObj* pD
             return FPasteRowsWrite({&definition, &occurrence});
         };
         AdoError refusal{QString()};
-        const bool written = FBatch > 0 || (FPasteWrites() ? pasteWrite() : kfgRunInTransaction(query, [&] {
+        const bool written = queued || (FPasteWrites() ? pasteWrite() : kfgRunInTransaction(query, [&] {
             return kfgInsertConnector(query, connector->cConnectorID, connector->cGroupID, connector->cName,
                                       int(pType), pOrigin->cObjectID, pDestiny->cObjectID, factoryUser(),
                                       factoryMachine())

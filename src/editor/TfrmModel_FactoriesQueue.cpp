@@ -27,9 +27,13 @@ struct TfrmModel::FactoryQueue
     kfgRecordRows Objects, Occurrences, Connectors, ConnectorOccs;
     // For each row, the id of what it was made for: the failure names that one.
     QStringList ObjectOwners, OccurrenceOwners, ConnectorOwners, ConnectorOccOwners;
+    // The id of each occurrence row.
+    QStringList OccurrenceKeys;
     // Subtypes of queued objects, in the order they were set.
     QList<std::pair<QString, int>> Subtypes;
     QString Refused;
+    // What the database said of the refused write, when it said anything.
+    std::optional<AdoError> Refusal;
 
     bool Empty() const
     {
@@ -40,21 +44,27 @@ struct TfrmModel::FactoryQueue
     {
         for (kfgRecordRows* rows : {&Objects, &Occurrences, &Connectors, &ConnectorOccs})
             rows->cClear();
-        for (QStringList* owners : {&ObjectOwners, &OccurrenceOwners, &ConnectorOwners, &ConnectorOccOwners})
+        for (QStringList* owners : {&ObjectOwners, &OccurrenceOwners, &ConnectorOwners, &ConnectorOccOwners, &OccurrenceKeys})
             owners->clear();
         Subtypes.clear();
     }
+    // On SQLite, the markers of a statement at most (0: the batch's own limit).
+    int SqliteMarkers = 0;
     bool Write(AdoQuery* pQuery, kfgRecordRows& pRows, const QStringList& pOwners)
     {
         int refused = 0;
+        AdoError refusal{QString()};
         try {
-            refused = pQuery ? pRows.cWrite(pQuery) : 0;
-        } catch (const AdoError&) {
+            refused = pQuery ? pRows.cWrite(pQuery, &refusal, SqliteMarkers) : 0;
+        } catch (const AdoError& error) {
             // The database ended the transaction: no row of it was the one refused.
+            Refusal = error;
             return false;
         }
         if (refused >= 0 && refused < pOwners.size())
             Refused = pOwners.at(refused);
+        if (refused >= 0 && (refusal.code() != 0 || !refusal.message().isEmpty()))
+            Refusal = refusal;
         return refused < 0;
     }
     // One statement per subtype value and batch of objects; a refused one is told row by row, as
@@ -129,10 +139,17 @@ TfrmModel::FactoryQueue& TfrmModel::FQueued()
 
 bool TfrmModel::cBatchFlush()
 {
+    return FBatchFlush(0);
+}
+
+bool TfrmModel::FBatchFlush(int pSqliteMarkers)
+{
     if (!FQueue)
         return true;
     FactoryQueue& queue = *FQueue;
+    queue.SqliteMarkers = pSqliteMarkers;
     queue.Refused.clear();
+    queue.Refusal.reset();
     if (queue.Empty())
         return true;
     AdoQuery* query = cQuery();
@@ -150,6 +167,39 @@ QString TfrmModel::cBatchRefusedID() const
     return FQueue ? FQueue->Refused : QString();
 }
 
+const AdoError* TfrmModel::FBatchRefusal() const
+{
+    return FQueue && FQueue->Refusal ? &*FQueue->Refusal : nullptr;
+}
+
+void TfrmModel::FBatchDrop()
+{
+    if (FQueue)
+        FQueue->Clear();
+}
+
+bool TfrmModel::FQueueCells(QueuedRow pRow, const QString& pID, const std::vector<QueuedCell>& pCells)
+{
+    if (!FQueue)
+        return false;
+    FactoryQueue& queue = *FQueue;
+    const std::pair<kfgRecordRows*, const QStringList*> table = [&]() -> std::pair<kfgRecordRows*, const QStringList*> {
+        switch (pRow) {
+        case QueuedRow::Object: return {&queue.Objects, &queue.ObjectOwners};
+        case QueuedRow::Occurrence: return {&queue.Occurrences, &queue.OccurrenceKeys};
+        case QueuedRow::Connector: return {&queue.Connectors, &queue.ConnectorOwners};
+        case QueuedRow::ConnectorOcc: break;
+        }
+        return {&queue.ConnectorOccs, &queue.ConnectorOccOwners};
+    }();
+    const qsizetype row = table.second->lastIndexOf(pID);
+    if (row < 0)
+        return false;
+    for (const QueuedCell& cell : pCells)
+        table.first->cSetCell(int(row), cell.Column, cell.Type, cell.Value);
+    return true;
+}
+
 void TfrmModel::FQueueObject(const comTObj* pObject, const QString& pIdentifier, const QString& pDescription,
                              const QString& pUser, const QString& pMachine, const QPoint& pCorner)
 {
@@ -163,6 +213,7 @@ void TfrmModel::FQueueObject(const comTObj* pObject, const QString& pIdentifier,
                                  pObject->cMetaLane, int(pObject->cColor), int(pObject->cHeadColor),
                                  int(pObject->cBorderColor()), pUser, pMachine, 0, 0);
     queue.OccurrenceOwners.append(pObject->cObjectID);
+    queue.OccurrenceKeys.append(pObject->cObjectOccID);
 }
 
 void TfrmModel::FQueueOccurrence(const comTObj* pObject, const QString& pObjectID, const QString& pUser,
@@ -174,6 +225,7 @@ void TfrmModel::FQueueOccurrence(const comTObj* pObject, const QString& pObjectI
                                  int(pObject->cColor), int(pObject->cHeadColor), int(pObject->cBorderColor()), pUser,
                                  pMachine, pObject->cZOrder, 0);
     queue.OccurrenceOwners.append(pObject->cObjectOccID);
+    queue.OccurrenceKeys.append(pObject->cObjectOccID);
 }
 
 void TfrmModel::FQueueConnector(const comTCxn* pConnector, int pType, const comTObj* pOrigin, int pOriginDock,
@@ -365,6 +417,9 @@ void TfrmModel::FPasteNameCheck(QString& pName, comTObj* pObject, const QString&
             const auto found = names.InProject.constFind(key);
             if (found != names.InProject.constEnd())
                 return &*found;
+            // The read must see the rows the paste queued.
+            if (!FPasteFlush())
+                return nullptr;
             kClassNameKeys rows;
             if (!kfgNameUniqueRowsRead(query, pObject, false, pAt, rows))
                 return nullptr;

@@ -11,6 +11,8 @@
 #include "editor/kClassPlaceIndex.h"
 #include "editor/kClassModelServices.h"
 #include "methodology/kClassMethodology.h"
+#include "platform/AdoConnection.h"
+#include "util/kfgCommandStop.h"
 
 #include <QScrollBar>
 
@@ -170,6 +172,9 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
     if (!services || !editor)
         return false;
     editor->UndoStack.cPush(&pWindow, QStringLiteral("Create from template"));
+    // One wait window for the whole build: the window's own events between its creations (a
+    // repaint of what it placed) are not the command's end.
+    const AdoConnection::CommandGoesOn goesOn;
     gatewayBuild build{pWindow};
     build.Vertical = pVertical;
     build.Sx = pWindow.FGetSpacingX();
@@ -225,6 +230,8 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
             kfgPatternTakeBack(pWindow, made, false);
             build.Broken = true;
         } else {
+            // Committed: a Cancelar that came as the commit's answer was on its way came too late.
+            kfgCommandToldDone();
             build.gatewayBack();
             pWindow.FMarkObjectMoved(gateway);
             // A branch centred on a narrower gateway, or a gateway on a narrower anchor, stays
@@ -238,9 +245,12 @@ bool gatewayTemplate(TfrmModel& pWindow, bool pVertical, int pGatewayType,
         kfgPatternTakeBack(pWindow, made, false);
     }
     // The closing snapshot is taken also when the gateway could not be made, so that the history
-    // keeps its pairs.
+    // keeps its pairs; a build the user gave up in its wait that left nothing withdraws its opening
+    // one instead, and no step is left whose Ctrl+Z would do nothing.
     pWindow.cInvalidate();
-    if (!arranged)
+    if ((!gateway || build.Broken) && kfgCommandGivenUp() && kfgPatternLeftNothing(pWindow, made))
+        editor->UndoStack.cPushWithdraw();
+    else if (!arranged)
         editor->UndoStack.cPushLast(&pWindow);
     if (pWindow.OnUpdateActions)
         pWindow.OnUpdateActions();

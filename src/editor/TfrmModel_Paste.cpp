@@ -143,6 +143,12 @@ struct TfrmModel::PasteRun
     bool Again = false;
     // The commit's answer was lost, and whether it committed could not be learnt.
     bool Unknown = false;
+    // Each control's rows written as it is made, a savepoint each (the paste made again after its
+    // batch was refused); else they wait in the window's batch.
+    bool OneByOne = false;
+    // The repository refused the batch by a rule of its own on a row: the paste is made again
+    // one control at a time.
+    bool BatchRefused = false;
 
     QString Key(const QString& pID) const { return Collation ? Collation->cKey(pID) : pID; }
 };
@@ -251,12 +257,14 @@ bool TfrmModel::FPasteWays(const comTObj* pObject, const std::function<void(cons
     return true;
 }
 
-void TfrmModel::cPasteBegin(const std::vector<int>& pModes, bool pAgain)
+void TfrmModel::cPasteBegin(const std::vector<int>& pModes, bool pAgain, bool pOneByOne)
 {
     cPasteEnd();
     FPasteUntold.clear();
+    FPasteBatchRefused = false;
     auto run = std::make_shared<PasteRun>();
     run->Again = pAgain;
+    run->OneByOne = pOneByOne;
     FPasteRun = run;
     cManyBegin();
     // What cannot be prepared here is done object by object as before.
@@ -341,8 +349,11 @@ bool TfrmModel::cPasteEnd(bool pTell)
 {
     if (!FPasteRun)
         return true;
-    if (!FPasteEnded())
+    if (!FPasteEnded() && FPasteFlush() && !FPasteEnded())
         FPasteCxnCopiesWrite();
+    // Nothing the paste queued is written after it.
+    if (FBatch == 0)
+        FBatchDrop();
     // Given up in its wait, the paste keeps nothing: its statements since failed one by one, each
     // control's rows as a unit of their own, and what went before is not committed.
     if (kfgCommandGivenUp()) {
@@ -352,6 +363,7 @@ bool TfrmModel::cPasteEnd(bool pTell)
     }
     const std::shared_ptr<PasteRun> run = std::move(FPasteRun);
     FPasteRun.reset();
+    FPasteBatchRefused = run->BatchRefused;
     bool written = !run->Refused;
     if (run->Transaction) {
         if (run->Refused) {
@@ -457,6 +469,42 @@ bool TfrmModel::FPasteEnded() const
 bool TfrmModel::FPasteWrites() const
 {
     return FPasteRun && FPasteRun->Transaction;
+}
+
+bool TfrmModel::FPasteQueues() const
+{
+    return FPasteRun && FPasteRun->Transaction && !FPasteRun->OneByOne && FBatch == 0;
+}
+
+bool TfrmModel::FPasteFlush()
+{
+    if (!FPasteQueues())
+        return true;
+    PasteRun& run = *FPasteRun;
+    if (FPasteEnded()) {
+        FBatchDrop();
+        return false;
+    }
+    // SQLite looks each marker's name up among those before it in the statement: a paste's rows go
+    // in statements of a few hundred markers, where that costs less than the statements do.
+    constexpr int kPasteSqliteMarkers = 250;
+    if (FBatchFlush(kPasteSqliteMarkers))
+        return true;
+    const AdoError* refusal = FBatchRefusal();
+    const AdoError error = refusal ? *refusal : AdoError(QString());
+    AdoQuery* query = cQuery();
+    const bool stands = query && query->Connection() && query->Connection()->cTransactionStands();
+    kfgLogWarning(QStringLiteral("The rows of a paste were refused at once: ") + error.message());
+    if (!stands || kfgCommandGivenUp() || kfgCommandGivenUp(error) || error.connectionLost() || error.rowWaitGivenUp()
+        || pasteRefusalStopsAll(error)) {
+        FPasteRefuse(error);
+    } else {
+        // A rule of the database on one row: written a control at a time, only that one would be
+        // left out.
+        run.Refused = true;
+        run.BatchRefused = true;
+    }
+    return false;
 }
 
 bool TfrmModel::FPasteRowsWrite(std::initializer_list<const kfgRecordRows*> pRows)
@@ -926,6 +974,30 @@ bool TfrmModel::FCxnCopyDBData(AdoQuery* pQuery, const QString& pSourceConnector
     }
 }
 
+namespace {
+
+// The cells of a relationship's copy, as its updates bind them: the definition's, then its
+// occurrence's.
+std::pair<std::vector<TfrmModel::QueuedCell>, std::vector<TfrmModel::QueuedCell>>
+pasteCxnCells(const QString& pName, bool pFull, const QVariantList& pSource, const QVariantList* pBreaks)
+{
+    std::vector<TfrmModel::QueuedCell> definition{{QStringLiteral("Name"), ftString, kClassAdoParam::cBoundText(pName, false)}};
+    std::vector<TfrmModel::QueuedCell> occurrence;
+    if (!pFull)
+        return {definition, occurrence};
+    definition.push_back({QStringLiteral("Identifier"), ftString, kClassAdoParam::cBoundText(pSource.at(0).toString(), true)});
+    definition.push_back({QStringLiteral("Description"), ftString, kClassAdoParam::cBoundText(pSource.at(1).toString(), true)});
+    for (int i = 0; i < 3; ++i)
+        definition.push_back({QStringLiteral("FreeValue0%1").arg(i + 1), ftCurrency, pSource.at(2 + i)});
+    if (pBreaks) {
+        occurrence.push_back({QStringLiteral("BreakX"), ftInteger, pBreaks->at(0).toInt()});
+        occurrence.push_back({QStringLiteral("BreakY"), ftInteger, pBreaks->at(1).toInt()});
+    }
+    return {definition, occurrence};
+}
+
+}  // namespace
+
 bool TfrmModel::FCxnCopyKnownData(const QString& pSourceConnectorID, const QString& pTargetConnectorID,
                                   const QString& pName, bool& pRead)
 {
@@ -948,22 +1020,22 @@ bool TfrmModel::FCxnCopyKnownData(const QString& pSourceConnectorID, const QStri
     copy.HasBreaks = breaks != nullptr;
     if (breaks)
         copy.Breaks = *breaks;
+    // The rows still queued take the copy with them (both of the relationship's, as they are
+    // queued together).
+    if (FPasteQueues()) {
+        const auto [definition, occurrence] = pasteCxnCells(copy.Name, copy.Full, copy.Source,
+                                                            copy.HasBreaks ? &copy.Breaks : nullptr);
+        if (FQueueCells(QueuedRow::Connector, copy.Target, definition)) {
+            if (!occurrence.empty())
+                FQueueCells(QueuedRow::ConnectorOcc, copy.Target, occurrence);
+            if (copy.Full && !copy.HasBreaks)
+                kfgLogWarning(QStringLiteral("Function FCxnCopyDBData \r\n\r\nSystem could not read data from table dbConnectorOcc"));
+            return true;
+        }
+    }
     FPasteRun->CxnCopies.push_back(std::move(copy));
     return true;
 }
-
-namespace {
-
-// Whether kClassAdoParam would bind the text as NULL (empty as NULL): nothing above a blank.
-bool pasteBlank(const QString& pText)
-{
-    for (const QChar c : pText)
-        if (c.unicode() > 32)
-            return false;
-    return true;
-}
-
-}  // namespace
 
 void TfrmModel::FPasteCxnCopiesWrite()
 {
@@ -975,22 +1047,15 @@ void TfrmModel::FPasteCxnCopiesWrite()
     // The values as the single updates bind them.
     QList<QVariantList> names, full, breaks;
     for (const PasteRun::CxnCopy& copy : copies) {
-        const QString name = copy.Name.isNull() ? QStringLiteral("") : copy.Name;
-        if (!copy.Full) {
-            names.append({name, copy.Target});
-            continue;
-        }
-        QVariantList row{name};
-        for (int i = 0; i < 2; ++i) {
-            const QString text = copy.Source.at(i).toString();
-            row << (pasteBlank(text) ? QVariant() : QVariant(text));
-        }
-        for (int i = 0; i < 3; ++i)
-            row << copy.Source.at(2 + i);
+        const auto [definition, occurrence] = pasteCxnCells(copy.Name, copy.Full, copy.Source,
+                                                            copy.HasBreaks ? &copy.Breaks : nullptr);
+        QVariantList row;
+        for (const QueuedCell& cell : definition)
+            row << cell.Value;
         row << copy.Target;
-        full.append(row);
-        if (copy.HasBreaks)
-            breaks.append({copy.Breaks.at(0).toInt(), copy.Breaks.at(1).toInt(), copy.Target});
+        (copy.Full ? full : names).append(row);
+        if (!occurrence.empty())
+            breaks.append({occurrence[0].Value, occurrence[1].Value, copy.Target});
     }
     try {
         if (!query || !query->Connection())
@@ -1072,7 +1137,8 @@ bool TfrmModel::FCxnPaste(kClassCxnData& pRecord)
         pRecord.cCopyTo(connector, false);
         bool read = false;
         FCxnCopyKnownData(pRecord.ConnectorID, connector->cConnectorID, pRecord.Name, read);
-        if (!read)
+        // The copy read row by row updates the new rows: they are written first.
+        if (!read && FPasteFlush())
             FCxnCopyDBData(cQuery(), pRecord.ConnectorID, connector->cConnectorID, pRecord.Name);
         connector->cPositionChanged = true;
         connector->SetcSelected(true);

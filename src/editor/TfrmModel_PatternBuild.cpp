@@ -17,6 +17,7 @@
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 
 #include <QScrollBar>
@@ -141,21 +142,33 @@ public:
         close(!arranged);
     }
 
-    // The snapshot taken at the start is closed also when the build is taken back.
+    // The snapshot taken at the start is closed also when the build is taken back, unless the user
+    // gave the build up in its wait and nothing of it stayed: then it is withdrawn, and no step is
+    // left whose Ctrl+Z would do nothing.
     void takeBack(kPatternWrites& pWrites)
     {
         kfgPatternTakeBackWritten(Window, Made, pWrites);
-        close();
+        closeTakenBack();
     }
 
     // The repository kept none of the build's rows: its controls go too.
     void abandon()
     {
         kfgPatternTakeBack(Window, Made, false);
-        close();
+        closeTakenBack();
     }
 
 private:
+    void closeTakenBack()
+    {
+        if (!kfgCommandGivenUp() || !kfgPatternLeftNothing(Window, Made)) {
+            close();
+            return;
+        }
+        Editor.UndoStack.cPushWithdraw();
+        close(false);
+    }
+
     void close(bool pPush = true)
     {
         Window.cInvalidate();
@@ -198,6 +211,8 @@ bool patternBuildRun(TfrmModel& pWindow, Layout&& pLayout)
         build.abandon();
         return false;
     }
+    // Committed: a Cancelar that came as the commit's answer was on its way came too late.
+    kfgCommandToldDone();
     build.finish();
     return true;
 }
@@ -256,6 +271,18 @@ void kfgPatternTakeBackWritten(TfrmModel& pWindow, const kPatternMade& pMade, kP
         kfgLogError(QStringLiteral("A pattern that broke off could not be taken back from the repository"));
     if (!pWrites.cCommit())
         kfgPatternTakeBack(pWindow, pMade, false);
+}
+
+bool kfgPatternLeftNothing(const TfrmModel& pWindow, const kPatternMade& pMade)
+{
+    const std::unordered_set<const void*>& made = pMade.cMade();
+    for (const comTObj* object : pWindow.cObjects())
+        if (made.count(object))
+            return false;
+    for (const comTCxn* connector : pWindow.cConnectors())
+        if (made.count(connector))
+            return false;
+    return true;
 }
 
 bool kfgPatternTakeBack(TfrmModel& pWindow, const kPatternMade& pMade, bool pRows)

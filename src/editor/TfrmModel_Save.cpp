@@ -87,8 +87,8 @@ QString saveFailure(const std::exception& pError)
 const QString kSaveCloseQuestion = QStringLiteral(" \r\n \r\n ¿Cerrar el modelo sin grabar los cambios?");
 
 // On a server, up to this many rows of a table go as an UPDATE each; more go as a set (a read of
-// which rows are there, then the rows in a session table and one joined UPDATE), so that the save
-// after an open, which writes every occurrence, costs a few statements whatever the model's size.
+// which rows are there, then one UPDATE of them all, or for many rows a session table and one
+// joined UPDATE), so that a save costs a few statements whatever the number of rows it writes.
 // A file has no round trips, and there an UPDATE a row is the faster form.
 constexpr int kSaveRowsAlone = 3;
 

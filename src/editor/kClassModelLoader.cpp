@@ -31,7 +31,6 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-#include <vector>
 
 namespace {
 
@@ -109,11 +108,10 @@ constexpr int kLoaderProgressFrom = 91;
 constexpr int kLoaderGivenUpAnswerMs = 120;
 
 // The loader's bands of z-orders, in the order of the layers they stack (pools, lanes, group,
-// titles and shapes, everything else): each numbers its objects from its start, below the next
-// band's; an object outside -99999..99999 is not stacked.
+// titles and shapes, everything else): each numbers its objects from its start, whatever z-orders
+// their rows hold, which only order the objects within their band.
 constexpr int kLoaderBands = 5;
 constexpr int kLoaderBandStarts[kLoaderBands] = {101, 401, 701, 1001, 3001};
-constexpr int kLoaderBandEnds[kLoaderBands] = {401, 701, 1001, 3001, 99999};
 
 int loaderBand(int pLayer)
 {
@@ -123,35 +121,6 @@ int loaderBand(int pLayer)
     case olGroup: return 2;
     case olTitlesAndShapes: return 3;
     default: return 4;
-    }
-}
-
-// An object of a band as read, with the z-order its row holds (Known false: NULL).
-struct LoaderStacked
-{
-    comTObj* Object;
-    bool Known;
-    int Stored;
-};
-
-// The objects of one band pBand, in the order read (their rows' z-orders ascending), numbered from the
-// band's start. Where the rows' own z-orders lie inside the band, none twice, they stack the
-// objects as those numbers do, and the objects keep them: a save has nothing of theirs to write.
-// Otherwise the band's new numbers stand, and each object whose row holds another is marked, so
-// that its save writes the number the window stacks it by.
-void loaderKeepStoredZOrders(const std::vector<LoaderStacked>& pObjects, int pBand)
-{
-    bool kept = true;
-    for (size_t i = 0; i < pObjects.size() && kept; ++i) {
-        const LoaderStacked& entry = pObjects[i];
-        kept = entry.Known && entry.Stored >= kLoaderBandStarts[pBand] && entry.Stored < kLoaderBandEnds[pBand]
-               && (i == 0 || entry.Stored > pObjects[i - 1].Stored);
-    }
-    for (const LoaderStacked& entry : pObjects) {
-        if (kept)
-            entry.Object->cZOrder = entry.Stored;
-        else if (!entry.Known || entry.Stored != entry.Object->cZOrder)
-            entry.Object->cPositionChanged = true;
     }
 }
 
@@ -376,9 +345,13 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
         lockKept.restart();
     };
 
+    // The model's row with the counts of its occurrences and relationships, in one read: on a
+    // server far away each statement is a round trip.
     if (!kfgQueryOpen(query,
                       QStringLiteral("SELECT Name,ModelType,ModelLevel,GroupID,Width,Height,Bench1Value,Bench2Value,"
-                                     "Bench3Value,FreeValue01,FreeValue02,FlagOpen,LastChangeDate,LastChangeUser "
+                                     "Bench3Value,FreeValue01,FreeValue02,FlagOpen,LastChangeDate,LastChangeUser,"
+                                     "(SELECT COUNT(*) FROM dbObjectOcc WHERE ModelID=:ModelID) AS QuantObjects,"
+                                     "(SELECT COUNT(*) FROM dbConnectorOcc WHERE ModelID=:ModelID) AS QuantConnectors "
                                      "FROM dbModel WHERE ModelID=:ModelID"),
                       byModel))
         throw LoaderFailure("Could not read dbModel");
@@ -404,18 +377,14 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
     window->resize(ModelParent ? ModelParent->size() : QSize(1000, 700));
     window->show();
 
-    const auto count = [&](const QString& pSql, const char* pFailure) {
-        if (!kfgQueryOpen(aux, pSql, byModel) || aux->RecordCount() < 1)
+    const auto count = [&](const char* pColumn, const char* pFailure) {
+        const AdoField* field = query->FieldByName(QLatin1String(pColumn));
+        if (!field || field->IsNull())
             throw LoaderFailure(pFailure);
-        aux->First();
-        const int value = aux->Fields(0)->AsInteger();
-        aux->Close();
-        return value;
+        return field->AsInteger();
     };
-    const int objectCount = count(QStringLiteral("SELECT COUNT(*) AS Quant FROM dbObjectOcc WHERE ModelID=:ModelID"),
-                                  "Could not count dbObjectOcc");
-    const int connectorCount = count(
-        QStringLiteral("SELECT COUNT(*) AS Quant FROM dbConnectorOcc WHERE ModelID=:ModelID"), "Could not count dbConnectorOcc");
+    const int objectCount = count("QuantObjects", "Could not count dbObjectOcc");
+    const int connectorCount = count("QuantConnectors", "Could not count dbConnectorOcc");
     // The controls' memory is readied while the rows are read (the header's object too).
     comTObj::cReserve(size_t(std::max(objectCount, 0)) + 1);
     comTCxn::cReserve(size_t(std::max(connectorCount, 0)));
@@ -513,7 +482,6 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
         // titles and shapes, everything else.
         int bandNext[kLoaderBands] = {kLoaderBandStarts[0], kLoaderBandStarts[1], kLoaderBandStarts[2],
                                       kLoaderBandStarts[3], kLoaderBandStarts[4]};
-        std::vector<LoaderStacked> stacked[kLoaderBands];
         kClassStream stream;
         QImage picture;
         int progress = 0;
@@ -573,7 +541,10 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
                 hasPicture ? &picture : nullptr);
             if (!object)
                 throw LoaderFailure("Could not add an object control");
-            stacked[band].push_back({object, !colZOrder->IsNull(), loaderInt(colZOrder)});
+            // The row that holds another z-order than its band's number (or none) is written by
+            // the next save; a model this program saved holds the numbers already.
+            if (colZOrder->IsNull() || loaderInt(colZOrder) != zorder)
+                object->cPositionChanged = true;
             // A stored position inside the work area stays exact: the client position went through
             // the zoom's rounding.
             if (positionX >= 35 && positionY >= 35 && positionX + object->cMetaWidth <= 31965
@@ -603,8 +574,6 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
             keepLock();
         }
         query->Close();
-        for (int band = 0; band < kLoaderBands; ++band)
-            loaderKeepStoredZOrders(stacked[band], band);
 
         if (!kfgQueryOpenForward(
                 query,
@@ -648,8 +617,8 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
         query->Close();
     }
 
-    // Stacked by z-order as FApplyZOrder stacks them, but unmarked: the rows hold every z-order the
-    // window kept, and those it numbered anew are marked above. Marking all had the first save
+    // Stacked by z-order as FApplyZOrder stacks them, but unmarked: the rows that hold their band's
+    // numbers have nothing to write, and the others are marked above. Marking all had the first save
     // after every open write every row of the model (729 KB of a model of 2,001 objects for one
     // move), its z-orders and the colours its rows leave to the type alike.
     window->cStackByZOrder(true, false);

@@ -33,6 +33,10 @@ private:
 // was refused).
 bool kfgPatternTakeBack(TfrmModel& pWindow, const kPatternMade& pMade, bool pRows = true);
 
+// Whether the window holds none of the controls the build added: a build given up in its wait and
+// taken back whole leaves no step to undo, whose Ctrl+Z would do nothing.
+bool kfgPatternLeftNothing(const TfrmModel& pWindow, const kPatternMade& pMade);
+
 // The rows of one build in one transaction of the window's connection: each creation still
 // writes in a unit of its own (a savepoint, undone alone when it fails, as before), and the file
 // is synced once for the build instead of once a creation, which was half of what a pattern cost.

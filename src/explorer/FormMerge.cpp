@@ -449,6 +449,9 @@ bool TfrmMerge::FExecute()
         }
     }
     if (ok) {
+        // Written: a Cancelar that came while the commit's answer was on its way came too late,
+        // and the command is told done.
+        kfgCommandToldDone();
         mergeProgress(barSource, 1.0);
         mergeProgress(barTarget, 1.0);
     }

@@ -14,6 +14,7 @@
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgTitles.h"
 
@@ -251,7 +252,7 @@ bool TfrmProjectTree::cBuildTreeInitial(bool pAllProjects)
         pTree->sortItems(0, Qt::AscendingOrder);
     } catch (const std::exception& error) {
         ok = false;
-        LastError = QString::fromUtf8(error.what());
+        LastError = kfgErrorText(error);
     } catch (...) {
         ok = false;
         LastError = QStringLiteral("Unexpected error on TfrmProjectTree::cBuildTreeInitial");

@@ -2,6 +2,7 @@
 
 #include "methodology/kClassMethodology.h"
 #include "templates/kClassProjTemplate.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 
 #include <QAction>
@@ -187,7 +188,7 @@ void TfrmTemplateDimensions::actSaveExecute()
                                                 ckbOtherCreateSublevel->isChecked()))
             FHandOver(*engine);
     } catch (const std::exception& error) {
-        kfgMessageError(QString::fromUtf8(error.what()));
+        kfgMessageError(kfgCommandStopBox(error));
         return;
     }
     accept();

@@ -5,6 +5,7 @@
 #include "explorer/kClassExplorerServices.h"
 #include "maintenance/FormDelete.h"
 #include "platform/AdoConnection.h"
+#include "platform/AdoError.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"
 
@@ -55,13 +56,14 @@ void deleteNode(QTreeWidgetItem* pNode)
     delete pNode;
 }
 
-// Cancelar clicked in the wait of the open model's close: the close went on without its write, but
-// the user gave the deletion up with it, and is told that nothing was deleted.
+// Cancelar clicked in the wait of the open model's close: the model stays open with what the close
+// could not write, and the user gave the deletion up with it: he is told that it was cancelled and
+// that nothing was deleted, as a deletion given up in its own run is.
 bool deleteGivenUpInClose()
 {
     if (!AdoConnection::cCommandCancelClicked())
         return false;
-    kfgMessageError(kDeleteFailed);
+    kfgMessageError(kDeleteFailedBecause.arg(kfgAdoGivenUpReason()));
     return true;
 }
 
@@ -353,8 +355,14 @@ bool kClassExplorerCommands::FModelDelete(bool pFirstLevel)
             FStatus(QString());
             FDeleteRunFailed(*dialog);
         }
-        FSelectNodeByID(parentId, true);
-        explorer.cNodeSelect(parentNode);
+        // Given up, the model stays as it was and selected, as a group's deletion leaves it:
+        // selecting its parent would read the server the user has just stopped waiting for.
+        if (dialog->FGivenUp) {
+            explorer.cNodeSelect(node);
+        } else {
+            FSelectNodeByID(parentId, true);
+            explorer.cNodeSelect(parentNode);
+        }
         explorer.cSyncSelection();
         FUpdate();
         return true;

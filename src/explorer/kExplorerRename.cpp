@@ -1,6 +1,7 @@
 // Creating groups and first-level models, and renaming projects, groups and first-level models,
 // through their property dialogs.
 
+#include "core/FormWriterWait.h"
 #include "core/kClassMainServices.h"
 #include "explorer/FormEditDatabase.h"
 #include "explorer/FormEditGroup.h"
@@ -33,7 +34,14 @@ void kClassExplorerCommands::FPrepareEditDialog(TfrmEditProperties* pDialog)
     pDialog->UserName = Services->UserName;
     pDialog->MachineName = Services->MachineName;
     pDialog->CenterOver = MainWindow;
-    pDialog->SelectNodeByID = [this](const QString& pId, bool pOpen) { return FSelectNodeByID(pId, pOpen); };
+    pDialog->SelectNodeByID = [this](const QString& pId, bool pOpen) {
+        // Written although the user clicked Cancelar in its wait: the dialog's write is done and
+        // told so, but nothing more is read for it from the server he stopped waiting for; the
+        // explorer stays where it was, the new node in its place.
+        if (kfgWriterWaitCancelledThisTurn())
+            return Explorer->ProcessExplorer.cFindNodeByID(pId) != nullptr;
+        return FSelectNodeByID(pId, pOpen);
+    };
 }
 
 TfrmEditDatabase* kClassExplorerCommands::cProjectDialog()
@@ -60,7 +68,10 @@ TfrmEditModel* kClassExplorerCommands::cModelDialog()
         mModel = std::make_unique<TfrmEditModel>(MainWindow);
     FPrepareEditDialog(mModel.get());
     mModel->Methodology = &Services->Methodology;
-    mModel->ModelOpen = ModelOpen;
+    // A new model written as the user clicked Cancelar is not opened: that is work after the click.
+    mModel->ModelOpen = [this](const QString& pModelID, bool pKeepIfOpen) {
+        return !kfgWriterWaitCancelledThisTurn() && ModelOpen && ModelOpen(pModelID, pKeepIfOpen);
+    };
     return mModel.get();
 }
 
@@ -106,7 +117,8 @@ void kClassExplorerCommands::actModelOneCreateExecute()
         if (dialog->cPrepare(node, true, true)) {
             dialog->exec();
             if (dialog->Inserted && dialog->ModelID != QStringLiteral("0")) {
-                FSelectNodeByID(dialog->ModelID, true);
+                if (!kfgWriterWaitCancelledThisTurn())
+                    FSelectNodeByID(dialog->ModelID, true);
                 FStatus(Services->Texts.LogModelCreated + QStringLiteral(": ") + dialog->TypedName + QStringLiteral(" (")
                         + dialog->cboType->currentText() + QStringLiteral(")"));
             }

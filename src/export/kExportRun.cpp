@@ -32,7 +32,11 @@ QString kfgExportGivenUp(const QString& pWhat)
 
 QString kfgExportStopped(const QString& pWhat, const std::exception& pError)
 {
-    return kfgCommandGivenUp(pError) ? kfgExportGivenUp(pWhat) : QString::fromUtf8(pError.what());
+    // The repository's and the code's own words go to the log; the box says why in the user's.
+    kfgLogError(QString::fromUtf8(pError.what()));
+    return kfgCommandGivenUp(pError) ? kfgExportGivenUp(pWhat)
+                                     : QStringLiteral("No se creó ") + pWhat + QStringLiteral(": ")
+                                           + kfgCommandStopReason(pError) + u'.';
 }
 
 QString kfgExportSnapshotRefused(const QString& pWhat, const QString& pReason)

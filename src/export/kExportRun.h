@@ -81,7 +81,8 @@ QString kfgExportSnapshotRefused(const QString& pWhat, const QString& pReason);
 // la operación se canceló mientras esperaba al repositorio."
 QString kfgExportGivenUp(const QString& pWhat);
 // What a box says of a run that stopped on pError: kfgExportGivenUp when the user gave it up in its
-// wait, else the error's text.
+// wait, else that pWhat was not made and why, in the user's words (the error's own text goes to
+// the log).
 QString kfgExportStopped(const QString& pWhat, const std::exception& pError);
 
 // Asked before a run saves its file and tells success: empty when every read of the run came

@@ -106,6 +106,7 @@ int FInsertBatchRows(int pColumns)
 
 const QString kRestoreNotRestored
     = QStringLiteral("El backup del proyecto no fue restaurado; nada fue modificado en el repositorio.\r\n\r\n");
+const QString kRestoreGivenUp = QStringLiteral("La restauración se canceló mientras esperaba al repositorio.");
 
 // Why the database stopped the restore, in the user's words, after what he needs to know: whether
 // the repository still answers (pProbe runs the connection probe on it). The database's own
@@ -117,7 +118,7 @@ QString FDatabaseReason(AdoQuery* pProbe, const AdoError& pError)
         return pError.message();
     // The user gave it up in its wait: that is why, whatever the repository's answer then.
     if (kfgCommandGivenUp(pError))
-        return QStringLiteral("La restauración se canceló mientras esperaba al repositorio.");
+        return kRestoreGivenUp;
     if (pProbe && !kfgTestConnection(pProbe->Connection(), pProbe, false))
         return QStringLiteral("Se perdió la conexión con la base de datos VIMO: ") + kfgAdoUserReason(pError);
     return QStringLiteral("La base de datos rechazó la operación: ") + kfgAdoUserReason(pError);
@@ -133,7 +134,8 @@ QString FFailureText(AdoQuery* pProbe)
     } catch (const AdoError& error) {
         return FDatabaseReason(pProbe, error);
     } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
+        kfgLogError(QStringLiteral("The restore stopped: ") + QString::fromLocal8Bit(error.what()));
+        return kfgAdoUserReason(error);
     }
 }
 
@@ -1212,6 +1214,12 @@ bool kClassFileImport::FRunImportPass(const QString& pTarget)
         LastErrorText = FFailureText(QueryAux);
     }
     FFlushBeforeFailure();
+    // Given up in its wait: no row of the file is at fault, and none is named; a read the give-up
+    // failed says nothing of the repository either.
+    if (kfgCommandGivenUp()) {
+        FNotRestored(kRestoreGivenUp);
+        return false;
+    }
     if (FFailedPlace.first >= 0) {
         rowOfBlock = FFailedPlace.first;
         lineNumber = FFailedPlace.second;

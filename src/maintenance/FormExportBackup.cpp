@@ -630,6 +630,17 @@ void TfrmExportBackup::actSaveExecute()
     // the repository is taken: the writer counts those that another user placed in between, in
     // that state.
     bool complete = project.cCheckIntegrity(FDatabaseID);
+    // A check the repository refused did not look at the project: no backup is made of it, and
+    // the user is told why (another program writing the file, the wait given up).
+    if (!project.cRefusal().isEmpty()) {
+        QApplication::restoreOverrideCursor();
+        barExecution->hide();
+        FMessage_Show(QString());
+        kfgMessageError(kfgCommandGivenUp() ? backupGivenUpText()
+                                            : QStringLiteral("No se creó el backup: ") + project.cRefusal() + u'.');
+        FSetActionsEnabled(true);
+        return;
+    }
     FMessage_Show(MsgCreating);
     const bool written = file.cExport_ProjectData(Query, barExecution, txtQuantProject, txtQuantCxnOcc, txtQuantCxn,
                                                   txtQuantObjOcc, txtQuantObj, txtQuantModel, txtQuantGroup,

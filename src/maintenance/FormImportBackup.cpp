@@ -15,6 +15,7 @@
 #include "util/kfgConvert.h"
 #include "util/kfgExchangeForms.h"
 #include "util/kfgForms.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSettings.h"
 #include "util/kfgTitles.h"
@@ -499,8 +500,8 @@ bool TfrmImportBackup::FRestore()
         } catch (const AdoError& error) {
             // The repository's own words go to the log; the user reads why in his.
             kfgLogError(error.message());
-            failure = error.writersBusy() ? error.message()
-                                          : MsgNotRestored + QStringLiteral("\r\n\r\n") + kfgAdoUserReason(error);
+            failure = error.writersBusy() ? kfgCommandStopReason(error)
+                                          : MsgNotRestored + QStringLiteral(": ") + kfgAdoUserReason(error) + u'.';
         } catch (const std::exception& error) {
             kfgLogError(QStringLiteral("Unexpected error on TfrmImportBackup::FRestore: ") + QString::fromLocal8Bit(error.what()));
             failure = MsgNotRestored + QStringLiteral("\r\n\r\n") + MsgUnexpected;

@@ -7,6 +7,7 @@
 #include "util/kfgCursors.h"
 #include "util/kfgFolders.h"
 #include "util/kfgForms.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgSettings.h"
 
@@ -96,8 +97,7 @@ void TfrmExportManualEzzar::actPublishExecute()
             // An error the writer lets through is shown, and the dialog goes back to idle.
             ok = false;
             FAbort = false;
-            kfgLogError(QString::fromUtf8(error.what()));
-            kfgMessageError(kWordHeading + QString::fromUtf8(error.what()));
+            kfgMessageError(kWordHeading + kfgCommandStopBox(error));
         }
         if (ok)
             DocumentFile = SaveFileName;

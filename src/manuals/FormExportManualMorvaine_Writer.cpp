@@ -6,6 +6,7 @@
 #include "office/kClassMSWord.h"
 #include "platform/AdoSnapshotReading.h"
 #include "util/kMessageWindows.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgFolders.h"
 #include "util/kfgMessages.h"
 
@@ -23,7 +24,9 @@ const QString kProcessLabel = QStringLiteral("Processo (Nível 2)");
 
 bool TfrmExportManualMorvaine::FAbortPoint()
 {
-    if (!FAbort)
+    // Given up in a read's wait: every later read would fail at once and the chapters be written
+    // with placeholders for nothing; the run stops here as an abort does, and says why once.
+    if (!FAbort && !kfgCommandGivenUp())
         return true;
     // The unsaved document is dropped with the Word object: nothing reaches the disk.
     MSWord->cWord_QuitIfIdle();

@@ -1,5 +1,7 @@
 #include "manuals/kManualDialog.h"
 
+#include "core/FormWriterWait.h"
+
 #include "export/kExportRun.h"
 #include "office/kClassMSWord.h"
 #include "platform/AdoSnapshotReading.h"
@@ -171,7 +173,9 @@ bool kManualDialog::FTakeSource(AdoQuery* pQuery, const QString& pDatabaseID, co
 void kManualDialog::FSetTarget(bool pNewName)
 {
     TargetPath = kfgFolderPart(SaveFileName);
-    if (pNewName) {
+    // Right after a run the user gave up in its wait, the name proposed stays: a new one would be
+    // read from the server he stopped waiting for.
+    if (pNewName && !kfgWriterWaitCancelledThisTurn()) {
         SaveFileName = kfgFreeFileName(TargetPath, FTargetBaseName(), DefaultExt);
         TargetFile = SaveFileName.mid(TargetPath.size());
         dlgSave->setDirectory(TargetPath);

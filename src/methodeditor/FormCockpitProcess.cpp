@@ -5,6 +5,7 @@
 #include "platform/AdoError.h"
 #include "platform/AdoTransaction.h"
 #include "util/kfgCursors.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 
 #include <QAction>
@@ -590,7 +591,8 @@ bool TfrmCockpitProcess::FApplyChanges()
         applyObjects(pnlData, kDataRows, std::size(kDataRows));
         return true;
     } catch (const CockpitRefused&) {
-        LastFailure = db.LastError;
+        kfgLogError(QStringLiteral("TfrmCockpitProcess: ") + db.LastError);
+        LastFailure = db.LastReason.isEmpty() ? kfgCommandStopReason() : db.LastReason;
         return false;
     }
 }
@@ -598,6 +600,7 @@ bool TfrmCockpitProcess::FApplyChanges()
 void TfrmCockpitProcess::actSaveExecute()
 {
     LastFailure.clear();
+    VimoDatabase.LastReason.clear();
     bool saved = false;
     try {
         AdoConnection* connection = VimoDatabase.pConnection;
@@ -610,13 +613,18 @@ void TfrmCockpitProcess::actSaveExecute()
             saved = true;
         }
     } catch (const AdoError& error) {
-        LastFailure = error.message();
+        kfgLogError(QStringLiteral("TfrmCockpitProcess: ") + error.message());
+        LastFailure = kfgCommandStopReason(error);
     }
     if (!saved) {
-        kfgMessageError(QStringLiteral("Los cambios de la metodología no pudieron ser grabados.\r\n\r\n") + LastFailure
-                        + QStringLiteral("\r\n\r\nLa metodología no fue cambiada."));
+        if (LastFailure.isEmpty())
+            LastFailure = QStringLiteral("el repositorio no pudo completar la operación");
+        kfgMessageError(QStringLiteral("Los cambios de la metodología no pudieron ser grabados: ") + LastFailure
+                        + QStringLiteral(".\r\n\r\nLa metodología no fue cambiada."));
         return;
     }
+    // Committed: a Cancelar that came as the commit's answer was on its way came too late.
+    kfgCommandToldDone();
     FLoadFromRepository();
     FTakeSnapshot();
     actSave->setEnabled(false);

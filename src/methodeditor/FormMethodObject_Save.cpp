@@ -337,7 +337,7 @@ bool TfrmMethodObject::FSaveAndRename()
             }
         }
     } catch (const AdoError& error) {
-        LastFailure = kfgCommandGivenUp(error) ? kfgCommandStopReason(error) : error.message();
+        LastFailure = kfgCommandStopReason(error);
     } catch (const MethodSaveRefused& refused) {
         LastFailure = refused.Reason;
     }

@@ -9,6 +9,7 @@
 #include "platform/AdoSnapshotReading.h"
 #include "util/kfgConvert.h"
 #include "util/kfgFields.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
@@ -394,8 +395,13 @@ void kClassExportDocument::FWriteModel(kClassMSWord& pWord, int pNumber, int pCo
     const int level = row->FieldByName(QStringLiteral("ModelLevel"))->AsInteger();
     const int type = row->FieldByName(QStringLiteral("ModelType"))->AsInteger();
     const QString typeName = pMethodology ? pMethodology->cModDataName(type) : QString::number(type);
-    if (Options.Models && MainHooks.ExportModelImage
-        && MainHooks.ExportModelImage(pQryMain, modelID, pFolder, pPicture, documentPictureType, 75)) {
+    const bool pictured = Options.Models && MainHooks.ExportModelImage
+                          && MainHooks.ExportModelImage(pQryMain, modelID, pFolder, pPicture, documentPictureType, 75);
+    // Given up in the picture's wait: nothing more of the model is written, and the run stops
+    // where it looks next, saving nothing.
+    if (!pictured && kfgCommandGivenUp())
+        return;
+    if (pictured) {
         pWord.cText_Subtitle(documentText(12) + QStringLiteral(": ") + modelName);
         if (Options.ModelHeader)
             pWord.cTable_FromText(documentText(13) + u'\t' + documentText(14) + u'\t' + documentText(15) + u'\t'
@@ -568,6 +574,8 @@ bool kClassExportDocument::FExportDocument()
                         return true;
                     }
                     FWriteModel(word, number, pQryExclusive->RecordCount(), folder, picture);
+                    if (readsLost())
+                        return dropped();
                     pQryExclusive->Next();
                 }
             }

@@ -178,8 +178,12 @@ bool kClassExportPresentation::FExportPresentation()
             const QString parentName = parentID.isEmpty() ? QStringLiteral("-") : kfgGetModelName(pQryAux2, parentID);
             // A model whose picture cannot be made gets no slide.
             if (!MainHooks.ExportModelImage
-                || !MainHooks.ExportModelImage(pQryMain, modelID, folder, picture, presentationPictureType, 100))
+                || !MainHooks.ExportModelImage(pQryMain, modelID, folder, picture, presentationPictureType, 100)) {
+                // Given up in the picture's wait: no presentation without it.
+                if (kfgCommandGivenUp() && readsLost())
+                    return false;
                 continue;
+            }
             if (level != lastLevel || groupName != lastGroup) {
                 lastGroup = groupName;
                 if (Options.Source.Scope != eExportModelSingle) {

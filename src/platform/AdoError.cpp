@@ -46,12 +46,13 @@ QString kfgAdoErrorText(const QSqlError& pError)
 namespace {
 
 // The column a database's message names: MariaDB's "column 'X'", "column `db`.`table`.`X`",
-// "Field 'X'", SQLite's "constraint failed: table.X". Empty when it names none.
+// "Field 'X'", "Unknown column 'T.X'", SQLite's "constraint failed: table.X", "no such column:
+// T.X", "has no column named X". Empty when it names none.
 QString adoNamedColumn(const QString& pText)
 {
     static const QRegularExpression quoted(QStringLiteral(R"((?:column|field)\s+((?:[`'"][^`'"]*[`'"]\.?)+))"),
                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression constraint(QStringLiteral(R"(constraint failed:\s*(?:\w+\.)?(\w+))"),
+    static const QRegularExpression constraint(QStringLiteral(R"((?:constraint failed:|no such column:|has no column named)\s*(?:\w+\.)?(\w+))"),
                                                QRegularExpression::CaseInsensitiveOption);
     QRegularExpressionMatch match = quoted.match(pText);
     if (match.hasMatch()) {
@@ -59,7 +60,8 @@ QString adoNamedColumn(const QString& pText)
         static const QRegularExpression quotes(QStringLiteral("[`'\"]"));
         name = name.section(QStringLiteral("`.`"), -1).section(QStringLiteral("'.'"), -1);
         name.remove(quotes);
-        return name.trimmed();
+        // A column named with its table or the statement's alias for it.
+        return name.trimmed().section(u'.', -1);
     }
     match = constraint.match(pText);
     return match.hasMatch() ? match.captured(1) : QString();
@@ -83,7 +85,11 @@ QString kfgAdoUserReason(const AdoError& pError)
                                           QStringLiteral("un valor no es válido para su campo"), column);
     const QString lost = kfgAdoLostReason();
     const QString denied = QStringLiteral("no hay permiso para escribir en el repositorio");
-    const QString missing = QStringLiteral("al repositorio le falta una tabla o un campo que la operación necesita");
+    // A missing column the database names is named; a missing table is not (the statement may
+    // name it under another name).
+    const QString missing = adoWithColumn(QStringLiteral("al repositorio le falta el campo %1, que la operación necesita"),
+                                          QStringLiteral("al repositorio le falta una tabla o un campo que la operación necesita"),
+                                          column);
     const QString ended = QStringLiteral("el repositorio interrumpió la operación y deshizo lo que llevaba hecho");
     const QString rule = QStringLiteral("un registro no cumple una regla de la base de datos");
     if (pError.writersBusy())

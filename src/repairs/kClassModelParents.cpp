@@ -5,7 +5,9 @@
 #include "platform/AdoTransaction.h"
 #include "repairs/kToolsStatements.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgConvert.h"
+#include "util/kfgMessages.h"
 #include "util/kfgText.h"
 
 kClassModelParents::kClassModelParents(AdoQuery* pQuery) : pQuery(pQuery) {}
@@ -87,7 +89,12 @@ kClassModelParents::eCreated kClassModelParents::cCreateParentObject(const QStri
         linked = ktools::exec(pQuery, QStringLiteral("UPDATE dbObject SET ModelIDChild=:ModelIDChild WHERE ObjectID=:ObjectID"),
                               {{QStringLiteral("ModelIDChild"), pModelID}, {QStringLiteral("ObjectID"), objectId}});
     } catch (const AdoError& error) {
-        throw AdoError(QStringLiteral("Error on try to create the new object: ") + error.message());
+        // A wait given up or a file another program holds says so; any other refusal is the
+        // command's own failure, the database's words logged.
+        if (kfgCommandGivenUp(error) || error.fileBusy())
+            throw;
+        kfgLogError(QStringLiteral("FCreateParentObject: ") + error.message());
+        throw AdoError(QStringLiteral("Error on try to create the new object"));
     }
     if (linked != 1)
         throw AdoError(QStringLiteral("Error on try to create the new object"));

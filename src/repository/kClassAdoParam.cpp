@@ -6,6 +6,7 @@
 #include "platform/AdoParam.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoSqlText.h"
+#include "util/kfgCommandStop.h"
 
 #include <QVariant>
 
@@ -69,6 +70,22 @@ void kClassAdoParam::FRecordError(const QString& pText)
     IsOk = false;
 }
 
+void kClassAdoParam::FRecordError(const QString& pText, const AdoError& pRefusal)
+{
+    // The database's refusal of the first error, for the user's words of why.
+    if (IsOk || LastError.isEmpty())
+        LastRefusal = std::make_unique<AdoError>(pRefusal);
+    FRecordError(pText);
+}
+
+QString kClassAdoParam::cGetLastReason() const
+{
+    if (LastRefusal)
+        return kfgCommandStopReason(*LastRefusal);
+    const QString givenUp = kfgCommandStopReason();
+    return givenUp.isEmpty() ? QStringLiteral("el repositorio no pudo completar la operación") : givenUp;
+}
+
 bool kClassAdoParam::FCheckState(const QString& pMethod)
 {
     if (!IsOk)
@@ -99,6 +116,7 @@ bool kClassAdoParam::cReset()
 {
     IsOk = true;
     LastError.clear();
+    LastRefusal.reset();
     if (!pQuery) {
         FRecordError(QStringLiteral("cReset: Query is NULL"));
         return false;
@@ -179,7 +197,7 @@ bool kClassAdoParam::FSetSQLText(const QString& pSql, const QString& pMethod)
         pQuery->SetSQL(pSql);
         return true;
     } catch (const AdoError& error) {
-        FRecordError(pMethod + QStringLiteral(": ") + error.message());
+        FRecordError(pMethod + QStringLiteral(": ") + error.message(), error);
     } catch (...) {
         FRecordError(pMethod + unexpected);
     }
@@ -303,7 +321,7 @@ bool kClassAdoParam::FFindParameter(const QString& pName, AdoParam*& pParam)
     try {
         pParam = pQuery->FindParam(name);
     } catch (const AdoError& error) {
-        FRecordError(QStringLiteral("FFindParameter: ") + error.message());
+        FRecordError(QStringLiteral("FFindParameter: ") + error.message(), error);
         return false;
     } catch (...) {
         FRecordError(QStringLiteral("FFindParameter") + unexpected);
@@ -348,7 +366,7 @@ bool kClassAdoParam::FSetParam(const QString& pMethod, const QString& pName, TFi
         param->SetValue(pValue);
         return true;
     } catch (const AdoError& error) {
-        FRecordError(pMethod + QStringLiteral(": ") + error.message());
+        FRecordError(pMethod + QStringLiteral(": ") + error.message(), error);
     } catch (...) {
         FRecordError(pMethod + unexpected);
     }
@@ -366,12 +384,16 @@ bool kClassAdoParam::FCheckDate(const QString& pMethod, const QString& pName, TD
     return false;
 }
 
+QVariant kClassAdoParam::cBoundText(const QString& pValue, bool pEmptyAsNull)
+{
+    if (pEmptyAsNull && blank(pValue))
+        return QVariant();
+    return pValue.isNull() ? QStringLiteral("") : pValue;  // a null text would bind as NULL
+}
+
 bool kClassAdoParam::cSetParamString(const QString& pName, const QString& pValue, bool pEmptyAsNull)
 {
-    QVariant value;
-    if (!(pEmptyAsNull && blank(pValue)))
-        value = pValue.isNull() ? QStringLiteral("") : pValue;  // a null text would bind as NULL
-    return FSetParam(QStringLiteral("cSetParamString"), pName, ftString, value);
+    return FSetParam(QStringLiteral("cSetParamString"), pName, ftString, cBoundText(pValue, pEmptyAsNull));
 }
 
 bool kClassAdoParam::cSetParamInteger(const QString& pName, int pValue)
@@ -478,7 +500,7 @@ bool kClassAdoParam::cExec()
         return true;
     } catch (const AdoError& error) {
         if (pQuery->ParamCount() >= 1) {
-            FRecordError(QStringLiteral("cExec: ") + error.message());
+            FRecordError(QStringLiteral("cExec: ") + error.message(), error);
             return false;
         }
         // One more try with accented letters in names folded; when folding changes nothing the
@@ -487,13 +509,13 @@ bool kClassAdoParam::cExec()
             const QString before = pQuery->SQL();
             FRemoveAccents();
             if (pQuery->SQL() == before) {
-                FRecordError(QStringLiteral("cExec: ") + error.message());
+                FRecordError(QStringLiteral("cExec: ") + error.message(), error);
                 return false;
             }
             pQuery->ExecSQL();
             return true;
         } catch (const AdoError& retryError) {
-            FRecordError(QStringLiteral("cExec: ") + retryError.message());
+            FRecordError(QStringLiteral("cExec: ") + retryError.message(), retryError);
         } catch (...) {
             FRecordError(QStringLiteral("cExec") + unexpected);
         }
@@ -528,7 +550,7 @@ bool kClassAdoParam::FOpen(bool pForward)
             pQuery->First();
         return true;
     } catch (const AdoError& error) {
-        FRecordError(method + QStringLiteral(": ") + error.message());
+        FRecordError(method + QStringLiteral(": ") + error.message(), error);
     } catch (...) {
         FRecordError(method + unexpected);
     }
@@ -549,7 +571,7 @@ int kClassAdoParam::cQuantRecords()
     try {
         return pQuery->RecordCount();
     } catch (const AdoError& error) {
-        FRecordError(QStringLiteral("cQuantRecords: ") + error.message());
+        FRecordError(QStringLiteral("cQuantRecords: ") + error.message(), error);
     } catch (...) {
         FRecordError(QStringLiteral("cQuantRecords") + unexpected);
     }
@@ -571,7 +593,7 @@ AdoField* kClassAdoParam::FFindResultField(const QString& pFieldName)
             FRecordError(QStringLiteral("FFindResultField: Field not found: ") + name);
         return field;
     } catch (const AdoError& error) {
-        FRecordError(QStringLiteral("FFindResultField: ") + error.message());
+        FRecordError(QStringLiteral("FFindResultField: ") + error.message(), error);
     } catch (...) {
         FRecordError(QStringLiteral("FFindResultField") + unexpected);
     }
@@ -587,7 +609,7 @@ AdoField* kClassAdoParam::FFindResultField(int pPosition)
             return pQuery->Fields(pPosition);
         FRecordError(QStringLiteral("FFindResultField: Invalid field index ") + QString::number(pPosition));
     } catch (const AdoError& error) {
-        FRecordError(QStringLiteral("FFindResultField: ") + error.message());
+        FRecordError(QStringLiteral("FFindResultField: ") + error.message(), error);
     } catch (...) {
         FRecordError(QStringLiteral("FFindResultField") + unexpected);
     }
@@ -602,7 +624,7 @@ T kClassAdoParam::FReadField(AdoField* pField, const char* pGetter, T pFailure, 
     try {
         return pRead(*pField);
     } catch (const AdoError& error) {
-        FRecordError(QLatin1String(pGetter) + QStringLiteral(": ") + error.message());
+        FRecordError(QLatin1String(pGetter) + QStringLiteral(": ") + error.message(), error);
     }
     return pFailure;
 }

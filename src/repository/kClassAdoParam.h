@@ -6,9 +6,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 
+class AdoError;
 class AdoField;
 class AdoParam;
 class AdoQuery;
@@ -30,7 +32,14 @@ public:
     // without a component.
     bool cReset();
     bool cIsOk() const { return IsOk; }
+    // The first failure as "Method: reason", the database's own words: for the log.
     QString cGetLastError() const { return LastError; }
+    // The same failure in the user's words, for a box: the database's refusal as
+    // kfgCommandStopReason tells it (a wait given up, a busy file, a missing table), else that the
+    // repository could not complete the operation.
+    QString cGetLastReason() const;
+    // The database's refusal of the first failure; null when it was none of the database's.
+    const AdoError* cGetLastRefusal() const { return LastRefusal.get(); }
 
     // Appends a trimmed field name; its index, or -1 for a blank name or while failed.
     int cFieldAdd(const QString& pFieldName);
@@ -45,6 +54,9 @@ public:
     // Parameter setters by name (without the colon); false when the parameter is missing. The
     // date setters refuse values outside the years 1944 to 2200.
     bool cSetParamString(const QString& pName, const QString& pValue, bool pEmptyAsNull);
+    // The value cSetParamString binds for the text: NULL (an invalid value) for a blank one when
+    // pEmptyAsNull, an empty text for a null one.
+    static QVariant cBoundText(const QString& pValue, bool pEmptyAsNull);
     bool cSetParamInteger(const QString& pName, int pValue);
     bool cSetParamCurrency(const QString& pName, const Currency& pValue);
     bool cSetParamDateTime(const QString& pName, const TDateTime& pValue);
@@ -80,6 +92,7 @@ public:
 private:
     bool FOpen(bool pForward);
     void FRecordError(const QString& pText);
+    void FRecordError(const QString& pText, const AdoError& pRefusal);
     bool FCheckState(const QString& pMethod);
     bool FCheckFieldList(const QString& pMethod);
     bool FBuildFieldNames(QString& pOut);
@@ -113,6 +126,7 @@ private:
     std::unique_ptr<QStringList> pFieldList;
     bool IsOk;
     QString LastError;
+    std::unique_ptr<AdoError> LastRefusal;
     int FFieldIndex = -1;
     // The query's parameters are the fields, in their order (set by the insert builder).
     bool FParamsFollowFields = false;

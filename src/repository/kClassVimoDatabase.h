@@ -231,6 +231,9 @@ public:
     QString SqlDouble;
     QString SqlBlob;
     QString LastError;
+    // The last database refusal of the rules' statements in the user's words (kfgCommandStopReason),
+    // for a box; LastError keeps the database's own, for the log.
+    QString LastReason;
     // Whether the maintenance operations show their plain message boxes. A caller that reports
     // the failure itself (the repository factory, through its result) turns them off.
     bool MessagesShown = true;

@@ -4,6 +4,7 @@
 #include "platform/AdoQuery.h"
 #include "platform/AdoTypes.h"
 #include "repository/kClassVimoDatabase.h"
+#include "util/kfgCommandStop.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ bool kfgRulesExec(kClassVimoDatabase& pDb, const QString& pSql, std::initializer
         return true;
     } catch (const AdoError& e) {
         pDb.LastError = e.message();
+        pDb.LastReason = kfgCommandStopReason(e);
         query.Close();
         return false;
     }
@@ -51,6 +53,7 @@ std::optional<std::vector<int>> kfgRulesIntList(kClassVimoDatabase& pDb, const Q
         return values;
     } catch (const AdoError& e) {
         pDb.LastError = e.message();
+        pDb.LastReason = kfgCommandStopReason(e);
         query.Close();
         return std::nullopt;
     }

@@ -197,7 +197,7 @@ void kfgBatchReadCellsIn(AdoQuery* pQuery, const QString& pSql, const QVariantLi
 }
 
 int kfgBatchInsert(AdoQuery* pQuery, const QString& pTable, const QList<kfgBatchColumn>& pColumns,
-                   const QList<QVariantList>& pRows)
+                   const QList<QVariantList>& pRows, int pSqliteMarkers)
 {
     AdoQuery& query = checked(pQuery);
     if (!kfgIsValidIdentifier(pTable) || pColumns.isEmpty())
@@ -211,7 +211,7 @@ int kfgBatchInsert(AdoQuery* pQuery, const QString& pTable, const QList<kfgBatch
     head += QStringLiteral(") VALUES ");
     const int columns = int(pColumns.size());
     const bool sqlite = query.Connection() && query.Connection()->Driver() == AdoDriver::SQLite;
-    const int markers = sqlite ? kfgBatchMarkersSqlite : kfgBatchMarkers;
+    const int markers = sqlite ? (pSqliteMarkers > 0 ? pSqliteMarkers : kfgBatchMarkersSqlite) : kfgBatchMarkers;
     const int maxRows = qMax(1, qMin(kfgBatchRows, markers / columns));
     const auto rowBytes = [&](int pRow) {
         qsizetype bytes = 0;
@@ -358,6 +358,88 @@ int kfgBatchInsertCells(AdoQuery* pQuery, const QString& pTable, const QStringLi
     return inserted;
 }
 
+namespace {
+
+// On a server a set of few rows goes in one UPDATE: each column takes its row's value by the key
+// (CASE key WHEN ... THEN ...), the value converted as the column converts it, and the rows are
+// reached through the key's index in the order of their keys, as the joined form reaches them. The
+// session table's form costs five statements, each a round trip on a server far away; for many
+// rows it stays, as the CASE compares each row's key with the set's. False, with nothing sent,
+// where the set is not one for it.
+bool batchUpdateInOne(AdoQuery& pQuery, const QString& pTable, const QString& pKeyColumn, const QList<kfgBatchColumn>& pColumns,
+                      const QList<QVariantList>& pRows)
+{
+    // NULL matches no row.
+    std::vector<qsizetype> rows;
+    qsizetype bytes = 0;
+    for (qsizetype r = 0; r < pRows.size(); ++r) {
+        const QVariantList& row = pRows.at(r);
+        if (!row.last().isValid() || row.last().isNull())
+            continue;
+        rows.push_back(r);
+        for (const QVariant& value : row)
+            bytes += boundBytes(value);
+        bytes += boundBytes(row.last()) * pColumns.size();
+    }
+    const qsizetype markers = qsizetype(rows.size()) * (2 * pColumns.size() + 1);
+    if (rows.empty() || int(rows.size()) > kfgBatchUpdateRowsInOne || markers > kfgBatchMarkers || bytes > kfgBatchBytes)
+        return false;
+    // A key written among the columns would change what the later CASEs compare.
+    for (const kfgBatchColumn& column : pColumns)
+        if (column.Name.compare(pKeyColumn, Qt::CaseInsensitive) == 0)
+            return false;
+    // A column that every row sets to the same value (of the same kind) takes it once.
+    std::vector<bool> shared(size_t(pColumns.size()), true);
+    for (qsizetype c = 0; c < pColumns.size(); ++c) {
+        const QVariant& first = pRows.at(rows.front()).at(c);
+        for (const qsizetype r : rows) {
+            const QVariant& value = pRows.at(r).at(c);
+            if (value.typeId() != first.typeId() || value.isNull() != first.isNull() || value != first) {
+                shared[size_t(c)] = false;
+                break;
+            }
+        }
+    }
+    QString sql = QStringLiteral("UPDATE ") + kfgIndexedTable(&pQuery, pTable, pKeyColumn) + QStringLiteral(" SET ");
+    sql.reserve(sql.size() + int(markers) * 12 + pColumns.size() * 40);
+    int marker = 0;
+    const auto next = [&] { return QStringLiteral(":U") + QString::number(marker++); };
+    for (qsizetype c = 0; c < pColumns.size(); ++c) {
+        sql += (c > 0 ? QStringLiteral(", ") : QString()) + pColumns.at(c).Name + QStringLiteral(" = ");
+        if (shared[size_t(c)]) {
+            sql += next();
+            continue;
+        }
+        sql += QStringLiteral("CASE ") + pKeyColumn;
+        for (size_t r = 0; r < rows.size(); ++r)
+            sql += QStringLiteral(" WHEN ") + next() + QStringLiteral(" THEN ") + next();
+        sql += QStringLiteral(" END");
+    }
+    sql += QStringLiteral(" WHERE ") + pKeyColumn + QStringLiteral(" IN (");
+    for (size_t r = 0; r < rows.size(); ++r)
+        sql += (r > 0 ? QStringLiteral(", ") : QString()) + next();
+    sql += QLatin1Char(')');
+    pQuery.SetSQL(sql);
+    // The markers are in order, so the collection's positions are the values' positions.
+    int index = 0;
+    for (qsizetype c = 0; c < pColumns.size(); ++c) {
+        if (shared[size_t(c)]) {
+            bind(pQuery.Params(index++), pRows.at(rows.front()).at(c), pColumns.at(c).Type);
+            continue;
+        }
+        for (const qsizetype r : rows) {
+            bind(pQuery.Params(index++), pRows.at(r).last(), ftUnknown);
+            bind(pQuery.Params(index++), pRows.at(r).at(c), pColumns.at(c).Type);
+        }
+    }
+    for (const qsizetype r : rows)
+        bind(pQuery.Params(index++), pRows.at(r).last(), ftUnknown);
+    pQuery.ExecSQL();
+    return true;
+}
+
+}  // namespace
+
 int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& pKeyColumn,
                         const QList<kfgBatchColumn>& pColumns, const QList<QVariantList>& pRows)
 {
@@ -414,6 +496,8 @@ int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& 
     ordered.reserve(pRows.size());
     for (const qsizetype r : order)
         ordered.append(pRows.at(r));
+    if (!sqlite && batchUpdateInOne(query, pTable, pKeyColumn, pColumns, ordered))
+        return qMax(0, query.RowsAffected());
     const auto run = [&](const QString& pSql) {
         query.SetSQL(pSql);
         query.ExecSQL();

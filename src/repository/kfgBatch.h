@@ -29,6 +29,8 @@ inline constexpr int kfgBatchMarkers = 16000;
 // On SQLite, which the driver hands every marker by name: SQLite looks each new name up among
 // those before it, so a statement's cost grows with the square of its markers there.
 inline constexpr int kfgBatchMarkersSqlite = 1000;
+// Rows of a batch update that go in one statement on a server, at most.
+inline constexpr int kfgBatchUpdateRowsInOne = 100;
 // Bytes of bound values per statement, roughly, at most (a row larger than this goes alone).
 inline constexpr qsizetype kfgBatchBytes = 4 * 1024 * 1024;
 
@@ -69,9 +71,10 @@ struct kfgBatchColumn
 
 // Inserts pRows (each row's values in the order of pColumns) with one
 // INSERT INTO pTable (...) VALUES (...), (...) per batch. Table and column names must be plain
-// identifiers (AdoError otherwise). The rows inserted.
+// identifiers (AdoError otherwise). pSqliteMarkers: on SQLite, the markers of a statement at most
+// in place of kfgBatchMarkersSqlite (0: that). The rows inserted.
 int kfgBatchInsert(AdoQuery* pQuery, const QString& pTable, const QList<kfgBatchColumn>& pColumns,
-                   const QList<QVariantList>& pRows);
+                   const QList<QVariantList>& pRows, int pSqliteMarkers = 0);
 
 // One row of kfgBatchInsertCells: its cells that are not NULL, by the column's index, in column
 // order.
@@ -86,14 +89,15 @@ int kfgBatchInsertCells(AdoQuery* pQuery, const QString& pTable, const QStringLi
                         const std::vector<const kfgBatchCells*>& pRows);
 
 // Updates the rows of pTable whose pKeyColumn equals a row's last value, setting pColumns to the
-// row's other values (in their order): the rows go into a session table of the target's column
-// types a batch of inserts at a time, and one joined UPDATE writes them all, taking the target's
-// rows in the order of their keys as the database orders them (on MariaDB it locks them in that
-// order, as every command that writes many rows of one table should). Two rows whose keys
-// the database finds equal (as AdoCollation compares them: on MariaDB in another case or with a
-// trailing blank, on SQLite byte for byte) are refused with AdoError before anything is written,
-// since the join would take either. Names must be plain identifiers (AdoError otherwise). The
-// rows matched in all.
+// row's other values (in their order): on a server up to kfgBatchUpdateRowsInOne rows go in one
+// UPDATE that takes each row's values by its key; otherwise the rows go into a session table of
+// the target's column types a batch of inserts at a time, and one joined UPDATE writes them all.
+// Both take the target's rows in the order of their keys as the database orders them (on MariaDB
+// it locks them in that order, as every command that writes many rows of one table should). Two
+// rows whose keys the database finds equal (as AdoCollation compares them: on MariaDB in another
+// case or with a trailing blank, on SQLite byte for byte) are refused with AdoError before
+// anything is written, since the join would take either. Names must be plain identifiers
+// (AdoError otherwise). The rows matched in all.
 int kfgBatchUpdateByKey(AdoQuery* pQuery, const QString& pTable, const QString& pKeyColumn,
                         const QList<kfgBatchColumn>& pColumns, const QList<QVariantList>& pRows);
 

@@ -63,6 +63,9 @@ void kfgRecordRows::FAdd(const QString& pTable, const QList<Column>& pColumns)
     row.reserve(pColumns.size());
     for (const Column& column : pColumns)
         row.append(valueOf(column));
+    // Cells set on rows before (cSetCell) are NULL in this one until set.
+    while (row.size() < mColumns.size())
+        row.append(QVariant());
     mRows.append(row);
 }
 
@@ -127,12 +130,27 @@ void kfgRecordRows::cAddCxnOccPoints(const QString& pConnectorOccId, const QStri
                                                            pBreak, pPoints));
 }
 
-int kfgRecordRows::cWrite(AdoQuery* pQuery, AdoError* pRefusal) const
+void kfgRecordRows::cSetCell(int pRow, const QString& pColumn, TFieldType pType, const QVariant& pValue)
+{
+    if (pRow < 0 || pRow >= mRows.size())
+        throw AdoError(QStringLiteral("A cell of a row that is not queued: ") + pColumn);
+    qsizetype column = 0;
+    while (column < mColumns.size() && mColumns.at(column).Name != pColumn)
+        ++column;
+    if (column == mColumns.size()) {
+        mColumns.append({pColumn, pType});
+        for (QVariantList& row : mRows)
+            row.append(QVariant());
+    }
+    mRows[pRow][column] = pValue;
+}
+
+int kfgRecordRows::cWrite(AdoQuery* pQuery, AdoError* pRefusal, int pSqliteMarkers) const
 {
     for (int begin = 0; begin < mRows.size(); begin += kfgBatchRows) {
         const int end = int(qMin<qsizetype>(mRows.size(), begin + kfgBatchRows));
         try {
-            kfgBatchInsert(pQuery, mTable, mColumns, mRows.mid(begin, end - begin));
+            kfgBatchInsert(pQuery, mTable, mColumns, mRows.mid(begin, end - begin), pSqliteMarkers);
             continue;
         } catch (const AdoError& error) {
             // The database ended the transaction itself (a deadlock's victim): the rows before are

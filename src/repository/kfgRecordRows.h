@@ -52,13 +52,18 @@ public:
                           int pDockOrigin, int pDockDestiny, const QPoint& pBreak, const QPoint* pPoints);
 
     int cCount() const { return int(mRows.size()); }
+    // Sets a column of the row pRow to pValue as given (an invalid value: NULL of pType), a column
+    // the rows lack joining them all as NULL: a row whose values are known when it is queued
+    // goes with them, not with an update after it.
+    void cSetCell(int pRow, const QString& pColumn, TFieldType pType, const QVariant& pValue);
 
     // Writes the rows in their order, a batch at a time. -1 when every row was written; else the
     // index of the first row the database refused, found by writing the refused batch again a row
     // at a time (the rows before it are then written, the rest not: the caller's transaction
     // decides), with the database's refusal of it in pRefusal when given. Raises only the AdoError
     // of a batch whose failure ended the transaction.
-    int cWrite(AdoQuery* pQuery, AdoError* pRefusal = nullptr) const;
+    // pSqliteMarkers as kfgBatchInsert takes it.
+    int cWrite(AdoQuery* pQuery, AdoError* pRefusal = nullptr, int pSqliteMarkers = 0) const;
     void cClear() { mRows.clear(); }
 
 private:

@@ -40,6 +40,8 @@ bool kfgQueryOpen(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pPara
 bool kfgQueryOpenForward(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams = {});
 // Runs a statement without result; the rows affected, -1 on failure.
 int kfgQueryExec(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams = {});
+// The same; on a failure the database refused, pRefusal takes its refusal (for the user's words).
+int kfgQueryExec(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams, AdoError& pRefusal);
 // Typed variants (S a text, I an integer parameter); texts are bound as given, never as NULL.
 bool kfgQueryOpen_SS(AdoQuery* pQuery, const QString& pSql, const QString& pName1, const QString& pText1,
                      const QString& pName2, const QString& pText2);

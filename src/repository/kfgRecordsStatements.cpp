@@ -40,7 +40,7 @@ bool openWith(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams, 
     }
 }
 
-int execWith(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
+int execWith(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams, AdoError* pRefusal = nullptr)
 {
     if (pQuery == nullptr)
         return -1;
@@ -50,8 +50,11 @@ int execWith(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
             return -1;
         if (!krecords::bindParams(param, pParams))
             return -1;
-        if (!param.cExec())
+        if (!param.cExec()) {
+            if (pRefusal && param.cGetLastRefusal())
+                *pRefusal = *param.cGetLastRefusal();
             return -1;
+        }
         return param.cRowsAffected();
     } catch (...) {
         return -1;
@@ -73,6 +76,11 @@ bool kfgQueryOpenForward(AdoQuery* pQuery, const QString& pSql, const kSqlParams
 int kfgQueryExec(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
 {
     return execWith(pQuery, pSql, pParams);
+}
+
+int kfgQueryExec(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams, AdoError& pRefusal)
+{
+    return execWith(pQuery, pSql, pParams, &pRefusal);
 }
 
 bool kfgQueryOpen_SS(AdoQuery* pQuery, const QString& pSql, const QString& pName1, const QString& pText1,

@@ -6,6 +6,7 @@
 #include "util/kfgControls.h"
 #include "util/kfgConvert.h"
 #include "util/kfgForms.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgTitles.h"
 
@@ -326,7 +327,7 @@ void TfrmAnalyseSemantic::FGuardedRun(F&& pWork)
     try {
         pWork();
     } catch (const std::exception& e) {
-        kfgMessageError(QString::fromUtf8(e.what()));
+        kfgMessageError(kfgErrorText(e));
     } catch (...) {
         kfgMessageError(QStringLiteral("Unexpected error on semantic analysis"));
     }

@@ -1,10 +1,12 @@
 #include "templates/kClassProject.h"
 
 #include "core/kClassMainServices.h"
+#include "platform/AdoError.h"
 #include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kfgRecords.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 
 #include <QStringList>
@@ -73,6 +75,7 @@ bool kClassProject::cCheckIntegrity(const QString& pDatabaseID)
     if (!QueryOk || pQuery == nullptr || pQuery->Connection() == nullptr)
         return false;
     DatabaseID = pDatabaseID;
+    Refusal.clear();
     try {
         // All passes are one unit: a failed statement half-way leaves the repository as it was.
         AdoTransaction transaction(*pQuery->Connection());
@@ -87,6 +90,13 @@ bool kClassProject::cCheckIntegrity(const QString& pDatabaseID)
         }
         transaction.cCommit();
         return clean;
+    } catch (const AdoError& error) {
+        kfgLogError(QStringLiteral("kClassProject::cCheckIntegrity: ") + error.message());
+        // Refused, not found wanting: the caller says why and makes no backup of an unchecked
+        // project.
+        if (error.fileBusy() || kfgCommandGivenUp(error))
+            Refusal = kfgCommandStopReason(error);
+        return false;
     } catch (const std::exception& error) {
         kfgLogError(QStringLiteral("Unexpected error on kClassProject::cCheckIntegrity: ") + QString::fromUtf8(error.what()));
         return false;

@@ -26,6 +26,10 @@ public:
     // are rolled back) or when a project that would lose a definition may not be changed by the
     // current user.
     bool cCheckIntegrity(const QString& pDatabaseID);
+    // Why the last check did not run, in the user's words, when the repository refused it (a file
+    // another program writes, the wait given up): the project was not checked, which is no low
+    // integrity. Empty when the check ran.
+    const QString& cRefusal() const { return Refusal; }
 
     // One pass: at most 1000 object occurrences and 500 connector occurrences on the project's
     // models whose definitions lie outside, each definition moved. pFound is the occurrences
@@ -47,6 +51,7 @@ public:
     AdoQuery* pQuery = nullptr;  // borrowed
     QString DatabaseID;
     bool QueryOk = false;
+    QString Refusal;
 
 private:
     // The repository group's id; empty unless the project has exactly one.

@@ -2,6 +2,7 @@
 
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
+#include "util/kfgMessages.h"
 
 bool kfgCommandGivenUp()
 {
@@ -38,6 +39,26 @@ QString kfgCommandStopReason(const AdoError& pRefusal)
     if (pRefusal.message().isEmpty())
         return kfgCommandStopReason();
     return kfgCommandStopReason(static_cast<const std::exception&>(pRefusal));
+}
+
+QString kfgCommandStopBox(const std::exception& pError)
+{
+    const auto* database = dynamic_cast<const AdoError*>(&pError);
+    kfgLogError(database ? database->message() : QString::fromUtf8(pError.what()));
+    return QStringLiteral("La operación no pudo completarse: ") + kfgCommandStopReason(pError) + u'.';
+}
+
+QString kfgErrorText(const std::exception& pError)
+{
+    const auto* database = dynamic_cast<const AdoError*>(&pError);
+    if (!database)
+        return QString::fromUtf8(pError.what()).trimmed();
+    const bool layers = database->code() != 0 || database->sqlite() || database->transactionEnded()
+                        || database->runHoldLost() || database->writersBusy() || kfgCommandGivenUp(*database);
+    if (!layers)
+        return database->message();
+    kfgLogError(database->message());
+    return kfgCommandStopReason(*database);
 }
 
 void kfgCommandToldDone()

@@ -26,6 +26,16 @@ QString kfgCommandStopReason(const std::exception& pError);
 // The same for a refusal a command kept (kfgRunSerialised's, kfgRunInTransaction's): one without
 // a message stands for none.
 QString kfgCommandStopReason(const AdoError& pRefusal);
+// The box of a command that an exception stopped, where it has no words of its own: that the
+// operation could not be completed, and why in the user's words (kfgCommandStopReason). The
+// exception's own text goes to the log, never to the box.
+QString kfgCommandStopBox(const std::exception& pError);
+// The text of an error for a box that shows what stopped a run: a refusal of the database or of
+// its layer (an AdoError with the database's number, a wait given up, a busy file, a lost
+// session, an ended transaction) in the user's words (kfgCommandStopReason), its own text logged;
+// the program's own words, raised to stop the run (an error without the database's number, the
+// Spanish texts its commands give a stopped run), as they are.
+QString kfgErrorText(const std::exception& pError);
 // The command's writing went through although the user clicked Cancelar in its wait after its last
 // statement had gone: it is told done (its dialog closes, its result shows), and the box of a
 // command given up does not follow.

@@ -5,6 +5,7 @@
 #include "repository/kfgRecords.h"
 #include "util/kfgFolders.h"
 #include "util/kfgForms.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgMessages.h"
 #include "util/kfgPaths.h"
 #include "util/kfgShell.h"
@@ -576,7 +577,7 @@ void TfrmExportWebsite::actSaveExecute()
     try {
         FRunEngine();
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = kfgErrorText(error);
     } catch (...) {
         failure = QStringLiteral("Error desconocido");
     }

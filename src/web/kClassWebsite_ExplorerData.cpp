@@ -242,7 +242,7 @@ bool kClassWebsite::FWrite_ExplorerData()
                   + fileName;
     } catch (...) {
         HtmlExplorer.cFile_Close();
-        const QString text = kfgWebExceptionText(std::current_exception());
+        const QString text = kfgWebExceptionReason(std::current_exception());
         failure = text.isEmpty() ? QStringLiteral("Unexpected error while creating the Process Explorer.")
                                  : explorerErrorHeading + QStringLiteral("\r\n") + text;
     }

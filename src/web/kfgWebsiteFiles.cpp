@@ -1,6 +1,7 @@
 #include "web/kfgWebsiteFiles.h"
 
 #include "platform/AdoError.h"
+#include "util/kfgCommandStop.h"
 #include "util/kfgSettings.h"
 
 #include <QCryptographicHash>
@@ -84,6 +85,17 @@ bool kfgWebFileExists(const QString& pPath)
     } catch (...) {
         return false;
     }
+}
+
+QString kfgWebExceptionReason(std::exception_ptr pError)
+{
+    try {
+        std::rethrow_exception(pError);
+    } catch (const std::exception& error) {
+        return kfgErrorText(error);
+    } catch (...) {
+    }
+    return QString();
 }
 
 QString kfgWebExceptionText(std::exception_ptr pError)

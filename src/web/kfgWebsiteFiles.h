@@ -18,6 +18,8 @@ bool kfgWebFileExists(const QString& pPath);
 // The message an exception carries (the database layer's in its own wording); empty when it
 // carries none or is no std::exception.
 QString kfgWebExceptionText(std::exception_ptr pError);
+// The same for a box (kfgErrorText): a refusal of the database in the user's words.
+QString kfgWebExceptionReason(std::exception_ptr pError);
 
 // pTask + ":\r\n" + the exception's message, or pTask + "." when it carries none.
 QString kfgWebUnexpected(const QString& pTask, std::exception_ptr pError);

@@ -271,8 +271,8 @@ TEST(UserViewsList, ScopesFiltersAndDeleteByKey)
     EXPECT_EQ(column(7), (QStringList{"3", "5"})) << "the list is read again";
 }
 
-// A delete the repository refuses and a list it cannot read show the repository's own reason;
-// the refused delete leaves the list as it was.
+// A delete the repository refuses and a list it cannot read say the repository's reason in the
+// user's words; the refused delete leaves the list as it was.
 TEST(UserViewsList, FailedDeleteAndListShowTheRepositorysError)
 {
     AdminRepository repo(DbBackend::SQLite);
@@ -296,7 +296,7 @@ TEST(UserViewsList, FailedDeleteAndListShowTheRepositorysError)
     QTest::keyClick(list.dbGrid, Qt::Key_Delete);
     EXPECT_EQ(repo.count(QStringLiteral("dbUserDatabase")), 1);
     ASSERT_EQ(recorder.Messages.size(), 1u);
-    EXPECT_TRUE(recorder.Messages[0].second.contains(QStringLiteral("views are kept")))
+    EXPECT_TRUE(recorder.Messages[0].second.contains(QStringLiteral("un registro no cumple una regla de la base de datos")))
         << recorder.Messages[0].second.toStdString();
     EXPECT_EQ(repo.count(QStringLiteral("dbUserDatabase")), 1);
     EXPECT_EQ(list.dbGrid->rowCount(), 1);
@@ -305,8 +305,10 @@ TEST(UserViewsList, FailedDeleteAndListShowTheRepositorysError)
     repo.exec(QStringLiteral("ALTER TABLE dbUserDatabase RENAME TO dbUserDatabaseAway"));
     QTest::mouseClick(list.rdbGroup, Qt::LeftButton);
     ASSERT_EQ(recorder.Messages.size(), 2u);
-    EXPECT_TRUE(recorder.Messages[1].second.contains(QStringLiteral("dbUserDatabase")))
+    EXPECT_TRUE(recorder.Messages[1].second.simplified().contains(
+        QStringLiteral("al repositorio le falta una tabla o un campo que la operación necesita")))
         << recorder.Messages[1].second.toStdString();
+    EXPECT_FALSE(recorder.Messages[1].second.contains(QStringLiteral("no such table"))) << recorder.Messages[1].second.toStdString();
     EXPECT_EQ(list.dbGrid->rowCount(), 0);
     EXPECT_FALSE(list.actChange->isEnabled());
 }

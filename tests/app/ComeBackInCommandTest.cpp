@@ -214,17 +214,6 @@ void comeBackDeletionContent(modelopentest::World& pWorld)
     lockwaittest::lockWaitAddModelToDelete(pWorld);
 }
 
-// The explorer's deletion of the selected model MDEL, both questions answered yes.
-void comeBackDeleteModel(lockWaitWorld& pWorld, givenUpHand& pHand)
-{
-    modelopentest::QueuedAnswers answers;
-    answers.Default = true;
-    QToolButton* button = givenUpButton(pWorld, "actModelOneDelete");
-    pHand.Begin();
-    QTest::mouseClick(button, Qt::LeftButton);
-    QApplication::processEvents();
-}
-
 QString comeBackDeletionRows(lockWaitWorld& pWorld)
 {
     return pWorld.read(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM dbModel WHERE ModelID = 'MDEL'), '|', "
@@ -310,7 +299,7 @@ std::vector<comeBackCase> comeBackCommands()
     comeBackCase& deletion = add("the explorer's deletion of a model");
     deletion.Content = comeBackDeletionContent;
     deletion.Prepare = [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("MDEL"))); };
-    deletion.Act = comeBackDeleteModel;
+    deletion.Act = givenUpModelDelete;
     deletion.Rows = comeBackDeletionRows;
     deletion.Done = [](const QString&, const QString& a) { return a == QStringLiteral("0|0|1"); };
     deletion.ComesBackInside = false;

@@ -75,7 +75,10 @@ inline void lockWaitAddModelToDelete(modelopentest::World& pWorld)
 struct lockWaitWorld
 {
     // pContent, when given, writes more rows after the two models (before the explorer shows them).
-    explicit lockWaitWorld(bool pThroughRelay, const std::function<void(modelopentest::World&)>& pContent = {})
+    // pBackend: the local file in place of the server (then without the relay).
+    explicit lockWaitWorld(bool pThroughRelay, const std::function<void(modelopentest::World&)>& pContent = {},
+                           Backend pBackend = Backend::MariaDB)
+        : Env{pBackend}
     {
         if (pContent)
             Env.Content = [pContent](modelopentest::World& pWorld) {
@@ -147,7 +150,7 @@ struct lockWaitWorld
         QTest::mouseClick(save, Qt::LeftButton);
     }
 
-    modelopentest::World Env{Backend::MariaDB};
+    modelopentest::World Env;
     AdoConnection other;
     std::unique_ptr<vimotest::TcpStallProxy> relay;
     vimotest::InterfaceHeartbeat beat;

@@ -10,6 +10,7 @@
 #include "PasteWorld.h"
 
 #include "editor/kClassUndoStack.h"
+#include "repository/kRepositorySchema.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -58,10 +59,17 @@ const QRegularExpression& pdStamp()
 
 struct pdRun
 {
-    explicit pdRun(vimotest::DbBackend pBackend, std::uint64_t pSeed) : w(pBackend), Random(pSeed) {}
+    explicit pdRun(vimotest::DbBackend pBackend, std::uint64_t pSeed)
+        : w(pBackend), Random(pSeed), Extra(pSeed * 7 + 3), MariaDb(pBackend == vimotest::DbBackend::MariaDB)
+    {
+    }
 
     pastetest::World w;
     pdRandom Random;
+    // The draws of the values every other column of a source's rows gets: apart, so that the
+    // steps draw as they did before those columns were filled.
+    pdRandom Extra;
+    bool MariaDb = false;
     QStringList Out;
     QHash<QString, QString> Labels;
     QMap<QString, TfrmModel*> Windows;
@@ -288,9 +296,80 @@ struct pdRun
         return object;
     }
 
+    // A value of the column's kind for a source row: a text of its size (now and then blank,
+    // which a copy stores as NULL), a small number, an amount with four decimals.
+    QVariant extraValue(const kColumnDef& pColumn)
+    {
+        const QString name = QString::fromUtf16(pColumn.Name);
+        switch (pColumn.Type) {
+        case kColumnType::Text:
+        case kColumnType::Memo: {
+            if (Extra.chance(15))
+                return Extra.chance(50) ? QStringLiteral("") : QStringLiteral("  ");
+            const QString text = QStringLiteral("%1 «%2» 'x'").arg(name).arg(Extra.below(1000));
+            return pColumn.Size > 0 ? text.left(pColumn.Size) : text;
+        }
+        case kColumnType::Smallint:
+        case kColumnType::Integer:
+            return Extra.below(4);
+        case kColumnType::Currency:
+        case kColumnType::Double:
+            return double(Extra.below(10000000)) / 10000.0;
+        default:
+            return QVariant();
+        }
+    }
+
+    // Every column a pasted copy takes from the source's rows now and then holds a value (or
+    // none, where the row was written with one): what a copy writes is compared column by column.
+    void decorateEvery(const comTObj* pObject)
+    {
+        AdoQuery* query = &w.window.Services.qryMain;
+        const QStringList leftOut = {QStringLiteral("ObjectID"), QStringLiteral("GroupID"), QStringLiteral("ModelIDChild"),
+                                     QStringLiteral("ModelIDAlloc"), QStringLiteral("ObjectType"), QStringLiteral("Name"),
+                                     QStringLiteral("BlobImage"), QStringLiteral("FlagOpen")};
+        for (const kColumnDef& column : *kfgFindRepositoryTable(QStringLiteral("dbObject"))) {
+            QString name = QString::fromUtf16(column.Name);
+            if (leftOut.contains(name) || name.startsWith(QStringLiteral("Creation")) || name.startsWith(QStringLiteral("LastChange"))
+                || !Extra.chance(12))
+                continue;
+            // "Release" is a reserved word in MariaDB, whose repositories name the column "ReleaseData".
+            if (MariaDb && name == QStringLiteral("Release"))
+                name = QStringLiteral("ReleaseData");
+            const bool none = name == QStringLiteral("NamePosition") && Extra.chance(40);
+            kfgQueryExec(query, QStringLiteral("UPDATE dbObject SET %1=:V WHERE ObjectID=:ID").arg(name),
+                         {{QStringLiteral("V"), none ? QVariant() : extraValue(column)}, {QStringLiteral("ID"), pObject->cObjectID}});
+        }
+        for (const char* column : {"ColorLaneHead", "BorderColor", "BorderStyle", "FontColor", "FontName"}) {
+            if (!Extra.chance(25))
+                continue;
+            const QLatin1String name(column);
+            QVariant value = Extra.chance(30) ? QVariant() : QVariant(Extra.below(0xFFFFFF));
+            if (name == QLatin1String("BorderStyle"))
+                value = Extra.below(4);
+            else if (name == QLatin1String("FontName"))
+                value = Extra.chance(50) ? QStringLiteral("") : QStringLiteral("Courier New");
+            kfgQueryExec(query, QStringLiteral("UPDATE dbObjectOcc SET %1=:V WHERE ObjectOccID=:ID").arg(name),
+                         {{QStringLiteral("V"), value}, {QStringLiteral("ID"), pObject->cObjectOccID}});
+        }
+    }
+
+    void decorateEvery(const comTCxn* pConnector)
+    {
+        AdoQuery* query = &w.window.Services.qryMain;
+        if (Extra.chance(40))
+            kfgQueryExec(query, QStringLiteral("UPDATE dbConnector SET FreeValue02=:V WHERE ConnectorID=:ID"),
+                         {{QStringLiteral("V"), double(Extra.below(1000000)) / 10000.0}, {QStringLiteral("ID"), pConnector->cConnectorID}});
+        if (Extra.chance(20))
+            kfgQueryExec(query, QStringLiteral("UPDATE dbConnector SET Identifier=:V WHERE ConnectorID=:ID"),
+                         {{QStringLiteral("V"), Extra.chance(50) ? QStringLiteral("") : QStringLiteral(" ")},
+                          {QStringLiteral("ID"), pConnector->cConnectorID}});
+    }
+
     // Values of their own in the object's row, its occurrence's row and the control.
     void decorate(comTObj* pObject)
     {
+        decorateEvery(pObject);
         AdoQuery* query = &w.window.Services.qryMain;
         const QStringList texts = {QStringLiteral("Identifier"), QStringLiteral("FullName"), QStringLiteral("Example"),
                                    QStringLiteral("Author"), QStringLiteral("Link1Title"), QStringLiteral("FreeText01"),
@@ -341,6 +420,7 @@ struct pdRun
 
     void decorate(comTCxn* pConnector)
     {
+        decorateEvery(pConnector);
         AdoQuery* query = &w.window.Services.qryMain;
         if (Random.chance(50))
             kfgQueryExec(query,

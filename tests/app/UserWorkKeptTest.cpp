@@ -9,18 +9,12 @@
 
 #include "editor/FormEditConnector.h"
 #include "support/ModalSupport.h"
+#include "support/QtPrintTo.h"
 
 #include <QPlainTextEdit>
 #include <QToolButton>
 
 #include <functional>
-#include <ostream>
-
-// Texts readable in a failure.
-static void PrintTo(const QString& pText, std::ostream* pOut)
-{
-    *pOut << '"' << pText.toStdString() << '"';
-}
 
 namespace modelopentest {
 namespace {

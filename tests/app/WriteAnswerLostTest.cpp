@@ -276,7 +276,7 @@ std::vector<lostCommand> lostCommands()
 {
     std::vector<lostCommand> commands;
 
-    lostCommand save = lostNamed("a save", "UPDATE kfgStaging STRAIGHT_JOIN dbObjectOcc");
+    lostCommand save = lostNamed("a save", "UPDATE dbObjectOcc FORCE INDEX");
     save.Prepare = [](lockWaitWorld& w) {
         // Every object moved: the save writes its rows as a set (the statement the write's case
         // loses), however few rows a save after an open writes.

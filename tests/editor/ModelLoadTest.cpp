@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -95,6 +96,97 @@ TEST_F(ModelLoad, ControlsBandsHeaderAndConnectorsComeFromTheRows)
     EXPECT_EQ(Status.last(), QStringLiteral("  10 objetos en este modelo"));
     EXPECT_EQ(client().Loader.ExplorerHistory, QStringList{QStringLiteral("M1")});
     EXPECT_EQ(client().Loader.ExplorerHistoryPos, 0);
+}
+
+// Every object takes its band's next number, whatever z-order its row holds: the rows' values
+// only order the objects within a band, then PositionX, then PositionY. The rows that hold
+// another value than their number (or none) are marked for the next save, and only those: a model
+// saved by this program holds the numbers already, and its first save writes none of them.
+TEST_F(ModelLoad, ZOrdersAreTheBandsNumbersAndOnlyRowsHoldingOthersAreMarked)
+{
+    struct zoObject
+    {
+        const char* Occ;
+        int Type, X, Y, Width, Height, Lane;
+        // The row's ZOrder; kZNull stores NULL.
+        int Stored;
+    };
+    constexpr int kZNull = -77777;
+    struct zoCase
+    {
+        const char* Name;
+        std::vector<zoObject> Objects;
+        // "occ:z" in the window's order, and the occurrences marked.
+        QStringList Order;
+        QStringList Marked;
+    };
+    const zoCase cases[] = {
+        {"stored inside the band, distinct",
+         {{"ZLANE1", 146, 64, 64, 1088, 224, 32, 450},
+          {"ZLANE2", 146, 64, 288, 1088, 224, 32, 460},
+          {"ZTASK1", 190, 256, 96, 160, 80, 0, 3005},
+          {"ZTASK2", 190, 496, 96, 160, 80, 0, 3010},
+          {"ZTASK3", 190, 736, 96, 160, 80, 0, 3020}},
+         {"ZLANE1:401", "ZLANE2:402", "ZTASK1:3001", "ZTASK2:3002", "ZTASK3:3003"},
+         {"ZLANE1", "ZLANE2", "ZTASK1", "ZTASK2", "ZTASK3"}},
+        {"stored equal to the numbers",
+         {{"ZPOOL", 145, 48, 48, 1120, 448, 32, 101},
+          {"ZLANE1", 146, 80, 48, 1088, 224, 32, 401},
+          {"ZLANE2", 146, 80, 272, 1088, 224, 32, 402},
+          {"ZTITLE", 82, 48, 528, 320, 48, 0, 1001},
+          {"ZTASK1", 190, 256, 96, 160, 80, 0, 3001},
+          {"ZTASK2", 190, 496, 96, 160, 80, 0, 3002}},
+         {"ZPOOL:101", "ZLANE1:401", "ZLANE2:402", "ZTITLE:1001", "ZTASK1:3001", "ZTASK2:3002"},
+         {}},
+        {"stored NULL",
+         {{"ZTASK1", 190, 496, 96, 160, 80, 0, 3002}, {"ZTASK2", 190, 256, 96, 160, 80, 0, kZNull}},
+         {"ZTASK2:3001", "ZTASK1:3002"},
+         {"ZTASK2"}},
+        {"ties decided by PositionX, then PositionY",
+         {{"ZTASK1", 190, 400, 96, 160, 80, 0, 3001},
+          {"ZTASK2", 190, 96, 304, 160, 80, 0, 3001},
+          {"ZTASK3", 190, 96, 96, 160, 80, 0, 3001}},
+         {"ZTASK3:3001", "ZTASK2:3002", "ZTASK1:3003"},
+         {"ZTASK2", "ZTASK1"}},
+        {"stored in another band's range",
+         {{"ZLANE1", 146, 64, 64, 1088, 224, 32, 3001}, {"ZTASK1", 190, 256, 96, 160, 80, 0, 401}},
+         {"ZLANE1:401", "ZTASK1:3001"},
+         {"ZLANE1", "ZTASK1"}},
+    };
+    int n = 0;
+    for (const zoCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString model = QStringLiteral("MZ%1").arg(++n);
+        ASSERT_TRUE(kfgInsertModel(client().query(), model, QStringLiteral("G1"), QStringLiteral("0"), QString::fromUtf8(c.Name),
+                                   150, 1, QString(), QStringLiteral("ana"), QStringLiteral("pc")));
+        for (const zoObject& o : c.Objects) {
+            const QString occ = model + QLatin1String(o.Occ);
+            World.object(QStringLiteral("O") + occ, o.Type, QLatin1String(o.Occ));
+            World.occurrence(occ, QStringLiteral("O") + occ, o.X, o.Y, o.Width, o.Height, o.Type, o.Lane,
+                             o.Stored == kZNull ? 0 : o.Stored, model);
+            if (o.Stored == kZNull)
+                World.exec(QStringLiteral("UPDATE dbObjectOcc SET ZOrder=NULL WHERE ObjectOccID='%1'").arg(occ));
+        }
+        TfrmModel* window = client().load(model);
+        ASSERT_NE(window, nullptr);
+        QStringList order, marked;
+        for (comTObj* object : window->cObjects()) {
+            if (!object->cObjectOccID.startsWith(model))
+                continue;  // the model's header
+            const QString occ = object->cObjectOccID.mid(model.size());
+            order << occ + u':' + QString::number(object->cZOrder);
+            if (object->cPositionChanged)
+                marked << occ;
+        }
+        EXPECT_EQ(order.join(u' ').toStdString(), c.Order.join(u' ').toStdString());
+        marked.sort();
+        QStringList expected = c.Marked;
+        expected.sort();
+        EXPECT_EQ(marked.join(u' ').toStdString(), expected.join(u' ').toStdString());
+        EXPECT_FALSE(window->Changed);
+        client().Services->pModelWindow = nullptr;
+        client().Window.reset();
+    }
 }
 
 // The reach of the objects the window's summary gives the main window's commands (how far right

@@ -68,11 +68,15 @@ TEST(TeamServerRights, AMemberGrantedTheReadmesRightsSavesChangedRowsDeletesAGro
     AdoQuery first(&member.Connection);
     AdoQuery second(&member.Connection);
 
-    // The model's save writes its changed rows through a staging table of the session.
+    // A save of many rows writes them through a staging table of the session (fewer go in one
+    // UPDATE): the model's row among rows no key of which is there.
+    QList<QVariantList> rows{{QStringLiteral("Compras"), QStringLiteral("MB1")}};
+    for (int i = 0; i < kfgBatchUpdateRowsInOne; ++i)
+        rows.append({QStringLiteral("Nadie"), QStringLiteral("MX%1").arg(i)});
     int written = -1;
     try {
         written = kfgBatchUpdateByKey(&first, QStringLiteral("dbModel"), QStringLiteral("ModelID"),
-                                      {{QStringLiteral("Name"), ftString}}, {{QStringLiteral("Compras"), QStringLiteral("MB1")}});
+                                      {{QStringLiteral("Name"), ftString}}, rows);
     } catch (const std::exception& error) {
         ADD_FAILURE() << "the save's write was refused: " << error.what();
     }

@@ -108,8 +108,10 @@ TEST_P(EditorCockpit, RefusedSaveChangesNothing)
         world.messages.texts.clear();
         customise(world, pEditor, {QStringLiteral("ckbBpmnTaskService"), QStringLiteral("ckbBpmnTaskSend")}, &changed);
         ASSERT_EQ(world.messages.texts.size(), 1);
-        EXPECT_TRUE(world.messages.texts[0].contains(QStringLiteral("removal refused")))
+        // Why, in the user's words: the database's rule refused it (its own words are logged).
+        EXPECT_TRUE(world.messages.texts[0].contains(QStringLiteral("un registro no cumple una regla de la base de datos")))
             << world.messages.texts[0].toStdString();
+        EXPECT_FALSE(world.messages.texts[0].contains(QStringLiteral("removal refused"))) << world.messages.texts[0].toStdString();
     }));
     EXPECT_FALSE(changed);
     EXPECT_EQ(world.rows(snapshot), before);

@@ -258,15 +258,15 @@ int compareTwins(QSqlDatabase pDatabase, const QString& pTable, const QString& p
 // MariaDB: a batch of updates by key writes every kind of value as the row's own
 // UPDATE ... WHERE key = :p0 writes it (the key matched as the server matches it, ignoring case),
 // across batches, and counts the rows it matched; a refused row leaves every row as it was.
-TEST(BatchUpdateByKey, EachRowIsWrittenAsItsOwnUpdateWritesIt)
+void batchTwinUpdates(vimotest::DbBackendConnection& db, int rows, bool pThroughATable)
 {
-    vimotest::DbBackendConnection db(DbBackend::MariaDB);
-    ASSERT_TRUE(db.problem().isEmpty()) << db.problem().toStdString();
+    SCOPED_TRACE(rows);
     AdoQuery query(&db.connection());
+    query.SetSQL(QStringLiteral("DROP TABLE IF EXISTS dbTwin"));
+    query.ExecSQL();
     query.SetSQL(QStringLiteral("CREATE TABLE dbTwin (K VARCHAR(40) NOT NULL, T VARCHAR(250), M MEDIUMTEXT, I INTEGER, "
                                 "L BIGINT, D DOUBLE, C DECIMAL(19,4), B LONGBLOB, W DATETIME, KEY IX_dbTwin_K (K))"));
     query.ExecSQL();
-    const int rows = kfgBatchRows + 120;
     QList<kfgBatchColumn> columns;
     for (const char* name : {"T", "M", "I", "L", "D", "C", "B", "W"})
         columns.append({QString::fromLatin1(name)});
@@ -306,7 +306,15 @@ TEST(BatchUpdateByKey, EachRowIsWrittenAsItsOwnUpdateWritesIt)
         batch.append(rowOf(i, "b"));
     // A key no row has matches nothing.
     batch.append(rowOf(9999, "z"));
+    const auto tablesMade = [&] {
+        QSqlQuery status(db.connection().database());
+        return status.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_create_temporary_table'")) && status.next()
+                   ? status.value(1).toLongLong()
+                   : -1;
+    };
+    const qlonglong made = tablesMade();
     EXPECT_EQ(kfgBatchUpdateByKey(&query, QStringLiteral("dbTwin"), QStringLiteral("K"), columns, batch), rows);
+    EXPECT_EQ(tablesMade() > made, pThroughATable);
 
     QSqlQuery read(db.connection().database());
     const QString shown = QStringLiteral("CONCAT_WS('|', IFNULL(HEX(%1.T), 'null'), HEX(%1.M), IFNULL(%1.I, 'null'), %1.L, "
@@ -335,6 +343,16 @@ TEST(BatchUpdateByKey, EachRowIsWrittenAsItsOwnUpdateWritesIt)
     EXPECT_THROW(kfgBatchUpdateByKey(&query, QStringLiteral("dbTwin; DROP TABLE dbTwin"), QStringLiteral("K"), columns, batch),
                  AdoError);
     EXPECT_THROW(kfgBatchUpdateByKey(&query, QStringLiteral("dbTwin"), QStringLiteral("K"), columns, {{1, 2}}), AdoError);
+}
+
+TEST(BatchUpdateByKey, EachRowIsWrittenAsItsOwnUpdateWritesIt)
+{
+    vimotest::DbBackendConnection db(DbBackend::MariaDB);
+    ASSERT_TRUE(db.problem().isEmpty()) << db.problem().toStdString();
+    // Many rows, through a session table; a set one statement holds (the key no row has among
+    // them), in one UPDATE.
+    for (const int rows : {kfgBatchRows + 120, kfgBatchUpdateRowsInOne - 1})
+        batchTwinUpdates(db, rows, rows > kfgBatchUpdateRowsInOne);
 }
 
 // On either engine a batch of updates by key writes each row as its own UPDATE ... WHERE key = ?

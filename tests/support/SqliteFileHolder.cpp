@@ -9,7 +9,7 @@ namespace {
 // Holds the lock until its standard input closes.
 const char* const kHolderScript = R"(import sqlite3, sys
 connection = sqlite3.connect(sys.argv[1], isolation_level=None)
-connection.execute('BEGIN EXCLUSIVE')
+connection.execute('BEGIN ' + sys.argv[2])
 print('held', flush=True)
 sys.stdin.read()
 connection.execute('ROLLBACK')
@@ -17,9 +17,10 @@ connection.execute('ROLLBACK')
 
 }  // namespace
 
-SqliteFileHolder::SqliteFileHolder(const QString& pFile)
+SqliteFileHolder::SqliteFileHolder(const QString& pFile, Lock pLock)
 {
-    mProcess.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kHolderScript), pFile});
+    const QString begin = pLock == Lock::Writer ? QStringLiteral("IMMEDIATE") : QStringLiteral("EXCLUSIVE");
+    mProcess.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kHolderScript), pFile, begin});
     if (!mProcess.waitForStarted(10000)) {
         mProblem = QStringLiteral("python3 did not start: ") + mProcess.errorString();
         return;
