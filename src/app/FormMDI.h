@@ -300,6 +300,8 @@ public:
     // when he declined or it could not be made (after saying why, with nothing left made).
     bool FServerRepositoryOffer();
     bool FQueriesAttach();
+    // The attach's read saw the row the read check reads (it asks in the same statement).
+    bool ReadRightSeen = false;
     bool FCheckReadRight();
     bool FCheckWriteRight();
     bool FCurrentUserSet();

@@ -237,7 +237,7 @@ int TfrmMDI::FDropDecide(QTreeWidgetItem* pSource, QTreeWidgetItem* pTarget)
             || !methodology.cModDataSinceLevelOne(sourceType))
             return 0;
         saveOpenModel();
-        return frmMerge->cPrepareMoveToGroup(sourceId, targetId) ? 21 : 0;
+        return frmMerge->cPrepareMoveToGroup(sourceId, targetId, targetProject) ? 21 : 0;
     }
     // A model under another model of the same project.
     if (targetProject != sourceProject)
@@ -254,8 +254,10 @@ int TfrmMDI::FDropDecide(QTreeWidgetItem* pSource, QTreeWidgetItem* pTarget)
     if (!methodology.cModObjAllowed(targetType, objectType))
         return 0;
     saveOpenModel();
-    return frmMerge->cPrepareMoveToParent(sourceId, dragDropIdAt(pTarget, 1), objectType, objectId, targetId) ? 22
-                                                                                                               : 0;
+    return frmMerge->cPrepareMoveToParent(sourceId, dragDropIdAt(pTarget, 1), objectType, objectId, targetId,
+                                          targetProject)
+               ? 22
+               : 0;
 }
 
 bool TfrmMDI::treProcessExplorerDragOver(QObject* pSource, int pX, int pY, int pState)

@@ -40,6 +40,7 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -90,6 +91,27 @@ int startupServerTableCount(AdoConnection& pConnection)
     } catch (const std::exception& error) {
         kfgLogError(QStringLiteral("Server tables: ") + QString::fromUtf8(error.what()));
         return -1;
+    }
+}
+
+// Tables, views included, of the server database the connection reaches, and whether the
+// repository's projects' table is among them, in one read (a far server's start costs a round trip
+// a read); -1 tables when they cannot be counted.
+std::pair<int, bool> startupServerTablesSeen(AdoConnection& pConnection)
+{
+    try {
+        AdoQuery query(&pConnection);
+        query.SetSQL(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(LOWER(TABLE_NAME) = 'dbdatabase'), 0) FROM"
+                                    " information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"));
+        query.Open();
+        const std::pair<int, bool> seen = query.RecordCount() == 1
+                                              ? std::pair{query.Fields(0)->AsInteger(), query.Fields(1)->AsInteger() > 0}
+                                              : std::pair{-1, false};
+        query.Close();
+        return seen;
+    } catch (const std::exception& error) {
+        kfgLogError(QStringLiteral("Server tables: ") + QString::fromUtf8(error.what()));
+        return {-1, false};
     }
 }
 
@@ -306,8 +328,10 @@ bool TfrmMDI::FServerRepositoryOffer()
         return true;
     const QString database = connection.DatabaseName();
     const QString server = connection.Server();
-    const int tables = startupServerTableCount(connection);
+    const auto [tables, repository] = startupServerTablesSeen(connection);
     if (tables > 0) {
+        if (repository)
+            return true;
         // Tables, and none of them the repository's: the read below would only say that the
         // network or the server changed.
         const QStringList other = startupServerOtherTables(connection);
@@ -393,10 +417,21 @@ bool TfrmMDI::FQueriesAttach()
         }
         // The nine share the one connection: one read of the projects' table proves it and the
         // repository for all of them. A read of each cost a far server nine times its round trips
-        // at every start and reconnection.
+        // at every start and reconnection. The start's read check asks in the same read whether
+        // its row is there; where that part is refused, the projects' table alone proves the
+        // attach and the read check tells its own refusal.
         AdoQuery* proof = &Services.qryMain;
-        proof->SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbDatabase"));
-        proof->Open();
+        ReadRightSeen = false;
+        try {
+            proof->SetSQL(QStringLiteral("SELECT COUNT(*), (SELECT COUNT(*) FROM dbDimensionType WHERE DimensionType = 10)"
+                                         " FROM dbDatabase"));
+            proof->Open();
+            ReadRightSeen = proof->RecordCount() > 0 && proof->Fields(1)->AsInteger() > 0;
+        } catch (const std::exception&) {
+            proof->Close();
+            proof->SetSQL(QStringLiteral("SELECT COUNT(*) FROM dbDatabase"));
+            proof->Open();
+        }
         proof->Close();
         return true;
     } catch (const std::exception& error) {
@@ -407,6 +442,11 @@ bool TfrmMDI::FQueriesAttach()
 
 bool TfrmMDI::FCheckReadRight()
 {
+    // Seen by the attach's read a moment ago.
+    if (ReadRightSeen) {
+        ReadRightSeen = false;
+        return true;
+    }
     bool ok = false;
     try {
         AdoQuery* query = &Services.qryMain;
@@ -430,13 +470,9 @@ bool TfrmMDI::FCheckWriteRight()
     try {
         AdoQuery* query = &Services.qryMain;
         query->Close();
-        query->SetSQL(QStringLiteral("SELECT Description FROM dbDimensionType WHERE DimensionType=:DimensionType"));
-        query->ParamByName(QStringLiteral("DimensionType"))->SetValue(10);
-        query->Open();
-        const QVariant description = query->RecordCount() > 0 ? query->Fields(0)->Value() : QVariant();
-        query->Close();
-        query->SetSQL(QStringLiteral("UPDATE dbDimensionType SET Description=:Description WHERE DimensionType=:DimensionType"));
-        query->ParamByName(QStringLiteral("Description"))->SetValue(description);
+        // The row's description written back as it stands, without reading it first: a far
+        // server costs a round trip a statement.
+        query->SetSQL(QStringLiteral("UPDATE dbDimensionType SET Description=Description WHERE DimensionType=:DimensionType"));
         query->ParamByName(QStringLiteral("DimensionType"))->SetValue(10);
         query->ExecSQL();
         ok = query->RowsAffected() == 1;
@@ -583,7 +619,8 @@ bool TfrmMDI::FStartupRun()
             staPanels[4]->repaint();
             said = true;
         };
-        const bool updated = step("cDatabase_Update", [&database] { return database.cDatabase_Update(); });
+        // Nothing changed the repository since its open, whose version check stands.
+        const bool updated = step("cDatabase_Update", [&database] { return database.cDatabase_Update(true); });
         database.OnIndexProgress = nullptr;
         // The indexes are made: the line no longer says they are being made while the login
         // dialog waits.

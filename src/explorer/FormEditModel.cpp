@@ -3,6 +3,8 @@
 #include "explorer/FormEditGroup.h"
 #include "methodology/kClassMethodology.h"
 #include "platform/AdoError.h"
+#include "platform/AdoField.h"
+#include "platform/AdoQuery.h"
 #include "repository/kModelLock.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgCommandStop.h"
@@ -154,42 +156,63 @@ bool TfrmEditModel::FRecordInsert()
     bool written = false;
     AdoError refusal{QString()};
     try {
-        const QString project = kfgSelectFound(Query, QStringLiteral("DatabaseID"), QStringLiteral("dbGroup"),
-                                               QStringLiteral("GroupID = :GroupID"), {{QStringLiteral("GroupID"), GroupID}});
-        gone = project.isEmpty();
-        written
-            = !gone
-              && kfgRunSerialised(
-                  Query, kfgProjectImportWriters(project), QStringLiteral("dbObject"),
-                  [&] {
-                      if (!kfgRecordFound(Query, QStringLiteral("dbGroup"), QStringLiteral("GroupID = :GroupID"),
-                                          {{QStringLiteral("GroupID"), GroupID}})) {
-                          gone = true;
-                          return false;
-                      }
-                      DatabaseID = project;
-                      StoredName = kfgGetUniqueName(Query,
-                                                    QStringLiteral("SELECT Name FROM dbModel WHERE GroupID IN (SELECT GroupID"
-                                                                   " FROM dbGroup WHERE DatabaseID = :DatabaseID) AND"
-                                                                   " ModelType = :ModelType"),
-                                                    typed,
-                                                    {{QStringLiteral("DatabaseID"), DatabaseID},
-                                                     {QStringLiteral("ModelType"), ModelType}});
-                      if (!kfgInsertModel(Query, ModelID, GroupID, QString(), StoredName, ModelType, 1, StoredDescription,
-                                          UserName, MachineName))
-                          return false;
-                      if (UseTemplates && UseTemplates() && CopyTemplate) {
-                          QString templateId;
-                          if (kfgFindModelByTypeInGroup(Query, DatabaseID, QStringLiteral("_Templates"), ModelType,
-                                                        templateId)
-                              && !kfgIsGroupName(Query, GroupID, QStringLiteral("_Templates")))
-                              CopyTemplate(DatabaseID, templateId, ModelID);
-                      }
-                      // A statement given up in its wait fails the rest of the command: nothing of
-                      // it is committed.
-                      return !kfgCommandGivenUp();
-                  },
-                  nullptr, AdoConnection::WriterWork::Unsaid, nullptr, &refusal);
+        // The explorer's project of the group names the lock (a group never changes its project);
+        // the row read under it says whether it was the group's, else the command runs again
+        // under the row's. Only where the explorer names none is it read first.
+        QString project = DatabaseID != QStringLiteral("0") ? DatabaseID : QString();
+        if (project.isEmpty()) {
+            project = kfgSelectFound(Query, QStringLiteral("DatabaseID"), QStringLiteral("dbGroup"),
+                                     QStringLiteral("GroupID = :GroupID"), {{QStringLiteral("GroupID"), GroupID}});
+            gone = project.isEmpty();
+        }
+        for (int attempt = 0; attempt < 2 && !gone && !written; ++attempt) {
+            QString seen;
+            written = kfgRunSerialised(
+                Query, kfgProjectImportWriters(project), QStringLiteral("dbObject"),
+                [&] {
+                    // The group under the lock and the names its project's models of the type
+                    // hold, in one read: a far server costs a round trip a read.
+                    kfgQueryOpenFound(Query,
+                                      QStringLiteral("SELECT 0, DatabaseID FROM dbGroup WHERE GroupID = :GroupID"
+                                                     " UNION ALL SELECT 1, Name FROM dbModel WHERE GroupID IN (SELECT"
+                                                     " GroupID FROM dbGroup WHERE DatabaseID = :DatabaseID) AND"
+                                                     " ModelType = :ModelType"),
+                                      {{QStringLiteral("GroupID"), GroupID},
+                                       {QStringLiteral("DatabaseID"), project},
+                                       {QStringLiteral("ModelType"), ModelType}});
+                    const QList<QList<QStringList>> parts = kfgReadParts(Query, 2);
+                    const bool found = !parts[0].isEmpty();
+                    if (found)
+                        seen = parts[0].front().value(0);
+                    QStringList taken;
+                    for (const QStringList& row : parts[1])
+                        taken << row.value(0);
+                    if (!found) {
+                        gone = true;
+                        return false;
+                    }
+                    if (seen != project)
+                        return false;
+                    DatabaseID = project;
+                    StoredName = kfgUniqueNameAmong(taken, typed);
+                    if (!kfgInsertModel(Query, ModelID, GroupID, QString(), StoredName, ModelType, 1, StoredDescription,
+                                        UserName, MachineName))
+                        return false;
+                    if (UseTemplates && UseTemplates() && CopyTemplate) {
+                        QString templateId;
+                        if (kfgFindModelByTypeInGroup(Query, DatabaseID, QStringLiteral("_Templates"), ModelType, templateId)
+                            && !kfgIsGroupName(Query, GroupID, QStringLiteral("_Templates")))
+                            CopyTemplate(DatabaseID, templateId, ModelID);
+                    }
+                    // A statement given up in its wait fails the rest of the command: nothing of
+                    // it is committed.
+                    return !kfgCommandGivenUp();
+                },
+                nullptr, AdoConnection::WriterWork::Unsaid, nullptr, &refusal);
+            if (written || gone || seen.isEmpty() || seen == project || !refusal.message().isEmpty())
+                break;
+            project = seen;
+        }
     } catch (const AdoError& error) {
         refusal = error;
     }

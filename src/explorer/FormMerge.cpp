@@ -4,6 +4,7 @@
 #include "files/kClassProjectCopy.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
+#include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "repository/kfgRecords.h"
 #include "util/kMessageWindows.h"
@@ -232,18 +233,22 @@ bool TfrmMerge::cPrepareCopyModel(const QString& pModelId, const QString& pTarge
     return true;
 }
 
-bool TfrmMerge::cPrepareMoveToGroup(const QString& pModelId, const QString& pTargetGroupId)
+bool TfrmMerge::cPrepareMoveToGroup(const QString& pModelId, const QString& pTargetGroupId,
+                                    const QString& pTargetProjectId)
 {
     cMergeMode = 21;
     cModelID = pModelId;
     cTargetGroupID = pTargetGroupId;
+    cTargetProjectID = pTargetProjectId;
     return true;
 }
 
 bool TfrmMerge::cPrepareMoveToParent(const QString& pModelId, const QString& pTargetGroupId, int pObjectType,
-                                     const QString& pParentObjectId, const QString& pTargetModelId)
+                                     const QString& pParentObjectId, const QString& pTargetModelId,
+                                     const QString& pTargetProjectId)
 {
     cMergeMode = 22;
+    cTargetProjectID = pTargetProjectId;
     cModelID = pModelId;
     cTargetGroupID = pTargetGroupId;
     cObjectType = pObjectType;
@@ -392,29 +397,42 @@ bool TfrmMerge::FExecute()
         }
     } else if (cMergeMode == 21 || cMergeMode == 22) {
         mergeProgress(barSource, 1.0);
-        // A group never changes its project: read before the move's transaction, whose first
-        // read must come after the project's import lock.
-        const QString project = kfgSelectString(query, QStringLiteral("DatabaseID"), QStringLiteral("dbGroup"),
+        // A group never changes its project: the explorer's names the import lock, and the
+        // check under it reads the group's own; a group of another project than the explorer said
+        // runs the move again under that one's lock. Only without the explorer's is it read
+        // before the transaction, whose first read must come after the lock.
+        QString project = !cTargetProjectID.isEmpty() && cTargetProjectID != QStringLiteral("0")
+                              ? cTargetProjectID
+                              : kfgSelectString(query, QStringLiteral("DatabaseID"), QStringLiteral("dbGroup"),
                                                 QStringLiteral("GroupID = :GroupID"),
                                                 {{QStringLiteral("GroupID"), cTargetGroupID}});
         AdoError refusal{QString()};
-        ok = kfgRunInTransaction(query, [&] {
-            // A deletion of the target group or of its project holds the project's import lock
-            // until it has committed: the move waits for it and then finds its target gone, or
-            // the deletion waits for the move and takes the moved models with the group.
-            if (!project.isEmpty() && query->Connection()->Driver() != AdoDriver::SQLite)
-                query->Connection()->cSerialiseWriters(kfgProjectImportWriters(project), QStringLiteral("dbObject"));
-            if (cMergeMode == 21)
-                return FMoveToGroup(query, barTarget, cTargetGroupID, cModelID) && !kfgCommandGivenUp();
-            QString parent = kfgGetModelIDParent(query, cModelID);
-            if (parent.size() <= 2)
-                parent = cModelID;
-            const int occType = kfgGetObjOccTypeInModel(query, parent, cParentObjectID);
-            // A statement given up in its wait fails the rest of the command: nothing of it is
-            // committed.
-            return FMoveToParent(query, barTarget, occType, cParentObjectID, cTargetGroupID, cTargetModelID, cModelID)
-                   && !kfgCommandGivenUp();
-        }, &refusal);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            FLockedProject = project;
+            FSeenProject.clear();
+            LastErrorText.clear();
+            ok = kfgRunInTransaction(query, [&] {
+                // A deletion of the target group or of its project holds the project's import lock
+                // until it has committed: the move waits for it and then finds its target gone, or
+                // the deletion waits for the move and takes the moved models with the group.
+                if (!project.isEmpty() && query->Connection()->Driver() != AdoDriver::SQLite)
+                    query->Connection()->cSerialiseWriters(kfgProjectImportWriters(project), QStringLiteral("dbObject"));
+                if (cMergeMode == 21)
+                    return FMoveToGroup(query, barTarget, cTargetGroupID, cModelID) && !kfgCommandGivenUp();
+                QString parent = kfgGetModelIDParent(query, cModelID);
+                if (parent.size() <= 2)
+                    parent = cModelID;
+                const int occType = kfgGetObjOccTypeInModel(query, parent, cParentObjectID);
+                // A statement given up in its wait fails the rest of the command: nothing of it is
+                // committed.
+                return FMoveToParent(query, barTarget, occType, cParentObjectID, cTargetGroupID, cTargetModelID, cModelID)
+                       && !kfgCommandGivenUp();
+            }, &refusal);
+            if (ok || FSeenProject.isEmpty() || FSeenProject == project || !refusal.message().isEmpty())
+                break;
+            project = FSeenProject;
+        }
+        FLockedProject.clear();
         if (!ok) {
             // What stopped the move in the user's words: a refusal, or the command given up, tells
             // its reason whatever the failed steps made of it.
@@ -440,24 +458,42 @@ bool TfrmMerge::FExecute()
     return ok;
 }
 
-bool TfrmMerge::FCheckSameProject(AdoQuery* pQuery, const QString& pGroupId, const QString& pModelId)
+bool TfrmMerge::FCheckSameProject(AdoQuery* pQuery, const QString& pGroupId, const QString& pModelId, QStringList* pGroups,
+                                  QStringList* pModels)
 {
-    // Only reads that answered say that a row is gone: one that fails raises its refusal, which
-    // the move's transaction tells.
-    const QString groupProject = kfgSelectFound(pQuery, QStringLiteral("DatabaseID"), QStringLiteral("dbGroup"),
-                                                QStringLiteral("GroupID = :GroupID"), {{QStringLiteral("GroupID"), pGroupId}});
-    const QString modelProject = kfgSelectFound(pQuery, QStringLiteral("dbGroup.DatabaseID"), QStringLiteral("dbGroup, dbModel"),
-                                                QStringLiteral("dbModel.ModelID = :ModelID AND dbModel.GroupID = dbGroup.GroupID"),
-                                                {{QStringLiteral("ModelID"), pModelId}});
+    // Only a read that answered says that a row is gone: one that fails raises its refusal, which
+    // the move's transaction tells. The group's project, the model's and the model's children in
+    // one read, each part's first row as its own read took it: a far server costs a round trip a
+    // read.
+    kfgQueryOpenFound(pQuery,
+                      QStringLiteral("SELECT 0, DatabaseID, NULL FROM dbGroup WHERE GroupID = :GroupID"
+                                     " UNION ALL SELECT 1, dbGroup.DatabaseID, NULL FROM dbGroup, dbModel"
+                                     " WHERE dbModel.ModelID = :ModelID AND dbModel.GroupID = dbGroup.GroupID"
+                                     " UNION ALL SELECT 2, GroupID, ModelID FROM dbModel WHERE ModelIDParent = :ModelIDParent"),
+                      {{QStringLiteral("GroupID"), pGroupId},
+                       {QStringLiteral("ModelID"), pModelId},
+                       {QStringLiteral("ModelIDParent"), pModelId}});
+    const QList<QList<QStringList>> parts = kfgReadParts(pQuery, 3);
+    const QString groupProject = parts[0].isEmpty() ? QString() : parts[0].front().value(0);
+    const QString modelProject = parts[1].isEmpty() ? QString() : parts[1].front().value(0);
+    QList<QPair<QString, QString>> children;
+    for (const QStringList& child : parts[2])
+        children.append({child.value(0), child.value(1)});
     if (groupProject.isEmpty() || modelProject.isEmpty()) {
         LastErrorText = QStringLiteral("El modelo o el grupo de destino ya no existe: otro usuario lo borró");
         return false;
     }
+    // The group stands in another project than the one whose lock the move holds: the move runs
+    // again under that one's.
+    FSeenProject = groupProject;
+    if (!FLockedProject.isEmpty() && groupProject != FLockedProject)
+        return false;
     // A model moved into another project would leave its objects behind in the old one.
     if (groupProject != modelProject) {
         LastErrorText = QStringLiteral("el grupo de destino pertenece a otro proyecto");
         return false;
     }
+    kfgGetSubModelsBelow(pQuery, children, pGroups, pModels);
     return true;
 }
 
@@ -466,12 +502,10 @@ bool TfrmMerge::FMoveToGroup(AdoQuery* pQuery, QProgressBar* pBar, const QString
 {
     if (pBar != nullptr)
         pBar->setValue(pBar->minimum());
-    if (!FCheckSameProject(pQuery, pTargetGroupId, pModelId))
-        return false;
     QStringList models{pModelId};
     QStringList groups;
-    mergeProgress(pBar, 0.15);
-    kfgGetSubModels(pQuery, pModelId, &groups, &models);
+    if (!FCheckSameProject(pQuery, pTargetGroupId, pModelId, &groups, &models))
+        return false;
     mergeProgress(pBar, 0.35);
     kSqlParams params = kfgInConditionParams(models, QStringLiteral("m"));
     params.append({QStringLiteral("GroupID"), pTargetGroupId});
@@ -491,17 +525,15 @@ bool TfrmMerge::FMoveToParent(AdoQuery* pQuery, QProgressBar* pBar, int pOccType
 {
     if (pBar != nullptr)
         pBar->setValue(pBar->minimum());
-    if (!FCheckSameProject(pQuery, pTargetGroupId, pModelId)
+    QStringList models{pModelId};
+    QStringList groups;
+    if (!FCheckSameProject(pQuery, pTargetGroupId, pModelId, &groups, &models)
         || !kfgRecordFound(pQuery, QStringLiteral("dbModel"), QStringLiteral("ModelID = :ModelID"),
                            {{QStringLiteral("ModelID"), pTargetModelId}})) {
         if (LastErrorText.isEmpty())
             LastErrorText = QStringLiteral("El modelo de destino ya no existe: otro usuario lo borró");
         return false;
     }
-    QStringList models{pModelId};
-    QStringList groups;
-    mergeProgress(pBar, 0.15);
-    kfgGetSubModels(pQuery, pModelId, &groups, &models);
     mergeProgress(pBar, 0.35);
     // Hanging a model under itself or one of its sub-models would cut the subtree off the tree.
     if (models.contains(pTargetModelId)) {

@@ -32,10 +32,14 @@ public:
     bool cPrepareCopyProject(const QString& pProjectId, const QString& pTargetProjectId);
     bool cPrepareCopyGroup(const QString& pGroupId, const QString& pTargetProjectId);
     bool cPrepareCopyModel(const QString& pModelId, const QString& pTargetProjectId);
-    bool cPrepareMoveToGroup(const QString& pModelId, const QString& pTargetGroupId);
+    // A move's pTargetProjectId is the explorer's project of the target group, which names the
+    // lock the move takes (read from the group's row where it is empty).
+    bool cPrepareMoveToGroup(const QString& pModelId, const QString& pTargetGroupId,
+                             const QString& pTargetProjectId = QString());
     // The object type travels with the request and plays no part in the move.
     bool cPrepareMoveToParent(const QString& pModelId, const QString& pTargetGroupId, int pObjectType,
-                              const QString& pParentObjectId, const QString& pTargetModelId);
+                              const QString& pParentObjectId, const QString& pTargetModelId,
+                              const QString& pTargetProjectId = QString());
 
     // Colours from the skin's dialog colour set.
     void cApplySkin(const kSkinColors& pColors);
@@ -61,6 +65,9 @@ public:
     bool cResult = false;
     // Why the last run failed; empty after a success.
     QString LastErrorText;
+    // A move's project whose lock it holds, and the target group's project its check read.
+    QString FLockedProject;
+    QString FSeenProject;
     // The temporary backup of the last copy (removed when the copy ends).
     QString LastTemporaryFile;
 
@@ -109,7 +116,10 @@ private:
     void FSetTexts();
     // Whether the target group and the model are there, in one project (LastErrorText says why
     // not); a read that fails raises its AdoError.
-    bool FCheckSameProject(AdoQuery* pQuery, const QString& pGroupId, const QString& pModelId);
+    // Whether the target group and the model stand in one project; the models below the model and
+    // their groups are appended to the lists (read in the same statement).
+    bool FCheckSameProject(AdoQuery* pQuery, const QString& pGroupId, const QString& pModelId, QStringList* pGroups,
+                           QStringList* pModels);
 
     bool mRunning = false;
 };

@@ -10,6 +10,7 @@
 #include "platform/AdoTransaction.h"
 #include "platform/TDateTime.h"
 #include "repository/kModelLock.h"
+#include "repository/kfgRecords.h"
 #include "security/kClassUserWorking.h"
 #include "util/kMessageWindows.h"
 #include "util/kfgControls.h"
@@ -210,42 +211,46 @@ bool TfrmProjectTree::cBuildTreeInitial(bool pAllProjects)
     pTree->clear();
     bool ok = true;
     try {
-        // A statement over every project, or over those of the user's views now; pJoin joins the
-        // views' condition to it.
+        // The projects and their first groups in one read (a far server costs a round trip a
+        // read), over every project or over those of the user's views now: each part's rows as its
+        // own read gave them, the first column naming the part.
         const QString now = ptDateText(QDateTime::currentDateTime());
-        const auto openOverProjects = [&](const QString& pSql, const QString& pJoin) {
+        const auto overProjects = [&](const QString& pJoin, const char* pSuffix) {
             if (pAllProjects)
-                ptOpen(pQuery, pSql);
-            else
-                ptOpen(pQuery,
-                       pSql + pJoin
-                           + QStringLiteral("DatabaseID IN (SELECT DISTINCT DatabaseID FROM dbUserDatabase"
-                                            " WHERE UserID=:UserID AND DateSince<=:DateSince AND DateUntil>=:DateUntil)"),
-                       {{"UserID", UserID}, {"DateSince", now}, {"DateUntil", now}});
+                return QString();
+            const QString suffix = QLatin1String(pSuffix);
+            return pJoin
+                   + QStringLiteral("DatabaseID IN (SELECT DISTINCT DatabaseID FROM dbUserDatabase WHERE UserID=:UserID%1"
+                                    " AND DateSince<=:DateSince%1 AND DateUntil>=:DateUntil%1)")
+                         .arg(suffix);
         };
-        openOverProjects(QStringLiteral("SELECT DatabaseID, Name FROM dbDatabase"), QStringLiteral(" WHERE "));
-        int count = pQuery->RecordCount();
+        const QString sql = QStringLiteral("SELECT 0, DatabaseID, Name, NULL FROM dbDatabase") + overProjects(QStringLiteral(" WHERE "), "")
+                            + QStringLiteral(" UNION ALL SELECT 1, DatabaseID, GroupID, Name FROM dbGroup WHERE GroupLevel=1")
+                            + overProjects(QStringLiteral(" AND "), "G");
+        if (pAllProjects)
+            ptOpen(pQuery, sql);
+        else
+            ptOpen(pQuery, sql,
+                   {{"UserID", UserID}, {"DateSince", now}, {"DateUntil", now}, {"UserIDG", UserID}, {"DateSinceG", now},
+                    {"DateUntilG", now}});
+        const QList<QList<QStringList>> parts = kfgReadParts(pQuery, 2);
+        const QList<QStringList>& projectRows = parts[0];
+        QHash<QString, std::vector<std::pair<QString, QString>>> groupsOf;
+        for (const QStringList& group : parts[1])
+            groupsOf[group.value(0)].emplace_back(group.value(1), group.value(2));
+        int count = int(projectRows.size());
         if (count > MaxProjects) {
             kfgShowPlainMessage(QStringLiteral("Excessive quantity of projects - Limit is ") + QString::number(MaxProjects));
             count = MaxProjects;
         }
         std::vector<QTreeWidgetItem*> projects;
         projects.reserve(static_cast<size_t>(std::max(count, 0)));
-        pQuery->First();
-        for (int i = 0; i < count && !pQuery->Eof(); ++i) {
-            QTreeWidgetItem* node = kfgExplorerNodeAdd(pTree, nullptr, 0, pQuery->Fields(0)->AsString(),
-                                                       pQuery->Fields(1)->AsString());
+        for (int i = 0; i < count; ++i) {
+            QTreeWidgetItem* node = kfgExplorerNodeAdd(pTree, nullptr, 0, projectRows[i].value(0), projectRows[i].value(1));
             if (!node)
                 throw AdoError(QStringLiteral("Could not create a project tree node"));
             projects.push_back(node);
-            pQuery->Next();
         }
-        // The first groups of every project in one read, as FAddGroups reads one project's: a
-        // read a project cost a far server its round trips for each at every start.
-        openOverProjects(QStringLiteral("SELECT DatabaseID, GroupID, Name FROM dbGroup WHERE GroupLevel=1"), QStringLiteral(" AND "));
-        QHash<QString, std::vector<std::pair<QString, QString>>> groupsOf;
-        for (pQuery->First(); !pQuery->Eof(); pQuery->Next())
-            groupsOf[pQuery->Fields(0)->AsString()].emplace_back(pQuery->Fields(1)->AsString(), pQuery->Fields(2)->AsString());
         for (QTreeWidgetItem* project : projects)
             GroupCount += ptPlaceGroups(pTree, project, groupsOf.value(kfgTreeNodeID(project)));
         pTree->sortItems(0, Qt::AscendingOrder);

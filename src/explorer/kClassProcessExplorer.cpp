@@ -145,7 +145,14 @@ bool kClassProcessExplorer::FFillPosition(QTreeWidgetItem* pNode, int pTreeLevel
         projectNode = projectNode->parent();
     }
     ProjectID = FGetNodeID(projectNode);
-    if (!kfgGetRepositoryID(Query, ProjectID, RepositoryID)) {
+    // A model's node asks the project's objects repository and the model's type in one read: a
+    // far server costs every click a round trip a read. A project without the group is left to
+    // the look-up that makes it.
+    int modelType = 0;
+    const bool both = pTreeLevel >= 2 && FReadRepositoryAndType(ProjectID, FGetNodeID(pNode), modelType);
+    if (pTreeLevel >= 2 && !both && AdoConnection::cCommandGivenUp())
+        return false;
+    if (!both && !kfgGetRepositoryID(Query, ProjectID, RepositoryID)) {
         // A read the user gave up in its wait says nothing of the repository: nothing is gone,
         // and the tree is not read again from a server he stopped waiting for.
         if (AdoConnection::cCommandGivenUp())
@@ -176,7 +183,7 @@ bool kClassProcessExplorer::FFillPosition(QTreeWidgetItem* pNode, int pTreeLevel
     }
     GroupID = FGetNodeID(groupNode);
     ModelID = FGetNodeID(pNode);
-    ModelType = kfgGetModelType(Query, ModelID);
+    ModelType = both ? modelType : kfgGetModelType(Query, ModelID);
     if (ModelType == 0 && AdoConnection::cCommandGivenUp())
         return false;
     if (ModelType == 0) {
@@ -195,6 +202,35 @@ bool kClassProcessExplorer::FFillPosition(QTreeWidgetItem* pNode, int pTreeLevel
     if (BackgroundPanel)
         BackgroundPanel->setVisible(true);
     return true;
+}
+
+bool kClassProcessExplorer::FReadRepositoryAndType(const QString& pProjectID, const QString& pModelID, int& pModelType)
+{
+    pModelType = 0;
+    try {
+        // Each part's first row, as its own look-up took it; a missing model's type is 0. The
+        // values are bound in the conditions only, where the server takes the statement as it runs.
+        if (!kfgQueryOpen(Query,
+                          QStringLiteral("SELECT 0, GroupID FROM dbGroup WHERE DatabaseID=:DatabaseID AND Name=:RepositoryName"
+                                         " UNION ALL SELECT 1, ModelType FROM dbModel WHERE ModelID=:ModelID"),
+                          {{QStringLiteral("DatabaseID"), pProjectID},
+                           {QStringLiteral("RepositoryName"), QStringLiteral("VIMO_Objects_Repository")},
+                           {QStringLiteral("ModelID"), pModelID}}))
+            return false;
+        const QList<QList<QStringList>> parts = kfgReadParts(Query, 2);
+        const QString repository = parts[0].isEmpty() ? QString() : parts[0].front().value(0);
+        pModelType = parts[1].isEmpty() ? 0 : parts[1].front().value(0).toInt();
+        if (repository.isEmpty()) {
+            pModelType = 0;
+            return false;
+        }
+        RepositoryID = repository;
+        return true;
+    } catch (const std::exception& error) {
+        kfgLogError(QString::fromUtf8(error.what()));
+    }
+    pModelType = 0;
+    return false;
 }
 
 bool kClassProcessExplorer::FModelGone(const QString& pModelID)

@@ -163,6 +163,9 @@ private:
 
     void FCollapseObjectsPanel();
     bool FFillPosition(QTreeWidgetItem* pNode, int pTreeLevel);
+    // The project's objects-repository group (into RepositoryID) and the model's type in one
+    // read; false where the read failed or found no group.
+    bool FReadRepositoryAndType(const QString& pProjectID, const QString& pModelID, int& pModelType);
     void FForgetRemovedNode();
     QMetaObject::Connection FResetWatch;
     QMetaObject::Connection FRemoveWatch;

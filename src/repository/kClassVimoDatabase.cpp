@@ -298,6 +298,7 @@ bool kClassVimoDatabase::cSetConnection(AdoConnection* pConnection, AdoQuery* pQ
 bool kClassVimoDatabase::cOpenDatabase(int pDbKind, QString& pStatus)
 {
     DbKind = pDbKind;
+    VersionCheckedAtOpen = false;
     if (!AdoNative.cOpenConnection(pConnection, pDbKind, pStatus)) {
         DbDialect = -1;
         DbLocation = -1;
@@ -322,8 +323,10 @@ bool kClassVimoDatabase::cOpenDatabase(int pDbKind, QString& pStatus)
     default: DbLocation = -1; break;
     }
     FSetDefaultLocation(DbLocation);
-    if (FRecordCount(QStringLiteral("dbUser")) > 0)
+    if (FRecordCount(QStringLiteral("dbUser")) > 0) {
         FCheckSchemaLevel();
+        VersionCheckedAtOpen = true;
+    }
     ServerName = AdoNative.Server;
     return true;
 }

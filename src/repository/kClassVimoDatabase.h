@@ -294,7 +294,9 @@ public:
     // Runs the check and the upgrade steps that UpdateAction asks for. True when the repository is
     // current afterwards. False, after a message to the user, for an unknown or newer level and
     // for a step that failed (the repository then keeps the record of its last complete level).
-    bool cDatabase_Update();
+    // With pCheckedAtOpen the caller says that nothing changed the repository since cOpenDatabase:
+    // the check that the open ran (VersionCheckedAtOpen) stands, and is not read again.
+    bool cDatabase_Update(bool pCheckedAtOpen = false);
     bool FIndexCreate(const kTableIndex& pIndex);
 
     bool FProgramVersion_Set();
@@ -333,6 +335,8 @@ public:
     int RecordLevel = -1;
     // 10 nothing to do, 20 upgrade from 4.90, 30 from 4.80, 40 from 4.7x, 99 newer, -1 unknown.
     int UpdateAction = -1;
+    // Whether the last cOpenDatabase ran the check (a repository with users).
+    bool VersionCheckedAtOpen = false;
     // The first schema change that failed in the last upgrade step ("statement: reason"), else empty.
     QString UpgradeFailure;
     // The text of the last message cDatabase_Update showed, else empty.

@@ -176,11 +176,14 @@ bool kClassVimoDatabase::cDatabaseVersion_Check()
     }
 }
 
-bool kClassVimoDatabase::cDatabase_Update()
+bool kClassVimoDatabase::cDatabase_Update(bool pCheckedAtOpen)
 {
     try {
         UpdateMessage.clear();
-        cDatabaseVersion_Check();
+        // The same probes and record a moment after the open's: on a far server two round trips.
+        if (!pCheckedAtOpen || !VersionCheckedAtOpen)
+            cDatabaseVersion_Check();
+        VersionCheckedAtOpen = false;
         if (UpdateAction == eDbLevelCurrent) {
             cPlannerStatistics_Remove();
             cIndexes_Ensure();

@@ -75,6 +75,13 @@ bool kfgRecordFound(AdoQuery* pQuery, const QString& pTable, const QString& pCon
 QString kfgSelectFound(AdoQuery* pQuery, const QString& pColumn, const QString& pTable, const QString& pCondition,
                        const kSqlParams& pParams = {});
 int kfgCountFound(AdoQuery* pQuery, const QString& pTable, const QString& pCondition, const kSqlParams& pParams = {});
+// Opens the statement, raising its AdoError where it fails (as the three above).
+void kfgQueryOpenFound(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams = {});
+// The rows of the open result of a UNION ALL whose first column numbers the part each row comes
+// from (0 to pParts - 1): for each part its rows in the order read, each row the other columns as
+// text. Several reads in one statement, which a far server answers in one round trip. The result
+// is closed.
+QList<QList<QStringList>> kfgReadParts(AdoQuery* pQuery, int pParts);
 
 // True when the probe statement runs on the connection. With pReconnect a failed probe closes
 // the connection and opens it again, whatever state it reports, and probes once more; not while
@@ -186,6 +193,10 @@ QString kfgGetModelIDParent(AdoQuery* pQuery, const QString& pModelId);
 // Appends the models below the start model (breadth of each level first) and their groups to
 // the lists, never twice; a model already listed is not descended into.
 void kfgGetSubModels(AdoQuery* pQuery, const QString& pModelId, QStringList* pGroupIds, QStringList* pModelIds);
+// The same, from the start model's children already read (their group and model ids, in the order
+// read): only the levels below them are read.
+void kfgGetSubModelsBelow(AdoQuery* pQuery, const QList<QPair<QString, QString>>& pChildren, QStringList* pGroupIds,
+                          QStringList* pModelIds);
 // Deletes the models with their object and connector occurrences and clears every reference to
 // them, in one transaction; false (nothing changed) when a step fails.
 bool kfgDeleteModels(AdoQuery* pQuery, const QStringList& pModelIds);
@@ -330,6 +341,8 @@ bool kfgCanDeleteObjOcc(const kObjOccDeleteFacts& pFacts, const QString& pObject
 // base before " #" followed by " #01", " #02", ... the first that is free.
 QString kfgGetUniqueName(AdoQuery* pQuery, const QString& pNamesSql, const QString& pName,
                          const kSqlParams& pParams = {});
+// The same over names already read.
+QString kfgUniqueNameAmong(const QStringList& pTaken, const QString& pName);
 // The model's project id, "0" when none.
 QString kfgGetDatabaseID(AdoQuery* pQuery, const QString& pModelId);
 // The project's "VIMO_Objects_Repository" group, created when missing; false with "0", also for

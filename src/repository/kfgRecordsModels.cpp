@@ -104,7 +104,7 @@ void kfgGetSubModels(AdoQuery* pQuery, const QString& pModelId, QStringList* pGr
 {
     if (pQuery == nullptr || pGroupIds == nullptr || pModelIds == nullptr)
         return;
-    QStringList descend;
+    QList<QPair<QString, QString>> children;
     try {
         if (!kfgQueryOpen(pQuery,
                           QStringLiteral("SELECT GroupID, ModelID  FROM dbModel  WHERE ModelIDParent=:ModelIDParent"),
@@ -113,19 +113,29 @@ void kfgGetSubModels(AdoQuery* pQuery, const QString& pModelId, QStringList* pGr
         const int count = pQuery->RecordCount();
         pQuery->First();
         for (int row = 0; row < count; ++row) {
-            const QString groupId = readText(pQuery, 0);
-            const QString childId = readText(pQuery, 1);
+            children.append({readText(pQuery, 0), readText(pQuery, 1)});
             pQuery->Next();
-            if (childId.isEmpty())
-                continue;
-            if (!pGroupIds->contains(groupId))
-                pGroupIds->append(groupId);
-            if (!pModelIds->contains(childId)) {
-                pModelIds->append(childId);
-                descend.append(childId);
-            }
         }
     } catch (...) {
+    }
+    kfgGetSubModelsBelow(pQuery, children, pGroupIds, pModelIds);
+}
+
+void kfgGetSubModelsBelow(AdoQuery* pQuery, const QList<QPair<QString, QString>>& pChildren, QStringList* pGroupIds,
+                          QStringList* pModelIds)
+{
+    if (pQuery == nullptr || pGroupIds == nullptr || pModelIds == nullptr)
+        return;
+    QStringList descend;
+    for (const auto& [groupId, childId] : pChildren) {
+        if (childId.isEmpty())
+            continue;
+        if (!pGroupIds->contains(groupId))
+            pGroupIds->append(groupId);
+        if (!pModelIds->contains(childId)) {
+            pModelIds->append(childId);
+            descend.append(childId);
+        }
     }
     for (const QString& child : descend)
         kfgGetSubModels(pQuery, child, pGroupIds, pModelIds);

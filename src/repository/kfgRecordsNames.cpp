@@ -15,19 +15,27 @@ using namespace krecords;
 
 QString kfgGetUniqueName(AdoQuery* pQuery, const QString& pNamesSql, const QString& pName, const kSqlParams& pParams)
 {
-    QString result = pName;
-    QSet<QString> takenKeys;
+    QStringList taken;
     try {
         if (!kfgQueryOpen(pQuery, pNamesSql, pParams))
-            return result;
+            return pName;
         const int count = pQuery->RecordCount();
         pQuery->First();
         for (int row = 0; row < count; ++row) {
-            takenKeys.insert(kfgGetTextKey(readText(pQuery, 0)));
+            taken << readText(pQuery, 0);
             pQuery->Next();
         }
     } catch (...) {
     }
+    return kfgUniqueNameAmong(taken, pName);
+}
+
+QString kfgUniqueNameAmong(const QStringList& pTaken, const QString& pName)
+{
+    QString result = pName;
+    QSet<QString> takenKeys;
+    for (const QString& name : pTaken)
+        takenKeys.insert(kfgGetTextKey(name));
     // The base is always cut from the proposed name, never from the last candidate.
     const QString base = kfgTextBeforeSepOrAll(pName, QStringLiteral(" #"));
     for (int counter = 1; takenKeys.contains(kfgGetTextKey(result)); ++counter)

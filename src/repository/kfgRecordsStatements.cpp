@@ -2,11 +2,14 @@
 
 #include "platform/AdoConnection.h"
 #include "platform/AdoError.h"
+#include "platform/AdoField.h"
 #include "platform/AdoQuery.h"
 #include "platform/AdoTransaction.h"
 #include "repository/kClassAdoParam.h"
 #include "repository/kRecordsShared.h"
 #include "util/kfgText.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -198,6 +201,28 @@ void openOrRaise(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParam
 }
 
 }  // namespace
+
+void kfgQueryOpenFound(AdoQuery* pQuery, const QString& pSql, const kSqlParams& pParams)
+{
+    openOrRaise(pQuery, pSql, pParams);
+}
+
+QList<QList<QStringList>> kfgReadParts(AdoQuery* pQuery, int pParts)
+{
+    QList<QList<QStringList>> parts(std::max(pParts, 0));
+    const int columns = pQuery->FieldCount();
+    for (pQuery->First(); !pQuery->Eof(); pQuery->Next()) {
+        const int part = pQuery->Fields(0)->AsInteger();
+        if (part < 0 || part >= pParts)
+            continue;
+        QStringList row;
+        for (int column = 1; column < columns; ++column)
+            row << pQuery->Fields(column)->AsString();
+        parts[part].append(row);
+    }
+    pQuery->Close();
+    return parts;
+}
 
 bool kfgRecordFound(AdoQuery* pQuery, const QString& pTable, const QString& pCondition, const kSqlParams& pParams)
 {

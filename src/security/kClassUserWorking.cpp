@@ -30,6 +30,32 @@ QString FDateText(TDateTime pValue)
     return TDateTimeToQDateTime(pValue).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
+// On a server the rows take the server's clock (NOW()) in the statement that writes them: asked
+// apart, it cost a far server a round trip each time.
+bool FOnServer(const AdoQuery* pQuery)
+{
+    return pQuery != nullptr && pQuery->Connection() != nullptr && pQuery->Connection()->Driver() == AdoDriver::MariaDB;
+}
+
+// An insert of pColumns into pTable whose pDates columns take the moment of the write: on a server
+// its NOW() (the statement's one moment, in the statement's own round trip), on a local file the
+// program's clock, bound. The other columns are bound by their names afterwards.
+void FSetInsertAtNow(kClassAdoParam& pParam, AdoQuery* pQuery, const QString& pTable, const QStringList& pColumns,
+                     const QStringList& pDates)
+{
+    const bool server = FOnServer(pQuery);
+    QStringList values;
+    for (const QString& column : pColumns)
+        values << (server && pDates.contains(column) ? QStringLiteral("NOW()") : QLatin1Char(':') + column);
+    pParam.cSetSQL_Generic(QStringLiteral("INSERT INTO ") + pTable + QStringLiteral(" (") + pColumns.join(u',')
+                           + QStringLiteral(") VALUES (") + values.join(u',') + QLatin1Char(')'));
+    if (server)
+        return;
+    const TDateTime now = kClassUserWorking::cDatabaseNow(pQuery);
+    for (const QString& date : pDates)
+        pParam.cSetParamDateTime(date, now);
+}
+
 }  // namespace
 
 TDateTime kClassUserWorking::cDatabaseNow(AdoQuery* pQuery)
@@ -59,20 +85,16 @@ bool kClassUserWorking::cUserWorking_Start(AdoQuery* pQuery, const QString& pUse
             return false;
         const QString computer = FOrNotDefined(pComputerName);
         const QString hardware = FOrNotDefined(pHardwareID);
-        const TDateTime now = cDatabaseNow(pQuery);
 
         kClassAdoParam param(pQuery);
-        const int userField = param.cFieldAdd(QStringLiteral("UserID"));
-        const int startField = param.cFieldAdd(QStringLiteral("DateStart"));
-        const int lastField = param.cFieldAdd(QStringLiteral("DateLast"));
-        const int computerField = param.cFieldAdd(QStringLiteral("ClientComputer"));
-        const int hardwareField = param.cFieldAdd(QStringLiteral("ClientHID"));
-        param.cSetSQL_Insert(kTableWorking);
-        param.cSetParamString(userField, pUserID, true);
-        param.cSetParamDateTime(startField, now);
-        param.cSetParamDateTime(lastField, now);
-        param.cSetParamString(computerField, computer, true);
-        param.cSetParamString(hardwareField, hardware, true);
+        // Both dates hold the one moment.
+        FSetInsertAtNow(param, pQuery, kTableWorking,
+                        {QStringLiteral("UserID"), QStringLiteral("DateStart"), QStringLiteral("DateLast"),
+                         QStringLiteral("ClientComputer"), QStringLiteral("ClientHID")},
+                        {QStringLiteral("DateStart"), QStringLiteral("DateLast")});
+        param.cSetParamString(QStringLiteral("UserID"), pUserID, true);
+        param.cSetParamString(QStringLiteral("ClientComputer"), computer, true);
+        param.cSetParamString(QStringLiteral("ClientHID"), hardware, true);
         if (!param.cExec()) {
             kfgLogWarning(QStringLiteral("System could not insert a record on dbUserWorking\r\n") + param.cGetLastError());
             return false;
@@ -196,14 +218,18 @@ bool kClassUserWorking::cTimeoutSweep(AdoQuery* pQuery)
     try {
         if (pQuery == nullptr)
             throw std::runtime_error("no query");
-        const TDateTime now = cDatabaseNow(pQuery);
+        // On a server the server's clock comes with the rows.
+        const bool onServer = FOnServer(pQuery);
+        const TDateTime clientNow = onServer ? TDateTime() : cDatabaseNow(pQuery);
         kClassAdoParam param(pQuery);
-        param.cSetSQL_Generic(QStringLiteral("SELECT DateLast, UserID FROM dbUserWorking"));
+        param.cSetSQL_Generic(onServer ? QStringLiteral("SELECT DateLast, UserID, NOW() FROM dbUserWorking")
+                                       : QStringLiteral("SELECT DateLast, UserID FROM dbUserWorking"));
         if (!param.cOpen())
             throw std::runtime_error(param.cGetLastError().toStdString());
         const int count = param.cQuantRecords();
         if (count <= 0)
             return true;
+        const TDateTime now = onServer ? pQuery->Fields(2)->AsDateTime() : clientNow;
         const int visit = std::min(count, SweepMaxRows);
         std::vector<std::pair<QString, TDateTime>> stale;
         for (int row = 0; row < visit; ++row) {
@@ -233,20 +259,16 @@ bool kClassUserWorking::cUserAction_WriteLog(AdoQuery* pQuery, const QString& pU
             return false;
         const QString title = pTitle.left(250);
         const QString actionId = QStringLiteral("A") + kfgNewGUID();
-        const TDateTime now = cDatabaseNow(pQuery);
 
         kClassAdoParam param(pQuery);
-        const int idField = param.cFieldAdd(QStringLiteral("ActionID"));
-        const int dateField = param.cFieldAdd(QStringLiteral("ActionDate"));
-        const int userField = param.cFieldAdd(QStringLiteral("ActionUser"));
-        const int titleField = param.cFieldAdd(QStringLiteral("ActionTitle"));
-        const int descriptionField = param.cFieldAdd(QStringLiteral("Description"));
-        param.cSetSQL_Insert(kTableLog);
-        param.cSetParamString(idField, actionId, true);
-        param.cSetParamDateTime(dateField, now);
-        param.cSetParamString(userField, pUserID, true);
-        param.cSetParamString(titleField, title, true);
-        param.cSetParamString(descriptionField, pDescription, true);
+        FSetInsertAtNow(param, pQuery, kTableLog,
+                        {QStringLiteral("ActionID"), QStringLiteral("ActionDate"), QStringLiteral("ActionUser"),
+                         QStringLiteral("ActionTitle"), QStringLiteral("Description")},
+                        {QStringLiteral("ActionDate")});
+        param.cSetParamString(QStringLiteral("ActionID"), actionId, true);
+        param.cSetParamString(QStringLiteral("ActionUser"), pUserID, true);
+        param.cSetParamString(QStringLiteral("ActionTitle"), title, true);
+        param.cSetParamString(QStringLiteral("Description"), pDescription, true);
         if (!param.cExec()) {
             kfgLogWarning(QStringLiteral("Cannot insert record on cUserAction_WriteLog\r\n") + param.cGetLastError());
             return false;

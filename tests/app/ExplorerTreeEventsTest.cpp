@@ -536,6 +536,39 @@ TEST(ExplorerTreeEvents, AnObjectsRepositoryThatCannotBeMadeRefreshesOnce)
     EXPECT_FALSE(world.window.ExplorerServices.ProcessExplorer.NodeSelected);
 }
 
+// A model's click reads its project's objects repository and its type together; a project that
+// lost the group gets it again from the look-up that makes it, and the model's type still comes.
+TEST(ExplorerTreeEvents, AModelsClickMakesItsProjectsMissingObjectsRepositoryAndReadsItsType)
+{
+    EventsWorld world;
+    QSqlDatabase database = world.window.Services.pConnection->database();
+    const auto repositories = [&database] {
+        QSqlQuery query(database);
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT GroupID FROM dbGroup WHERE DatabaseID='P1' AND Name='VIMO_Objects_Repository'")));
+        QStringList ids;
+        while (query.next())
+            ids << query.value(0).toString();
+        return ids;
+    };
+    kClassProcessExplorer& explorer = world.window.ExplorerServices.ProcessExplorer;
+    world.group->setExpanded(true);
+    for (const bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "group lost" : "group there");
+        if (lost) {
+            ASSERT_TRUE(QSqlQuery(database).exec(QStringLiteral("DELETE FROM dbGroup WHERE Name='VIMO_Objects_Repository'")));
+            world.click(world.onText(world.project));
+        }
+        world.click(world.onText(world.single));
+        ASSERT_EQ(world.current(), world.single);
+        const QStringList made = repositories();
+        ASSERT_EQ(made.size(), 1);
+        EXPECT_EQ(explorer.RepositoryID, made.front());
+        EXPECT_EQ(explorer.ModelID, QStringLiteral("M9"));
+        EXPECT_EQ(explorer.ModelType, 150);
+        EXPECT_EQ(explorer.LevelCode, 1);
+    }
+}
+
 // ---- the popup's commands, one level after another ----
 
 namespace {

@@ -697,4 +697,32 @@ TEST(MergeDialogMariaDB, CopiedModelArrivesRowByRow)
     EXPECT_EQ(world->snapshot(), before);
 }
 
+// The explorer names the target group's project, whose lock the move takes; where it named
+// another one (its tree behind the repository), the move runs under the group's own project and
+// is the same move. On a server the lock is a real one.
+TEST(MergeDialogBothEngines, AMoveWhoseExplorerNamedAnotherProjectMovesUnderTheGroupsOwn)
+{
+    for (const MergeDb engine : {MergeDb::SQLite, MergeDb::MariaDB}) {
+        SCOPED_TRACE(engine == MergeDb::SQLite ? "SQLite" : "MariaDB");
+        std::unique_ptr<MergeWorld> world;
+        try {
+            world = std::make_unique<MergeWorld>(engine);
+        } catch (const std::exception& error) {
+            FAIL() << error.what();
+        }
+        auto* dialog = new TfrmMerge(&world->window);
+        frmMerge = dialog;
+        const QString groupOf = QStringLiteral("SELECT GroupID FROM dbModel WHERE ModelID = :M");
+        for (const QString& named : {world->Ids.Alpha, world->Ids.Beta}) {
+            const QString target = named == world->Ids.Alpha ? world->Ids.Stock : world->Ids.Sales;
+            dialog->cPrepareMoveToGroup(world->Ids.Main, target, named);
+            ASSERT_TRUE(mergeRun(*dialog, dialog->btnYes)) << dialog->LastErrorText.toStdString()
+                                                           << world->Messages.join(u'\n').toStdString();
+            for (const QString& model : {world->Ids.Main, world->Ids.Detail, world->Ids.Sub})
+                EXPECT_EQ(world->text(groupOf, {{QStringLiteral("M"), model}}), target);
+        }
+        EXPECT_TRUE(world->Messages.isEmpty()) << world->Messages.join(u'\n').toStdString();
+    }
+}
+
 }  // namespace

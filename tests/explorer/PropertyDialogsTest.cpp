@@ -147,6 +147,31 @@ TEST(PropertyDialogs, ModelCreatedWithItsTypeAndOpened)
     EXPECT_EQ(world.other->child(0)->text(0), QStringLiteral("Alta de pedido #01"));
 }
 
+// The explorer's project of the group names the new model's lock and the names it must not take;
+// where the group's row stands in another project (the tree behind the repository), that one's
+// names count, as a read of the row before the command gave them.
+TEST(PropertyDialogs, ModelCreatedInAGroupOfAnotherProjectThanTheTreeSaysTakesThatProjectsNames)
+{
+    DialogWorld world;
+    world.exec(QStringLiteral("UPDATE dbGroup SET DatabaseID='DQ' WHERE GroupID='GB'"));
+    world.select(world.other);
+    world.onModal<TfrmEditModel>([&](TfrmEditModel* pDialog) {
+        const auto codes = pDialog->ModelTypeCodes;
+        const auto it = std::find(codes.begin(), codes.end(), 150);
+        ASSERT_NE(it, codes.end());
+        DialogWorld::type(pDialog->edtName, QStringLiteral("Alta de pedido"));
+        pDialog->cboType->setCurrentIndex(static_cast<int>(it - codes.begin()));
+        QTest::keyClick(pDialog->edtName, Qt::Key_F2);
+        // A model not written keeps the dialog open.
+        EXPECT_FALSE(pDialog->isVisible());
+        if (pDialog->isVisible())
+            pDialog->reject();
+    });
+    world.commands.actModelOneCreateExecute();
+    EXPECT_EQ(world.field(QStringLiteral("SELECT Name FROM dbModel WHERE GroupID='GB'")), QStringLiteral("Alta de pedido"));
+    EXPECT_EQ(world.opened.size(), 1);
+}
+
 TEST(PropertyDialogs, ModelWithoutTypeOrShortNameIsRefused)
 {
     DialogWorld world;
