@@ -196,11 +196,12 @@ void TfrmWriterWait::cEnded(bool pTold)
     // he is told that it did not go on, once it has returned. A command whose work went through as
     // he clicked says so itself (kfgCommandToldDone, its result shown), and comes here told; the
     // window cannot see the rows, so a command that is done and says nothing is told cancelled.
-    if (isVisible() && Cancelled && CancelClicked && !LeaveChosen && !pTold && !AdoConnection::cEnding()) {
+    if (isVisible() && Cancelled && CancelClicked && !LeaveChosen && !pTold && !WorkDone && !AdoConnection::cEnding()) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), [] { kfgWriterWaitTellCancelled(); }, Qt::QueuedConnection);
     }
     CancelClicked = false;
     LeaveChosen = false;
+    WorkDone = false;
     hide();
     Standing.reset();
     PingSilent = false;
@@ -371,6 +372,10 @@ void kfgInstallWriterWaitWindow(QWidget* pParent)
          [] {
              if (TfrmWriterWait* window = writerWaitWindow().data())
                  window->Cancelled = false;
+         },
+         [] {
+             if (TfrmWriterWait* window = writerWaitWindow().data(); window && window->isVisible())
+                 window->WorkDone = true;
          }});
 }
 

@@ -65,6 +65,9 @@ public:
     bool LeaveChosen = false;
     // A statement of the command waits in the window now.
     bool StatementWaits = false;
+    // The command's work went through while the window showed (kfgCommandToldDone): a Cancelar
+    // after it gives up only what it still reads, and the command is told by its result.
+    bool WorkDone = false;
 
 private:
     void FShowServer();

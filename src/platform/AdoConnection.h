@@ -265,6 +265,7 @@ public:
     static bool cCommandGivenUp();
     static bool cCommandCancelClicked();
     static void cEndCommandWait(bool pByABox = false);
+    static void cCommandWorkDone();
     // While one stands, the command goes on through a window's loop of its own that asks nothing
     // of the user (a run's progress window): that loop's idle moments do not end its wait; a box
     // still does.

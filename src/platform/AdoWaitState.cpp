@@ -132,6 +132,12 @@ void AdoConnection::cEndCommandWait(bool pByABox)
         adoCommandWaits().End(pByABox);
 }
 
+void AdoConnection::cCommandWorkDone()
+{
+    if (adoCommandWaits().WorkDone)
+        adoCommandWaits().WorkDone();
+}
+
 AdoConnection::CommandGoesOn::CommandGoesOn()
 {
     ++adoCommandsGoingOn();

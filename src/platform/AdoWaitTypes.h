@@ -35,6 +35,9 @@ struct AdoCommandWaits
     // pByABox: a box takes the wait's place, and tells the user how the command ended.
     std::function<void(bool pByABox)> End;
     std::function<void()> Resume;
+    // The command's work went through: a give-up of what it still reads after it (its result
+    // shown) is no longer the command's, which is told by that result, not as cancelled.
+    std::function<void()> WorkDone;
 };
 
 // How a statement of a command may end once the user gave the command up (AdoConnection::LetGo).

@@ -65,4 +65,6 @@ void kfgCommandToldDone()
 {
     if (AdoConnection::cCommandGivenUp())
         AdoConnection::cEndCommandWait(true);
+    else
+        AdoConnection::cCommandWorkDone();
 }

@@ -38,5 +38,6 @@ QString kfgCommandStopBox(const std::exception& pError);
 QString kfgErrorText(const std::exception& pError);
 // The command's writing went through although the user clicked Cancelar in its wait after its last
 // statement had gone: it is told done (its dialog closes, its result shows), and the box of a
-// command given up does not follow.
+// command given up does not follow; said before a Cancelar, a give-up of what the command still
+// reads for its result (the explorer's node of a moved model) is not told as the command's.
 void kfgCommandToldDone();

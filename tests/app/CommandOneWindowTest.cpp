@@ -40,6 +40,8 @@ struct oneWindowCase
     const char* DoneBox = nullptr;
     // It reads from a snapshot on a connection of its own.
     bool Snapshot = false;
+    // When Cancelar is clicked after the window showed: inside the command's work.
+    int ClickMs = 2500;
 };
 
 // What a command that writes a file made: the hand's Kept of its last run.
@@ -58,6 +60,8 @@ std::vector<oneWindowCase> oneWindowCases()
     cases.push_back({"move of a model to another group", givenUpMoveContent, givenUpMovePrepare, givenUpMoveModel,
                      [](lockWaitWorld& w) { return w.read(QStringLiteral("SELECT GroupID FROM dbModel WHERE ModelID = 'M2'")); },
                      [](const QString&, const QString& a) { return a == QStringLiteral("G2"); }});
+    // Its reads are a round trip each: written by 2.5 s on the slow server, given up before.
+    cases.back().ClickMs = 1200;
     cases.push_back({"Word document of a model", givenUpContent,
                      [](lockWaitWorld& w) {
                          oneWindowMade().clear();
@@ -231,7 +235,7 @@ TEST(CommandOneWindow, CancelarGivesTheCommandUpInItsOneWindowWithoutWaitingForT
         const QString before = c.Rows(world);
         std::atomic<bool> answersAgain{false};
         std::thread relayBack;
-        const givenUpRun run = oneWindowRunCommand(world, c, 2500, [&] {
+        const givenUpRun run = oneWindowRunCommand(world, c, c.ClickMs, [&] {
             if (!c.Snapshot)
                 return;
             world.relay->stall(true);
@@ -255,9 +259,44 @@ TEST(CommandOneWindow, CancelarGivesTheCommandUpInItsOneWindowWithoutWaitingForT
         EXPECT_EQ(run.Windows, 1) << boxes.toStdString();
         ASSERT_EQ(world.Boxes.size(), 1) << boxes.toStdString();
         EXPECT_TRUE(givenUpTold(world.Boxes.front())) << boxes.toStdString();
-        EXPECT_EQ(c.Rows(world), before) << "the command given up made something";
+        EXPECT_EQ(c.Rows(world), before) << "the command given up made something: " << boxes.toStdString();
         EXPECT_TRUE(world.ana().services().pConnection->cConnected());
     }
+}
+
+// A model's move given up after its write, as the explorer reads the moved model's node: it is
+// moved, told by the explorer, which shows it in its new group, and no box says it was cancelled.
+// Before, the give-up of that read told the whole move cancelled.
+TEST(CommandOneWindow, AMoveGivenUpAfterItsWriteIsShownMovedAndNotToldCancelled)
+{
+    const auto all = oneWindowCases();
+    const auto move = std::find_if(all.begin(), all.end(), [](const oneWindowCase& c) {
+        return std::string(c.Name) == "move of a model to another group";
+    });
+    ASSERT_NE(move, all.end());
+    lockWaitWorld world(true, move->Content);
+    move->Prepare(world);
+    // Cancelar once the explorer shows the model moved: the move has committed, and what waits
+    // then is the explorer's read of the moved model's node.
+    const auto movedInTree = [&world] {
+        QTreeWidgetItem* model = world.ana().node(QStringLiteral("M2"));
+        return model && model->parent() && kfgTreeNodeID(model->parent()) == QStringLiteral("G2");
+    };
+    givenUpHand hand;
+    const givenUpRun run = givenUpRunCommand(
+        world, [&](givenUpHand& pHand) { move->Act(world, pHand); }, hand, -1, {}, movedInTree);
+    ASSERT_TRUE(run.Clicked) << "no statement waited after the explorer showed the move";
+    world.relay->delay(0);
+    vimotest::commandReturnedToTheLoop();
+    QApplication::processEvents();
+    const QString boxes = world.Boxes.join(QStringLiteral(" | "));
+    EXPECT_EQ(move->Rows(world), QStringLiteral("G2"));
+    EXPECT_TRUE(world.Boxes.isEmpty()) << boxes.toStdString();
+    EXPECT_LE(run.Windows, 1);
+    QTreeWidgetItem* model = world.ana().node(QStringLiteral("M2"));
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->parent(), nullptr);
+    EXPECT_EQ(kfgTreeNodeID(model->parent()), QStringLiteral("G2"));
 }
 
 // Spreadsheet rows, a Visio drawing and a BPMN file imported into the open model and given up in
