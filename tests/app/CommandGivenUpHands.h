@@ -269,6 +269,18 @@ inline void givenUpSave(lockWaitWorld& pWorld, givenUpHand& pHand)
     pWorld.clickSave();
 }
 
+// The new account "carla" typed into the account dialog, field by field.
+inline void givenUpTypeNewAccount(TfrmEditAccount* pEditor)
+{
+    pEditor->edtUserID->setFocus();
+    QTest::keyClicks(pEditor->edtUserID, QStringLiteral("carla"));
+    pEditor->edtPassword->setFocus();
+    QTest::keyClicks(pEditor->edtPassword, QStringLiteral("clave-de-carla"));
+    pEditor->edtFullName->setFocus();
+    QTest::keyClicks(pEditor->edtFullName, QStringLiteral("Carla Souza"));
+    pEditor->cboProfile->setCurrentIndex(0);
+}
+
 // "Seguridad", "Usuarios", "Crear": a new account typed and saved.
 inline void givenUpNewAccount(lockWaitWorld& pWorld, givenUpHand& pHand)
 {
@@ -276,13 +288,7 @@ inline void givenUpNewAccount(lockWaitWorld& pWorld, givenUpHand& pHand)
     vimotest::onModal<TfrmUserAccounts>(&window, [&window, &pHand](TfrmUserAccounts* pList) {
         vimotest::onModal<TfrmEditAccount>(&window, [&pHand](TfrmEditAccount* pEditor) {
             vimotest::activate(pEditor);
-            pEditor->edtUserID->setFocus();
-            QTest::keyClicks(pEditor->edtUserID, QStringLiteral("carla"));
-            pEditor->edtPassword->setFocus();
-            QTest::keyClicks(pEditor->edtPassword, QStringLiteral("clave-de-carla"));
-            pEditor->edtFullName->setFocus();
-            QTest::keyClicks(pEditor->edtFullName, QStringLiteral("Carla Souza"));
-            pEditor->cboProfile->setCurrentIndex(0);
+            givenUpTypeNewAccount(pEditor);
             pHand.Begin();
             QTest::mouseClick(pEditor->btnSave, Qt::LeftButton);
             pHand.After();

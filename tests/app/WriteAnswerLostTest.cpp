@@ -393,15 +393,7 @@ std::vector<lostCommand> lostCommands()
     lostCommand account = lostNamed("a new account", "INSERT INTO dbUser (");
     account.Prepare = [](lockWaitWorld& w) { givenuptest::givenUpStarted(w); };
     account.Act = [](lockWaitWorld& w, lostHand& pHand) {
-        lostFromList<TfrmUserAccounts, TfrmEditAccount>(w, pHand, "actSecurityUsers", [](TfrmEditAccount* pEditor) {
-            pEditor->edtUserID->setFocus();
-            QTest::keyClicks(pEditor->edtUserID, QStringLiteral("carla"));
-            pEditor->edtPassword->setFocus();
-            QTest::keyClicks(pEditor->edtPassword, QStringLiteral("clave-de-carla"));
-            pEditor->edtFullName->setFocus();
-            QTest::keyClicks(pEditor->edtFullName, QStringLiteral("Carla Souza"));
-            pEditor->cboProfile->setCurrentIndex(0);
-        });
+        lostFromList<TfrmUserAccounts, TfrmEditAccount>(w, pHand, "actSecurityUsers", givenuptest::givenUpTypeNewAccount);
     };
     account.Rows = [](lockWaitWorld& w) { return lostColumn(w, QStringLiteral("SELECT UserID FROM dbUser WHERE UserID = 'carla'")); };
     commands.push_back(account);
