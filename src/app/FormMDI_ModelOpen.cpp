@@ -2,8 +2,10 @@
 // process explorer to the window, the reset of the editing mode, and the close command.
 #include "app/FormMDI.h"
 
+#include "core/FormWriterWait.h"
 #include "editor/TfrmModel.h"
 #include "editor/kClassModelLoader.h"
+#include "platform/AdoConnection.h"
 #include "repository/kfgRecords.h"
 #include "util/kfgControls.h"
 #include "util/kfgMessages.h"
@@ -128,6 +130,13 @@ bool TfrmMDI::FModelOpen(const QString& pModelID, bool pKeepIfOpen)
             Services.pModelWindow = nullptr;
             pnlBackground->setVisible(true);
             explorer.cHideObjectsPanel();
+            // Given up in its wait: the explorer stays as it was, without reading the tree again
+            // from the server the user stopped waiting for.
+            if (AdoConnection::cCommandCancelClicked() || kfgWriterWaitCancelledThisTurn()) {
+                update();
+                FUpdateActions();
+                return false;
+            }
             {
                 modelOpenFlagRestore recovering(ModelOpenRecovering);
                 ModelOpenRecovering = true;

@@ -363,7 +363,8 @@ void kfgInstallWriterWaitWindow(QWidget* pParent)
         {[] {
              const TfrmWriterWait* window = writerWaitWindow().data();
              const bool shown = window && window->isVisible();
-             return AdoConnection::CommandWait{shown, shown && window->Cancelled, shown && window->CancelClicked};
+             return AdoConnection::CommandWait{shown, shown && window->Cancelled, shown && window->CancelClicked,
+                                               shown && window->WorkDone};
          },
          [](bool pByABox) {
              if (TfrmWriterWait* window = writerWaitWindow().data(); window && window->isVisible() && !window->StatementWaits)

@@ -103,10 +103,6 @@ bool loaderNumber(const AdoField* pField, double& pValue)
 
 // Large models show the please-wait window while they load; small ones open without it.
 constexpr int kLoaderProgressFrom = 91;
-// Milliseconds a server has, once the user gave the lock's wait up, to show that it still answers
-// before the opening goes on read-only: a silent one would have the read-only reads wait for it.
-constexpr int kLoaderGivenUpAnswerMs = 120;
-
 // The loader's bands of z-orders, in the order of the layers they stack (pools, lanes, group,
 // titles and shapes, everything else): each numbers its objects from its start, whatever z-orders
 // their rows hold, which only order the objects within their band.
@@ -245,9 +241,10 @@ TfrmModel* kClassModelLoader::FModelCreate(const QString& pModelID, bool pBuildS
     }
     if (!result)
         loaderCloseProgress();
-    // An opening the user gave up in its wait that could not go on read-only (its session ended on
-    // a silent server) is told once, as given up.
-    if (!result && kfgWriterWaitCancelledThisTurn())
+    // An opening the user gave up in its wait that could not go on read-only (on a server slow or
+    // silent to answer) is told once, as given up; one that showed a command's result (a new
+    // model written before the click) leaves the telling to that command, which is done.
+    if (!result && kfgWriterWaitCancelledThisTurn() && !AdoConnection::cCommandWorkWentThrough())
         kfgWriterWaitTellCancelled();
     // The undo history takes its picture of the model with the load, which read every control
     // anyway: the first command after the open costs what it changes.
@@ -306,10 +303,13 @@ TfrmModel* kClassModelLoader::FModelLoad(kClassMainServices& pServices, kClassPr
                              + QStringLiteral(") \r\n \r\n Se abre sólo para lectura ");
             break;
         case eModelLock::Refused:
-            // Cancelar in the lock's wait on a server that no longer answers: nothing could be read
-            // read-only either, and the opening ends, told once as given up.
+            // Cancelar in the lock's wait on a server slow or silent to answer (as the wait heard
+            // it): the read-only reads would wait for it too, and the opening ends, told once as
+            // given up. Nor does an opening that only shows a command's result go on after the
+            // click (a new model written, then given up as it opened): that command is done. A
+            // probe of the server here ended the session of a server that answers slowly.
             if (AdoConnection::cCommandCancelClicked()
-                && !query->Connection()->cAnswersWithin(kLoaderGivenUpAnswerMs))
+                && (query->Connection()->cGivenUpOnSlowServer() || AdoConnection::cCommandWorkWentThrough()))
                 return nullptr;
             ReadOnlyReason = QStringLiteral(" MODELO SÓLO LECTURA \r\n \r\n Sistema no puede \r\n \r\n bloquear el "
                                             "modelo para edición \r\n \r\n Se abre sólo para lectura ");

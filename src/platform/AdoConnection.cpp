@@ -1007,6 +1007,11 @@ QString AdoConnection::cWritersHolder(const QString& pName)
     return cWriterWorkWords(WriterWork::Unsaid);
 }
 
+bool AdoConnection::cGivenUpOnSlowServer() const
+{
+    return mRunner->GivenUpSlow();
+}
+
 bool AdoConnection::cAnswersWithin(int pMilliseconds)
 {
     if (!cConnected() || mRunner->Aside())

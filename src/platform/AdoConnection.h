@@ -266,6 +266,12 @@ public:
     static bool cCommandCancelClicked();
     static void cEndCommandWait(bool pByABox = false);
     static void cCommandWorkDone();
+    // The command's work went through while its wait showed (cCommandWorkDone).
+    static bool cCommandWorkWentThrough();
+    // Whether the last wait given up on this connection waited for a server slow or silent to
+    // answer, as its watch heard it, rather than behind rows another client holds: what the
+    // command would do next would wait for that server too.
+    bool cGivenUpOnSlowServer() const;
     // While one stands, the command goes on through a window's loop of its own that asks nothing
     // of the user (a run's progress window): that loop's idle moments do not end its wait; a box
     // still does.

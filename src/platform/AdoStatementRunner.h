@@ -142,6 +142,9 @@ public:
     bool FRowWaitsEnter();
     void FRowWaitsLeave();
     bool RowWaitGivenUp() const { return mRowWaitGivenUp; }
+    // Whether the last wait given up was for a server slow or silent to answer, not behind rows
+    // another client holds on a server that answers (AdoConnection::cGivenUpOnSlowServer).
+    bool GivenUpSlow() const { return mGivenUpSlow; }
     // The failure of a statement whose wait for rows was given up (pCut: the session was ended).
     AdoError FRowWaitGivenUp(bool pCut) const;
     // The same, for a wait given up while the server was slow to answer (AdoError::serverSlow),

@@ -132,6 +132,11 @@ void AdoConnection::cEndCommandWait(bool pByABox)
         adoCommandWaits().End(pByABox);
 }
 
+bool AdoConnection::cCommandWorkWentThrough()
+{
+    return adoCommandWait().WorkDone;
+}
+
 void AdoConnection::cCommandWorkDone()
 {
     if (adoCommandWaits().WorkDone)

@@ -28,6 +28,9 @@ struct AdoCommandWait
     bool GivenUp = false;
     // The user clicked Cancelar in it, even where the give-up was a scope's whose owner went on.
     bool Clicked = false;
+    // The command's work went through before (WorkDone below): what it still does is its result's
+    // showing.
+    bool WorkDone = false;
 };
 struct AdoCommandWaits
 {

@@ -12,6 +12,7 @@
 #include "CommandGivenUpHands.h"
 #include "LongCommandHands.h"
 
+#include "support/MariaDbSessions.h"
 #include "support/SqliteFileHolder.h"
 #include "util/kfgControls.h"
 
@@ -519,9 +520,11 @@ TEST(CommandGivenUp, ASaveGivenUpOnTheLocalFileSaysItWasCancelled)
 // The user clicks Cancelar once the command's write is in the repository (the other user's session
 // sees it), while the answer of its commit or a read after it is still on its way through the slow
 // server: the command is told done (no box says that it was cancelled), does none of its work after
-// the click (the new model is not opened), ends at once, and the explorer shows what was written.
-// Before, the new model was opened after the click, 15 s later on that server, the new group ended
-// late, and the move was told cancelled though the model had moved.
+// the click (the new model is not opened), ends at once, keeps its session, and the explorer shows
+// what was written. The same for a new model given up later, as it is opened. Before, the new model
+// was opened after the click, 15 s later on that server, the new group ended late, and the move was
+// told cancelled though the model had moved; a new model given up as its lock was taken for its
+// opening was told cancelled, and its session ended.
 TEST(CommandGivenUp, ACommandWrittenBeforeItsCancelarIsToldDoneAndGoesNoFurther)
 {
     const QString newModel = QStringLiteral("SELECT COALESCE(MAX(ModelID), 'none') FROM dbModel WHERE Name = 'Entrega'"
@@ -540,9 +543,14 @@ TEST(CommandGivenUp, ACommandWrittenBeforeItsCancelarIsToldDoneAndGoesNoFurther)
         QString Parent;
         // No model was open before the command.
         bool NoneOpen = true;
+        // When given, the click comes as the statement that begins so is sent, once the write shows.
+        const char* ClickAtStatement = nullptr;
     } cases[] = {
         {"new model", givenUpContent, [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("G1"))); },
          givenUpNewModel, newModel, QStringLiteral("G1")},
+        {"new model, given up as it opens", givenUpContent,
+         [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("G1"))); }, givenUpNewModel, newModel,
+         QStringLiteral("G1"), true, "UPDATE dbModel SET FlagOpen=1"},
         {"new group", givenUpContent, [](lockWaitWorld& w) { ASSERT_TRUE(w.ana().click(QStringLiteral("D1"))); },
          givenUpNewGroup, newGroup, QStringLiteral("D1")},
         {"move of a model", givenUpMoveContent, givenUpMovePrepare, givenUpMoveModel,
@@ -554,9 +562,16 @@ TEST(CommandGivenUp, ACommandWrittenBeforeItsCancelarIsToldDoneAndGoesNoFurther)
         lockWaitWorld world(true, c.Content);
         c.Prepare(world);
         ASSERT_EQ(world.read(c.Rows), QStringLiteral("none"));
+        AdoConnection& connection = *world.ana().services().pConnection;
+        const QString session = vimotest::mariaDbSessionOf(connection);
+        std::unique_ptr<givenUpStatementSeen> statement;
+        if (c.ClickAtStatement)
+            statement = std::make_unique<givenUpStatementSeen>(QString::fromUtf8(c.ClickAtStatement));
         givenUpHand hand;
-        const givenUpRun run = givenUpRunCommand(world, [&](givenUpHand& pHand) { c.Act(world, pHand); }, hand, -1, {},
-                                                 [&] { return world.read(c.Rows) != QStringLiteral("none"); });
+        const givenUpRun run = givenUpRunCommand(world, [&](givenUpHand& pHand) { c.Act(world, pHand); }, hand, -1, {}, [&] {
+            return (!statement || statement->seen()) && world.read(c.Rows) != QStringLiteral("none");
+        });
+        statement.reset();
         const qint64 clickToEnd = run.clickToEnd();
         world.relay->delay(0);
         vimotest::commandReturnedToTheLoop();
@@ -577,7 +592,8 @@ TEST(CommandGivenUp, ACommandWrittenBeforeItsCancelarIsToldDoneAndGoesNoFurther)
         if (c.NoneOpen) {
             EXPECT_EQ(world.ana().model(), nullptr) << "a model was opened after the click";
         }
-        EXPECT_TRUE(world.ana().services().pConnection->cConnected());
+        EXPECT_TRUE(connection.cConnected());
+        EXPECT_EQ(vimotest::mariaDbSessionOf(connection), session) << "the session of a server that answers was ended";
     }
 }
 

@@ -168,6 +168,9 @@ TEST(AdoCommitCheck, MariaDbTheMarkGoesInTheCommitsRoundTripAndARepositoryWithou
         SCOPED_TRACE(marks ? "the table" : "no table");
         commitCheckWorld world(marks);
         ASSERT_TRUE(world.Problem.isEmpty()) << world.Problem.toStdString();
+        // Every chunk held a moment, as on a far network: the relay has read the COMMIT sent behind
+        // the mark before the mark's answer can come back, on a loaded machine too.
+        world.relay.delay(60);
         for (int item = 1; item <= 3; ++item) {
             world.connection.BeginTrans();
             AdoQuery insert(&world.connection);
