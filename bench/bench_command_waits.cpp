@@ -721,8 +721,9 @@ commandFigure runCommand(const benchCommand& pCommand, const conditionInfo& pCon
     figure.Pause = world.beat.longestBetween(beganAt, pauseEnd);
     if (shownAt >= 0)
         figure.PauseInWindow = world.beat.longestBetween(shownAt, pauseEnd);
+    // A box in the click's own millisecond is the click's answer too.
     if (clickAt >= 0)
-        figure.Click = (world.BoxAt > clickAt ? world.BoxAt : endedAt) - clickAt;
+        figure.Click = (world.BoxAt >= clickAt ? world.BoxAt : endedAt) - clickAt;
     figure.EndedFirst = pCondition.ClickMs >= 0 && clickAt < 0;
     const QString after = pCommand.Rows(world);
     QStringList wrong;
