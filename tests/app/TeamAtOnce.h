@@ -1317,6 +1317,9 @@ struct Tenure
 {
     QString Child, User, Model;
     bool Editing = false;
+    // Opened read-only because a command of every model ran: the opening took the lock and gave
+    // it back once it saw that command, between Start and Opened.
+    bool GaveBackForSet = false;
     qint64 Start = 0, Opened = 0, End = std::numeric_limits<qint64>::max();
     QString Shown, Held, Released;
 };
@@ -1402,6 +1405,7 @@ inline Report checkTeamRun(const std::vector<vimotest::TeamChildResult>& pChildr
                 tenure.User = user;
                 tenure.Model = model;
                 tenure.Editing = kind == QLatin1String("open-edit");
+                tenure.GaveBackForSet = !tenure.Editing && e.value(QStringLiteral("reason")).toString() == QLatin1String("set");
                 tenure.Start = e.value(QStringLiteral("t0")).toInteger(t);
                 tenure.Opened = t;
                 tenure.Shown = e.value(QStringLiteral("shown")).toString();
@@ -1491,8 +1495,11 @@ inline Report checkTeamRun(const std::vector<vimotest::TeamChildResult>& pChildr
             continue;
         }
         const bool holds = std::any_of(tenures.begin(), tenures.end(), [&](const Tenure& pTenure) {
-            return pTenure.Editing && pTenure.Model == model && pTenure.User == holder && pTenure.User != r.User
-                   && pTenure.Start <= to && pTenure.End >= from;
+            if (pTenure.Model != model || pTenure.User != holder || pTenure.User == r.User || pTenure.Start > to)
+                return false;
+            if (pTenure.Editing)
+                return pTenure.End >= from;
+            return pTenure.GaveBackForSet && pTenure.Opened >= from;
         });
         if (reason != QLatin1String("held") || !holds) {
             ++report.WrongHolders;
